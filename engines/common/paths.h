@@ -1,0 +1,39 @@
+// Paths as the engines use them: '/' separated, '\' from Windows-made files
+// taken as a separator too, names found without regard to ASCII case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tg {
+
+// Every '\' becomes '/'.
+std::string to_slash(std::string_view path);
+// Appends '/' unless the text already ends in one. An empty text stays empty:
+// it names no folder.
+std::string with_trailing_slash(std::string_view path);
+// trim + to_slash + with_trailing_slash, the form of every folder key.
+std::string folder_key(std::string_view raw);
+
+// The existing path that matches `path` exactly or, component by component,
+// without regard to ASCII case. When nothing matches, `path` is returned
+// unchanged (so a caller reports the name it was given).
+std::string find_path(std::string_view path);
+
+bool file_exists(const std::string& path);    // a regular file (case-insensitive lookup)
+bool folder_exists(const std::string& path);  // a folder (case-insensitive lookup)
+// Creates one folder; its parent must exist. True when the folder exists afterwards.
+bool make_folder(const std::string& path);
+
+std::string current_folder();  // ends in '/'
+bool change_folder(const std::string& path);
+// `path` resolved against the current folder when relative (no symlink resolution).
+std::string absolute_path(std::string_view path);
+// The folder part of a path, ending in '/' ("" when there is none).
+std::string folder_of(std::string_view path);
+std::string file_name_of(std::string_view path);
+
+// A name that becomes part of a file name: not empty, no separator, not . or ..
+bool is_safe_name_part(std::string_view name);
+
+}  // namespace tg

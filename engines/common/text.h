@@ -1,0 +1,64 @@
+// Text files as the engines read them: bytes decoded once (UTF-8 as is,
+// anything else from code page 932), split into lines with LF or CRLF ends.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tg {
+
+// Valid UTF-8 is returned unchanged; any other byte string is decoded from
+// code page 932 (iconv "CP932", which keeps 0x5C a backslash). Bytes that
+// neither decoding accepts become U+FFFD so that nothing is dropped silently.
+std::string decode_text(std::string_view bytes);
+bool is_valid_utf8(std::string_view bytes);
+
+// Reads a whole file as raw bytes; false when it cannot be opened or read.
+bool read_file_bytes(const std::string& path, std::string& out);
+
+// Leading and trailing blanks (space, tab, CR, LF) removed.
+std::string trim(std::string_view text);
+std::string trim_right(std::string_view text);
+std::string to_upper_ascii(std::string_view text);
+bool iequals(std::string_view a, std::string_view b);
+
+// Display columns of a UTF-8 text: full-width characters count two, ASCII and
+// half-width katakana one; this equals the byte count in code page 932.
+int display_width(std::string_view utf8);
+// Pads with blanks, or cuts at a character boundary, to exactly `columns`
+// display columns (a full-width character that would straddle the end is
+// replaced by a blank).
+std::string pad_columns(std::string_view utf8, int columns);
+
+// All lines of a decoded text file, read at open. Line ends are LF with an
+// optional CR before them; a last line without LF still counts.
+class LineReader {
+ public:
+  LineReader() = default;
+  // False when the file cannot be opened or read.
+  bool open(const std::string& path);
+  void set_text(std::string_view decoded_text, std::string name = {});
+
+  // The next line into `line`; false at the end of the file.
+  bool next(std::string& line);
+  bool at_end() const { return pos_ >= lines_.size(); }
+  // 1-based number of the line that next() returned last.
+  std::size_t line_number() const { return pos_; }
+  std::size_t position() const { return pos_; }
+  void set_position(std::size_t pos) { pos_ = pos; }
+  void rewind() { pos_ = 0; }
+  const std::string& name() const { return name_; }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t pos_ = 0;
+  std::string name_;
+};
+
+// Splits a decoded text into lines by the rules of LineReader.
+std::vector<std::string> split_lines(std::string_view text);
+
+}  // namespace tg
