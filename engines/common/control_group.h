@@ -1,0 +1,67 @@
+// Reading a named group of key = value entries from an engine control file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "free_format.h"
+#include "text.h"
+
+namespace tg {
+
+// Where the search for a group starts: from the start of the file, or
+// forward from where the previous group read ended (never going back).
+enum class GroupSearch { from_start, forward };
+
+// A group's keys bound to the storage they fill. Keys and components are
+// matched without regard to case.
+class GroupSpec {
+ public:
+  explicit GroupSpec(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+
+  // A scalar key: KEY = value.
+  GroupSpec& add(std::string key, int32_t& v);
+  GroupSpec& add(std::string key, float& v);
+  GroupSpec& add(std::string key, double& v);
+  GroupSpec& add(std::string key, bool& v);
+  GroupSpec& add(std::string key, std::string& v);
+
+  // An array key with elements 1..count: KEY(i) = v, or KEY = v1, v2, ...
+  // filling successive elements. `element(i)` (1-based) returns the target.
+  GroupSpec& add_array(std::string key, std::size_t count,
+                       std::function<FreeTarget(std::size_t)> element);
+  // A component of an array of records: KEY(i)%COMP = v or KEY(i).COMP = v.
+  GroupSpec& add_component(std::string key, std::string component, std::size_t count,
+                           std::function<FreeTarget(std::size_t)> element);
+
+  struct Entry {
+    std::string key;        // upper case
+    std::string component;  // upper case, empty for plain keys and arrays
+    std::size_t count = 0;  // 0 for a scalar
+    std::function<FreeTarget(std::size_t)> element;
+  };
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::string name_;
+  std::vector<Entry> entries_;
+};
+
+// Positive statuses of the group reader, passed on to the error stop.
+inline constexpr int kGroupUnknownKey = 1;
+inline constexpr int kGroupBadIndex = 2;
+inline constexpr int kGroupBadValue = 3;
+inline constexpr int kGroupBadSyntax = 4;
+
+// Reads one group from `file`: 0 when read, -1 when the file ends before the
+// group or its closing '/', a positive status for a malformed entry. With
+// GroupSearch::forward the search starts at the reader's position and the
+// position is left on the line after the closing '/'; from_start rewinds first.
+int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mode);
+
+}  // namespace tg

@@ -1,0 +1,48 @@
+// The start-up and end sequence shared by the typhoon engines: defaults,
+// control file and work folder from argument 1, GENERAL and the engine's own
+// group, folder checks, station history and random seeding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "control_group.h"
+
+namespace tg {
+
+struct EngineFrame {
+  std::string start_folder;  // current folder at start, ends in '/'
+  std::string work_folder;   // the control file's folder, ends in '/'
+  std::string control_file;  // the control file as opened
+};
+
+// Frame steps 2-9: arguments, work folder, change into it, open the control
+// file, read GENERAL and then `own_group` (the caller has set both groups'
+// defaults, step 1). Every failure ends the run through the error stop.
+EngineFrame start_engine(int argc, char** argv, std::string_view default_control_file,
+                         const GroupSpec& own_group, GroupSearch search);
+
+// Frame step 10 for one folder key: trims, turns '\' into '/', appends '/'.
+// require_folder then stops with code 1 when the folder is missing;
+// create_folder_key makes it (code 4 on failure).
+void normalise_folder_key(std::string& key);
+void require_folder(std::string& key);
+void create_folder_key(std::string& key);
+
+// Frame step 12: loads the station history from OBSFILEPATH.
+void load_station_history();
+// The station's position at the GENERAL date (GOI_YY, GOI_MM, GOI_DD), in
+// degrees; a station the history does not hold stops the run with code 1,
+// naming the station file.
+struct StationPosition {
+  double lat_deg = 0;
+  double lon_deg = 0;
+  double height = 0;
+};
+StationPosition require_station_position();
+
+// Frame steps 14-16: back to the start folder, the Enter wait when IS_PAUSE
+// is true, exit code 0.
+[[noreturn]] void finish_engine(const EngineFrame& frame);
+
+}  // namespace tg
