@@ -1,0 +1,152 @@
+#include "annual_max_wind.h"
+
+#include <cmath>
+#include <vector>
+
+#include "calwv.h"
+#include "console.h"
+#include "engine_frame.h"
+#include "error_stop.h"
+#include "free_format.h"
+#include "general.h"
+#include "geodesy.h"
+#include "ground_rows.h"
+#include "ground_track.h"
+#include "result_file.h"
+#include "station_history.h"
+#include "text.h"
+#include "typhoon_list.h"
+#include "vground_parameters.h"
+
+namespace tg::galeground {
+
+namespace {
+
+constexpr double kDegToRad = kPi / 180.0;
+constexpr double kRadToDeg = 180.0 / kPi;
+constexpr double kValidDistance = 500000.0;  // m
+constexpr double kCalwvRoughness = double(0.01f);
+
+struct Site {
+  double lat = 0;  // radians
+  double lon = 0;
+  double height = 0;
+};
+
+// ensure_folder of `parent` + `name`, returning the folder.
+std::string result_folder(const std::string& parent, const std::string& name) {
+  const std::string folder = parent + name;
+  ensure_folder(folder);
+  return folder;
+}
+
+}  // namespace
+
+void annual_max_wind(const std::string& work_folder, const std::string& y2out_path,
+                     const std::string& rdsct_path, const std::string& part3_result_path) {
+  const GeneralGroup& g = general();
+  const VgroundParameters& p = vground();
+  const std::string sid = trim(station_id_text(g.STATION_ID));
+
+  const std::string anmax_folder = result_folder(result_folder(part3_result_path, kAnmaxFolder), sid + "/");
+  const std::string each_folder = result_folder(result_folder(part3_result_path, kEachTyphoonFolder), sid + "/");
+
+  ResultFile z1log, anmax, tymax;
+  z1log.create(work_folder + "z1log.txt");
+  z1log.line((FreeLine() << "output from vground5--cal_kaku").str());
+  z1log.line(z1log_columns());
+  anmax.create(anmax_folder + "anmax_" + sid + ".txt");
+  anmax.line((FreeLine() << kAnmaxTitle).str());
+  anmax.line(anmax_columns());
+  tymax.create(anmax_folder + "tymax_" + sid + ".txt");
+  tymax.line((FreeLine() << kAnmaxTitle).str());
+  tymax.line(tymax_columns());
+
+  const std::vector<ListedTyphoon> list = read_typhoon_list(y2out_path + "y2out" + sid);
+
+  // A station the history does not hold stops the run (code 1) instead of
+  // placing the site at 0N 0E with rows of zeros.
+  const StationPosition station = require_station_position();
+  const Site site{station.lat_deg * kDegToRad, station.lon_deg * kDegToRad, station.height};
+  console(FreeLine() << site.lat << site.lon);
+  console(FreeLine() << goi3_dp(g.GOI_YY, g.GOI_MM, g.GOI_DD, g.STATION_ID).name);
+
+  ResultFile dir_out, all_typhoon;
+  dir_out.create(each_folder + "Ug" + sid + "_dir_out.txt");
+  dir_out.line((FreeLine() << kDirOutTitle).str());
+  all_typhoon.create(each_folder + sid + "_all_typhoon.txt");
+  all_typhoon.line(kAllTyphoonTitle);
+
+  // Height above the displacement plane; Z0 enters nothing else.
+  const double displacement = 8.55 * std::pow(p.Z0, 0.86);
+  const double z = (p.OZ > 0 ? p.OZ : site.height) - displacement;
+
+  AnnualRows years(p.FITTING_YEAR_BEGIN);
+  YearMax year_max;
+  auto close_year = [&](int32_t year) {
+    for (const std::string& row : years.close_year(year, year_max)) anmax.line(row);
+    year_max = YearMax{};
+  };
+
+  int32_t ordinal = 0;  // typhoons with a valid point so far
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const ListedTyphoon& t = list[i];
+    console(FreeLine() << t.yyid);
+    DirectedMax ug_max, us_max;
+    if (i > 0 && t.yy != list[i - 1].yy) close_year(list[i - 1].year);
+
+    const std::vector<GroundPoint> track = read_ground_track(track_path(rdsct_path, t.yyid));
+    const int32_t year_index = t.yy - list.front().yy + 1 + (t.yy < list.front().yy ? 100 : 0);
+
+    // Winds of the valid points, in track order.
+    std::vector<std::size_t> valid;
+    std::vector<PointWind> winds(track.size());
+    for (std::size_t j = 0; j < track.size(); ++j) {
+      const GroundPoint& q = track[j];
+      PointWind& w = winds[j];
+      w.distance = ddistnc(q.lat, q.lon, site.lat, site.lon);
+      if (!(q.dp > 0 && q.rm > 0)) continue;
+      // Every point with dp and rm takes its random draw, near or far.
+      const CalwvResult r = calwv({site.lat, site.lon, q.lat, q.lon, q.dp, q.rm, q.c, q.heading, z,
+                                   kCalwvRoughness});
+      w.ug = r.ug;
+      w.ug_dir = r.ug_dir * kRadToDeg;
+      w.us = r.us;
+      w.us_dir = r.us_dir * kRadToDeg;
+      w.usn = r.usn;
+      w.usn_dir = r.usn_dir * kRadToDeg;
+      w.zgy = r.zg + displacement;
+      if (w.distance > kValidDistance) continue;
+      valid.push_back(j);
+      ug_max.offer(w.ug, w.ug_dir);
+      us_max.offer(w.us, w.us_dir);
+      year_max.ug.offer(w.ug, w.ug_dir);
+      year_max.us.offer(w.us, w.us_dir);
+      if (w.usn >= year_max.usn) year_max.usn = w.usn;
+      dir_out.line(dir_out_row(year_index, t.yyid, w));
+    }
+    tymax.line(tymax_row(t.yyid, ug_max, us_max));
+
+    ResultFile each;
+    each.create(each_folder + sid + "_" + t.yyid + ".txt");
+    if (!track.empty()) each.line(kTyphoonFileTitle);
+    if (!valid.empty()) ++ordinal;
+    std::string minutes = "00";
+    for (std::size_t j : valid) {
+      const std::string time = time_text(track[j], minutes);
+      const int32_t index = int32_t(j + 1);
+      each.line(typhoon_file_row(index, track[j], winds[j], time));
+      all_typhoon.line(all_typhoon_row(ordinal, t.id, index, track[j], winds[j], time));
+    }
+    each.close();
+  }
+  close_year(list.back().year);
+
+  z1log.close();
+  anmax.close();
+  tymax.close();
+  dir_out.close();
+  all_typhoon.close();
+}
+
+}  // namespace tg::galeground

@@ -1,0 +1,155 @@
+// The inputs of GaleGround: the typhoon list and the two forms of a track.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "binary_io.h"
+#include "ground_track.h"
+#include "testkit.h"
+#include "typhoon_list.h"
+
+namespace tg::galeground {
+namespace {
+
+using tg::testing::TempDir;
+using tg::testing::write_file;
+
+constexpr double kDegToRad = 3.141592653589793 / 180.0;
+
+// A binary track: marker, nine header integers (the third the count), points.
+struct BinPoint {
+  int32_t month, day;
+  float values[8];
+};
+std::string binary_track(int32_t announced, const std::vector<BinPoint>& points) {
+  std::string bytes(40 + 40 * points.size(), '\0');
+  auto* b = reinterpret_cast<unsigned char*>(bytes.data());
+  b[0] = 'B';
+  b[1] = 'I';
+  b[2] = 'N';
+  store_le_i32(b + 4 + 8, announced);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    unsigned char* q = b + 40 + 40 * k;
+    store_le_i32(q, points[k].month);
+    store_le_i32(q + 4, points[k].day);
+    for (int v = 0; v < 8; ++v) store_le_f32(q + 8 + 4 * v, points[k].values[v]);
+  }
+  return bytes;
+}
+
+TEST(GroundTrack, TextPointsAreConvertedAndASlashKeepsTheFill) {
+  TempDir dir;
+  write_file(dir / "y5101.txt",
+             "51,1,2,0,0,0,0,0,0\n"
+             "8,15,6.5,25.3,135.2,960.0,30.0,50.0,36.0,90.0\n"
+             "8, 15 ,12.0,25.3,135.2,960.0/\n"
+             "\n");
+  const auto points = read_ground_track(track_path(dir.path(), "5101"));
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].month, 8);
+  EXPECT_EQ(points[0].day, 15);
+  EXPECT_EQ(points[0].hour, 6.5f);
+  EXPECT_DOUBLE_EQ(points[0].lat, 25.3 * kDegToRad);
+  EXPECT_DOUBLE_EQ(points[0].lon, 135.2 * kDegToRad);
+  EXPECT_EQ(points[0].pc, 960.0);
+  EXPECT_EQ(points[0].dp, 3000.0);
+  EXPECT_EQ(points[0].rm, 50000.0);
+  EXPECT_DOUBLE_EQ(points[0].c, 10.0);
+  EXPECT_DOUBLE_EQ(points[0].heading, 90.0 * kDegToRad);
+  EXPECT_EQ(points[1].dp, -100.0);
+  EXPECT_EQ(points[1].rm, -1000.0);
+  EXPECT_EQ(points[1].c, 0.0);
+  EXPECT_EQ(points[1].heading, 0.0);
+}
+
+TEST(GroundTrack, TextWinsOverBinaryAndBinaryIsReadWhenAlone) {
+  TempDir dir;
+  write_file(dir / "y5101.dat", binary_track(1, {{9, 2, {3.0f, 30.0f, 130.0f, 950, 40, 60, 18, 45}}}));
+  auto points = read_ground_track(track_path(dir.path(), "5101"));
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].month, 9);
+  EXPECT_EQ(points[0].hour, 3.0f);
+  EXPECT_DOUBLE_EQ(points[0].lat, double(30.0f) * kDegToRad);
+  EXPECT_EQ(points[0].dp, 4000.0);
+  EXPECT_DOUBLE_EQ(points[0].c, 5.0);
+  write_file(dir / "y5101.txt", "header\n");
+  EXPECT_TRUE(read_ground_track(track_path(dir.path(), "5101")).empty());
+}
+
+TEST(GroundTrack, AtMost10000PointsAreTaken) {
+  TempDir dir;
+  std::vector<BinPoint> many(kMaxGroundPoints, BinPoint{1, 1, {0, 30, 130, 950, 40, 60, 18, 45}});
+  // The header announces more than the file holds beyond the limit.
+  write_file(dir / "y0001.dat", binary_track(20000, many));
+  EXPECT_EQ(read_ground_track(dir / "y0001.dat").size(), kMaxGroundPoints);
+  std::string text = "header\n";
+  for (std::size_t k = 0; k <= kMaxGroundPoints; ++k) text += "1,1,0,30,130,950,40,60,18,45\n";
+  write_file(dir / "y0002.txt", text);
+  EXPECT_EQ(read_ground_track(dir / "y0002.txt").size(), kMaxGroundPoints);
+}
+
+TEST(GroundTrackDeathTest, DamagedTracksStopTheRun) {
+  TempDir dir;
+  BinPoint p{1, 1, {0, 30, 130, 950, 40, 60, 18, 45}};
+  std::string short_binary = binary_track(2, {p, p});
+  short_binary.resize(short_binary.size() - 1);
+  write_file(dir / "y0001.dat", short_binary);
+  write_file(dir / "y0002.dat", std::string("BIN\0\1\0", 6));
+  write_file(dir / "y0003.txt", "header\n1,1,0,30,130,950,40,60,18,45\n1,1,0,3O,130,950,40,60,18,45\n");
+  write_file(dir / "y0004.txt", "header\n1,1,0,30,130,950,40,60,18,45\n1,1,0,30,130\n");
+  write_file(dir / "y0005.txt", "");
+  for (const char* name : {"y0001.dat", "y0002.dat", "y0003.txt", "y0004.txt", "y0005.txt"})
+    EXPECT_EXIT(read_ground_track(dir / name), ::testing::ExitedWithCode(2), "") << name;
+  // Missing in both forms: the .dat name is reported.
+  EXPECT_EQ(track_path(dir.path(), "0009"), dir / "y0009.dat");
+  EXPECT_EXIT(read_ground_track(dir / "y0009.dat"), ::testing::ExitedWithCode(1), "");
+}
+
+TEST(TyphoonList, IdentifiersAndYears) {
+  TempDir dir;
+  write_file(dir / "y2out101",
+             "yyid,mm,dd\n"
+             "5912,9,26,rest\n"
+             "\n"
+             "0001,1,1\n"
+             " 510 more\n"
+             "4915\n");
+  const auto list = read_typhoon_list(dir / "y2out101");
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].yyid, "5912");
+  EXPECT_EQ(list[0].year, 1959);
+  EXPECT_EQ(list[0].line, 2u);
+  EXPECT_EQ(list[1].id, 1);
+  EXPECT_EQ(list[1].year, 2000);
+  EXPECT_EQ(list[1].line, 4u);
+  EXPECT_EQ(list[2].yyid, "510");
+  EXPECT_EQ(list[2].yy, 5);
+  EXPECT_EQ(list[2].year, 2005);
+  EXPECT_EQ(list[3].year, 2049);
+}
+
+TEST(TyphoonListDeathTest, BadListsStopTheRun) {
+  struct Case {
+    const char* text;
+    int code;
+  };
+  const Case cases[] = {
+      {"yyid\n", 255},                     // no typhoon
+      {"", 255},                           // not even a header
+      {"yyid\n9901\n0101\n9905\n", 2},     // a year comes back after a later one
+      {"yyid\n0101\n9901\n", 2},           // 2001 before 1999
+      {"yyid\n59x2,1\n", 2},               // not a number
+  };
+  TempDir dir;
+  int k = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir / ("list" + std::to_string(k++));
+    write_file(path, c.text);
+    EXPECT_EXIT(read_typhoon_list(path), ::testing::ExitedWithCode(c.code), "") << c.text;
+  }
+  EXPECT_EXIT(read_typhoon_list(dir / "missing"), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace tg::galeground

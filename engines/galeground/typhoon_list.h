@@ -1,0 +1,28 @@
+// The closest-approach list y2out<sid> as GaleGround reads it: a header line,
+// then one typhoon a line, of which only the identifier (first field) counts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tg::galeground {
+
+struct ListedTyphoon {
+  std::string yyid;     // identifier text, at most 4 characters, no blanks
+  int32_t id = 0;       // the identifier as a number (two digits year, two number)
+  int32_t yy = 0;       // two-digit year, id div 100
+  int32_t year = 0;     // full year: 20yy below 51, else 19yy
+  std::size_t line = 0; // line of the list it stands on
+};
+
+int32_t full_year(int32_t yy);
+
+// Reads the list. A missing list is error stop 1; no typhoon in it is error
+// stop -1 ("ERROR lines<=0 in the typhoon list"); an identifier that is not a
+// number, or a typhoon whose year lies before the previous row's, is error
+// stop 2 naming the list and the line.
+std::vector<ListedTyphoon> read_typhoon_list(const std::string& path);
+
+}  // namespace tg::galeground

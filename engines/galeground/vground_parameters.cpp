@@ -1,0 +1,24 @@
+#include "vground_parameters.h"
+
+namespace tg::galeground {
+
+VgroundParameters& vground() {
+  static VgroundParameters record;
+  return record;
+}
+
+void set_vground_defaults() { vground() = VgroundParameters{}; }
+
+GroupSpec vground_group_spec() {
+  VgroundParameters& p = vground();
+  GroupSpec group("VGROUND_PARAMETERS");
+  group.add("PART3_RESULTPATH", p.PART3_RESULTPATH)
+      .add("FITTING_YEAR_BEGIN", p.FITTING_YEAR_BEGIN)
+      .add("OZ", p.OZ)
+      .add("Z0", p.Z0)
+      .add("FZ0", p.FZ0)
+      .add("FADJ", p.FADJ);
+  return group;
+}
+
+}  // namespace tg::galeground

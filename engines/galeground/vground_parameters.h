@@ -1,0 +1,25 @@
+// The VGROUND_PARAMETERS control group of GaleGround.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "control_group.h"
+
+namespace tg::galeground {
+
+struct VgroundParameters {
+  std::string PART3_RESULTPATH;       // root of every result of the engine
+  int32_t FITTING_YEAR_BEGIN = 1961;  // first year the annual-maximum file may start with
+  double OZ = double(28.2f);          // site height (m); > 0 replaces the station height
+  double Z0 = double(0.01f);          // roughness length (m), used for the displacement height only
+  std::string FZ0;                    // accepted, not used
+  std::string FADJ;                   // accepted, not used
+};
+
+// The process-wide record.
+VgroundParameters& vground();
+void set_vground_defaults();
+GroupSpec vground_group_spec();
+
+}  // namespace tg::galeground

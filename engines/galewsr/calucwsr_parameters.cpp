@@ -1,0 +1,116 @@
+#include "calucwsr_parameters.h"
+
+#include <string>
+
+#include "text.h"
+
+namespace tg::galewsr {
+
+CalucwsrParameters& calucwsr() {
+  static CalucwsrParameters record;
+  return record;
+}
+
+void set_calucwsr_defaults() { calucwsr() = CalucwsrParameters{}; }
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// At `i` (just after '.' or '%'): "COMPONENT ( j ) ." in any case and with
+// blanks; on a match sets j and the index just past the closing separator.
+bool match_component(std::string_view s, std::size_t i, std::string& j, std::size_t& end) {
+  constexpr std::string_view kWord = "COMPONENT";
+  if (s.size() - i < kWord.size() || !iequals(s.substr(i, kWord.size()), kWord)) return false;
+  i += kWord.size();
+  while (i < s.size() && is_blank(s[i])) ++i;
+  if (i >= s.size() || s[i] != '(') return false;
+  ++i;
+  while (i < s.size() && is_blank(s[i])) ++i;
+  const std::size_t digits = i;
+  while (i < s.size() && is_digit(s[i])) ++i;
+  if (i == digits) return false;
+  j = std::string(s.substr(digits, i - digits));
+  while (i < s.size() && is_blank(s[i])) ++i;
+  if (i >= s.size() || s[i] != ')') return false;
+  ++i;
+  while (i < s.size() && is_blank(s[i])) ++i;
+  if (i >= s.size() || (s[i] != '.' && s[i] != '%')) return false;
+  end = i + 1;
+  return true;
+}
+
+// TU_SITE(i)%<component> bound to a member of site i (1-based).
+template <class T>
+std::function<FreeTarget(std::size_t)> site_field(T TuSite::*member) {
+  return [member](std::size_t i) -> FreeTarget { return &(calucwsr().TU_SITE[i - 1].*member); };
+}
+
+template <class T>
+std::function<FreeTarget(std::size_t)> component_field(std::size_t j, T TuComponent::*member) {
+  return [j, member](std::size_t i) -> FreeTarget {
+    return &(calucwsr().TU_SITE[i - 1].COMPONENT[j - 1].*member);
+  };
+}
+
+}  // namespace
+
+std::string flatten_component_keys(std::string_view line) {
+  std::string out;
+  char quote = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '!') {
+      out += line.substr(i);
+      break;
+    } else if ((c == '.' || c == '%') && i > 0) {
+      std::string j;
+      std::size_t end = 0;
+      if (match_component(line, i + 1, j, end)) {
+        out += c;
+        out += "COMPONENT" + j + "_";
+        i = end;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+GroupSpec calucwsr_group_spec() {
+  CalucwsrParameters& p = calucwsr();
+  GroupSpec group("CALUCWSR_PARAMETERS");
+  group.add("RESULTPATH", p.RESULTPATH)
+      .add("TDB_PERIOD", p.TDB_PERIOD)
+      .add("RECURRENCE_PERIOD", p.RECURRENCE_PERIOD)
+      .add("IS_CONSIDER_SIGMAP", p.IS_CONSIDER_SIGMAP)
+      .add("GAMMAE", p.GAMMAE)
+      .add("TU_SITE_NUM", p.TU_SITE_NUM);
+  const std::size_t n = kMaxTuSites;
+  group.add_component("TU_SITE", "LABEL", n, site_field(&TuSite::LABEL));
+  for (std::size_t j = 1; j <= 2; ++j) {
+    // TU_SITE(i)%COMPONENT(j)%FIELD, flattened (flatten_component_keys).
+    const std::string c = "COMPONENT" + std::to_string(j) + "_";
+    group.add_component("TU_SITE", c + "N", n, component_field(j, &TuComponent::N))
+        .add_component("TU_SITE", c + "SIGMA_N", n, component_field(j, &TuComponent::SIGMA_N))
+        .add_component("TU_SITE", c + "U", n, component_field(j, &TuComponent::U))
+        .add_component("TU_SITE", c + "THETA_D", n, component_field(j, &TuComponent::THETA_D))
+        .add_component("TU_SITE", c + "SIGMA_U_P2", n, component_field(j, &TuComponent::SIGMA_U_P2))
+        .add_component("TU_SITE", c + "SIGMA_U", n, component_field(j, &TuComponent::SIGMA_U))
+        .add_component("TU_SITE", c + "SIGMA_P", n, component_field(j, &TuComponent::SIGMA_P))
+        .add_component("TU_SITE", c + "SIGMA_T", n, component_field(j, &TuComponent::SIGMA_T))
+        .add_component("TU_SITE", c + "U_RESULT", n, component_field(j, &TuComponent::U_RESULT));
+  }
+  group.add_component("TU_SITE", "GAMMA_P", n, site_field(&TuSite::GAMMA_P))
+      .add_component("TU_SITE", "THETA_D", n, site_field(&TuSite::THETA_D));
+  return group;
+}
+
+}  // namespace tg::galewsr

@@ -1,0 +1,59 @@
+// The CALUCWSR_PARAMETERS control group of GaleWsr.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control_group.h"
+
+namespace tg::galewsr {
+
+inline constexpr std::size_t kMaxTuSites = 1000;
+
+// One wind-speed estimate of a site: 1 = R, 2 = F.
+struct TuComponent {
+  int32_t N = 0;        // sample size
+  float SIGMA_N = 0;    // standard deviation of the sample
+  float U = 0;          // recurrence wind speed (m/s)
+  float THETA_D = 0;    // its direction
+  float SIGMA_U_P2 = 0; // computed: variance of the quantile
+  float SIGMA_U = 0;    // computed: its standard error
+  float SIGMA_P = 0;    // computed: database-length error
+  float SIGMA_T = 0;    // computed: total error
+  float U_RESULT = 0;   // computed: U plus the total error
+};
+
+struct TuSite {
+  std::string LABEL;
+  std::array<TuComponent, 2> COMPONENT;
+  float GAMMA_P = 0;  // computed: relative error from the database length
+  float THETA_D = 0;  // computed: direction of component 1
+};
+
+struct CalucwsrParameters {
+  std::string RESULTPATH;
+  int32_t TDB_PERIOD = 47;
+  int32_t RECURRENCE_PERIOD = 50;
+  bool IS_CONSIDER_SIGMAP = false;
+  float GAMMAE = 0.5772157f;
+  int32_t TU_SITE_NUM = 0;
+  std::vector<TuSite> TU_SITE = std::vector<TuSite>(kMaxTuSites);  // TU_SITE(1) is [0]
+};
+
+// The group reader addresses one level of record components, and a site's
+// COMPONENT(j)%FIELD is a second one: it is read as the flat component
+// COMPONENTj_FIELD. This rewrites such keys of one control-file line
+// ("tu_site(3).component(2).N = 1" becomes "tu_site(3).COMPONENT2_N = 1"),
+// leaving quoted texts and comments alone.
+std::string flatten_component_keys(std::string_view line);
+
+// The process-wide record.
+CalucwsrParameters& calucwsr();
+void set_calucwsr_defaults();
+GroupSpec calucwsr_group_spec();
+
+}  // namespace tg::galewsr

@@ -1,0 +1,27 @@
+// The uncertainty of a site's recurrence wind speed, and the lines of
+// GaleWsr_result.dat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calucwsr_parameters.h"
+
+namespace tg::galewsr {
+
+// Relative standard error of the yearly typhoon count for a database of n
+// years: 0.031 + 0.004 exp(-0.2 (n - 21)), single precision. This engine's
+// factor is 0.004; the common library's sigma_n_period uses 0.0004.
+float sigma_n_period_wsr(int32_t n);
+
+// Fills the computed fields of the site for the reduced variate y. Components
+// with N < 1 keep their fields as read.
+void compute_site(TuSite& site, float y, const CalucwsrParameters& p);
+
+// Lines 1 to 7 of the result file.
+std::vector<std::string> result_header(const CalucwsrParameters& p, float f, float y);
+// The row of site i (1-based).
+std::string result_row(int32_t i, const TuSite& site, int32_t recurrence_period, float y);
+
+}  // namespace tg::galewsr
