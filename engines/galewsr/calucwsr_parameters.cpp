@@ -37,7 +37,9 @@ bool match_component(std::string_view s, std::size_t i, std::string& j, std::siz
   ++i;
   while (i < s.size() && is_blank(s[i])) ++i;
   if (i >= s.size() || (s[i] != '.' && s[i] != '%')) return false;
-  end = i + 1;
+  ++i;
+  while (i < s.size() && is_blank(s[i])) ++i;
+  end = i;
   return true;
 }
 

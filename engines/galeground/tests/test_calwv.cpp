@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "calwv.h"
+#include "general.h"
+#include "random.h"
 
 namespace tg::galeground {
 namespace {
@@ -71,6 +73,54 @@ TEST(GroundCalUgDeathTest, NegativeDiscriminantStopsWith255) {
   // A negative pressure depth: h^2 + r P1 / rho < 0.
   double r = 50000;
   EXPECT_EXIT(cal_ug(r, 1e-4, -3000.0, 40000.0, 0.0, 0.0), ::testing::ExitedWithCode(255), "");
+}
+
+// The generator restarted: UNI_SEED 0 gives 0.28538093 first, a negative
+// normal deviate.
+void restart_r276() {
+  reset_r276();
+  general().IS_UNI_SEED_RANDOM = false;
+  general().UNI_SEED = 0;
+}
+
+TEST(Calwv, CentreAtTheSiteLiesAt5PercentOfTheRadius) {
+  restart_r276();
+  CalwvInput in;
+  in.site_lat = in.centre_lat = 35 * kPi / 180;
+  in.site_lon = in.centre_lon = 135 * kPi / 180;
+  in.dp = 4000;
+  in.rm = 40000;
+  in.c = 10;
+  in.heading = 1.0;
+  in.z = 9.8370831;
+  in.z0 = double(0.01f);
+  const CalwvResult r = calwv(in);
+  // Coincident points: direction 0 from the centre, so the angle is the heading.
+  double r5 = 0.05 * in.rm;
+  const GradientWind g = cal_ug(r5, 2 * kOmega * std::sin(in.site_lat), in.dp, in.rm, in.c, in.heading);
+  EXPECT_EQ(r.ug, g.ug);
+  EXPECT_DOUBLE_EQ(r.ug_dir, kPi / 2);
+  EXPECT_EQ(general().UNI_SEED, 1454538876) << "one draw";
+  for (double d : {r.ug_dir, r.us_dir, r.usn_dir}) {
+    EXPECT_GT(d, -kPi);
+    EXPECT_LE(d, kPi);
+  }
+}
+
+TEST(Calwv, VariedWindNotAbove0BecomesOne) {
+  restart_r276();
+  CalwvInput in;
+  in.site_lat = 35 * kPi / 180;
+  in.site_lon = 135 * kPi / 180;
+  in.centre_lat = 34.6 * kPi / 180;
+  in.centre_lon = 135 * kPi / 180;
+  in.dp = 1;  // Ug of a few cm/s; sigma N is about -1.5 m/s
+  in.rm = 40000;
+  in.z = 9.8370831;
+  in.z0 = double(0.01f);
+  const CalwvResult r = calwv(in);
+  EXPECT_LT(r.ug, 0.1);
+  EXPECT_EQ(r.ug_n, 1.0);
 }
 
 }  // namespace
