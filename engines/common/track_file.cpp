@@ -2,6 +2,9 @@
 // against what the file holds.
 #include "track_file.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "binary_io.h"
@@ -84,6 +87,33 @@ std::string track_path(const std::string& db_folder, std::string_view identifier
   const std::string text = db_folder + "y" + std::string(identifier) + ".txt";
   if (file_exists(text)) return text;
   return db_folder + "y" + std::string(identifier) + ".dat";
+}
+
+TrackFolder::TrackFolder(std::string db_folder) : folder_(std::move(db_folder)) {
+  const std::string found = find_path(folder_);
+  DIR* d = ::opendir(found.empty() ? "." : found.c_str());
+  if (!d) return;
+  listed_ = true;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    struct stat st;
+    const bool regular = ::stat((with_trailing_slash(found) + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    auto [it, inserted] = names_.emplace(to_upper_ascii(name), regular);
+    if (!inserted) it->second = it->second || regular;
+  }
+  ::closedir(d);
+}
+
+bool TrackFolder::has_file(const std::string& name) const {
+  if (!listed_) return file_exists(folder_ + name);
+  const auto it = names_.find(to_upper_ascii(name));
+  return it != names_.end() && it->second;
+}
+
+std::string TrackFolder::track_path(std::string_view identifier) const {
+  const std::string text = "y" + std::string(identifier) + ".txt";
+  if (has_file(text)) return folder_ + text;
+  return folder_ + "y" + std::string(identifier) + ".dat";
 }
 
 std::string track_path_or_binary(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tg {
@@ -49,6 +50,21 @@ std::string typhoon_identifier(std::string_view list_line);
 // database folder + "y" + identifier + ".txt"; the ".dat" name when no text
 // file exists.
 std::string track_path(const std::string& db_folder, std::string_view identifier);
+// The same choice for many identifiers of one database folder: the folder is
+// listed once, so that a database of thousands of files is not searched
+// name by name for every track.
+class TrackFolder {
+ public:
+  explicit TrackFolder(std::string db_folder);
+  std::string track_path(std::string_view identifier) const;
+
+ private:
+  bool has_file(const std::string& name) const;
+  std::string folder_;
+  std::unordered_map<std::string, bool> names_;  // upper-case name -> is a regular file
+  bool listed_ = false;
+};
+
 // `path` itself when a file of that name exists; otherwise the same path with
 // its ending replaced by ".dat".
 std::string track_path_or_binary(const std::string& path);

@@ -2,6 +2,7 @@
 // (empty fields, early slash, continued lines) and the binary layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "binary_io.h"
@@ -48,6 +49,14 @@ TEST(TrackFile, IdentifiersAndTheChoiceOfForm) {
   EXPECT_EQ(track_path(dir.path(), "5101"), dir / "y5101.txt");
   EXPECT_EQ(track_path(dir.path(), "5102"), dir / "y5102.dat");
   EXPECT_EQ(track_path(dir.path(), "5103"), dir / "y5103.dat");
+  write_file(dir / "Y5104.TXT", "51 4 0 0 0 0 0 0 0\n");
+  std::filesystem::create_directory(dir / "y5105.txt");  // a folder is no track
+  const TrackFolder folder(dir.path());
+  for (const char* id : {"5101", "5102", "5103", "5104", "5105"}) {
+    EXPECT_EQ(folder.track_path(id), track_path(dir.path(), id)) << id;
+  }
+  EXPECT_EQ(folder.track_path("5104"), dir / "y5104.txt");
+  EXPECT_EQ(folder.track_path("5105"), dir / "y5105.dat");
   EXPECT_EQ(track_path_or_binary(dir / "y5102.txt"), dir / "y5102.dat");
   EXPECT_EQ(track_path_or_binary(dir / "y5101.txt"), dir / "y5101.txt");
 }
