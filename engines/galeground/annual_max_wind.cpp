@@ -15,6 +15,7 @@
 #include "result_file.h"
 #include "station_history.h"
 #include "text.h"
+#include "track_file.h"
 #include "typhoon_list.h"
 #include "vground_parameters.h"
 
@@ -88,6 +89,7 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
     year_max = YearMax{};
   };
 
+  const TrackFolder tracks(rdsct_path);
   int32_t ordinal = 0;  // typhoons with a valid point so far
   for (std::size_t i = 0; i < list.size(); ++i) {
     const ListedTyphoon& t = list[i];
@@ -95,7 +97,7 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
     DirectedMax ug_max, us_max;
     if (i > 0 && t.yy != list[i - 1].yy) close_year(list[i - 1].year);
 
-    const std::vector<GroundPoint> track = read_ground_track(track_path(rdsct_path, t.yyid));
+    const std::vector<GroundPoint> track = read_ground_track(tracks.track_path(t.yyid));
     const int32_t year_index = t.yy - list.front().yy + 1 + (t.yy < list.front().yy ? 100 : 0);
 
     // Winds of the valid points, in track order.

@@ -15,23 +15,20 @@ struct GroundPoint {
   int16_t month = 0;
   int16_t day = 0;
   float hour = 0;
-  double lat = 0;        // radians
-  double lon = 0;        // radians
-  double pc = 0;         // central pressure (hPa)
-  double dp = -1;        // pressure depth (Pa); <= 0 not given
-  double rm = -1;        // radius of maximum wind (m); <= 0 not given
-  double c = 0;          // translation speed (m/s)
-  double heading = 0;    // direction of motion (radians, counterclockwise from east)
+  double lat = 0;      // radians
+  double lon = 0;      // radians
+  double pc = 0;       // central pressure (hPa)
+  double dp = -1;      // pressure depth (Pa); <= 0 not given
+  double rm = -1;      // radius of maximum wind (m); <= 0 not given
+  double c = 0;        // translation speed (m/s)
+  double heading = 0;  // direction of motion (radians, counterclockwise from east)
 };
 
-// Path of the track of `yyid` in the database folder: "y<yyid>.txt" when it
-// exists, else "y<yyid>.dat".
-std::string track_path(const std::string& rdsct_path, const std::string& yyid);
-
-// Reads the track and converts its points. A track missing in both forms is
-// error stop 1; a binary track that ends early and a text track with a value
-// that is not a number, an incomplete last point or no header line are error
-// stop 2 naming the file: no typhoon drops silently out of the maxima.
+// Reads the track file (its path from the shared track-path choice) and
+// converts its first kMaxGroundPoints points. A missing file is error stop 1;
+// a damaged text track is error stop 2 (the shared reader's), and so is a
+// binary track shorter than its count: no typhoon drops silently out of the
+// maxima.
 std::vector<GroundPoint> read_ground_track(const std::string& path);
 
 }  // namespace tg::galeground

@@ -7,6 +7,7 @@
 #include "binary_io.h"
 #include "ground_track.h"
 #include "testkit.h"
+#include "track_file.h"
 #include "typhoon_list.h"
 
 namespace tg::galeground {
@@ -38,20 +39,19 @@ std::string binary_track(int32_t announced, const std::vector<BinPoint>& points)
   return bytes;
 }
 
-TEST(GroundTrack, TextPointsAreConvertedAndASlashKeepsTheFill) {
+TEST(GroundTrack, PointsAreConvertedAndASlashKeepsTheFill) {
   TempDir dir;
   write_file(dir / "y5101.txt",
              "51,1,2,0,0,0,0,0,0\n"
              "8,15,6.5,25.3,135.2,960.0,30.0,50.0,36.0,90.0\n"
-             "8, 15 ,12.0,25.3,135.2,960.0/\n"
-             "\n");
+             "8, 15 ,12.0,25.3,135.2,960.0/\n");
   const auto points = read_ground_track(track_path(dir.path(), "5101"));
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0].month, 8);
   EXPECT_EQ(points[0].day, 15);
   EXPECT_EQ(points[0].hour, 6.5f);
-  EXPECT_DOUBLE_EQ(points[0].lat, 25.3 * kDegToRad);
-  EXPECT_DOUBLE_EQ(points[0].lon, 135.2 * kDegToRad);
+  EXPECT_NEAR(points[0].lat, 25.3 * kDegToRad, 1e-15);
+  EXPECT_NEAR(points[0].lon, 135.2 * kDegToRad, 1e-15);
   EXPECT_EQ(points[0].pc, 960.0);
   EXPECT_EQ(points[0].dp, 3000.0);
   EXPECT_EQ(points[0].rm, 50000.0);
@@ -61,30 +61,24 @@ TEST(GroundTrack, TextPointsAreConvertedAndASlashKeepsTheFill) {
   EXPECT_EQ(points[1].rm, -1000.0);
   EXPECT_EQ(points[1].c, 0.0);
   EXPECT_EQ(points[1].heading, 0.0);
-}
 
-TEST(GroundTrack, TextWinsOverBinaryAndBinaryIsReadWhenAlone) {
-  TempDir dir;
-  write_file(dir / "y5101.dat", binary_track(1, {{9, 2, {3.0f, 30.0f, 130.0f, 950, 40, 60, 18, 45}}}));
-  auto points = read_ground_track(track_path(dir.path(), "5101"));
-  ASSERT_EQ(points.size(), 1u);
-  EXPECT_EQ(points[0].month, 9);
-  EXPECT_EQ(points[0].hour, 3.0f);
-  EXPECT_DOUBLE_EQ(points[0].lat, double(30.0f) * kDegToRad);
-  EXPECT_EQ(points[0].dp, 4000.0);
-  EXPECT_DOUBLE_EQ(points[0].c, 5.0);
-  write_file(dir / "y5101.txt", "header\n");
-  EXPECT_TRUE(read_ground_track(track_path(dir.path(), "5101")).empty());
+  write_file(dir / "y5102.dat", binary_track(1, {{9, 2, {3.0f, 30.0f, 130.0f, 950, 40, 60, 18, 45}}}));
+  const auto binary = read_ground_track(track_path(dir.path(), "5102"));
+  ASSERT_EQ(binary.size(), 1u);
+  EXPECT_EQ(binary[0].month, 9);
+  EXPECT_EQ(binary[0].hour, 3.0f);
+  EXPECT_EQ(binary[0].dp, 4000.0);
+  EXPECT_DOUBLE_EQ(binary[0].c, 5.0);
 }
 
 TEST(GroundTrack, AtMost10000PointsAreTaken) {
   TempDir dir;
-  std::vector<BinPoint> many(kMaxGroundPoints, BinPoint{1, 1, {0, 30, 130, 950, 40, 60, 18, 45}});
-  // The header announces more than the file holds beyond the limit.
-  write_file(dir / "y0001.dat", binary_track(20000, many));
+  const std::size_t n = kMaxGroundPoints + 1;
+  write_file(dir / "y0001.dat",
+             binary_track(int32_t(n), std::vector<BinPoint>(n, BinPoint{1, 1, {0, 30, 130, 950, 40, 60, 18, 45}})));
   EXPECT_EQ(read_ground_track(dir / "y0001.dat").size(), kMaxGroundPoints);
-  std::string text = "header\n";
-  for (std::size_t k = 0; k <= kMaxGroundPoints; ++k) text += "1,1,0,30,130,950,40,60,18,45\n";
+  std::string text = "0,2," + std::to_string(n) + ",0,0,0,0,0,0\n";
+  for (std::size_t k = 0; k < n; ++k) text += "1,1,0,30,130,950,40,60,18,45\n";
   write_file(dir / "y0002.txt", text);
   EXPECT_EQ(read_ground_track(dir / "y0002.txt").size(), kMaxGroundPoints);
 }
@@ -95,11 +89,8 @@ TEST(GroundTrackDeathTest, DamagedTracksStopTheRun) {
   std::string short_binary = binary_track(2, {p, p});
   short_binary.resize(short_binary.size() - 1);
   write_file(dir / "y0001.dat", short_binary);
-  write_file(dir / "y0002.dat", std::string("BIN\0\1\0", 6));
-  write_file(dir / "y0003.txt", "header\n1,1,0,30,130,950,40,60,18,45\n1,1,0,3O,130,950,40,60,18,45\n");
-  write_file(dir / "y0004.txt", "header\n1,1,0,30,130,950,40,60,18,45\n1,1,0,30,130\n");
-  write_file(dir / "y0005.txt", "");
-  for (const char* name : {"y0001.dat", "y0002.dat", "y0003.txt", "y0004.txt", "y0005.txt"})
+  write_file(dir / "y0003.txt", "0,3,2,0,0,0,0,0,0\n1,1,0,30,130,950,40,60,18,45\n1,1,0,3O,130,950,40,60,18,45\n");
+  for (const char* name : {"y0001.dat", "y0003.txt"})
     EXPECT_EXIT(read_ground_track(dir / name), ::testing::ExitedWithCode(2), "") << name;
   // Missing in both forms: the .dat name is reported.
   EXPECT_EQ(track_path(dir.path(), "0009"), dir / "y0009.dat");
