@@ -250,6 +250,11 @@ void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder, const
     if (same_side(dp1, dp0, dp2)) r.ddp = 0.0;
     if (same_side(rm1, rm0, rm2)) r.drm = 0.0;
     if (same_side(cc1, cc0, cc2)) r.dcc = 0.0;
+    // A level window gives -k*ln(1) = -0: written as 0.000, not -0.000.
+    r.dx_min += 0.0;
+    r.ddp += 0.0;
+    r.drm += 0.0;
+    r.dcc += 0.0;
     records.push_back(r);
   }
 

@@ -60,6 +60,24 @@ TEST(Gale2Frame, WithoutArgumentReadsGale2TviOfTheCurrentFolder) {
   EXPECT_TRUE(testing::exists(dir / "case/y2out/y2out101"));
 }
 
+TEST(Gale2Frame, IsPauseWaitsOnceAtTheEndAndOnceAtAnErrorStop) {
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "error stop" : "normal end");
+    TempDir dir;
+    copy_case(dir / "case");
+    Tvi t;
+    t.general_extra = "is_pause = .true.\n";
+    if (fail) t.rdsct = "'nodb'";
+    write_file(dir / "case/Gale2.tvi", t.text());
+    const auto run = run_program(engine_path("Gale2"), {dir / "case/Gale2.tvi"}, dir.path(), "\n");
+    EXPECT_EQ(run.exit_code, fail ? 1 : 0) << run.output;
+    const std::string prompt = "Enter";
+    const std::size_t first = run.output.find(prompt);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(prompt, first + 1), std::string::npos) << run.output;
+  }
+}
+
 struct FailureCase {
   const char* name;
   std::function<void(const TempDir&, Tvi&)> setup;  // changes the case and the control file

@@ -54,9 +54,10 @@ TEST(Gale2Run, AllPeriodsAndManyRecords) {
   // all reach y2out101.
   TempDir dir;
   copy_case(dir / "case");
-  std::string list;
-  for (int k = 0; k < 600; ++k) list += "6101\n";
+  std::string list = "4912\n";  // 2049: outside 1961-2007, read with the flag 0
+  for (int k = 1; k < 600; ++k) list += "6101\n";
   write_file(dir / "case/tdb/typ_list.txt", list);
+  write_file(dir / "case/tdb/y4912.txt", read_file(dir / "case/tdb/y6101.txt"));
   std::string tvi = Tvi().text();
   tvi.replace(tvi.find("db_period_flag = 1"), 18, "db_period_flag = 0");
   write_file(dir / "case/Gale2.tvi", tvi);
@@ -65,6 +66,74 @@ TEST(Gale2Run, AllPeriodsAndManyRecords) {
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 601);
   EXPECT_NE(out.find(" 600\n"), std::string::npos);
   EXPECT_NE(out.find("dcc,         600\n"), std::string::npos);
+}
+
+// A track of n points running north along 136E, point `at` (1-based) level
+// with the station at 35N; every point at 950 hPa with the given dp.
+std::string meridian_track(int n, int at, const std::function<double(int)>& dp) {
+  std::string text = "61 1 " + std::to_string(n) + " 0 0 0 0 0 0\n";
+  for (int k = 1; k <= n; ++k) {
+    text += "8,16,12.0," + std::to_string(35.0 + 0.5 * (k - at)) + ",136.0,950.0," + std::to_string(dp(k)) +
+            ",60,30,90\n";
+  }
+  return text;
+}
+
+TEST(Gale2Run, ClosestApproachAndItsWindow) {
+  struct Case {
+    const char* name;
+    std::string track;  // y6101.txt
+    const char* row;    // the expected record after its first field
+  };
+  const auto window_dp = [](int a, int b, int c) {
+    return [=](int k) { return k == a ? 0.5 : k == b ? 1.0 : k == c ? 1.2 : 99.0; };
+  };
+  const Case cases[] = {
+      {"imin 10 of 100: window 1 to 46", meridian_track(100, 10, window_dp(1, 10, 46)),
+       " 8,16,12.0, 35.00,136.00, 950.00,   1.00,  60.00, 30.00,  90.00,  91.28,  -0.137,   0.000,   0.000,   1"},
+      {"imin 80 of 100: window 44 to 100", meridian_track(100, 80, window_dp(44, 80, 100)),
+       " 8,16,12.0, 35.00,136.00, 950.00,   1.00,  60.00, 30.00,  90.00,  91.28,  -0.100,   0.000,   0.000,   1"},
+      {"both window ends above dp0",
+       "61 1 3 0 0 0 0 0 0\n"
+       "8,16,6.0,34.5,136.0,950.0,50,60,30,90\n"
+       "8,16,12.0,35.0,136.0,950.0,40,60,30,90\n"
+       "8,16,18.0,35.5,136.0,950.0,45,60,30,90\n",
+       " 8,16,12.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00,  90.00,  91.28,   0.000,   0.000,   0.000,   1"},
+      {"two points at the smallest distance: the later one",
+       "61 1 4 0 0 0 0 0 0\n"
+       "8,16,6.0,34.5,136.0,950.0,40,60,30,90\n"
+       "8,16,12.0,35.0,136.0,950.0,40,60,30,90\n"
+       "8,16,18.0,35.0,136.0,950.0,40,60,30,90\n"
+       "8,17,0.0,35.5,136.0,950.0,40,60,30,90\n",
+       " 8,16,18.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00,  90.00,  91.28,   0.000,   0.000,   0.000,   1"},
+      {"station right of a southward track",
+       "61 1 3 0 0 0 0 0 0\n"
+       "8,16,6.0,35.5,136.0,950.0,40,60,30,-90\n"
+       "8,16,12.0,35.0,136.0,950.0,40,60,30,-90\n"
+       "8,16,18.0,34.5,136.0,950.0,40,60,30,-90\n",
+       " 8,16,12.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00, -90.00, -91.28,   0.000,   0.000,   0.000,   1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_case(dir / "case");
+    write_file(dir / "case/tdb/typ_list.txt", "6101\n");
+    write_file(dir / "case/tdb/y6101.txt", c.track);
+    const auto run = run_case(dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string out = read_file(dir / "case/y2out/y2out101");
+    EXPECT_NE(out.find("\n6101," + std::string(c.row) + "\n"), std::string::npos) << out;
+  }
+}
+
+TEST(Gale2Run, EmptyListGivesAnEmptySelection) {
+  TempDir dir;
+  copy_case(dir / "case");
+  write_file(dir / "case/tdb/typ_list.txt", "");
+  ASSERT_EQ(run_case(dir).exit_code, 0);
+  EXPECT_EQ(read_file(dir / "case/y2fctl101"), " y2out101\n 35.0 , 135.0\n 500.0 , 985.0\n");
+  EXPECT_EQ(read_file(dir / "case/rsim_time101.txt"), "");
+  EXPECT_EQ(read_file(dir / "case/y2out/y2out101"), " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           0\n");
 }
 
 TEST(Gale2Run, UnderivableChangesAreWrittenAsNotDerived) {
