@@ -12,6 +12,7 @@
 #include "geodesy.h"
 #include "ground_rows.h"
 #include "ground_track.h"
+#include "paths.h"
 #include "result_file.h"
 #include "station_history.h"
 #include "text.h"
@@ -34,11 +35,12 @@ struct Site {
   double height = 0;
 };
 
-// ensure_folder of `parent` + `name`, returning the folder.
+// ensure_folder of `parent` + `name`, returning the folder in the spelling
+// it has on disk (an earlier run may have made it under another case).
 std::string result_folder(const std::string& parent, const std::string& name) {
   const std::string folder = parent + name;
   ensure_folder(folder);
-  return folder;
+  return with_trailing_slash(find_path(folder));
 }
 
 }  // namespace
