@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "console.h"
 #include "error_stop.h"
 #include "free_format.h"
