@@ -13,6 +13,7 @@
 #include "free_format.h"
 #include "mixed_model_fit.h"
 #include "mixed_model_params.h"
+#include "paths.h"
 #include "sample_rows.h"
 #include "special_functions.h"
 #include "statistics.h"
@@ -68,8 +69,9 @@ void nonODMparaMain(const std::string& sid, const std::string& in_folder, const 
     console(FreeLine() << "weibull_c" << m.bw);
   }
 
-  const std::string log_folder = out_folder + kLogFolder;
-  ensure_folder(log_folder);
+  ensure_folder(out_folder + kLogFolder);
+  // A log folder spelt otherwise by an earlier run is written into as spelt.
+  const std::string log_folder = find_path(out_folder + kLogFolder);
   {
     TextOut log(log_folder + "logF.txt");
     for (int j = 0; j < 3; ++j) {

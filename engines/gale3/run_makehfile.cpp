@@ -64,7 +64,7 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
     if (status != kReadOk) error_stop(kErrorRead, status, dirds_path);
   }
   // The first data line is taken whatever station it names: the file holds
-  // the one site of this run.
+  // the one site of this run, so its ID is echoed and not checked.
   int32_t site_id = 0;
   double aDs = 0, aDir = 0, bDir = 0, oc = 0;
   const int status = dirds_reader.read(site_id, aDs, aDir, bDir, oc);

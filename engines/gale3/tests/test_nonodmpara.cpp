@@ -20,16 +20,19 @@ using testing::StepTree;
 TEST(NonOdmPara, WritesModelsAndSearchLog) {
   // OPTION_MIXED true keeps the searched weights (header with two blanks
   // before k); false writes k = 1 (header with a tab). logF.txt always shows
-  // the search.
+  // the search. The second run finds its folders under the other spellings.
   for (const bool mixed : {false, true}) {
     SCOPED_TRACE(mixed);
     StepTree t;
     part3().OPTION_MIXED = mixed;
     t.put("X-Ck/101x.txt", fixture("nonodmpara/101x.txt"));
+    const std::string out = mixed ? "NonODMonly/" : "nonODMonly/";
+    const std::string log = out + (mixed ? "LogFile/" : "logfile/");
+    if (mixed) t.put(log + ".keep", "");
     nonODMpara(t.run);
-    EXPECT_EQ(t.get("nonODMonly/101nonODMpara.txt"),
+    EXPECT_EQ(t.get(out + "101nonODMpara.txt"),
               fixture(mixed ? "nonodmpara/101nonODMpara_mixed.txt" : "nonodmpara/101nonODMpara_lognormal.txt"));
-    EXPECT_EQ(t.get("nonODMonly/logfile/logF.txt"), fixture("nonodmpara/logF.txt"));
+    EXPECT_EQ(t.get(log + "logF.txt"), fixture("nonodmpara/logF.txt"));
   }
 }
 
