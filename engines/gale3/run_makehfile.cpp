@@ -8,7 +8,6 @@
 #include "error_stop.h"
 #include "fixed_format.h"
 #include "free_format.h"
-#include "line_flushed_out.h"
 #include "step_files.h"
 #include "steps.h"
 #include "text.h"
@@ -45,13 +44,13 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
   // Three constant entries of the model file; no reader uses them.
   const auto constant = static_cast<double>(0.00135f);
 
-  LineFlushedOut trace(work_folder + "trace_MakeHFile.txt");
+  TextOut trace(work_folder + "trace_MakeHFile.txt");
   console(FreeLine() << "sid=" << sid);
 
   const std::string model_path = step4 + "h" + sid + ".txt";
   trace.line(model_path);
   console(FreeLine() << "path for Hfile=" << model_path);
-  LineFlushedOut model(model_path);
+  TextOut model(model_path);
 
   const std::string dirds_path = dirds + sid + "DirDs.txt";
   trace.line(dirds_path);

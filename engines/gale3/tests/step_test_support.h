@@ -3,17 +3,18 @@
 // a child process.
 #pragma once
 
-#include <unistd.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "gale3_case.h"
 #include "general.h"
 #include "part3_parameters.h"
 #include "testkit.h"
 
 namespace tg::gale3::testing {
+
+// Fixtures come from gale3_case.h (fixture()).
 
 // A work folder with the result folder R inside it, station 101, and both
 // control records at their defaults.
@@ -35,14 +36,6 @@ struct StepTree {
   bool has(const std::string& relative) const { return tg::testing::exists(at(relative)); }
 };
 
-// A fixture file of engines/gale3/tests/data.
-inline std::string fixture(const std::string& relative) {
-  bool ok = false;
-  std::string text = tg::testing::read_file(tg::testing::source_path("engines/gale3/tests/data/" + relative), &ok);
-  EXPECT_TRUE(ok) << relative;
-  return text;
-}
-
 }  // namespace tg::gale3::testing
 
 // Runs `statement` in a child process with its console sent to the stream the
@@ -50,7 +43,7 @@ inline std::string fixture(const std::string& relative) {
 #define EXPECT_ERROR_STOP(statement, exit_code, pattern) \
   EXPECT_EXIT(                                           \
       {                                                  \
-        ::dup2(2, 1);                                    \
+        ::tg::gale3::testing::console_to_stderr();      \
         statement;                                       \
       },                                                 \
       ::testing::ExitedWithCode(exit_code), pattern)
