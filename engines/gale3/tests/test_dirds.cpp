@@ -22,6 +22,10 @@ TEST(DirDs, WritesTableAndWorksheetOfTheSample) {
   StepTree t;
   t.put("step5/correl101.txt", fixture("dirds/correl101.txt"));
   t.put("step5/Oc101.txt", fixture("dirds/Oc101.txt"));
+  // Files of an earlier run are replaced, not appended to.
+  const std::string earlier(5000, 'x');
+  t.put("DirDs/101DirDs.txt", earlier);
+  t.put("DirDs/101DirDs.csv", earlier);
   run_dirds(t.run);
   EXPECT_EQ(t.get("DirDs/101DirDs.txt"), fixture("dirds/101DirDs.txt"));
   // The labels are padded to 20 display columns: 中央値(ﾒｼﾞｱﾝ) takes 14.
@@ -125,6 +129,11 @@ TEST(DirDsDeathTest, UnreadableRowStopsWithCode2) {
                       std::string("file read error!! ecode=\\(") + c.status + "\\) \\[.*/step5/correl101.txt\\]");
     EXPECT_FALSE(t.has("DirDs/101DirDs.txt"));
   }
+  // The same for an occurrence-rate file without its value line.
+  StepTree t;
+  t.put("step5/correl101.txt", fixture("dirds/correl101.txt"));
+  t.put("step5/Oc101.txt", " Oc\n");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(-1\\) \\[.*/step5/Oc101.txt\\]");
 }
 
 }  // namespace
