@@ -1,0 +1,9 @@
+// Placeholder until the step is built; it stops the run.
+#include "error_stop.h"
+#include "steps.h"
+
+namespace tg::gale3 {
+
+void run_matrix(const Gale3Run&) { error_stop(kErrorInternal, 0, "run_matrix not built"); }
+
+}  // namespace tg::gale3
