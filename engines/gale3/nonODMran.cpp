@@ -44,12 +44,17 @@ NonOdmModel read_nonodm_model(const std::string& path) {
   return model;
 }
 
-std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model) {
-  std::array<float, 5> x{};
-  for (std::size_t r = 0; r < 3; ++r) {
+std::array<MixedQuantile, 3> mixed_quantiles(const NonOdmModel& model) {
+  auto make = [&](std::size_t r) {
     const auto& p = model.row[r];
-    x[r] = mixed_quantile(simulation_uniform(), p[0], p[1], p[2], p[3], p[4]);
-  }
+    return MixedQuantile(p[0], p[1], p[2], p[3], p[4]);
+  };
+  return {make(0), make(1), make(2)};
+}
+
+std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model, std::array<MixedQuantile, 3>& quantile) {
+  std::array<float, 5> x{};
+  for (std::size_t r = 0; r < 3; ++r) x[r] = quantile[r](simulation_uniform());
   x[3] = (model.row[3][0] * inverse_normal(simulation_uniform()) + model.row[3][1]) / 100.0f;
   const float u = simulation_uniform();
   const float ds_min = part3().DS_MIN;
@@ -85,10 +90,11 @@ void nonODMranMain(const Gale3Run& run, int32_t years, const std::string& step5_
   if (!poiss(year_counts, lambda)) error_stop(kErrorInternal, 0, "ERRORp1 in poiss");
   write_typhoon_number(run, year_counts);
 
+  std::array<MixedQuantile, 3> quantile = mixed_quantiles(model);
   for (int32_t i = 1; i <= years; ++i) {
     progress_line(i);
     for (int32_t n = year_counts[static_cast<std::size_t>(i - 1)]; n > 0; --n) {
-      dprma.row(gen_nonodm_vector(model));
+      dprma.row(gen_nonodm_vector(model, quantile));
     }
   }
   dprma.close();

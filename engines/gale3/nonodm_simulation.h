@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "mixed_distribution.h"
 #include "part3_parameters.h"
 
 namespace tg::gale3 {
@@ -21,9 +22,12 @@ struct NonOdmModel {
 // Error stop 1 when missing, 2 when a number cannot be read.
 NonOdmModel read_nonodm_model(const std::string& path);
 
+// The inverses of the mixed models of dp, rm and cc.
+std::array<MixedQuantile, 3> mixed_quantiles(const NonOdmModel& model);
+
 // One typhoon: x1..x3 by inverting the mixed models, x4 from the normal model
 // of dir, x5 from the quadratic quantile of the distance, then the limits.
-std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model);
+std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model, std::array<MixedQuantile, 3>& quantile);
 
 void nonODMranMain(const Gale3Run& run, int32_t years, const std::string& step5_folder,
                    const std::string& nonodm_folder);

@@ -113,10 +113,11 @@ void modify_params(const Gale3Run& run) {
     const auto& m = model.row[c];
     print_model_row(kTitles[c], m);
     indexx(column[c], index);
+    MixedQuantile quantile(static_cast<float>(m[0]), static_cast<float>(m[1]), static_cast<float>(m[2]),
+                           static_cast<float>(m[3]), static_cast<float>(m[4]));
     for (std::size_t i = 0; i < index.size(); ++i) {
       double& x = corrected[c][static_cast<std::size_t>(index[i])];
-      x = mixed_quantile(p[i], static_cast<float>(m[0]), static_cast<float>(m[1]), static_cast<float>(m[2]),
-                         static_cast<float>(m[3]), static_cast<float>(m[4]));
+      x = quantile(p[i]);
       if (x < static_cast<double>(lower[c])) x = static_cast<double>(lower[c]);
     }
   }

@@ -25,12 +25,17 @@ struct Model {
   float an, bn, aw, bw, k;
 };
 
+// The search as every caller of the engine makes it.
+float invert(float u, float an, float bn, float aw, float bw, float k) {
+  return rtbis_mixed(mixed_cdf, -1.0f, 5.0f, 1e-6f, u, an, bn, aw, bw, k);
+}
+
 TEST(MixedDistribution, WorkedValues) {
   // Pure normal part: the median is bn.
-  EXPECT_NEAR(mixed_quantile(0.5f, 0.1f, 1.5f, 2.0f, 10.0f, 1.0f), 1.5f, 1e-6f);
+  EXPECT_NEAR(invert(0.5f, 0.1f, 1.5f, 2.0f, 10.0f, 1.0f), 1.5f, 1e-6f);
   // Pure Weibull part with shape 2, scale 10: F(1) = 1 - exp(-1).
   EXPECT_NEAR(mixed_cdf(1.0f, 0.1f, 1.5f, 2.0f, 10.0f, 0.0f), 0.6321206f, 1e-6f);
-  EXPECT_NEAR(mixed_quantile(0.632f, 0.1f, 1.5f, 2.0f, 10.0f, 0.0f), 1.0f, 1e-3f);
+  EXPECT_NEAR(invert(0.632f, 0.1f, 1.5f, 2.0f, 10.0f, 0.0f), 1.0f, 1e-3f);
   // At x = 5 both parts have reached 1.
   EXPECT_EQ(mixed_cdf(5.0f, 0.2f, 1.5f, 2.0f, 10.0f, 1.0f), 1.0f);
 }
@@ -47,7 +52,7 @@ TEST(MixedDistribution, InverseMatchesIndependentDistribution) {
   const float probabilities[] = {0.001f, 0.02f, 0.2f, 0.5f, 0.77f, 0.98f, 0.999f};
   for (const Model& m : models) {
     for (const float u : probabilities) {
-      const float x = mixed_quantile(u, m.an, m.bn, m.aw, m.bw, m.k);
+      const float x = invert(u, m.an, m.bn, m.aw, m.bw, m.k);
       const double below = mixed_cdf_double(x - 3e-6, m.an, m.bn, m.aw, m.bw, m.k);
       const double above = mixed_cdf_double(x + 3e-6, m.an, m.bn, m.aw, m.bw, m.k);
       EXPECT_LE(below, u + 2e-6) << "k=" << m.k << " u=" << u << " x=" << x;
@@ -68,24 +73,43 @@ TEST(MixedDistribution, UnbracketedRootTakesTheEndOnTheSideOfU) {
   } cases[] = {{0.0f, -1.0f}, {1e-9f, -1.0f}, {0.9f, 5.0f}, {1.0f, 5.0f}};
   for (const Case& c : cases) {
     ::testing::internal::CaptureStdout();
-    const float x = mixed_quantile(c.u, m.an, m.bn, m.aw, m.bw, m.k);
+    const float x = invert(c.u, m.an, m.bn, m.aw, m.bw, m.k);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(x, c.expected) << c.u;
     EXPECT_NE(out.find("root must be bracketed in rtbis"), std::string::npos) << out;
     EXPECT_EQ(out.find("Enter"), std::string::npos) << out;
   }
+  // A model that gives no number at all is searched without the diagnostic.
+  ::testing::internal::CaptureStdout();
+  invert(0.5f, std::nanf(""), 1.5f, 2.0f, 10.0f, 1.0f);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+
   general().IS_PAUSE = true;
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(mixed_quantile(0.0f, m.an, m.bn, m.aw, m.bw, m.k), -1.0f);
+  EXPECT_EQ(invert(0.0f, m.an, m.bn, m.aw, m.bw, m.k), -1.0f);
   EXPECT_NE(::testing::internal::GetCapturedStdout().find("Enter"), std::string::npos);
   set_general_defaults();
+}
+
+// The kept tree of midpoints changes no result.
+TEST(MixedDistribution, KeptMidpointsGiveTheSameResults) {
+  const Model models[] = {{0.15f, 1.45f, 2.2f, 32.0f, 0.4f}, {1.0f, 4.0f, 2.0f, 10.0f, 1.0f}};
+  ::testing::internal::CaptureStdout();
+  for (const Model& m : models) {
+    MixedQuantile quantile(m.an, m.bn, m.aw, m.bw, m.k);
+    for (int i = 0; i <= 20000; ++i) {
+      const float u = static_cast<float>(i) / 20000.0f;
+      ASSERT_EQ(quantile(u), invert(u, m.an, m.bn, m.aw, m.bw, m.k)) << u;
+    }
+  }
+  ::testing::internal::GetCapturedStdout();
 }
 
 TEST(MixedDistribution, BracketEndMeetingUExactlyIsTheRoot) {
   // F(5) is exactly 1 for this model, so u = 1 has its root at the upper end;
   // an upper end computed first must not hide it.
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(mixed_quantile(1.0f, 0.2f, 1.5f, 2.0f, 10.0f, 1.0f), 5.0f);
+  EXPECT_EQ(invert(1.0f, 0.2f, 1.5f, 2.0f, 10.0f, 1.0f), 5.0f);
   ::testing::internal::GetCapturedStdout();
 }
 
