@@ -9,6 +9,7 @@
 #include "general.h"
 #include "part3_parameters.h"
 #include "paths.h"
+#include "random.h"
 #include "text.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
 
   run.sid = trim(station_id_text(g.STATION_ID));
   load_station_history();
+  init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
 
   run_steps(run, frame);
 }

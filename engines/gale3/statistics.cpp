@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console.h"
+#include "special_functions.h"
 
 namespace tg::gale3 {
 
@@ -168,6 +169,8 @@ double skewness(std::span<const double> x) {
   }
   return n / ((n - 1) * (n - 2)) * sum;
 }
+
+float inverse_normal_r4(float p) { return inverse_normal(p); }
 
 float ln_r4(float x) { return std::log(x); }
 

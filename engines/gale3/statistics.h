@@ -43,6 +43,8 @@ double mode_value(std::span<const double> x);
 double kurtosis(std::span<const double> x);
 double skewness(std::span<const double> x);
 
+// inverse_normal of p, as a 32-bit float.
+float inverse_normal_r4(float p);
 // Natural logarithm in single precision.
 float ln_r4(float x);
 

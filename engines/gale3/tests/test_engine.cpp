@@ -140,3 +140,18 @@ TEST(Gale3Engine, MissingListStopsWithCode1) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.output.find(" Cannot find file or folder!! ecode=(2) [./y2out/y2out101]"), std::string::npos) << r.output;
 }
+// Fourteen typhoons through the samples, the decomposition and the matrix
+// file; the expected files were recomputed independently from the rules.
+TEST(Gale3Engine, DecompositionChainFiles) {
+  Gale3Case gc;
+  gc.file("y2out/y2out101", fixture("odm/y2out101"));
+  gc.control("ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\nis_Eigenv = .true.");
+  const auto r = gc.run();  // the steps after the mixed-model table are not checked here
+  for (const char* file : {"step5/correl101.txt", "step5/Oc101.txt", "Z-Ck/101z.txt", "Z-Ck/101-keep.txt",
+                           "Z-Ck/101e.txt", "Z-Ck/Mixed101_z1.txt", "Z-Ck/Mixed101_z2.txt", "Z-Ck/Mixed101_z3.txt",
+                           "Z-Ck/Mixed101_z4.txt", "Z-Ck/Mixed101_z5.txt", "step4/matrix101.txt", "Z-Ck/Mixed101.txt"}) {
+    EXPECT_EQ(gc.read(std::string("Result_Part3/") + file), fixture(std::string("odm/expected/") + file))
+        << file << "\n"
+        << r.output;
+  }
+}

@@ -61,6 +61,16 @@ TEST(ObservedSamples, ListsWithoutTyphoons) {
   }
 }
 
+TEST(ObservedSamples, DroppedRowsStillCountForTheRate) {
+  // dp 0, rm -1 (not known) and cc 0: no sample, but three rows in three years.
+  const std::string list = std::string(y2out_header()) + y2out_row(61, 1, 0, 50, 20, 10, 100, 1) +
+                           y2out_row(61, 2, 40, -1, 20, 10, 100, 2) + y2out_row(62, 1, 40, 50, 0, 10, 100, 3);
+  SampleRun run(list, 1961, 1963);
+  EXPECT_EQ(run.read("step5/correl101.txt"), " dp\trm\tcc\tdir\tdx_min\n");
+  EXPECT_EQ(run.read("X-Ck/Typh_Y_ID_101.txt"), "");
+  EXPECT_EQ(run.read("step5/Oc101.txt"), " Oc\n  1.0000\n");
+}
+
 TEST(ObservedSamples, YearWrapUnreadableRowAndWideValues) {
   // 99 then 01: the slot advances by one. The row of asterisks (as Gale2
   // writes a value too wide) ends the reading, so 0302 is neither kept nor
