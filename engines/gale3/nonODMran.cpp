@@ -13,23 +13,15 @@
 #include "paths.h"
 #include "simulated_years.h"
 #include "special_functions.h"
+#include "step_files.h"
 #include "steps.h"
 #include "text.h"
 
 namespace tg::gale3 {
 
-namespace {
-
-void open_or_stop(LineReader& lines, const std::string& path) {
-  errno = 0;
-  if (!lines.open(find_path(path))) error_stop(kErrorNotFound, errno != 0 ? errno : ENOENT, path);
-}
-
-}  // namespace
-
 NonOdmModel read_nonodm_model(const std::string& path) {
   LineReader lines;
-  open_or_stop(lines, path);
+  open_input(lines, path);
   FreeReader reader(lines);
   auto check = [&](int status) {
     if (status != kReadOk) error_stop(kErrorRead, status, path);
@@ -77,7 +69,7 @@ void nonODMranMain(const Gale3Run& run, int32_t years, const std::string& step5_
 
   const std::string rate_path = step5_folder + "Oc" + run.sid + ".txt";
   LineReader rate_lines;
-  open_or_stop(rate_lines, rate_path);
+  open_input(rate_lines, rate_path);
   FreeReader rate_reader(rate_lines);
   float lambda = 0;
   int status = rate_reader.skip_line();

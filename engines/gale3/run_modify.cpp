@@ -1,7 +1,6 @@
 // Parameter modification: every simulated column is corrected by rank to the
 // quantiles of its independent model at the plotting positions i/(n+1), so
 // each column follows its model while keeping the rank order of the rows.
-#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "paths.h"
 #include "simulated_years.h"
 #include "special_functions.h"
+#include "step_files.h"
 #include "steps.h"
 #include "text.h"
 
@@ -22,14 +22,9 @@ namespace tg::gale3 {
 
 namespace {
 
-void open_or_stop(LineReader& lines, const std::string& path) {
-  errno = 0;
-  if (!lines.open(find_path(path))) error_stop(kErrorNotFound, errno != 0 ? errno : ENOENT, path);
-}
-
 ModifyModel read_modify_model(const std::string& path) {
   LineReader lines;
-  open_or_stop(lines, path);
+  open_input(lines, path);
   console(FreeLine() << "file opened");
   FreeReader reader(lines);
   ModifyModel model;
@@ -90,7 +85,7 @@ void modify_params(const Gale3Run& run) {
   // created, so that no empty result stands for a failed simulation.
   const std::string dprma_path = run.R + kModifiedFolder + "dprma" + run.sid + ".txt";
   LineReader dprma;
-  open_or_stop(dprma, dprma_path);
+  open_input(dprma, dprma_path);
   console(FreeLine() << "file " << dprma_path << " opened");
   const int32_t n = static_cast<int32_t>(dprma.lines().size());
   console(FreeLine() << "line number =" << n);

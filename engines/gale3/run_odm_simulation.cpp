@@ -16,6 +16,7 @@
 #include "simulated_years.h"
 #include "special_functions.h"
 #include "station_history.h"
+#include "step_files.h"
 #include "steps.h"
 #include "text.h"
 
@@ -23,8 +24,7 @@ namespace tg::gale3 {
 
 OdmModel read_odm_model(const std::string& path) {
   LineReader lines;
-  errno = 0;
-  if (!lines.open(find_path(path))) error_stop(kErrorNotFound, errno != 0 ? errno : ENOENT, path);
+  open_input(lines, path);
   console(FreeLine() << "read from file: " << path);
   FreeReader reader(lines);
   OdmModel model;

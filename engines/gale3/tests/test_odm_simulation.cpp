@@ -125,6 +125,22 @@ TEST(Poiss, RatesBeyondTheTableAreRefused) {
   }
 }
 
+// UNI_SEED_TYPE 0 draws from the engine's own generator, whose state is
+// UNI_SEED; any other value leaves that state alone.
+TEST(Poiss, DrawsFromTheChosenGenerator) {
+  for (const int32_t type : {0, 1}) {
+    SimTree tree(5);
+    general().UNI_SEED_TYPE = type;
+    std::vector<int32_t> counts(50);
+    ASSERT_TRUE(poiss(counts, 3.0f));
+    if (type == 0) {
+      EXPECT_NE(general().UNI_SEED, 5);
+    } else {
+      EXPECT_EQ(general().UNI_SEED, 5);
+    }
+  }
+}
+
 TEST(OdmSimulation, YearCountsAddUpToTheRows) {
   for (const double oc : {0.0, 2.5, 45.4}) {
     SimTree tree;
