@@ -1,7 +1,9 @@
 // Parameter modification: every simulated column is corrected by rank to the
 // quantiles of its independent model at the plotting positions i/(n+1), so
 // each column follows its model while keeping the rank order of the rows.
+#include <cerrno>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "console.h"
@@ -39,24 +41,46 @@ ModifyModel read_modify_model(const std::string& path) {
   return model;
 }
 
-// The simulated rows: five %15.9f fields a line; a blank field reads as 0.
-std::array<std::vector<double>, 5> read_simulated_rows(const LineReader& lines, const std::string& path) {
-  constexpr std::size_t kField = 15;
-  const std::size_t n = lines.lines().size();
+// The simulated rows: five %15.9f fields a line; a blank field, or the
+// blanks that pad a short line, read as 0. The file is only numbers, so its
+// bytes are split and parsed where they lie: a long simulation is read
+// without a copy of every line.
+struct SimulatedRows {
   std::array<std::vector<double>, 5> column;
-  for (auto& c : column) c.resize(n);
-  for (std::size_t row = 0; row < n; ++row) {
-    const std::string& line = lines.lines()[row];
+  std::size_t n = 0;
+};
+
+SimulatedRows read_simulated_rows(const std::string& path) {
+  constexpr std::size_t kField = 15;
+  std::string bytes;
+  errno = 0;
+  if (!read_file_bytes(find_path(path), bytes)) error_stop(kErrorNotFound, errno != 0 ? errno : ENOENT, path);
+  std::vector<std::string_view> lines;
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  SimulatedRows rows;
+  rows.n = lines.size();
+  for (auto& c : rows.column) c.resize(rows.n);
+  for (std::size_t row = 0; row < rows.n; ++row) {
+    const std::string_view line = lines[row];
     for (std::size_t k = 0; k < 5; ++k) {
-      const std::string field = k * kField < line.size() ? trim(line.substr(k * kField, kField)) : std::string();
+      std::string_view field = k * kField < line.size() ? line.substr(k * kField, kField) : std::string_view();
+      while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+      while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
       double value = 0;
       if (!field.empty() && !parse_double(field, value)) {
         error_stop(kErrorRead, kReadBadValue, path + " line " + std::to_string(row + 1));
       }
-      column[k][row] = value;
+      rows.column[k][row] = value;
     }
   }
-  return column;
+  return rows;
 }
 
 void print_model_row(const char* title, const std::array<double, 5>& row) {
@@ -84,10 +108,10 @@ void modify_params(const Gale3Run& run) {
   // The simulated rows must be there: a missing file is reported, never
   // created, so that no empty result stands for a failed simulation.
   const std::string dprma_path = run.R + kModifiedFolder + "dprma" + run.sid + ".txt";
-  LineReader dprma;
-  open_input(dprma, dprma_path);
+  const SimulatedRows rows = read_simulated_rows(dprma_path);
+  const std::array<std::vector<double>, 5>& column = rows.column;
   console(FreeLine() << "file " << dprma_path << " opened");
-  const int32_t n = static_cast<int32_t>(dprma.lines().size());
+  const int32_t n = static_cast<int32_t>(rows.n);
   console(FreeLine() << "line number =" << n);
 
   // Plotting positions i/(n+1) in single precision and their normal scores.
@@ -97,7 +121,6 @@ void modify_params(const Gale3Run& run) {
     p[static_cast<std::size_t>(i - 1)] = static_cast<float>(i) / static_cast<float>(n + 1);
     z[static_cast<std::size_t>(i - 1)] = inverse_normal(p[static_cast<std::size_t>(i - 1)]);
   }
-  const std::array<std::vector<double>, 5> column = read_simulated_rows(dprma, dprma_path);
   std::array<std::vector<double>, 5> corrected;
   for (auto& c : corrected) c.assign(static_cast<std::size_t>(n), 0.0);
   std::vector<int32_t> index(static_cast<std::size_t>(n));
