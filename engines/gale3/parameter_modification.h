@@ -16,7 +16,8 @@ struct ModifyModel {
   double aDs = 0;
 };
 
-// Reads drc-af's inputs and writes modified/drc-af<sid>.txt for `run.sid`.
+// Corrects modified/dprma<sid>.txt by the models of <sid>nonODMpara.txt into
+// modified/drc-af<sid>.txt, for the station text `run.sid`.
 // A missing parameter or simulation file, or one whose first line cannot be
 // read, is error stop 1 naming it; an unreadable row is error stop 2.
 void modify_params(const Gale3Run& run);
