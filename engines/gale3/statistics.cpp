@@ -111,7 +111,9 @@ double sample_variance(std::span<const double> x) {
 
 double std_dev(std::span<const double> x) {
   if (x.size() < 2) return 0;
-  return static_cast<double>(std::sqrt(static_cast<float>(sample_variance(x))));
+  // Equal values can leave a variance a rounding step below zero: no spread.
+  const float variance = static_cast<float>(sample_variance(x));
+  return variance > 0 ? static_cast<double>(std::sqrt(variance)) : 0.0;
 }
 
 double median_sorted(std::span<const double> x) {

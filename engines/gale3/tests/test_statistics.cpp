@@ -26,6 +26,10 @@ TEST(Statistics, DescriptiveValues) {
   // The square root is taken in single precision.
   EXPECT_EQ(std_dev(V{1, 2, 3, 4}), static_cast<double>(std::sqrt(static_cast<float>(5.0 / 3.0))));
   EXPECT_NEAR(std_dev(V{1, 2, 3, 4}), 1.2909944, 1e-7);
+  // Equal values whose variance rounds below zero have no spread, not NaN.
+  const V equal(7, 33.3);
+  ASSERT_LT(sample_variance(equal), 0.0);
+  EXPECT_EQ(std_dev(equal), 0.0);
 
   // Divisor n for the covariance, n - 1 for the variance.
   EXPECT_DOUBLE_EQ(covariance_xy(V{1, 2, 3}, V{1, 2, 3}), 2.0 / 3.0);
