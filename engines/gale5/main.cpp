@@ -1,0 +1,2 @@
+// Gale5, the site wind engine.
+int main() { return 0; }
