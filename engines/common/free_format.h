@@ -74,10 +74,11 @@ bool parse_float(std::string_view text, float& value);
 // Fortran logical: optional '.', then T or F in either case, then anything.
 bool parse_logical(std::string_view text, bool& value);
 
-// One free-format output line. It begins with a blank; numbers are separated
-// from what stands before them by a blank, texts are appended as they are
-// (so adjacent texts join). Integers take 11 columns right-aligned, reals the
-// shortest form that reads back to the same value.
+// One free-format output line. It begins with a blank; every item after the
+// first is separated from the one before by a blank, except that adjacent
+// texts join. Integers take 11 columns right-aligned (so a line of integers
+// shows them 12 columns apart), reals the shortest form that reads back to the
+// same value, logicals T or F.
 class FreeLine {
  public:
   FreeLine() : text_(" ") {}
@@ -92,9 +93,10 @@ class FreeLine {
   const std::string& str() const { return text_; }
 
  private:
-  void separate();
+  void separate(bool is_text);
   std::string text_;
   bool first_ = true;
+  bool last_was_text_ = false;
 };
 
 }  // namespace tg

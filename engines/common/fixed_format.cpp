@@ -1,0 +1,104 @@
+#include "fixed_format.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tg {
+namespace {
+
+void fit(std::string& out, std::string_view s, int width) {
+  if (static_cast<int>(s.size()) > width) {
+    out.append(static_cast<std::size_t>(width), '*');
+    return;
+  }
+  out.append(static_cast<std::size_t>(width) - s.size(), ' ');
+  out.append(s);
+}
+
+}  // namespace
+
+void append_i(std::string& out, int64_t value, int width) {
+  char buf[32];
+  const auto r = fmt::format_to_n(buf, sizeof buf, "{}", value);
+  fit(out, std::string_view(buf, r.size), width);
+}
+
+std::string fmt_i(int64_t value, int width) {
+  std::string s;
+  append_i(s, value, width);
+  return s;
+}
+
+std::string fmt_i(int64_t value, int width, int min_digits) {
+  // Iw.m: the digits zero-padded to m, the sign before them.
+  const uint64_t mag = value < 0 ? uint64_t(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string digits = fmt::format("{:0{}}", mag, min_digits);
+  if (min_digits == 0 && mag == 0) digits.clear();
+  if (value < 0) digits.insert(0, 1, '-');
+  std::string s;
+  fit(s, digits, width);
+  return s;
+}
+
+void append_f(std::string& out, double value, int width, int decimals) {
+  char buf[512];
+  const auto r = fmt::format_to_n(buf, sizeof buf, "{:.{}f}", value, decimals);
+  std::string_view s(buf, std::min<std::size_t>(r.size, sizeof buf));
+  if (static_cast<int>(s.size()) == width + 1) {
+    // Fortran drops the optional leading zero of a value below one in size.
+    if (s.substr(0, 2) == "0.") s.remove_prefix(1);
+    else if (s.substr(0, 3) == "-0.") {
+      buf[1] = '-';
+      s = std::string_view(buf + 1, s.size() - 1);
+    }
+  }
+  fit(out, s, width);
+}
+
+std::string fmt_f(double value, int width, int decimals) {
+  std::string s;
+  append_f(s, value, width, decimals);
+  return s;
+}
+
+void append_e(std::string& out, double value, int width, int decimals) {
+  if (!std::isfinite(value)) {
+    fit(out, value != value ? "NaN" : (value < 0 ? "-Infinity" : "Infinity"), width);
+    return;
+  }
+  // The mantissa's digits, rounded once, from the d.ddd form: 0.d1d2... x 10^(e+1).
+  std::string digits;
+  int exponent = 0;
+  if (value != 0.0) {
+    const std::string sci = fmt::format("{:.{}e}", std::fabs(value), decimals > 0 ? decimals - 1 : 0);
+    const std::size_t epos = sci.find('e');
+    for (std::size_t i = 0; i < epos; ++i)
+      if (sci[i] != '.') digits += sci[i];
+    exponent = std::atoi(sci.c_str() + epos + 1) + 1;
+  } else {
+    digits.assign(static_cast<std::size_t>(decimals), '0');
+  }
+  digits.resize(static_cast<std::size_t>(decimals), '0');
+  std::string exp_part;
+  const int ae = std::abs(exponent);
+  if (ae <= 99) exp_part = fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', ae);
+  else if (ae <= 999) exp_part = fmt::format("{}{:03}", exponent < 0 ? '-' : '+', ae);
+  else {
+    out.append(static_cast<std::size_t>(width), '*');
+    return;
+  }
+  const bool negative = std::signbit(value) && value != 0.0;
+  std::string s = std::string(negative ? "-" : "") + "0." + digits + exp_part;
+  if (static_cast<int>(s.size()) > width) s = std::string(negative ? "-" : "") + "." + digits + exp_part;
+  fit(out, s, width);
+}
+
+std::string fmt_e(double value, int width, int decimals) {
+  std::string s;
+  append_e(s, value, width, decimals);
+  return s;
+}
+
+}  // namespace tg

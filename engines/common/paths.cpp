@@ -1,0 +1,137 @@
+#include "paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "text.h"
+
+namespace tg {
+
+std::string to_slash(std::string_view path) {
+  std::string s(path);
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+
+std::string with_trailing_slash(std::string_view path) {
+  std::string s(path);
+  if (!s.empty() && s.back() != '/') s += '/';
+  return s;
+}
+
+std::string folder_key(std::string_view raw) { return with_trailing_slash(to_slash(trim(raw))); }
+
+static bool stat_path(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+
+// The entry of `folder` whose name equals `name` without regard to ASCII case.
+static bool find_entry_nocase(const std::string& folder, const std::string& name, std::string& found) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return false;
+  bool ok = false;
+  while (dirent* e = ::readdir(d)) {
+    if (iequals(e->d_name, name)) {
+      found = e->d_name;
+      ok = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return ok;
+}
+
+std::string find_path(std::string_view path_in) {
+  const std::string path = to_slash(path_in);
+  struct stat st;
+  if (path.empty() || stat_path(path, st)) return path;
+  // Walk component by component, keeping exact matches and replacing the
+  // rest by a case-insensitive match in the folder found so far.
+  std::string built;
+  std::size_t i = 0;
+  if (path[0] == '/') {
+    built = "/";
+    i = 1;
+  }
+  while (i <= path.size()) {
+    std::size_t slash = path.find('/', i);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string comp = path.substr(i, slash - i);
+    const bool last = slash >= path.size();
+    if (!comp.empty()) {
+      std::string candidate = built + comp;
+      if (comp != "." && comp != ".." && !stat_path(candidate, st)) {
+        std::string found;
+        if (!find_entry_nocase(built, comp, found)) return path;
+        candidate = built + found;
+      }
+      built = candidate;
+    }
+    if (!last) built += '/';
+    i = slash + 1;
+  }
+  return built;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return stat_path(find_path(path), st) && S_ISREG(st.st_mode);
+}
+
+bool folder_exists(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return stat_path(find_path(path), st) && S_ISDIR(st.st_mode);
+}
+
+bool make_folder(const std::string& path) {
+  if (path.empty()) return false;
+  if (folder_exists(path)) return true;
+  std::string p = to_slash(path);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  // A parent spelled in another case is used as it exists.
+  const std::string parent = folder_of(p);
+  const std::string target = (parent.empty() ? std::string() : find_path(parent)) + file_name_of(p);
+  return ::mkdir(target.c_str(), 0777) == 0 || folder_exists(target);
+}
+
+std::string current_folder() {
+  std::vector<char> buf(PATH_MAX);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return "./";
+    buf.resize(buf.size() * 2);
+  }
+  return with_trailing_slash(buf.data());
+}
+
+bool change_folder(const std::string& path) { return ::chdir(find_path(path).c_str()) == 0; }
+
+std::string absolute_path(std::string_view path) {
+  std::string p = to_slash(path);
+  if (!p.empty() && p[0] == '/') return p;
+  return current_folder() + p;
+}
+
+std::string folder_of(std::string_view path) {
+  const std::string p = to_slash(path);
+  const std::size_t k = p.rfind('/');
+  return k == std::string::npos ? std::string() : p.substr(0, k + 1);
+}
+
+std::string file_name_of(std::string_view path) {
+  const std::string p = to_slash(path);
+  const std::size_t k = p.rfind('/');
+  return k == std::string::npos ? p : p.substr(k + 1);
+}
+
+bool is_safe_name_part(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
+}
+
+}  // namespace tg

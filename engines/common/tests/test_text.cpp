@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "paths.h"
+#include "testkit.h"
+#include "text.h"
+
+using namespace tg;
+namespace tt = tg::testing;
+
+TEST(Text, DecodesUtf8AsIsAndCodePage932Otherwise) {
+  EXPECT_EQ(decode_text("abc \xE6\xB0\x97\xE8\xB1\xA1"), "abc 気象");
+  // 表 in code page 932 is 0x95 0x5C: the second byte must not become a separator.
+  EXPECT_EQ(decode_text("C:\\\x95\x5C\\a"), "C:\\表\\a");
+  EXPECT_EQ(decode_text("\x8B\x43\x8F\xDB"), "気象");
+}
+
+TEST(Text, LinesAcceptLfAndCrlf) {
+  EXPECT_EQ(split_lines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(split_lines("a\n\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+TEST(Text, DisplayColumns) {
+  EXPECT_EQ(display_width("ab気ｱ"), 5);  // full-width 2, half-width katakana 1
+  EXPECT_EQ(pad_columns("気象", 6), "気象  ");
+  EXPECT_EQ(pad_columns("気象", 3), "気 ");  // a character never splits
+}
+
+TEST(Paths, SeparatorsAndTrailingSlash) {
+  EXPECT_EQ(folder_key("  C:\\cases\\A  "), "C:/cases/A/");
+  EXPECT_EQ(folder_key("out/"), "out/");
+  EXPECT_EQ(folder_key(""), "");
+  EXPECT_EQ(folder_of("a/b/c.txt"), "a/b/");
+  EXPECT_EQ(file_name_of("a\\b\\c.txt"), "c.txt");
+  EXPECT_FALSE(is_safe_name_part(".."));
+  EXPECT_FALSE(is_safe_name_part("a\\b"));
+  EXPECT_TRUE(is_safe_name_part("site1"));
+}
+
+TEST(Paths, FindsNamesWithoutRegardToCase) {
+  tt::TempDir dir;
+  tt::write_file(dir / "NonODMonly/dprma815.txt", "x");
+  EXPECT_EQ(find_path(dir / "nonODMonly/DPRMA815.TXT"), dir / "NonODMonly/dprma815.txt");
+  EXPECT_TRUE(folder_exists(dir / "NONODMONLY/"));
+  EXPECT_TRUE(file_exists(dir / "nonodmonly/dprma815.txt"));
+  EXPECT_FALSE(file_exists(dir / "nonodmonly/missing.txt"));
+  EXPECT_EQ(find_path(dir / "missing/x"), dir / "missing/x");
+  EXPECT_TRUE(make_folder(dir / "nonodmonly/logfile/"));
+  EXPECT_TRUE(tt::exists(dir / "NonODMonly/logfile"));
+}

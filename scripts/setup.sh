@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs what the build and the tests need on a Debian 12 machine (as root)
+# and builds the release tree in build/.
+set -e
+cd "$(dirname "$0")/.."
+if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+need=""
+for p in build-essential cmake libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
+done
+if [ -n "$need" ]; then
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends $need
+fi
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$jobs"

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Runs the whole test suite twice: in the release build, then in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, so that memory errors and
+# undefined behaviour fail the run.
+set -e
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+ctest --test-dir build --output-on-failure -j"$jobs"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DTALVEN_SANITIZE=ON -DTALVEN_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$jobs"
