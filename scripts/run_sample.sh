@@ -1,7 +1,6 @@
 #!/bin/sh
-# Runs the typhoon chain on the bundled sample case with the engines of build/.
+# Runs the typhoon chain on the bundled sample case with the engines of
+# build/, writing into samples/out/ and printing the recurrence wind speeds.
 set -e
 cd "$(dirname "$0")/.."
-engines=build/bin/COMMON
-echo "Built engines:"
-ls "$engines" 2>/dev/null || echo "(none yet)"
+exec python3 samples/run_chain.py build/bin/COMMON samples/out "$@"

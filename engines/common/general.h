@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "control_group.h"
+
 namespace tg {
 
 struct GeneralGroup {
@@ -29,5 +31,8 @@ GeneralGroup& general();
 
 // Resets the non-path keys to their defaults; the path keys keep their values.
 void set_general_defaults();
+
+// The GENERAL group bound to general(), as the control-file reader fills it.
+GroupSpec general_group_spec();
 
 }  // namespace tg

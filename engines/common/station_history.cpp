@@ -1,0 +1,157 @@
+// Station-history files: line 1 number and name, lines 2-4 free text, then
+// one free-format record a line (year, month, day, latitude degrees and
+// minutes, longitude degrees and minutes, height).
+#include "station_history.h"
+
+#include <array>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "error_stop.h"
+#include "free_format.h"
+#include "paths.h"
+#include "text.h"
+
+namespace tg {
+namespace {
+
+struct StationRecord {
+  int32_t yy = 0, mm = 0, dd = 0;
+  double lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0, height = 0;
+};
+
+struct StationSlot {
+  std::string name;
+  std::vector<StationRecord> records;
+};
+
+struct GoiTables {
+  std::vector<StationSlot> slots;
+  std::array<int32_t, 1001> slot_of{};  // station number -> slot + 1, 0: not loaded
+  bool loaded = false;
+};
+
+GoiTables& tables() {
+  static GoiTables t;
+  return t;
+}
+
+// Line 1: the station number in the first 12 characters (or up to a comma
+// within them, which is consumed; blanks ignored; the value is not used),
+// then the name. False when the number field holds anything but a signed
+// integer.
+bool read_name_line(const std::string& line, std::string& name) {
+  std::size_t end = line.size() < 12 ? line.size() : 12;
+  std::size_t name_start = end;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (line[i] == ',') {
+      end = i;
+      name_start = i + 1;
+      break;
+    }
+  }
+  bool digit_seen = false;
+  bool sign_allowed = true;
+  for (std::size_t i = 0; i < end; ++i) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t') continue;
+    if ((c == '+' || c == '-') && sign_allowed && !digit_seen) {
+      sign_allowed = false;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    digit_seen = true;
+    sign_allowed = false;
+  }
+  name = pad_columns(name_start < line.size() ? std::string_view(line).substr(name_start) : std::string_view(),
+                     25);
+  return true;
+}
+
+// Loads one station file into `slot`; false when the station stays unknown.
+bool load_station(const std::string& path, StationSlot& slot) {
+  LineReader file;
+  if (!file.open(path)) return false;
+  std::string line;
+  if (!file.next(line) || !read_name_line(line, slot.name)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!file.next(line)) return false;
+  }
+  slot.records.clear();
+  FreeReader reader(file);
+  for (;;) {
+    StationRecord r;
+    const int st = reader.read(r.yy, r.mm, r.dd, r.lat_deg, r.lat_min, r.lon_deg, r.lon_min, r.height);
+    if (st == kReadEnd) return true;
+    if (st != kReadOk) return false;
+    if (slot.records.size() >= std::size_t(kGoiMaxRecords)) {
+      error_stop(kErrorInternal, 0, fmt::format("in goi j>{:12d}", kGoiMaxRecords));
+    }
+    slot.records.push_back(r);
+  }
+}
+
+}  // namespace
+
+std::string goi_station_file(const std::string& folder, int32_t station) {
+  return fmt::format("{}{:03d}", trim(folder), station);
+}
+
+void goi(const std::string& folder, int32_t& status) {
+  status = 0;
+  GoiTables& t = tables();
+  t.slots.clear();
+  t.slot_of.fill(0);
+  for (int32_t station = 100; station <= 999; ++station) {
+    const std::string path = goi_station_file(folder, station);
+    if (!file_exists(path)) continue;
+    StationSlot slot;
+    if (!load_station(find_path(path), slot)) continue;
+    t.slots.push_back(std::move(slot));
+    t.slot_of[std::size_t(station)] = int32_t(t.slots.size());
+  }
+  t.loaded = true;
+}
+
+StationRecordDp goi3_dp(int32_t yy, int32_t mm, int32_t dd, int32_t station) {
+  StationRecordDp out;
+  out.name = std::string(25, ' ');
+  const GoiTables& t = tables();
+  if (!t.loaded || station < 1 || station > 1000) return out;
+  const int32_t slot_index = t.slot_of[std::size_t(station)];
+  if (slot_index == 0) return out;
+  const StationSlot& slot = t.slots[std::size_t(slot_index - 1)];
+  out.name = slot.name;
+  if (slot.records.empty()) return out;
+
+  const int64_t key = goi_date_key(yy, mm, dd);
+  for (std::size_t j = slot.records.size(); j-- > 0;) {
+    const StationRecord& r = slot.records[j];
+    out.lat = r.lat_deg + r.lat_min / 60.0;
+    out.lon = r.lon_deg + r.lon_min / 60.0;
+    out.height = r.height;
+    out.yy = r.yy;
+    out.mm = r.mm;
+    out.dd = r.dd;
+    if (goi_date_key(r.yy, r.mm, r.dd) <= key) break;
+  }
+  out.status = 1;
+  return out;
+}
+
+StationRecordSp goi3(int32_t yy, int32_t mm, int32_t dd, int32_t station) {
+  const StationRecordDp d = goi3_dp(yy, mm, dd, station);
+  StationRecordSp out;
+  out.lat = float(d.lat);
+  out.lon = float(d.lon);
+  out.height = float(d.height);
+  out.yy = d.yy;
+  out.mm = d.mm;
+  out.dd = d.dd;
+  out.name = d.name;
+  out.status = d.status;
+  return out;
+}
+
+}  // namespace tg

@@ -1,0 +1,155 @@
+// The control-group reader: the forms the GUI writers and hand-written files
+// use, the two search modes, and malformed entries.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "control_group.h"
+#include "text.h"
+
+namespace tg {
+namespace {
+
+struct Record {
+  int32_t i = -1;
+  float r = -1;
+  double d = -1;
+  bool b = false;
+  std::string s = "default";
+  std::array<double, 5> a{-1, -1, -1, -1, -1};
+  std::array<double, 3> z0{-1, -1, -1};
+  std::array<std::string, 3> label{};
+};
+
+GroupSpec spec_for(Record& rec) {
+  GroupSpec spec("Test_Group");
+  spec.add("I", rec.i).add("r", rec.r).add("D", rec.d).add("B", rec.b).add("S", rec.s);
+  spec.add_array("A", rec.a.size(), [&rec](std::size_t k) { return FreeTarget(&rec.a[k - 1]); });
+  spec.add_component("SITE", "Z0", rec.z0.size(), [&rec](std::size_t k) { return FreeTarget(&rec.z0[k - 1]); });
+  spec.add_component("site", "name", rec.label.size(),
+                     [&rec](std::size_t k) { return FreeTarget(&rec.label[k - 1]); });
+  return spec;
+}
+
+int read_text(const std::string& text, Record& rec, GroupSearch mode = GroupSearch::forward) {
+  LineReader file;
+  file.set_text(text, "test.tvi");
+  return read_control_group(file, spec_for(rec), mode);
+}
+
+TEST(ControlGroup, ReadsTheFormsWritersAndUsersProduce) {
+  Record rec;
+  const std::string text =
+      "! 最接近時パラメータの抽出\r\n"
+      "&Other\r\n i = 99\r\n/\r\n"
+      "  &test_GROUP\r\n"
+      "i = 7\t! 気象官署ID\r\n"
+      "R = 500,\r\n"
+      "! a comment line inside the group\r\n"
+      "d = 1.5d3, b = .True.\r\n"
+      "s = 'it''s C:\\cases\\A'\r\n"
+      "A = 2*0.5, , 4\r\n"
+      "Site(2).Z0 = 0.1\r\n"
+      "SITE(3)%z0 = 0.2\r\n"
+      "site(1)%name = \"x 'y'\"\r\n"
+      "i = 8\r\n"
+      "/ the rest of this line is ignored\r\n";
+  ASSERT_EQ(read_text(text, rec), 0);
+  EXPECT_EQ(rec.i, 8);  // a key given twice keeps the last value
+  EXPECT_EQ(rec.r, 500.0f);
+  EXPECT_EQ(rec.d, 1500.0);
+  EXPECT_TRUE(rec.b);
+  EXPECT_EQ(rec.s, "it's C:\\cases\\A");
+  EXPECT_EQ(rec.a, (std::array<double, 5>{0.5, 0.5, -1, 4, -1}));
+  EXPECT_EQ(rec.z0, (std::array<double, 3>{-1, 0.1, 0.2}));
+  EXPECT_EQ(rec.label[0], "x 'y'");
+}
+
+TEST(ControlGroup, ValueForms) {
+  struct Case {
+    const char* entries;
+    int32_t i;
+    bool b;
+    std::array<double, 5> a;
+  };
+  const Case cases[] = {
+      {"i = +3 b = T", 3, true, {-1, -1, -1, -1, -1}},
+      {"i=-4,b=.f.,", -4, false, {-1, -1, -1, -1, -1}},
+      {"b = false a(2) = 1, 2, 3", -1, false, {-1, 1, 2, 3, -1}},
+      {"a = 1 2\n 3, 4 ,5", -1, false, {1, 2, 3, 4, 5}},
+      {"a(5)=.5E1 i = 1 /", 1, false, {-1, -1, -1, -1, 5}},
+      {"a = 3* , 7", -1, false, {-1, -1, -1, 7, -1}},
+  };
+  for (const Case& c : cases) {
+    Record rec;
+    ASSERT_EQ(read_text(std::string("&TEST_GROUP ") + c.entries + "\n/\n", rec), 0) << c.entries;
+    EXPECT_EQ(rec.i, c.i) << c.entries;
+    EXPECT_EQ(rec.b, c.b) << c.entries;
+    EXPECT_EQ(rec.a, c.a) << c.entries;
+  }
+}
+
+TEST(ControlGroup, MalformedEntriesEndWithAStatusAndStoreNothing) {
+  struct Case {
+    const char* text;
+    int status;
+  };
+  const Case cases[] = {
+      {"&test_group\nstation = 1\n/\n", kGroupUnknownKey},
+      {"&test_group\nsite(1)%h = 1\n/\n", kGroupUnknownKey},
+      {"&test_group\na(6) = 1\n/\n", kGroupBadIndex},
+      {"&test_group\na(0) = 1\n/\n", kGroupBadIndex},
+      {"&test_group\na(4) = 1, 2, 3\n/\n", kGroupBadIndex},
+      {"&test_group\na = 6*1\n/\n", kGroupBadIndex},
+      {"&test_group\na = 99999999999999*1\n/\n", kGroupBadIndex},
+      {"&test_group\ni(1) = 1\n/\n", kGroupBadIndex},
+      {"&test_group\ni = 2, 3\n/\n", kGroupBadIndex},
+      {"&test_group\ni = 1.5\n/\n", kGroupBadValue},
+      {"&test_group\nb = maybe\n/\n", kGroupBadValue},
+      {"&test_group\ns = unquoted\n/\n", kGroupBadValue},
+      {"&test_group\na = 1, x, 3\n/\n", kGroupBadValue},
+      {"&test_group\ns = 'open\n/\n", kGroupBadSyntax},
+      {"&test_group\n= 1\n/\n", kGroupBadSyntax},
+      {"&test_group\ni = 1\n&next\n/\n", kGroupBadSyntax},
+      {"&test_group\ni = 1\n", -1},
+      {"&test_groupX\ni = 1\n/\n", -1},
+      {"", -1},
+  };
+  for (const Case& c : cases) {
+    Record rec;
+    EXPECT_EQ(read_text(c.text, rec), c.status) << c.text;
+    EXPECT_EQ(rec.a, (std::array<double, 5>{-1, -1, -1, -1, -1})) << c.text;
+  }
+}
+
+TEST(ControlGroup, ForwardSearchNeverGoesBackFromStartDoes) {
+  const std::string text =
+      "&Second\n x = 2\n/\n"
+      "&First\n x = 1\n/\n"
+      "&Third x = 3 /\n";
+  int32_t x1 = 0, x2 = 0, x3 = 0;
+  GroupSpec first("FIRST"), second("second"), third("Third");
+  first.add("X", x1);
+  second.add("X", x2);
+  third.add("X", x3);
+
+  LineReader file;
+  file.set_text(text);
+  EXPECT_EQ(read_control_group(file, first, GroupSearch::forward), 0);
+  EXPECT_EQ(file.position(), 6u);  // on the line after the closing '/'
+  EXPECT_EQ(read_control_group(file, second, GroupSearch::forward), -1);
+  EXPECT_EQ(x2, 0);
+
+  file.rewind();
+  EXPECT_EQ(read_control_group(file, first, GroupSearch::forward), 0);
+  EXPECT_EQ(read_control_group(file, third, GroupSearch::forward), 0);
+  EXPECT_EQ(read_control_group(file, second, GroupSearch::from_start), 0);
+  EXPECT_EQ(read_control_group(file, first, GroupSearch::from_start), 0);
+  EXPECT_EQ(x1, 1);
+  EXPECT_EQ(x2, 2);
+  EXPECT_EQ(x3, 3);
+}
+
+}  // namespace
+}  // namespace tg

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Chain benchmark: wall time of each engine of the typhoon chain on the
+sample case for a number of simulated years and 1, 10 and 100 design sites
+(the sample's three sites repeated), printed as a table.
+
+usage: bench_chain.py <engine folder> <scratch folder> [--years 10000] [--sites 1,10,100]
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import run_chain  # noqa: E402
+
+
+def with_sites(case, n):
+    """Rewrites Gale5.tvi with n sites, cycling through the sample's three."""
+    path = os.path.join(case, "Gale5.tvi")
+    text = open(path, encoding="utf-8").read()
+    head, rest = text.split("n_site = ", 1)
+    blocks = re.findall(r"(?s)\n(Site\(\d+\)\.height.*?Site\(\d+\)\.output_file = '[^']*'\n)", rest)
+    tail = rest[rest.index("\n! call Part5 function"):]
+    out = [head, "n_site = %d\t!n_site\n" % n]
+    for i in range(1, n + 1):
+        b = re.sub(r"Site\(\d+\)", "Site(%d)" % i, blocks[(i - 1) % len(blocks)])
+        b = re.sub(r"_result\.txt'", "_%d_result.txt'" % i, b)
+        out.append("\n" + b)
+    out.append(tail)
+    open(path, "w", encoding="utf-8", newline="\n").write("".join(out))
+
+
+def timed(engines, name, case):
+    t0 = time.perf_counter()
+    r = subprocess.run([os.path.join(engines, name), os.path.join(case, name + ".tvi")], cwd=case,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if r.returncode != 0:
+        sys.exit("%s ended with exit code %d" % (name, r.returncode))
+    return time.perf_counter() - t0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("engines")
+    ap.add_argument("scratch")
+    ap.add_argument("--years", type=int, default=10000)
+    ap.add_argument("--sites", default="1,10,100")
+    a = ap.parse_args()
+    engines = os.path.abspath(a.engines)
+    out = os.path.abspath(a.scratch)
+    shutil.rmtree(out, ignore_errors=True)
+    case = os.path.join(out, "case")
+    shutil.copytree(os.path.join(HERE, "case"), case)
+    subprocess.run([sys.executable, os.path.join(HERE, "make_typhoon_db.py"), os.path.join(out, "typhoon-db")],
+                   check=True, stdout=subprocess.DEVNULL)
+    for ctl in ("Gale3.tvi", "Gale5.tvi"):
+        run_chain.set_key(os.path.join(case, ctl), "Simu_year", str(a.years))
+    times = {name: timed(engines, name, case) for name in ("Gale2", "Gale3", "GaleGround")}
+    print("Typhoon chain on the sample case, %d simulated years (wall time, s)" % a.years)
+    print("%-7s %8s %8s %10s %8s %8s %8s" % ("sites", "Gale2", "Gale3", "GaleGround", "Gale5", "GaleWsr", "total"))
+    for n in [int(s) for s in a.sites.split(",")]:
+        with_sites(case, n)
+        t5 = timed(engines, "Gale5", case)
+        summaries = [(label, run_chain.summarize(path, a.years, 50)) for label, path in run_chain.site_list(case)]
+        run_chain.write_galewsr_control(case, 50, summaries)
+        tw = timed(engines, "GaleWsr", case)
+        total = times["Gale2"] + times["Gale3"] + times["GaleGround"] + t5 + tw
+        print("%-7d %8.3f %8.3f %10.3f %8.3f %8.3f %8.3f" % (n, times["Gale2"], times["Gale3"], times["GaleGround"],
+                                                            t5, tw, total))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Runs the typhoon chain on the sample case, as the desktop program does for
+one case: Gale2, Gale3, GaleGround and Gale5 from the case's control files,
+then, for each return period, the summary of every design site's annual
+maxima, the GaleWsr control file and GaleWsr itself. Prints the recurrence
+wind speeds with their uncertainty.
+
+usage: run_chain.py <engine folder> <output folder> [--years N] [--periods 50,100,500] [--quiet]
+"""
+import argparse
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TDB_FIRST, TDB_LAST = 1961, 2007
+
+
+def format_real(v, precision=8):
+    """The desktop program's real format: at most precision-1 decimals, trailing zeros dropped, '.0' for whole numbers."""
+    s = "%.*f" % (precision - 1, v)
+    if "." in s:
+        s = s.rstrip("0").rstrip(".")
+    if s == "-0":
+        s = "0"
+    if "." not in s:
+        s += ".0"
+    return s
+
+
+def run_engine(engines, name, case, quiet):
+    exe = os.path.join(engines, name)
+    ctl = os.path.join(case, name + ".tvi")
+    r = subprocess.run([exe, ctl], cwd=case, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT)
+    with open(os.path.join(case, name + "_console.txt"), "wb") as f:
+        f.write(r.stdout)
+    if r.returncode != 0:
+        sys.stdout.write(r.stdout.decode("utf-8", "replace")[-3000:])
+        sys.exit("%s ended with exit code %d" % (name, r.returncode))
+    if not quiet:
+        print("%-10s exit 0" % name)
+
+
+def set_key(path, key, value):
+    text = open(path, encoding="utf-8").read()
+    text, n = re.subn(r"(?im)^(%s\s*=\s*)[^\t\n]*" % re.escape(key), lambda m: m.group(1) + value, text)
+    if n != 1:
+        sys.exit("%s: key %s not found" % (path, key))
+    open(path, "w", encoding="utf-8", newline="\n").write(text)
+
+
+def site_list(case):
+    """(label, annual-maximum file) of every design site of Gale5.tvi."""
+    text = open(os.path.join(case, "Gale5.tvi"), encoding="utf-8").read()
+    sites = []
+    for m in re.finditer(r"(?im)^Site\((\d+)\)\.output_file\s*=\s*'([^']*)'", text):
+        out = m.group(2).replace("\\", "/")
+        base, ext = os.path.splitext(os.path.basename(out))
+        label = base[:-len("_result")] if base.endswith("_result") else base
+        sites.append((label, os.path.join(case, os.path.dirname(out), base + "_ymxV" + ext)))
+    return sites
+
+
+def summarize(path, L, R):
+    """The summary of one site's annual maxima for a return period R: sample
+    sizes and standard deviations of the positive real and flat maxima, and the
+    wind speeds and directions at the data index of R."""
+    lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
+    header = [p.strip() for p in lines[0].split(",")]
+    rows = []
+    for line in lines[1:1 + L]:
+        if len(header) < 2:
+            vals = [line[10 * j:10 * j + 10] for j in range(13)]
+        else:
+            vals = line.split(",")[:13]
+        try:
+            rows.append([float(v) for v in vals] if len(vals) >= 13 else [0.0] * 13)
+        except ValueError:
+            rows.append([0.0] * 13)
+    rows += [[0.0] * 13] * (L - len(rows))
+    flat = sorted((r[6], r[7]) for r in rows)   # ymxAve and its direction
+    real = sorted((r[10], r[11]) for r in rows)  # conymxAve and its direction
+    F = [(i + 1) / (L + 1) for i in range(L)]
+    FR = 1.0 - 1.0 / R
+    k = L - 1
+    for r in range(1, L):
+        if F[r] > FR:
+            k = r - 1
+            break
+
+    def stats(pairs):
+        pos = [v for v, _ in pairs if v > 0]
+        if not pos:
+            return 0, 0.0
+        mean = sum(pos) / len(pos)
+        return len(pos), math.sqrt(sum((x - mean) ** 2 for x in pos) / len(pos))
+
+    n_real, s_real = stats(real)
+    n_flat, s_flat = stats(flat)
+    return dict(N_real=n_real, Sigma_N_real=s_real, N_flat=n_flat, Sigma_N_flat=s_flat,
+                u_real=real[k][0], theta_real=real[k][1], u_flat=flat[k][0], theta_flat=flat[k][1])
+
+
+def write_galewsr_control(case, R, sites):
+    w = []
+    w.append("! The uncertainty of recurrence wind speed obtained by MCS method\n")
+    w.append("&CalucWSR_Parameters\n")
+    w.append("ResultPath = '%s'\n" % ".\\")
+    w.append("\n")
+    w.append("%s = %d,%s\n" % ("TDB_period", TDB_LAST - TDB_FIRST + 1, ""))
+    w.append("%s = %d,%s\n" % ("Recurrence_period", R, ""))
+    w.append("\n")
+    w.append("%s = %s,%s\n" % ("is_Consider_SigmaP", ".true.", "\t! σpの考慮"))
+    w.append("%s = %s,%s\n" % ("GammaE", format_real(0.5772156649015329, 11), ""))
+    w.append("\n")
+    w.append("%s = %d,%s\n" % ("tu_site_num", len(sites), "\t! [max. 1000]"))
+    for k, (label, s) in enumerate(sites, 1):
+        p = "tu_site(%d)" % k
+        w.append("!\n")
+        w.append("%s.label = '%s'\n" % (p, label))
+        w.append("%s.component(1).N = %d\n" % (p, s["N_real"]))
+        w.append("%s.component(1).Sigma_N = %s\n" % (p, format_real(s["Sigma_N_real"])))
+        w.append("%s.component(1).u = %s\n" % (p, format_real(s["u_real"])))
+        w.append("%s.component(1).theta_d = %s\n" % (p, format_real(s["theta_real"])))
+        w.append("%s.component(2).N = %d\n" % (p, s["N_flat"]))
+        w.append("%s.component(2).Sigma_N = %s\n" % (p, format_real(s["Sigma_N_flat"])))
+        w.append("%s.component(2).u = %s\n" % (p, format_real(s["u_flat"])))
+        w.append("%s.component(2).theta_d = %s\n" % (p, format_real(s["theta_flat"])))
+    w.append("/\n")
+    open(os.path.join(case, "GaleWsr.tvi"), "w", encoding="utf-8", newline="\n").write("".join(w))
+
+
+def read_galewsr_result(case):
+    rows = []
+    for line in open(os.path.join(case, "GaleWsr_result.dat"), encoding="utf-8"):
+        if line.startswith("!") or not line.strip():
+            continue
+        f = [v.strip() for v in line.split(",")]
+        rows.append(dict(R=int(f[1]), theta=float(f[3]), U_R_hat=float(f[5]), U_R=float(f[6]), N_R=int(f[7]),
+                         Sigma_R=float(f[11]), U_F_hat=float(f[12]), U_F=float(f[13]), Sigma_F=float(f[18])))
+    return rows
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("engines")
+    ap.add_argument("out")
+    ap.add_argument("--years", type=int, default=5000)
+    ap.add_argument("--periods", default="50,100,500")
+    ap.add_argument("--quiet", action="store_true")
+    a = ap.parse_args()
+    engines = os.path.abspath(a.engines)
+    out = os.path.abspath(a.out)
+    case = os.path.join(out, "case")
+    shutil.rmtree(out, ignore_errors=True)
+    shutil.copytree(os.path.join(HERE, "case"), case)
+    subprocess.run([sys.executable, os.path.join(HERE, "make_typhoon_db.py"), os.path.join(out, "typhoon-db"),
+                    str(TDB_FIRST), str(TDB_LAST)], check=True, stdout=subprocess.DEVNULL if a.quiet else None)
+    for ctl in ("Gale3.tvi", "Gale5.tvi"):
+        set_key(os.path.join(case, ctl), "Simu_year", str(a.years))
+    for engine in ("Gale2", "Gale3", "GaleGround", "Gale5"):
+        run_engine(engines, engine, case, a.quiet)
+    sites = site_list(case)
+    results = {}
+    for R in [int(p) for p in a.periods.split(",")]:
+        summaries = [(label, summarize(path, a.years, R)) for label, path in sites]
+        write_galewsr_control(case, R, summaries)
+        run_engine(engines, "GaleWsr", case, a.quiet)
+        shutil.copy(os.path.join(case, "GaleWsr_result.dat"), os.path.join(case, "GaleWsr_result_R%d.dat" % R))
+        for (label, _), row in zip(sites, read_galewsr_result(case)):
+            results.setdefault(label, []).append(row)
+    print()
+    print("Recurrence wind speeds of the sample case (%d simulated years), m/s" % a.years)
+    print("%-8s %6s %9s %9s %9s   %9s %9s %9s" % ("site", "R (yr)", "U_R", "sigma", "U_R+sig", "U_F", "sigma", "U_F+sig"))
+    for label, rows in results.items():
+        for r in rows:
+            print("%-8s %6d %9.2f %9.2f %9.2f   %9.2f %9.2f %9.2f" % (label, r["R"], r["U_R"], r["Sigma_R"],
+                                                                   r["U_R_hat"], r["U_F"], r["Sigma_F"], r["U_F_hat"]))
+    print("(R: the site's real terrain; F: flat terrain of the reference roughness; sigma: sampling and"
+          " database-length uncertainty)")
+
+
+if __name__ == "__main__":
+    main()
