@@ -4,6 +4,8 @@
 #include <numbers>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "wind_model.h"
@@ -81,10 +83,11 @@ TEST(CalUgDeathTest, NegativeDiscriminantExits255) {
   // A pressure rise towards the centre (dp < 0) with no Coriolis or motion.
   EXPECT_EXIT(
       {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         double r = 50000.0;
         cal_ug(r, 0.0, -1000.0, 40000.0, 0.0, 0.0);
       },
-      ::testing::ExitedWithCode(255), "");
+      ::testing::ExitedWithCode(255), "ERROR in cal_ug \\(d<0.0\\)");
 }
 
 TEST(CalUgNochk, MatchesCalUgAndFloorsNonPositiveA) {

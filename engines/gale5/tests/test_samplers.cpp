@@ -1,0 +1,90 @@
+// The empirical table lookup and the spline routine of the samplers.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "paths.h"
+#include "samplers.h"
+#include "testkit.h"
+
+namespace tg::gale5 {
+namespace {
+
+// Runs the body with the folder current, then returns to where it was.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) : previous_(current_folder()) { change_folder(folder); }
+  ~InFolder() { change_folder(previous_); }
+
+ private:
+  std::string previous_;
+};
+
+// Rows x = k/1000, y = a curved function of k, third column arbitrary.
+std::string spline_table(int rows) {
+  std::string text;
+  for (int k = 1; k <= rows; ++k) {
+    text += fmt::format("{:.3f} {:.6f} 9.0\n", k / 1000.0, 1.0 + 0.002 * k + 1e-6 * k * k);
+  }
+  return text;
+}
+
+float row_y(int k) { return static_cast<float>(1.0 + 0.002 * k + 1e-6 * k * k); }
+
+TEST(ReadSplineTxt, InterpolatesBetweenThousandthRows) {
+  testing::TempDir dir;
+  testing::write_file(dir / "spline.txt", spline_table(1000));
+  InFolder in(dir.path());
+  EXPECT_EQ(read_spline_txt(0.5f), row_y(500));  // lands on a row exactly
+  EXPECT_NEAR(read_spline_txt(0.2505f), 0.5f * (row_y(250) + row_y(251)), 2e-6f);
+  EXPECT_NEAR(read_spline_txt(0.9995f), 0.5f * (row_y(999) + row_y(1000)), 2e-6f);
+}
+
+TEST(ReadSplineTxt, StaysWithinTheTable) {
+  testing::TempDir dir;
+  testing::write_file(dir / "spline.txt", spline_table(500));
+  InFolder in(dir.path());
+  // Below row 1 and beyond row 500: extrapolated from the end pairs.
+  const float slope_lo = (row_y(2) - row_y(1)) / 0.001f;
+  EXPECT_NEAR(read_spline_txt(0.0004f), row_y(1) + (0.0004f - 0.001f) * slope_lo, 1e-5f);
+  const float slope_hi = (row_y(500) - row_y(499)) / 0.001f;
+  EXPECT_NEAR(read_spline_txt(0.9f), row_y(500) + (0.9f - 0.5f) * slope_hi, 1e-3f);
+}
+
+TEST(ReadSplineTxtDeathTest, MissingFileOrBadRowStops) {
+  testing::TempDir dir;
+  InFolder in(dir.path());
+  EXPECT_EXIT(read_spline_txt(0.5f), ::testing::ExitedWithCode(1), "");
+  testing::write_file(dir / "spline.txt", "0.001 1.0 0\n0.002 x 0\n");
+  EXPECT_EXIT(read_spline_txt(0.5f), ::testing::ExitedWithCode(2), "");
+  testing::write_file(dir / "spline.txt", "0.001 1.0 0\n");
+  EXPECT_EXIT(read_spline_txt(0.5f), ::testing::ExitedWithCode(2), "");
+}
+
+TEST(SplineDeriv2, ReproducesCubicWithClampedEnds) {
+  // A clamped cubic spline through a cubic is the cubic: y'' = 6x.
+  const std::vector<float> x = {0.0f, 0.5f, 1.25f, 2.0f, 3.0f, 3.5f};
+  std::vector<float> y;
+  for (float v : x) y.push_back(v * v * v);
+  const std::vector<float> y2 = spline_deriv2(x, y, 0.0f, 3.0f * 3.5f * 3.5f);
+  ASSERT_EQ(y2.size(), x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(y2[i], 6.0f * x[i], 2e-4f) << i;
+}
+
+TEST(SplineDeriv2, NaturalEndsAboveThreshold) {
+  // Three points 0, 1, 0 at unit spacing: y2 = 0, -3, 0.
+  const std::vector<float> y2 = spline_deriv2({0.0f, 1.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, 1e30f, 1e30f);
+  EXPECT_FLOAT_EQ(y2[0], 0.0f);
+  EXPECT_FLOAT_EQ(y2[1], -3.0f);
+  EXPECT_FLOAT_EQ(y2[2], 0.0f);
+  // A slope just below the threshold clamps the end instead.
+  const std::vector<float> c = spline_deriv2({0.0f, 1.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, 1e30f);
+  EXPECT_NE(c[0], 0.0f);
+  EXPECT_FLOAT_EQ(c[2], 0.0f);
+}
+
+}  // namespace
+}  // namespace tg::gale5
