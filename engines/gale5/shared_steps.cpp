@@ -3,13 +3,13 @@
 #include "general.h"
 #include "parallel.h"
 #include "site_results.h"
+#include "special_functions.h"
 
 namespace tg::gale5 {
 
-bool sites_draw_same_deviates() {
-  const GeneralGroup& g = general();
-  return g.UNI_SEED_TYPE == 0 && !g.IS_UNI_SEED_RANDOM;
-}
+// uniform_r276 draws on UNI_SEED, which the driver sets to 0 before every
+// site: r276 then starts afresh. The platform generator runs on.
+bool sites_draw_same_deviates() { return general().UNI_SEED_TYPE == 0; }
 
 SharedSteps build_shared_steps(const std::vector<TrackRecord>& records, const StationPoint& station,
                                const std::vector<int32_t>& counts, bool same_deviates, int threads) {

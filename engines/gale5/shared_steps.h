@@ -29,13 +29,12 @@ struct SharedSteps {
   std::vector<int64_t> first_slot;
   // The year progress lines that every site prints while it reads the steps.
   std::string progress;
-  // True when every site draws the same deviates (UNI_SEED_TYPE 0 and a
-  // seed that UNI_SEED restarts), which are then in the steps.
+  // True when every site draws the same deviates, which are then in the steps.
   bool same_deviates = false;
 };
 
-// True when resetting UNI_SEED to 0 restarts the sequence that the sites
-// draw from, so that every site draws the same deviates.
+// True when every site draws the same deviates: resetting UNI_SEED to 0
+// restarts the generator that the sites draw from.
 bool sites_draw_same_deviates();
 
 // The shared steps of the records around the station, on `threads` threads.
