@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "special_functions.h"
+
+using namespace tg;
+
+TEST(IncompleteGamma, KnownValuesOnBothBranches) {
+  for (float a : {0.5f, 1.0f, 3.0f}) EXPECT_EQ(gammp_s(a, 0.0f), 0.0f) << a;
+  struct Case {
+    float a, x;
+    double p;
+  };
+  // P(1, x) = 1 - exp(-x); P(1/2, x) = erf(sqrt(x)). x < a + 1 takes the
+  // series, the others the continued fraction.
+  const Case cases[] = {
+      {1.0f, 0.5f, 1 - std::exp(-0.5)}, {1.0f, 3.0f, 1 - std::exp(-3.0)},
+      {0.5f, 0.1f, std::erf(std::sqrt(0.1))}, {0.5f, 2.0f, std::erf(std::sqrt(2.0))},
+      {0.5f, 8.0f, std::erf(std::sqrt(8.0))},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(gammp_s(c.a, c.x), c.p, 2e-6) << c.a << " " << c.x;
+  // The optional ln Gamma(a) output, and P + Q = 1.
+  float g1 = 0, g2 = 0;
+  EXPECT_NEAR(gser_s(2.5f, 1.0f, &g1) + gcf_s(2.5f, 1.0f, &g2), 1.0f, 1e-6);
+  EXPECT_EQ(g1, gammln_s(2.5f));
+  EXPECT_EQ(g2, gammln_s(2.5f));
+  float untouched = 7.0f;
+  EXPECT_EQ(gser_s(2.5f, 0.0f, &untouched), 0.0f);
+  EXPECT_EQ(gcf_s(2.5f, 0.0f, &untouched), 1.0f);
+  EXPECT_EQ(untouched, 7.0f);
+}
+
+TEST(LogGamma, LanczosValues) {
+  EXPECT_NEAR(gammln_s(1.0f), 0.0f, 1e-6);
+  EXPECT_NEAR(gammln_s(2.0f), 0.0f, 1e-6);
+  EXPECT_NEAR(gammln_s(0.5f), 0.5723649f, 1e-6);  // ln sqrt(pi)
+  EXPECT_NEAR(gammln_s(10.0f), std::log(362880.0), 2e-6);
+  EXPECT_EQ(gammln_r4(3.7f), gammln_s(3.7f));
+}
+
+TEST(Normal, DistributionAndInverse) {
+  EXPECT_EQ(normal_cdf(0.0f), 0.5f);
+  // The first midpoint of [-20, 20] meets the target exactly.
+  EXPECT_EQ(inverse_normal(0.5f), 0.0f);
+  EXPECT_NEAR(inverse_normal(0.975f), 1.959964, 1e-6);
+  EXPECT_NEAR(inverse_normal(0.025f), -1.959964, 1e-6);
+  for (float p : {1e-6f, 0.1f, 0.3f, 0.9f, 0.999f}) {
+    EXPECT_NEAR(normal_cdf(inverse_normal(p)), p, 1e-6f * (1.0f + 10 * p)) << p;
+  }
+}
+
+// normal_cdf forms ln Gamma(1/2) once and inverse_normal takes the bracket's
+// end values once: both must still give the bits of the plain definitions.
+TEST(Normal, ShortcutsGiveTheBitsOfTheDefinitions) {
+  for (int i = -2000; i <= 2000; ++i) {
+    const float x = static_cast<float>(i) * 0.00731f;
+    const float g = 0.5f * gammp_s(0.5f, x * x / 2.0f);
+    ASSERT_EQ(normal_cdf(x), x >= 0.0f ? 0.5f + g : 0.5f - g) << x;
+  }
+  for (int i = 1; i < 1000; ++i) {
+    const float p = static_cast<float>(i) / 1000.0f;
+    ASSERT_EQ(inverse_normal(p), rtbis(normal_cdf, -20.0f, 20.0f, 1e-6f, p)) << p;
+  }
+}
+
+TEST(Weibull, MomentRatioAndShape) {
+  EXPECT_NEAR(weibull_moment_ratio(1.0f), 2.0f, 1e-6);
+  EXPECT_NEAR(weibull_moment_ratio(2.0f), 1.27324, 1e-5);  // 4 / pi
+  EXPECT_NEAR(weibull_shape_k(1.27324f), 2.0f, 1e-4);
+}
+
+TEST(Bisection, FindsTheTargetOfAnyFunction) {
+  const RealFunction square = [](float x) { return x * x; };
+  EXPECT_NEAR(rtbis(square, 0.0f, 2.0f, 1e-6f, 2.0f), std::sqrt(2.0f), 2e-6);
+  EXPECT_EQ(rtbis_007(square, 0.0f, 2.0f, 1e-6f, 2.0f), rtbis(square, 0.0f, 2.0f, 1e-6f, 2.0f));
+  // A decreasing function works from the other end of the bracket.
+  const RealFunction falling = [](float x) { return -x; };
+  EXPECT_NEAR(rtbis(falling, 0.0f, 4.0f, 1e-6f, -3.0f), 3.0f, 2e-6);
+}
+
+TEST(IncompleteGamma, VectorFormsEqualTheScalarOnes) {
+  // Elements on both branches, x = 0, and ones that need many rounds.
+  const std::vector<float> a = {0.5f, 1.0f, 2.5f, 3.0f, 40.0f, 0.7f};
+  const std::vector<float> x = {0.1f, 3.0f, 0.0f, 2.9f, 38.0f, 12.0f};
+  const std::vector<float> p = gammp_v(a, x);
+  // The series and the fraction each on the elements of its own branch.
+  std::vector<float> xs(a.size(), 0.0f), xc(a.size(), 0.0f);
+  for (size_t i = 0; i < a.size(); ++i) (x[i] < a[i] + 1.0f ? xs : xc)[i] = x[i];
+  std::vector<float> gs(a.size()), gc(a.size() + 1, -1.0f);
+  const std::vector<float> s = gser_v(a, xs, gs);
+  const std::vector<float> c = gcf_v(a, xc, gc);
+  const std::vector<float> lg = gammln_v(a);
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(p[i], gammp_s(a[i], x[i])) << i;
+    EXPECT_EQ(s[i], gser_s(a[i], xs[i])) << i;
+    EXPECT_EQ(c[i], gcf_s(a[i], xc[i])) << i;
+    EXPECT_EQ(lg[i], gammln_s(a[i])) << i;
+    EXPECT_EQ(gs[i], lg[i]) << i;
+    EXPECT_EQ(gc[i], lg[i]) << i;
+  }
+  EXPECT_EQ(gc.back(), -1.0f);  // a longer output keeps its tail
+  EXPECT_EQ(gser_v(a, xs), s);
+  EXPECT_EQ(gcf_v(a, xc), c);
+}
