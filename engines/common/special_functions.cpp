@@ -66,12 +66,14 @@ bool continued_fraction(float a, float x, float& h) {
   return false;
 }
 
-// Bisection for f(x) = target. A template so that inverse_normal can call
-// normal_cdf directly; the arithmetic is the same for every caller.
+// Bisection for f(x) = target, given f at both ends of the bracket. A
+// template so that inverse_normal can call normal_cdf directly; the
+// arithmetic is the same for every caller.
 template <class F>
-float bisect(F f, float x1, float x2, float xacc, float target, std::string_view bracket_message) {
-  float fmid = f(x2) - target;
-  const float f1 = f(x1) - target;
+float bisect(F f, float x1, float x2, float f_at_x1, float f_at_x2, float xacc, float target,
+             std::string_view bracket_message) {
+  float fmid = f_at_x2 - target;
+  const float f1 = f_at_x1 - target;
   // A zero product is rejected too: an end that meets the target exactly.
   if (f1 * fmid >= 0.0f) nrerror(bracket_message);
   float estimate;
@@ -91,6 +93,24 @@ float bisect(F f, float x1, float x2, float xacc, float target, std::string_view
     if (std::fabs(dx) < xacc || fmid == 0.0f) return estimate;
   }
   nrerror("rtbis: too many bisections");
+}
+
+template <class F>
+float bisect(F f, float x1, float x2, float xacc, float target, std::string_view bracket_message) {
+  return bisect(f, x1, x2, f(x1), f(x2), xacc, target, bracket_message);
+}
+
+// P(a, x) as gammp_s gives it, with ln Gamma(a) supplied by the caller.
+float gammp_known_gln(float a, float x, float gln) {
+  if (x < a + 1.0f) {
+    if (x == 0.0f) return 0.0f;
+    float sum;
+    if (!series_sum(a, x, sum)) nrerror("a too large, ITMAX too small in gser_s");
+    return sum * gamma_prefactor(a, x, gln);
+  }
+  float h;
+  if (!continued_fraction(a, x, h)) nrerror("a too large, ITMAX too small in gcf_s");
+  return 1.0f - gamma_prefactor(a, x, gln) * h;
 }
 
 constexpr std::string_view kBracketMessage = "rtbis: root must be bracketed";
@@ -182,12 +202,21 @@ float rtbis_007(RealFunction f, float x1, float x2, float xacc, float target) {
 }
 
 float normal_cdf(float x) {
-  const float g = 0.5f * gammp_s(0.5f, x * x / 2.0f);
+  // gammp_s(0.5, x^2 / 2) with ln Gamma(1/2) formed once: the same value,
+  // without the logarithms and divisions of gammln_s on every call.
+  static const float ln_gamma_half = gammln_s(0.5f);
+  const float y = x * x / 2.0f;
+  assert2(y >= 0.0f, true, "gammp_s args");
+  const float g = 0.5f * gammp_known_gln(0.5f, y, ln_gamma_half);
   return x >= 0.0f ? 0.5f + g : 0.5f - g;
 }
 
 float inverse_normal(float p) {
-  return bisect([](float x) { return normal_cdf(x); }, -20.0f, 20.0f, 1e-6f, p, kBracketMessage);
+  // Phi at the ends of the bracket does not depend on p.
+  static const float cdf_low = normal_cdf(-20.0f);
+  static const float cdf_high = normal_cdf(20.0f);
+  return bisect([](float x) { return normal_cdf(x); }, -20.0f, 20.0f, cdf_low, cdf_high, 1e-6f, p,
+                kBracketMessage);
 }
 
 float weibull_moment_ratio(float k) {

@@ -51,6 +51,20 @@ TEST(Normal, DistributionAndInverse) {
   }
 }
 
+// normal_cdf forms ln Gamma(1/2) once and inverse_normal takes the bracket's
+// end values once: both must still give the bits of the plain definitions.
+TEST(Normal, ShortcutsGiveTheBitsOfTheDefinitions) {
+  for (int i = -2000; i <= 2000; ++i) {
+    const float x = static_cast<float>(i) * 0.00731f;
+    const float g = 0.5f * gammp_s(0.5f, x * x / 2.0f);
+    ASSERT_EQ(normal_cdf(x), x >= 0.0f ? 0.5f + g : 0.5f - g) << x;
+  }
+  for (int i = 1; i < 1000; ++i) {
+    const float p = static_cast<float>(i) / 1000.0f;
+    ASSERT_EQ(inverse_normal(p), rtbis(normal_cdf, -20.0f, 20.0f, 1e-6f, p)) << p;
+  }
+}
+
 TEST(Weibull, MomentRatioAndShape) {
   EXPECT_NEAR(weibull_moment_ratio(1.0f), 2.0f, 1e-6);
   EXPECT_NEAR(weibull_moment_ratio(2.0f), 1.27324, 1e-5);  // 4 / pi
