@@ -13,11 +13,11 @@ namespace tg::gale5 {
 int run_threads();
 
 // Runs fn(begin, end) over [0, n) split into contiguous blocks, one per
-// thread (the calling thread takes the first); small ranges stay on one.
+// thread (the calling thread takes the first); ranges shorter than two
+// blocks of `min_block` stay on one thread.
 template <class Fn>
-void parallel_blocks(std::size_t n, int threads, Fn&& fn) {
-  constexpr std::size_t kMinBlock = 4096;
-  const std::size_t t = std::clamp<std::size_t>(n / kMinBlock, 1, static_cast<std::size_t>(std::max(threads, 1)));
+void parallel_blocks(std::size_t n, int threads, Fn&& fn, std::size_t min_block = 4096) {
+  const std::size_t t = std::clamp<std::size_t>(n / min_block, 1, static_cast<std::size_t>(std::max(threads, 1)));
   if (t == 1) {
     fn(std::size_t{0}, n);
     return;

@@ -11,7 +11,7 @@ namespace tg::gale5 {
 // site: r276 then starts afresh. The platform generator runs on.
 bool sites_draw_same_deviates() { return general().UNI_SEED_TYPE == 0; }
 
-SharedSteps build_shared_steps(const std::vector<TrackRecord>& records, const StationPoint& station,
+SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
                                const std::vector<int32_t>& counts, bool same_deviates, int threads) {
   SharedSteps s;
   s.same_deviates = same_deviates;

@@ -23,7 +23,7 @@ struct SharedStep {
 };
 
 struct SharedSteps {
-  std::vector<SharedStep> steps;
+  LargeVector<SharedStep> steps;
   // first_slot[y]: the per-typhoon row of typhoon 1 of year y+1; the last
   // entry is the number of rows.
   std::vector<int64_t> first_slot;
@@ -40,7 +40,7 @@ bool sites_draw_same_deviates();
 // The shared steps of the records around the station, on `threads` threads.
 // With same_deviates, the deviates are drawn here as the first site would draw
 // them (UNI_SEED set to 0 first).
-SharedSteps build_shared_steps(const std::vector<TrackRecord>& records, const StationPoint& station,
+SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
                                const std::vector<int32_t>& counts, bool same_deviates, int threads);
 
 // The deviates of one site's run of n steps as the site draws them: UNI_SEED

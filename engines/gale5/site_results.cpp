@@ -6,22 +6,62 @@
 
 namespace tg::gale5 {
 
-char* put_step_row(char* p, int32_t year, int32_t number, const SiteStep& s) {
-  p = put_i<5>(p, year);
-  *p++ = ',';
-  p = put_i<5>(p, number);
-  *p++ = ',';
-  const double wide[13] = {s.ug,     s.g,     s.ug,     s.g,      s.us,        s.usdir, s.usn,
-                           s.usdirn, s.convUs, s.convDir, s.convUn, s.conveDirn, s.Up};
-  for (double v : wide) {
-    p = put_f<12, 6>(p, v);
-    *p++ = ',';
+namespace {
+
+// Field of 12 columns and its comma.
+inline char* wide(char* p, double v) {
+  p = put_f<12, 6>(p, v);
+  *p = ',';
+  return p + 1;
+}
+// The field written at `from` again when v is the number written there.
+inline char* wide_again(char* p, float v, float written, const char* from) {
+  if (std::memcmp(&v, &written, sizeof v) != 0) return wide(p, v);
+  std::memcpy(p, from, 13);
+  return p + 13;
+}
+template <class F>
+inline char* narrow(char* p, F& field, double v) {
+  p = field.put(p, v);
+  *p = ',';
+  return p + 1;
+}
+
+}  // namespace
+
+char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& s) {
+  const int64_t key = (static_cast<int64_t>(year) << 32) | static_cast<uint32_t>(number);
+  if (key != key_) {
+    char* q = put_i<5>(ints_, year);
+    *q++ = ',';
+    q = put_i<5>(q, number);
+    *q = ',';
+    key_ = key;
   }
-  const double narrow[5] = {s.hiII, s.z, s.varsigma, s.ranN, s.alpha};
-  for (double v : narrow) {
-    p = put_f<7, 3>(p, v);
-    *p++ = ',';
-  }
+  std::memcpy(p, ints_, 12);
+  p += 12;
+  char* const ug_at = p;
+  p = wide(p, s.ug);
+  p = wide(p, s.g);
+  std::memcpy(p, ug_at, 26);  // ug and g again
+  p += 26;
+  p = wide(p, s.us);
+  char* const usdir_at = p;
+  p = wide(p, s.usdir);
+  p = wide(p, s.usn);
+  p = wide_again(p, s.usdirn, s.usdir, usdir_at);
+  p = wide(p, s.convUs);
+  char* const convdir_at = p;
+  p = wide(p, s.convDir);
+  p = wide(p, s.convUn);
+  p = wide_again(p, s.conveDirn, s.convDir, convdir_at);
+  p = wide(p, s.Up);
+  p = narrow(p, hiII_, s.hiII);
+  p = narrow(p, z_, s.z);
+  p = narrow(p, varsigma_, s.varsigma);
+  p = put_f<7, 3>(p, s.ranN);
+  *p++ = ',';
+  p = narrow(p, alpha_, s.alpha);
   *p++ = '\n';
   return p;
 }

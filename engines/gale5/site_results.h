@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "row_format.h"
 #include "surface_wind.h"
 
 namespace tg::gale5 {
@@ -25,10 +26,21 @@ inline constexpr const char* kTyphoonHeader =
 inline constexpr std::size_t kStepRowBytes = 2 * 6 + 13 * 13 + 5 * 8 + 1;
 inline constexpr std::size_t kSgRowBytes = 6 + 13 + 8 + 1;
 
-// The step row: year and typhoon number (I5), ug, g, ug, g, us, usdir, usn,
-// usdirn, convUs, convDir, convUn, conveDirn, Up (F12.6), hiII, z, varsigma,
-// ranN, alpha (F7.3), each followed by ','. Returns the end of the row.
-char* put_step_row(char* p, int32_t year, int32_t number, const SiteStep& s);
+// The step rows of one site: year and typhoon number (I5), ug, g, ug, g, us,
+// usdir, usn, usdirn, convUs, convDir, convUn, conveDirn, Up (F12.6), hiII,
+// z, varsigma, ranN, alpha (F7.3), each followed by ','. A value that stands
+// twice in a row, or repeats from the row before (the site's height, its
+// exponent over uniform roughness), is formatted once.
+class StepRowWriter {
+ public:
+  // Writes one row at p (kStepRowBytes), returns its end.
+  char* put(char* p, int32_t year, int32_t number, const SiteStep& s);
+
+ private:
+  int64_t key_ = -1;  // year and number of ints_
+  char ints_[12] = {};
+  RepeatedField<7, 3> hiII_, z_, varsigma_, alpha_;
+};
 // The Sg_log row: year (I5), ug (F12.6), varsigma (F7.3), each followed by ','.
 char* put_sg_row(char* p, int32_t year, const SiteStep& s);
 

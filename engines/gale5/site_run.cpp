@@ -104,7 +104,7 @@ InputFailure write_whole_file(const std::string& path, const std::string& text) 
 InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* deviates,
                       const std::atomic<bool>& stop) {
   if (!plan.write_output && !plan.write_sg_log && !plan.write_ymx && !plan.write_tymx) return {};
-  const std::vector<SharedStep>& steps = in.shared->steps;
+  const LargeVector<SharedStep>& steps = in.shared->steps;
   const std::vector<int32_t>& counts = *in.counts;
 
   RowFile out, sg;
@@ -118,11 +118,12 @@ InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* devi
   std::vector<Maxima> years(counts.size());
   std::vector<Maxima> typhoons(static_cast<std::size_t>(in.shared->first_slot.back()));
   SiteStep s;
+  StepRowWriter rows;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if ((i & 0xFFFF) == 0 && stop.load(std::memory_order_relaxed)) return {};
     const SharedStep& st = steps[i];
     site_step(st.grad, plan.model, deviates[i], s);
-    if (out.is_open()) out.commit(put_step_row(out.reserve(kStepRowBytes), st.year, st.number, s));
+    if (out.is_open()) out.commit(rows.put(out.reserve(kStepRowBytes), st.year, st.number, s));
     if (sg.is_open()) sg.commit(put_sg_row(sg.reserve(kSgRowBytes), st.year, s));
     update_maxima(years[static_cast<std::size_t>(st.year - 1)], s, st.gdir);
     if (st.slot >= 0) update_maxima(typhoons[static_cast<std::size_t>(st.slot)], s, st.gdir);

@@ -80,7 +80,7 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts, c
   const std::string sg_log = run.work_folder + kSgLogName;
 
   std::vector<SitePlan> plans;
-  std::vector<TrackRecord> records;
+  TrackRecords records;
   SharedSteps shared;
   bool loaded = false;
   ConsoleText failed_text;        // text of the site whose inputs failed
@@ -124,7 +124,7 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts, c
 
     text.line((FreeLine() << "fout:" << trim(time_history)).str());
     if (!loaded) {
-      if (InputFailure f = load_time_history(time_history, p.SIMU_YEAR, records)) {
+      if (InputFailure f = load_time_history(time_history, p.SIMU_YEAR, records, threads)) {
         fail_with(f);
         break;
       }

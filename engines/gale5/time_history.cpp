@@ -16,6 +16,7 @@
 #include "free_format.h"
 #include "paths.h"
 #include "text.h"
+#include "parallel.h"
 #include "typhoon_counts.h"
 
 namespace tg::gale5 {
@@ -128,7 +129,48 @@ int read_free_record(std::string_view rest, std::size_t max_lines, RecordValues&
 
 }  // namespace
 
-InputFailure load_time_history(const std::string& path, int32_t simu_year, std::vector<TrackRecord>& records) {
+namespace {
+
+TrackRecord to_record(const RecordValues& v) {
+  return TrackRecord{v.year, v.number, v.typhoon, v.lat, v.lon, v.dp, v.rm, v.c, v.heading};
+}
+
+bool in_tables(const RecordValues& v, int32_t simu_year) {
+  return v.year >= 1 && v.year <= simu_year && v.typhoon >= 1 && v.typhoon <= kMaxTyphoonsPerYear;
+}
+
+std::size_t line_end(std::string_view text, std::size_t pos) {
+  const std::size_t nl = text.find('\n', pos);
+  return nl == std::string_view::npos ? text.size() : nl;
+}
+
+// The plain lines of text[begin, end) (whole lines), up to the first line
+// that is not plain or not within the tables: `stop` is its offset (end when
+// none) and `lines` the number of lines before it.
+struct PlainPart {
+  TrackRecords records;
+  RecordValues last;
+  std::size_t stop = 0;
+  std::size_t lines = 0;
+};
+void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, int32_t simu_year,
+                     PlainPart& part) {
+  part.records.reserve((end - begin) / 100 + 1);
+  std::size_t pos = begin;
+  while (pos < end) {
+    const std::size_t e = line_end(text, pos);
+    if (!parse_plain_line(text.substr(pos, e - pos), part.last) || !in_tables(part.last, simu_year)) break;
+    part.records.push_back(to_record(part.last));
+    pos = e + 1;
+    ++part.lines;
+  }
+  part.stop = std::min(pos, end);
+}
+
+}  // namespace
+
+InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
+                               int threads) {
   records.clear();
   const std::string found = find_path(path);
   MappedFile file;
@@ -136,14 +178,38 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, std::
   if (!file_exists(found) || !file.open(found)) return InputFailure{kErrorNotFound, errno, path};
   const std::string_view text = file.text();
 
+  // Parts of whole lines, read side by side as long as every line is plain.
+  const std::size_t n_parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, text.size() / (1 << 20)));
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t k = 1; k < n_parts; ++k) {
+    const std::size_t b = std::max(bounds.back(), k * text.size() / n_parts);
+    bounds.push_back(b < text.size() ? std::min(text.size(), line_end(text, b) + 1) : text.size());
+  }
+  bounds.push_back(text.size());
+  std::vector<PlainPart> parts(n_parts);
+  parallel_blocks(n_parts, threads, [&](std::size_t b, std::size_t e) {
+    for (std::size_t k = b; k < e; ++k) read_plain_part(text, bounds[k], bounds[k + 1], simu_year, parts[k]);
+  }, 1);
+
+  std::size_t total = 0;
+  for (const PlainPart& part : parts) total += part.records.size();
+  records.reserve(total);
   RecordValues v;
   std::size_t pos = 0;
-  std::size_t line_no = 0;  // lines before `pos`
+  std::size_t line_no = 0;  // lines before pos
+  for (std::size_t k = 0; k < n_parts; ++k) {
+    PlainPart& part = parts[k];
+    records.insert(records.end(), part.records.begin(), part.records.end());
+    part.records = {};
+    if (!part.records.empty() || part.lines > 0) v = part.last;
+    pos = part.stop;
+    line_no += part.lines;
+    if (pos < bounds[k + 1]) break;  // the rest is read one record at a time
+  }
+
   while (pos < text.size()) {
-    const std::size_t nl = text.find('\n', pos);
-    const std::size_t line_end = nl == std::string_view::npos ? text.size() : nl;
-    if (parse_plain_line(text.substr(pos, line_end - pos), v)) {
-      pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    if (parse_plain_line(text.substr(pos, line_end(text, pos) - pos), v)) {
+      pos = line_end(text, pos) + 1;
       ++line_no;
     } else {
       std::size_t used = 0;
@@ -152,15 +218,11 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, std::
       if (st == kReadEnd) break;  // the end of the file ends the list
       if (st != kReadOk)
         return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no + used)};
-      for (std::size_t n = 0; n < used && pos < text.size(); ++n) {
-        const std::size_t e = text.find('\n', pos);
-        pos = e == std::string_view::npos ? text.size() : e + 1;
-      }
+      for (std::size_t n = 0; n < used && pos < text.size(); ++n) pos = line_end(text, pos) + 1;
       line_no += used;
     }
-    if (v.year < 1 || v.year > simu_year || v.typhoon < 1 || v.typhoon > kMaxTyphoonsPerYear)
-      return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
-    records.push_back(TrackRecord{v.year, v.number, v.typhoon, v.lat, v.lon, v.dp, v.rm, v.c, v.heading});
+    if (!in_tables(v, simu_year)) return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
+    records.push_back(to_record(v));
   }
   return {};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "huge_pages.h"
 #include "site_inputs.h"
 
 namespace tg::gale5 {
@@ -24,13 +25,16 @@ struct TrackRecord {
   double c = 0;         // km/h
   double heading = 0;   // degrees, counterclockwise from east
 };
+using TrackRecords = LargeVector<TrackRecord>;
 
 // Reads every record up to the end of the file, by the free-format rules (a
 // record may run over several lines; an empty field keeps the value of the
 // record before). A partial record at the end of the file ends the list.
 // Missing file: code 1 with the path. A value that is not a number, a year
 // outside 1..simu_year or a last field outside 1..kMaxTyphoonsPerYear: code 2
-// with the path and line.
-InputFailure load_time_history(const std::string& path, int32_t simu_year, std::vector<TrackRecord>& records);
+// with the path and line. Lines as step1 writes them are read on up to
+// `threads` threads.
+InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
+                               int threads = 1);
 
 }  // namespace tg::gale5

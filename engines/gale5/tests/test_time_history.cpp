@@ -33,7 +33,7 @@ TEST(TimeHistory, ReadsWhatStep1Writes) {
   write_track_record(text, 1, 1, 0.0f, 35.0f, 134.5f, 40.0f, 60.0f, 30.0f, 0.0f, 1010.0f, 1);
   write_track_record(text, 3, 2, 0.5f, -1.25f, 135.0f, 20.0f, 70.0f, 25.0f, -150.0f, 1012.0f, 2);
   write_file(dir / "o101.txt", text);
-  std::vector<TrackRecord> r;
+  TrackRecords r;
   ASSERT_FALSE(load_time_history(dir / "o101.txt", 3, r));
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[1].year, 3);
@@ -58,7 +58,7 @@ TEST(TimeHistory, FreeFormatRecords) {
              "\n"
              "2, 1, 0.2, 35.2, 135.2, 970.0, , 6.0d1, 30.0, 0.0, 1\n"
              "2, 1, 0.3, 35.3");
-  std::vector<TrackRecord> r;
+  TrackRecords r;
   ASSERT_FALSE(load_time_history(dir / "o.txt", 2, r));
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[1].lon, 135.1);
@@ -88,12 +88,12 @@ TEST(TimeHistory, Failures) {
   };
   for (const Case& c : cases) {
     write_file(dir / "o.txt", c.text);
-    std::vector<TrackRecord> r;
+    TrackRecords r;
     const InputFailure f = load_time_history(dir / "o.txt", 3, r);
     EXPECT_EQ(f.code, c.code) << c.name;
     EXPECT_EQ(f.detail, dir / "o.txt " + c.detail) << c.name;
   }
-  std::vector<TrackRecord> r;
+  TrackRecords r;
   const InputFailure missing = load_time_history(dir / "none.txt", 3, r);
   EXPECT_EQ(missing.code, kErrorNotFound);
   EXPECT_EQ(missing.detail, dir / "none.txt");
