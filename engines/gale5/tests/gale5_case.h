@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ struct Case {
   double dsmax = 100.0;
   int uni_seed_type = 0;
   std::vector<Site> sites{Site{}};
-  int n_site = -1;           // -1: the number of sites
+  std::optional<int> n_site; // default: the number of sites
   std::string part5_extra;   // further keys of PART5_PARAMETERS
 };
 
@@ -82,7 +83,7 @@ inline std::string control_text(const Case& c) {
   s += "&Part5_Parameters\nPart3_ResultPath = '.\\Result_Part3\\'\n";
   s += fmt::format("Simu_year = {}\ntimehis_run_flag = {}\ninput_file_type = {}\ndsmax = {}\n", c.simu_year,
                    c.timehis_flag, c.input_file_type, c.dsmax);
-  s += fmt::format("n_site = {}\n", c.n_site >= 0 ? c.n_site : static_cast<int>(c.sites.size()));
+  s += fmt::format("n_site = {}\n", c.n_site.value_or(static_cast<int>(c.sites.size())));
   for (std::size_t i = 0; i < c.sites.size(); ++i) {
     const Site& t = c.sites[i];
     const std::string p = fmt::format("Site({})", i + 1);
