@@ -66,12 +66,66 @@ bool plain_real(std::string_view t) {
   return t[0] != '+';
 }
 
+}  // namespace
+
+bool fast_decimal(std::string_view t, double& v) {
+  std::size_t i = 0;
+  const bool negative = i < t.size() && t[i] == '-';
+  if (negative) ++i;
+  uint64_t m = 0;
+  int digits = 0, exp10 = 0;
+  bool any = false, point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (m == 0 && c == '0') {
+        if (point) --exp10;
+        continue;
+      }
+      if (++digits > 15) return false;
+      m = m * 10 + static_cast<uint64_t>(c - '0');
+      if (point) --exp10;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any) return false;
+  if (i < t.size()) {
+    if (t[i] != 'E' && t[i] != 'e') return false;
+    ++i;
+    bool eneg = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) eneg = t[i++] == '-';
+    if (i >= t.size() || t.size() - i > 3) return false;
+    int e = 0;
+    for (; i < t.size(); ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      e = e * 10 + (t[i] - '0');
+    }
+    exp10 += eneg ? -e : e;
+  }
+  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double x = static_cast<double>(m);
+  if (m != 0) {
+    if (exp10 < -22 || exp10 > 22) return false;
+    x = exp10 < 0 ? x / kExact[-exp10] : x * kExact[exp10];
+  }
+  v = negative ? -x : x;
+  return true;
+}
+
+namespace {
+
 template <class T>
 bool parse_exact(std::string_view t, T& v) {
   const char* end = t.data() + t.size();
   std::from_chars_result r;
   if constexpr (std::is_floating_point_v<T>) {
     if (!plain_real(t)) return false;
+    if (fast_decimal(t, v)) return true;
     r = std::from_chars(t.data(), end, v, std::chars_format::general);
   } else {
     r = std::from_chars(t.data(), end, v);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "huge_pages.h"
@@ -36,5 +37,12 @@ using TrackRecords = LargeVector<TrackRecord>;
 // `threads` threads.
 InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
                                int threads = 1);
+
+// A decimal number ("-0.35000E+02", "12.5") of at most 15 significant
+// digits and a power of ten of at most 22 either way, into v: both parts are
+// exact doubles, so one product or quotient rounds correctly and gives what
+// std::from_chars gives (Clinger's fast path). False, v untouched, for any
+// other text.
+bool fast_decimal(std::string_view text, double& v);
 
 }  // namespace tg::gale5

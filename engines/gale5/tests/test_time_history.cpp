@@ -2,9 +2,15 @@
 // them back once for all sites.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 
 #include "error_stop.h"
+#include "fixed_format.h"
+#include "text.h"
+#include <cstring>
+#include <fmt/format.h>
 #include "free_format.h"
 #include "testkit.h"
 #include "time_history.h"
@@ -100,6 +106,30 @@ TEST(TimeHistory, Failures) {
   write_file(dir / "empty.txt", "");
   EXPECT_FALSE(load_time_history(dir / "empty.txt", 3, r));
   EXPECT_TRUE(r.empty());
+}
+
+TEST(TimeHistory, FastDecimalEqualsFromChars) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<std::string> texts = {"0.0", "-0.0", "0.00000E+00", "1.", ".5", "-.5", "12345678901234.5", "1e22",
+                                    "1e-22", "0.99999E+02", "-0.15000E+03", "7E-3"};
+  for (int i = 0; i < 100000; ++i) {
+    const double v = (unit(rng) - 0.5) * std::pow(10.0, static_cast<int>(unit(rng) * 12) - 4);
+    texts.push_back(fmt_e(v, 12, 5));
+    texts.push_back(fmt::format("{:.{}f}", v, static_cast<int>(unit(rng) * 9)));
+  }
+  for (const std::string& raw : texts) {
+    const std::string t = trim(raw);
+    double fast = 0, slow = 0;
+    ASSERT_TRUE(fast_decimal(t, fast)) << t;
+    std::from_chars(t.data(), t.data() + t.size(), slow);
+    ASSERT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << t;
+  }
+  // Other forms are left to from_chars.
+  for (const char* t : {"1234567890123456", "1e23", "1e", "1.2.3", "x", "", "-", "1e+1234", "1-2"}) {
+    double v = 0;
+    EXPECT_FALSE(fast_decimal(t, v)) << t;
+  }
 }
 
 }  // namespace
