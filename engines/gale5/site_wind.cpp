@@ -33,7 +33,9 @@ void print_text(std::string& text) {
 // Creates (or empties) a file the site will write, as the site run would on
 // opening it; errno when that fails.
 int create_file(const std::string& path) {
-  const int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (path.empty()) return ENOENT;
+  errno = 0;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errno != 0 ? errno : ENOENT;
   ::close(fd);
   return 0;
