@@ -67,8 +67,10 @@ std::string find_path(std::string_view path_in) {
       std::string candidate = built + comp;
       if (comp != "." && comp != ".." && !stat_path(candidate, st)) {
         std::string found;
-        if (!find_entry_nocase(built, comp, found)) return path;
-        candidate = built + found;
+        if (find_entry_nocase(built, comp, found)) candidate = built + found;
+        else if (!last) return path;  // a missing folder: report the name as given
+        // A missing last name keeps its spelling inside the folder found, so a
+        // new file goes into the existing folder whatever its capitals.
       }
       built = candidate;
     }

@@ -16,8 +16,10 @@ std::string with_trailing_slash(std::string_view path);
 std::string folder_key(std::string_view raw);
 
 // The existing path that matches `path` exactly or, component by component,
-// without regard to ASCII case. When nothing matches, `path` is returned
-// unchanged (so a caller reports the name it was given).
+// without regard to ASCII case. A last name that does not exist yet keeps its
+// spelling inside the folder found (so a new file lands in the existing
+// folder); when a folder on the way is missing, `path` is returned unchanged
+// (so a caller reports the name it was given).
 std::string find_path(std::string_view path);
 
 bool file_exists(const std::string& path);    // a regular file (case-insensitive lookup)

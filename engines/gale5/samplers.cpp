@@ -11,9 +11,82 @@
 #include "error_stop.h"
 #include "free_format.h"
 #include "paths.h"
+#include "random.h"
 #include "text.h"
+#include "track.h"
 
 namespace tg::gale5 {
+
+namespace {
+
+// Bounds of the drawn values, inclusive.
+constexpr float kDpMin = 28.0f;
+constexpr float kDpMax = 143.0f;
+constexpr float kParamMin = 3.6f;
+constexpr float kParamMax = 274.51f;
+constexpr float kAmbient = 1013.0f;
+
+// Draws until `accept` takes a value; a model whose bounds are never met
+// stops the run instead of drawing without end.
+template <class Draw, class Accept>
+float draw_until(const char* name, Draw draw, Accept accept) {
+  for (int n = 0; n < kMaxSamplerDraws; ++n) {
+    const float v = draw();
+    if (accept(v)) return v;
+  }
+  error_stop(kErrorInternal, 0, fmt::format("{}: no draw within the bounds", name));
+}
+
+bool in_dp_bounds(float dp) { return dp >= kDpMin && dp <= kDpMax; }
+
+// Reduced variate of the extreme-value line, ln(-ln(1 - u)).
+float gumbel_variate(float u) { return std::log(-std::log(1.0f - u)); }
+
+}  // namespace
+
+float uniform_ab(float p, float q) { return p + (q - p) * uniform_r276(); }
+
+float sample_pc_lognormal(float x, float a, float b, float s) {
+  const float dp = draw_until(
+      "sample_pc_lognormal",
+      [&] {
+        const float z = normal_dev(0.0f, 1.0f);
+        const float v = std::pow(10.0f, a * x + b + std::sqrt(s) * z);
+        console_line("");
+        return v;
+      },
+      in_dp_bounds);
+  return kAmbient - dp;
+}
+
+float sample_lognormal_floor(float x, float a, float b, float s) {
+  return draw_until(
+      "sample_lognormal_floor",
+      [&] { return std::pow(10.0f, a * x + b + std::sqrt(s) * normal_dev(0.0f, 1.0f)); },
+      [](float v) { return v >= kParamMin; });
+}
+
+float sample_pc_extreme(float x, float a, float b, float s) {
+  const float dp = draw_until(
+      "sample_pc_extreme",
+      [&] { return std::pow(10.0f, s * gumbel_variate(uniform_r276()) + a * x + b); }, in_dp_bounds);
+  return kAmbient - dp;
+}
+
+// An extreme-value line blended with the empirical table: weight s on the
+// table value r + t*w, 1 - s on the line p*y + q.
+float sample_spline_param(float p, float q, float, float, float r, float s, float t) {
+  return draw_until(
+      "sample_spline_param",
+      [&] {
+        const float u = uniform_r276();
+        const float e = p * gumbel_variate(u) + q;
+        const float w = read_spline_txt(u);
+        const float v = s * (r + t * w) + (1.0f - s) * e;
+        return std::pow(10.0f, v);
+      },
+      [](float v) { return v >= kParamMin && v <= kParamMax; });
+}
 
 float read_spline_txt(float u) {
   const std::string path = find_path(kSplineFile);

@@ -9,9 +9,10 @@
 
 namespace tg::gale5 {
 
-inline constexpr int kMaxSamplerDraws = 1000000;
+inline constexpr int kMaxSamplerDraws = 100000;
 
-// p + (q - p) * u, u from uniform_r276.
+// p + (q - p) * u, u from uniform_r276. The normal deviates come from
+// normal_dev (track.h).
 float uniform_ab(float p, float q);
 // Central pressure (hPa) 1013 - dp, dp = 10^(a*x + b + sqrt(s)*z) with z
 // standard normal, redrawn (with an empty console line per draw) until

@@ -1,6 +1,7 @@
 // Gradient wind of a moving typhoon and the direction routines of the site
-// wind model. Pure functions: no state, safe to call from several threads
-// (interp_sector36's warning line is the only output).
+// wind model. No state: safe to call from several threads. Output only on
+// faults: cal_ug's fatal line, interp_sector36's warning for a negative
+// roughness.
 #pragma once
 
 #include <span>

@@ -44,6 +44,7 @@ TEST(Paths, FindsNamesWithoutRegardToCase) {
   EXPECT_TRUE(file_exists(dir / "nonodmonly/dprma815.txt"));
   EXPECT_FALSE(file_exists(dir / "nonodmonly/missing.txt"));
   EXPECT_EQ(find_path(dir / "missing/x"), dir / "missing/x");
+  EXPECT_EQ(find_path(dir / "NONODMONLY/new.txt"), dir / "NonODMonly/new.txt");
   EXPECT_TRUE(make_folder(dir / "nonodmonly/logfile/"));
   EXPECT_TRUE(tt::exists(dir / "NonODMonly/logfile"));
 }

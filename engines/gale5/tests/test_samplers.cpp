@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "general.h"
 #include "paths.h"
+#include "random.h"
 #include "samplers.h"
 #include "testkit.h"
 
@@ -84,6 +86,57 @@ TEST(SplineDeriv2, NaturalEndsAboveThreshold) {
   const std::vector<float> c = spline_deriv2({0.0f, 1.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, 1e30f);
   EXPECT_NE(c[0], 0.0f);
   EXPECT_FLOAT_EQ(c[2], 0.0f);
+}
+
+// Draws restart from the generator's fixed start.
+void restart_r276() {
+  general().IS_UNI_SEED_RANDOM = false;
+  general().UNI_SEED = 0;
+}
+
+TEST(Samplers, UniformInInterval) {
+  restart_r276();
+  EXPECT_FLOAT_EQ(uniform_ab(10.0f, 20.0f), 10.0f + 10.0f * 0.28538093f);
+}
+
+TEST(Samplers, DeterministicModelsWithoutSpread) {
+  // With no spread (s = 0) each model gives 10^(a*x + b) at the first draw.
+  restart_r276();
+  EXPECT_NEAR(sample_pc_lognormal(1.0f, 1.5f, 0.5f, 0.0f), 913.0f, 1e-3f);
+  EXPECT_NEAR(sample_pc_extreme(2.0f, 1.0f, 0.0f, 0.0f), 913.0f, 1e-3f);
+  EXPECT_NEAR(sample_lognormal_floor(1.0f, 0.5f, 0.5f, 0.0f), 10.0f, 1e-4f);
+}
+
+TEST(Samplers, DrawsStayWithinBounds) {
+  restart_r276();
+  for (int i = 0; i < 2000; ++i) {
+    const float pc = sample_pc_extreme(1.0f, 1.0f, 0.8f, 0.4f);
+    ASSERT_GE(pc, 1013.0f - 143.0f);
+    ASSERT_LE(pc, 1013.0f - 28.0f);
+    ASSERT_GE(sample_lognormal_floor(0.0f, 0.0f, 0.6f, 0.2f), 3.6f);
+  }
+}
+
+TEST(Samplers, SplineParameterBlendsLineAndTable) {
+  testing::TempDir dir;
+  testing::write_file(dir / "spline.txt", spline_table(1000));
+  InFolder in(dir.path());
+  restart_r276();
+  // All weight on the table with t = 0: 10^r; all on the line with p = 0: 10^q.
+  EXPECT_NEAR(sample_spline_param(0.3f, 9.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f), 10.0f, 1e-4f);
+  EXPECT_NEAR(sample_spline_param(0.0f, 2.0f, 0.0f, 0.0f, 9.0f, 0.0f, 5.0f), 100.0f, 1e-3f);
+  // A blend of both parts, redrawn until 3.6 <= value <= 274.51.
+  for (int i = 0; i < 200; ++i) {
+    const float v = sample_spline_param(0.4f, 1.2f, 0.0f, 0.0f, 0.5f, 0.5f, 1.0f);
+    ASSERT_GE(v, 3.6f);
+    ASSERT_LE(v, 274.51f);
+  }
+}
+
+TEST(SamplersDeathTest, UnreachableBoundsStop) {
+  restart_r276();
+  // dp = 10^2.5 lies above 143 hPa whatever the draw.
+  EXPECT_EXIT(sample_pc_extreme(1.0f, 2.0f, 0.5f, 0.0f), ::testing::ExitedWithCode(255), "");
 }
 
 }  // namespace

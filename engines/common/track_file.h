@@ -1,0 +1,85 @@
+// Typhoon track files of the typhoon database: "y<id>.txt" (free-format text)
+// or "y<id>.dat" (binary, "BIN" marker), each one TrackHeader followed by the
+// header's count of TrackPoint records.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tg {
+
+inline constexpr double kTrackPi = 3.141592653589793;
+
+struct TrackHeader {
+  int32_t yy = 0;  // two-digit year
+  int32_t id = 0;  // number within the year
+  int32_t n = 0;   // number of points that follow
+  std::array<int32_t, 6> extra{};
+};
+
+// One point; the defaults are those a text point keeps for values not given.
+struct TrackPoint {
+  int32_t mm = 0;
+  int32_t dd = 0;
+  double hh = 0;    // decimal hour
+  double cn = 0;    // latitude: degrees in the file, radians after read_track
+  double ce = 0;    // longitude: likewise
+  double pc = 0;    // central pressure, hPa
+  double dp = -1;   // central pressure depth, -1 when not known
+  double rm = -1;   // radius of maximum wind, -1 when not known
+  double cc = 0;    // translation speed, 0 when not known
+  double dir = 0;   // direction of motion, degrees
+};
+
+struct Track {
+  TrackHeader header;
+  std::vector<TrackPoint> points;  // points[k - 1] is point k, k = 1..n
+};
+
+// The database's list of typhoons.
+inline constexpr const char* kTypList = "typ_list.txt";
+
+// The identifier of a typ_list.txt line: its first four characters, leading
+// blanks removed and trailing blanks cut.
+std::string typhoon_identifier(std::string_view list_line);
+
+// database folder + "y" + identifier + ".txt"; the ".dat" name when no text
+// file exists.
+std::string track_path(const std::string& db_folder, std::string_view identifier);
+// The same choice for many identifiers of one database folder: the folder is
+// listed once, so that a database of thousands of files is not searched
+// name by name for every track.
+class TrackFolder {
+ public:
+  explicit TrackFolder(std::string db_folder);
+  std::string track_path(std::string_view identifier) const;
+
+ private:
+  bool has_file(const std::string& name) const;
+  std::string folder_;
+  std::unordered_map<std::string, bool> names_;  // upper-case name -> is a regular file
+  bool listed_ = false;
+};
+
+// `path` itself when a file of that name exists; otherwise the same path with
+// its ending replaced by ".dat".
+std::string track_path_or_binary(const std::string& path);
+
+enum class TrackRead {
+  ok,
+  short_binary,  // a binary file that does not hold its header's count of points
+};
+
+// Reads one track; the form is taken from the file's first bytes ("BIN").
+// Latitudes and longitudes come back in radians (degrees * pi / 180).
+// A file that does not exist is error stop 1 naming it; a text file that ends
+// early, holds a value that is not a number or a negative count is error stop
+// 2 naming it. A binary file too short for its count (or with a negative
+// count) is reported as short_binary and gives no points.
+TrackRead read_track(const std::string& path, Track& track);
+
+}  // namespace tg

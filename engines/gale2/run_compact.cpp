@@ -1,0 +1,38 @@
+// Gale2's driver: the head of y2fctl_list.txt, then selection and closest
+// approaches in fixed order.
+#include "console.h"
+#include "error_stop.h"
+#include "free_format.h"
+#include "gale2.h"
+#include "general.h"
+#include "part2_parameters.h"
+#include "result_file.h"
+#include "text.h"
+
+namespace tg::gale2 {
+
+std::string sid_text(int32_t station_id) { return trim(station_id_text(station_id)); }
+
+void run_compact(const std::string& work_folder, const std::string& rdsct_path,
+                 const std::string& y2out_path) {
+  const int32_t station = general().STATION_ID;
+  const Part2Parameters& p = part2();
+  console(FreeLine() << station);
+
+  const std::string list_path = work_folder + kListFile;
+  ResultFile list;
+  list.open_or_stop(list_path);
+  list.line("300000");
+  list.line("1");
+  list.line("8,8");
+  list.close();
+
+  console(FreeLine() << "***** call y2_0tpict *****");
+  y2_0tpict(station, p.RSIM, p.PC0, p.DB_PERIOD_FLAG, p.DB_PERIOD_BEGIN, p.DB_PERIOD_END, work_folder,
+            list_path, rdsct_path);
+  console(FreeLine() << "***** call y2_4tpicd8mte2d3d *****");
+  y2_4tpicd8mte2d3d(station, work_folder, y2out_path);
+  console(FreeLine() << station << "finish");
+}
+
+}  // namespace tg::gale2

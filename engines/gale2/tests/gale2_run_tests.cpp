@@ -1,0 +1,232 @@
+// Whole Gale2 runs on the fixture database: the six result files against
+// expectations checked by an independent calculation, and the failing inputs
+// of the typhoon database and the result files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "gale2_test_support.h"
+#include "testkit.h"
+
+namespace tg::gale2::test {
+namespace {
+
+using testing::engine_path;
+using testing::read_file;
+using testing::run_program;
+using testing::TempDir;
+using testing::write_file;
+
+testing::RunResult run_case(const TempDir& dir) {
+  return run_program(engine_path("Gale2"), {dir / "case/Gale2.tvi"}, dir.path());
+}
+
+TEST(Gale2Run, FixtureDatabaseGivesTheCheckedResultFiles) {
+  TempDir dir;
+  copy_case(dir / "case");
+  const auto run = run_case(dir);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  for (const char* name : {"y2fctl_list.txt", "y2fctl101", "rsim_time101.txt", "dxlog.txt", "fort.700"}) {
+    EXPECT_EQ(read_file(dir / (std::string("case/") + name)), read_file(fixture(std::string("expected/") + name)))
+        << name;
+  }
+  EXPECT_EQ(read_file(dir / "case/y2out/y2out101"), read_file(fixture("expected/y2out101")));
+  // The approaching track ends still closing in; the run ends with its line.
+  EXPECT_NE(run.output.find("\n idm\n"), std::string::npos) << run.output;
+  EXPECT_EQ(last_line(run.output), "         101 finish");
+}
+
+TEST(Gale2Run, RadiusWithoutDecimalPointGivesTheSameRun) {
+  TempDir dir;
+  copy_case(dir / "case");
+  Tvi t;
+  t.rsim = "500";
+  write_file(dir / "case/Gale2.tvi", t.text());
+  ASSERT_EQ(run_case(dir).exit_code, 0);
+  EXPECT_EQ(read_file(dir / "case/y2out/y2out101"), read_file(fixture("expected/y2out101")));
+  EXPECT_EQ(read_file(dir / "case/y2fctl101"), read_file(fixture("expected/y2fctl101")));
+}
+
+TEST(Gale2Run, AllPeriodsAndManyRecords) {
+  // DB_PERIOD_FLAG 0 reads every line, and more than 500 selected typhoons
+  // all reach y2out101.
+  TempDir dir;
+  copy_case(dir / "case");
+  std::string list = "4912\n";  // 2049: outside 1961-2007, read with the flag 0
+  for (int k = 1; k < 600; ++k) list += "6101\n";
+  write_file(dir / "case/tdb/typ_list.txt", list);
+  write_file(dir / "case/tdb/y4912.txt", read_file(dir / "case/tdb/y6101.txt"));
+  std::string tvi = Tvi().text();
+  tvi.replace(tvi.find("db_period_flag = 1"), 18, "db_period_flag = 0");
+  write_file(dir / "case/Gale2.tvi", tvi);
+  ASSERT_EQ(run_case(dir).exit_code, 0);
+  const std::string out = read_file(dir / "case/y2out/y2out101");
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 601);
+  EXPECT_NE(out.find(" 600\n"), std::string::npos);
+  EXPECT_NE(out.find("dcc,         600\n"), std::string::npos);
+}
+
+// A track of n points running north along 136E, point `at` (1-based) level
+// with the station at 35N; every point at 950 hPa with the given dp.
+std::string meridian_track(int n, int at, const std::function<double(int)>& dp) {
+  std::string text = "61 1 " + std::to_string(n) + " 0 0 0 0 0 0\n";
+  for (int k = 1; k <= n; ++k) {
+    text += "8,16,12.0," + std::to_string(35.0 + 0.5 * (k - at)) + ",136.0,950.0," + std::to_string(dp(k)) +
+            ",60,30,90\n";
+  }
+  return text;
+}
+
+TEST(Gale2Run, ClosestApproachAndItsWindow) {
+  struct Case {
+    const char* name;
+    std::string track;  // y6101.txt
+    const char* row;    // the expected record after its first field
+  };
+  const auto window_dp = [](int a, int b, int c) {
+    return [=](int k) { return k == a ? 0.5 : k == b ? 1.0 : k == c ? 1.2 : 99.0; };
+  };
+  const Case cases[] = {
+      {"imin 10 of 100: window 1 to 46", meridian_track(100, 10, window_dp(1, 10, 46)),
+       " 8,16,12.0, 35.00,136.00, 950.00,   1.00,  60.00, 30.00,  90.00,  91.28,  -0.137,   0.000,   0.000,   1"},
+      {"imin 80 of 100: window 44 to 100", meridian_track(100, 80, window_dp(44, 80, 100)),
+       " 8,16,12.0, 35.00,136.00, 950.00,   1.00,  60.00, 30.00,  90.00,  91.28,  -0.100,   0.000,   0.000,   1"},
+      {"both window ends above dp0",
+       "61 1 3 0 0 0 0 0 0\n"
+       "8,16,6.0,34.5,136.0,950.0,50,60,30,90\n"
+       "8,16,12.0,35.0,136.0,950.0,40,60,30,90\n"
+       "8,16,18.0,35.5,136.0,950.0,45,60,30,90\n",
+       " 8,16,12.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00,  90.00,  91.28,   0.000,   0.000,   0.000,   1"},
+      {"two points at the smallest distance: the later one",
+       "61 1 4 0 0 0 0 0 0\n"
+       "8,16,6.0,34.5,136.0,950.0,40,60,30,90\n"
+       "8,16,12.0,35.0,136.0,950.0,40,60,30,90\n"
+       "8,16,18.0,35.0,136.0,950.0,40,60,30,90\n"
+       "8,17,0.0,35.5,136.0,950.0,40,60,30,90\n",
+       " 8,16,18.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00,  90.00,  91.28,   0.000,   0.000,   0.000,   1"},
+      {"station right of a southward track",
+       "61 1 3 0 0 0 0 0 0\n"
+       "8,16,6.0,35.5,136.0,950.0,40,60,30,-90\n"
+       "8,16,12.0,35.0,136.0,950.0,40,60,30,-90\n"
+       "8,16,18.0,34.5,136.0,950.0,40,60,30,-90\n",
+       " 8,16,12.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00, -90.00, -91.28,   0.000,   0.000,   0.000,   1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_case(dir / "case");
+    write_file(dir / "case/tdb/typ_list.txt", "6101\n");
+    write_file(dir / "case/tdb/y6101.txt", c.track);
+    const auto run = run_case(dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string out = read_file(dir / "case/y2out/y2out101");
+    EXPECT_NE(out.find("\n6101," + std::string(c.row) + "\n"), std::string::npos) << out;
+  }
+}
+
+TEST(Gale2Run, EmptyListGivesAnEmptySelection) {
+  TempDir dir;
+  copy_case(dir / "case");
+  write_file(dir / "case/tdb/typ_list.txt", "");
+  ASSERT_EQ(run_case(dir).exit_code, 0);
+  EXPECT_EQ(read_file(dir / "case/y2fctl101"), " y2out101\n 35.0 , 135.0\n 500.0 , 985.0\n");
+  EXPECT_EQ(read_file(dir / "case/rsim_time101.txt"), "");
+  EXPECT_EQ(read_file(dir / "case/y2out/y2out101"), " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           0\n");
+}
+
+TEST(Gale2Run, UnderivableChangesAreWrittenAsNotDerived) {
+  struct Case {
+    const char* name;
+    const char* track;  // y6101.txt
+    const char* changes;  // ddp, drm, dcc fields of the row
+  };
+  const Case cases[] = {
+      {"one-point window",
+       "61 1 1 0 0 0 0 0 0\n8,16,12.0,35.0,136.0,950.0,40,60,30,90\n",
+       "-100.000,-100.000,   0.000"},
+      {"zero base value of dp",
+       "61 1 3 0 0 0 0 0 0\n"
+       "8,16,6.0,34.5,136.0,950.0,0.5,60.0,30,90\n"
+       "8,16,12.0,35.0,136.0,950.0,0,60.2,30,90\n"
+       "8,16,18.0,35.5,136.0,950.0,0.2,60.5,30.5,90\n",
+       "-100.000,  -0.027,  -0.050"},
+      {"logarithm of a non-positive number",
+       "61 1 3 0 0 0 0 0 0\n"
+       "8,16,6.0,34.5,136.0,950.0,0.9,0.9,30,90\n"
+       "8,16,12.0,35.0,136.0,950.0,0.5,0.5,30,90\n"
+       "8,16,18.0,35.5,136.0,950.0,0.0,0.0,30.5,90\n",
+       "-100.000,-100.000,  -0.050"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_case(dir / "case");
+    write_file(dir / "case/tdb/typ_list.txt", "6101\n");
+    write_file(dir / "case/tdb/y6101.txt", c.track);
+    const auto run = run_case(dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string out = read_file(dir / "case/y2out/y2out101");
+    EXPECT_NE(out.find(std::string(c.changes) + ",   1\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("nan"), std::string::npos) << out;
+    EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+  }
+}
+
+TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> setup;
+    int exit_code;
+    std::string line;  // "{D}" stands for the case folder
+  };
+  const Case cases[] = {
+      {"missing typ_list.txt", [](const TempDir& d) { std::filesystem::remove(d / "case/tdb/typ_list.txt"); }, 1,
+       " Cannot find file or folder!! [./tdb/typ_list.txt]"},
+      {"listed track in neither form", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n6104\n"); },
+       1, " Cannot find file or folder!! [./tdb/y6104.dat]"},
+      {"text track ends early",
+       [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,3,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n"); },
+       2, " file read error!! ecode=(-1) [./tdb/y6103.txt]"},
+      {"text point with a non-number",
+       [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,1,0,0,0,0,0,0\n9,1,0.0,2O.0,150.0,950.0,40,50,20,90\n"); },
+       2, " file read error!! ecode=(5010) [./tdb/y6103.txt]"},
+      {"text header with a non-number", [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,x,0,0,0,0,0,0\n"); },
+       2, " file read error!! ecode=(5010) [./tdb/y6103.txt]"},
+      {"text header with a negative count", [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,-2,0,0,0,0,0,0\n"); },
+       2, " file read error!! [./tdb/y6103.txt]"},
+      {"identifier year not a number", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\nX101\n"); },
+       2, " file read error!! ecode=(5010) [./tdb/typ_list.txt]"},
+      {"y2out101 cannot be written",
+       [](const TempDir& d) {
+         std::filesystem::create_directory(d / "case/y2out");
+         std::filesystem::create_symlink("/dev/full", d / "case/y2out/y2out101");
+       },
+       255, " error!! ecode=(28) [./y2out/y2out101]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_case(dir / "case");
+    c.setup(dir);
+    const auto run = run_case(dir);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_EQ(last_line(run.output), c.line);
+  }
+}
+
+TEST(Gale2Run, ShortBinaryTrackIsSkipped) {
+  TempDir dir;
+  copy_case(dir / "case");
+  std::string dat = read_file(dir / "case/tdb/y6102.dat");
+  write_file(dir / "case/tdb/y6102.dat", dat.substr(0, dat.size() - 1));
+  const auto run = run_case(dir);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const std::string fctl = read_file(dir / "case/y2fctl101");
+  EXPECT_EQ(fctl.find("y6102"), std::string::npos);
+  EXPECT_NE(fctl.find("./tdb/y6810.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tg::gale2::test

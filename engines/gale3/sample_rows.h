@@ -1,0 +1,27 @@
+// The observed-sample rows that several steps read: five numbers a record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "free_format.h"
+#include "text.h"
+
+namespace tg::gale3 {
+
+using Row5 = std::array<double, 5>;
+
+// Reads `n` records of five free-format numbers. A record that cannot be read
+// (a bad value, or the end of the file) is error stop 2 with the read status
+// and `path`: rows are never left undefined.
+std::vector<Row5> read_rows5(FreeReader& reader, int32_t n, const std::string& path);
+
+// Number of lines of a file (a last line without a line end counts).
+inline int32_t line_count(const LineReader& reader) { return static_cast<int32_t>(reader.lines().size()); }
+
+// One column of the rows, sorted ascending.
+std::vector<double> sorted_column(const std::vector<Row5>& rows, int column);
+
+}  // namespace tg::gale3

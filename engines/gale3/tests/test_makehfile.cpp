@@ -1,0 +1,94 @@
+// Site model file: h<sid>.txt gathered from <sid>DirDs.txt, Mixed<sid>.txt
+// and matrix<sid>.txt.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "step_test_support.h"
+#include "steps.h"
+#include "text.h"
+
+namespace tg::gale3 {
+namespace {
+
+using testing::fixture;
+using testing::StepTree;
+
+// The three inputs as the earlier steps write them; the margins file is
+// spelt Mixed<sid>.txt and found as mixed<sid>.txt.
+void put_inputs(const StepTree& t) {
+  t.put("DirDs/101DirDs.txt", fixture("makehfile/101DirDs.txt"));
+  t.put("Z-Ck/Mixed101.txt", fixture("makehfile/Mixed101.txt"));
+  t.put("step4/matrix101.txt", fixture("makehfile/matrix101.txt"));
+}
+
+TEST(MakeHFile, GathersTheSiteModel) {
+  StepTree t;
+  put_inputs(t);
+  run_makehfile(t.run);
+  EXPECT_EQ(t.get("step4/h101.txt"), fixture("makehfile/h101.txt"));
+  const std::vector<std::string> trace = split_lines(tg::testing::read_file(t.run.work_folder + "trace_MakeHFile.txt"));
+  ASSERT_EQ(trace.size(), 5u);
+  EXPECT_EQ(trace[0], t.at("step4/h101.txt"));
+  EXPECT_EQ(trace[1], t.at("DirDs/101DirDs.txt"));
+  EXPECT_EQ(trace[2], "         101 2.0");
+  EXPECT_EQ(trace[3], t.at("Z-Ck/mixed101.txt"));
+  EXPECT_EQ(trace[4], t.at("step4/matrix101.txt"));
+}
+
+TEST(MakeHFile, TakesTheFirstDataLineWhateverItsStation) {
+  StepTree t;
+  put_inputs(t);
+  std::string dirds = fixture("makehfile/101DirDs.txt");
+  dirds.replace(dirds.find("  101\t"), 6, "  555\t");
+  t.put("DirDs/101DirDs.txt", dirds);
+  run_makehfile(t.run);
+  EXPECT_EQ(t.get("step4/h101.txt"), fixture("makehfile/h101.txt"));
+}
+
+// Each failure names its file; the model file keeps the lines written before.
+TEST(MakeHFileDeathTest, InputFailures) {
+  const std::vector<std::string> h = split_lines(fixture("makehfile/h101.txt"));
+  struct Case {
+    const char* name;
+    const char* file;      // the input replaced
+    const char* contents;  // nullptr: removed
+    int exit_code;
+    std::string pattern;
+    std::size_t model_lines;
+  };
+  const Case cases[] = {
+      {"DirDs missing", "DirDs/101DirDs.txt", nullptr, 1, "Cannot find file or folder!!.*\\[.*/DirDs/101DirDs.txt\\]",
+       0},
+      {"no data line", "DirDs/101DirDs.txt", "\tDs\tDir\tDir\t発生頻度\t\t\t\n\ta\ta\tb\tOc\t\t\t\n", 255,
+       "error!! ecode=\\(-1\\) \\[Specified ID is not found\\. \\[.*/DirDs/101DirDs.txt\\]\\]", 0},
+      {"margins missing", "Z-Ck/Mixed101.txt", nullptr, 1, "Cannot find file or folder!!.*\\[.*/Z-Ck/mixed101.txt\\]",
+       1},
+      {"margin row short", "Z-Ck/Mixed101.txt", " , an, bn, au, bu, k\nz1,1,2,3,4,5\nz2,1,2\n", 2,
+       "file read error!! ecode=\\(-1\\) \\[.*/Z-Ck/mixed101.txt\\]", 1},
+      {"matrix missing", "step4/matrix101.txt", nullptr, 1,
+       "Cannot find file or folder!!.*\\[.*/step4/matrix101.txt\\]", 6},
+      {"matrix row bad", "step4/matrix101.txt", " Averagevalue\n1 2 3 4 5\n Inverse Matrix\n1 0 0 0 0\n0 1 x 0 0\n", 2,
+       "file read error!! ecode=\\(5010\\) \\[.*/step4/matrix101.txt\\]", 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepTree t;
+    put_inputs(t);
+    if (c.contents == nullptr) {
+      ::remove(t.at(c.file).c_str());
+    } else {
+      t.put(c.file, c.contents);
+    }
+    EXPECT_ERROR_STOP(run_makehfile(t.run), c.exit_code, c.pattern);
+    const std::vector<std::string> written = split_lines(t.get("step4/h101.txt"));
+    ASSERT_EQ(written.size(), c.model_lines);
+    // Line 1 and the margins stand as in a full run.
+    for (std::size_t i = 0; i < std::min<std::size_t>(c.model_lines, 7); ++i) EXPECT_EQ(written[i], h[i]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace tg::gale3

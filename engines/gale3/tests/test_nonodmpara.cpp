@@ -1,0 +1,105 @@
+// Independent parameter models: <sid>nonODMpara.txt and logF.txt from the
+// observed sample, and the fitting routines behind them.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "mixed_model_fit.h"
+#include "step_test_support.h"
+#include "steps.h"
+#include "text.h"
+
+namespace tg::gale3 {
+namespace {
+
+using testing::fixture;
+using testing::StepTree;
+
+TEST(NonOdmPara, WritesModelsAndSearchLog) {
+  // OPTION_MIXED true keeps the searched weights (header with two blanks
+  // before k); false writes k = 1 (header with a tab). logF.txt always shows
+  // the search. The second run finds its folders under the other spellings.
+  for (const bool mixed : {false, true}) {
+    SCOPED_TRACE(mixed);
+    StepTree t;
+    part3().OPTION_MIXED = mixed;
+    t.put("X-Ck/101x.txt", fixture("nonodmpara/101x.txt"));
+    const std::string out = mixed ? "NonODMonly/" : "nonODMonly/";
+    const std::string log = out + (mixed ? "LogFile/" : "logfile/");
+    if (mixed) t.put(log + ".keep", "");
+    nonODMpara(t.run);
+    EXPECT_EQ(t.get(out + "101nonODMpara.txt"),
+              fixture(mixed ? "nonodmpara/101nonODMpara_mixed.txt" : "nonodmpara/101nonODMpara_lognormal.txt"));
+    EXPECT_EQ(t.get(log + "logF.txt"), fixture("nonodmpara/logF.txt"));
+  }
+}
+
+// Directions that are all equal: rounding leaves mean(x²) − mean(x)² slightly
+// below 0, and the deviation is written as 0 rather than not-a-number.
+TEST(NonOdmPara, EqualDirectionsGiveDeviationZero) {
+  StepTree t;
+  std::string sample;
+  for (const std::string& line : split_lines(fixture("nonodmpara/101x.txt"))) {
+    sample += line.substr(0, 36) + "  33.30" + line.substr(43) + "\n";
+  }
+  t.put("X-Ck/101x.txt", sample);
+  nonODMpara(t.run);
+  const std::vector<std::string> lines = split_lines(t.get("nonODMonly/101nonODMpara.txt"));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "   0.00000  33.30000   0.00000   0.00000   0.00000");
+}
+
+TEST(NonOdmPara, EmptySampleWritesNothing) {
+  StepTree t;
+  t.put("X-Ck/101x.txt", "");
+  nonODMpara(t.run);
+  EXPECT_FALSE(t.has("nonODMonly/101nonODMpara.txt"));
+  EXPECT_FALSE(t.has("nonODMonly/logfile/logF.txt"));
+}
+
+TEST(NonOdmParaDeathTest, SampleFileErrors) {
+  StepTree t;
+  EXPECT_ERROR_STOP(nonODMpara(t.run), 1, "Cannot find file or folder!!.*\\[.*/X-Ck/101x.txt\\]");
+  // A line that cannot be read stops the run instead of fitting unset rows.
+  std::string sample = fixture("nonodmpara/101x.txt");
+  sample.replace(sample.find("95.00"), 5, "9x.00");
+  t.put("X-Ck/101x.txt", sample);
+  EXPECT_ERROR_STOP(nonODMpara(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt\\]");
+  EXPECT_FALSE(t.has("nonODMonly/101nonODMpara.txt"));
+}
+
+TEST(MixedModelFit, ErfR8FollowsTheErrorFunction) {
+  for (const double x : {-3.0, -1.2, -0.3, 0.0, 0.5, 1.0, 2.5}) {
+    EXPECT_NEAR(erf_r8(x), std::erf(x), 1.3e-7) << x;
+  }
+}
+
+TEST(MixedModelFit, EqualMisfitsGiveTheSmallestWeight) {
+  // Far above both parts, both distribution functions are 1: every weight
+  // gives the same misfit, so the search keeps weight 0.
+  MixedModelParams m;
+  m.an = 0.1;
+  m.bn = 0.0;
+  m.aw = 2.0;
+  m.bw = 1.0;
+  const std::vector<double> x = {3.0, 3.1, 3.2};
+  EXPECT_EQ(search_normal_weight(x, m).weight, 0.0);
+  // A sample that follows the normal part exactly prefers weight 1.
+  m.an = 0.1;
+  m.bn = 1.5;
+  m.aw = 1.0;
+  m.bw = 1.0e6;
+  const std::vector<double> normal = {1.5 - 0.1 * 0.6744897501960817, 1.5, 1.5 + 0.1 * 0.6744897501960817};
+  EXPECT_EQ(search_normal_weight(normal, m).weight, 1.0);
+}
+
+TEST(MixedModelFit, DeviationFromVariance) {
+  EXPECT_EQ(sd_from_variance(4.0), 2.0);
+  EXPECT_EQ(sd_from_variance(0.0), 0.0);
+  EXPECT_EQ(sd_from_variance(-1.0e-13), 0.0);
+}
+
+}  // namespace
+}  // namespace tg::gale3
