@@ -61,6 +61,14 @@ std::vector<FailureCase> failure_cases() {
          c.typhoons.assign(100, Typhoon{10, 50, 30, 90, 0});  // filled: no records
        },
        nullptr, 255, {"error in tyID definition!Check!"}},
+      {"a typhoon in year 100000", [](Case& c) {
+         c.simu_year = 100000;
+         c.counts.assign(100000, 0);
+         c.counts.back() = 1;
+         c.typhoons.resize(1);
+         c.n_site = 0;
+       },
+       nullptr, 255, {"error in tyID definition!Check!"}},
       {"count above 100 without step1", flag0,
        [](const TempDir& d) {
          write_file(d / "Result_Part3/TyphoonNumber101.txt", "  0\n101\n  0\n");
