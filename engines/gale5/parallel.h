@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,11 @@ void parallel_blocks(std::size_t n, int threads, Fn&& fn, std::size_t min_block 
   std::vector<std::thread> pool;
   for (std::size_t k = 1; k < t; ++k) {
     const std::size_t b = std::min(n, k * block), e = std::min(n, (k + 1) * block);
-    pool.emplace_back([&fn, b, e] { fn(b, e); });
+    try {
+      pool.emplace_back([&fn, b, e] { fn(b, e); });
+    } catch (const std::system_error&) {
+      fn(b, e);  // no thread to spare: this one does the block
+    }
   }
   fn(std::size_t{0}, std::min(n, block));
   for (std::thread& th : pool) th.join();

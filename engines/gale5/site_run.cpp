@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "console.h"
@@ -194,7 +195,12 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
 
   const std::size_t n_threads = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), n_sites);
   std::vector<std::thread> pool;
-  for (std::size_t t = 0; t < n_threads; ++t) pool.emplace_back(worker);
+  try {
+    for (std::size_t t = 0; t < n_threads; ++t) pool.emplace_back(worker);
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for: the ones there are take all sites.
+  }
+  if (pool.empty()) worker();
 
   const std::string tail = in.shared->progress + (FreeLine() << "---> writing output file").str() + "\n";
   for (std::size_t k = 0; k < n_sites; ++k) {
