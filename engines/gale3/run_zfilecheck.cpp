@@ -58,17 +58,10 @@ struct CheckRow {
 
 void zfilecheck(const std::string& sid, const std::string& xck, const std::string& zck, const SiteValues& site) {
   const std::string path = xck + sid + "x.txt";
-  console(FreeLine() << "path=" << path);
-  LineReader file;
-  open_input(file, path);
-  const int32_t n = line_count(file);
-  console(FreeLine() << "行数＝" << n);
-  if (n == 0) return;
-
-  FreeReader reader(file);
-  const std::vector<Row5> rows = read_rows5(reader, n, path);
   std::vector<double> x[5];
-  for (int c = 0; c < 5; ++c) x[c] = sorted_column(rows, c);
+  const std::vector<Row5> rows = read_x_sample(path, x);
+  if (rows.empty()) return;
+  const int32_t n = static_cast<int32_t>(rows.size());
   console(FreeLine() << "sample of data");
   console(FreeLine() << "index dp  rm  cc  dir  ds");
 

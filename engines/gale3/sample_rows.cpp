@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include "console.h"
 #include "error_stop.h"
+#include "step_files.h"
 
 namespace tg::gale3 {
 
@@ -22,6 +24,19 @@ std::vector<double> sorted_column(const std::vector<Row5>& rows, int column) {
   for (const Row5& row : rows) values.push_back(row[static_cast<std::size_t>(column)]);
   std::sort(values.begin(), values.end());
   return values;
+}
+
+std::vector<Row5> read_x_sample(const std::string& path, std::vector<double> (&sorted)[5]) {
+  console(FreeLine() << "path=" << path);
+  LineReader file;
+  open_input(file, path);
+  const int32_t n = line_count(file);
+  console(FreeLine() << "行数＝" << n);
+  if (n == 0) return {};
+  FreeReader reader(file);
+  std::vector<Row5> rows = read_rows5(reader, n, path);
+  for (int c = 0; c < 5; ++c) sorted[c] = sorted_column(rows, c);
+  return rows;
 }
 
 }  // namespace tg::gale3

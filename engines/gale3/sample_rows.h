@@ -24,4 +24,9 @@ inline int32_t line_count(const LineReader& reader) { return static_cast<int32_t
 // One column of the rows, sorted ascending.
 std::vector<double> sorted_column(const std::vector<Row5>& rows, int column);
 
+// The observed sample file <sid>x.txt: prints "path=" and its line count,
+// returns its rows and fills `sorted` with each column sorted ascending. An
+// empty file gives no rows.
+std::vector<Row5> read_x_sample(const std::string& path, std::vector<double> (&sorted)[5]);
+
 }  // namespace tg::gale3

@@ -1,0 +1,18 @@
+#include "parallel.h"
+
+#include <cstdlib>
+
+#include "free_format.h"
+
+namespace tg::gale5 {
+
+int run_threads() {
+  if (const char* env = std::getenv("TALVEN_THREADS")) {
+    int32_t n = 0;
+    if (parse_int32(env, n) && n > 0) return n;
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+}  // namespace tg::gale5

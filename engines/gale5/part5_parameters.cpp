@@ -1,0 +1,52 @@
+#include "part5_parameters.h"
+
+#include "error_stop.h"
+
+namespace tg::gale5 {
+
+Part5Parameters& part5() {
+  static Part5Parameters record;
+  return record;
+}
+
+void set_part5_defaults() {
+  Part5Parameters& p = part5();
+  p = Part5Parameters{};
+  for (SITE& s : p.SITE_LIST) set_site_defaults(s);
+}
+
+GroupSpec part5_group_spec() {
+  Part5Parameters& p = part5();
+  GroupSpec g("PART5_PARAMETERS");
+  g.add("PART3_RESULTPATH", p.PART3_RESULTPATH)
+      .add("SIMU_YEAR", p.SIMU_YEAR)
+      .add("INPUT_FILE_TYPE", p.INPUT_FILE_TYPE)
+      .add("TIMEHIS_RUN_FLAG", p.TIMEHIS_RUN_FLAG)
+      .add("DSMAX", p.DSMAX)
+      .add("N_SITE", p.N_SITE);
+  const auto site = [&p](std::size_t i) -> SITE& { return p.SITE_LIST[i - 1]; };
+  g.add_component("SITE", "HEIGHT", kMaxSites, [site](std::size_t i) -> FreeTarget { return &site(i).HEIGHT; })
+      .add_component("SITE", "FLAG_HI", kMaxSites, [site](std::size_t i) -> FreeTarget { return &site(i).FLAG_HI; })
+      .add_component("SITE", "Z0", kMaxSites, [site](std::size_t i) -> FreeTarget { return &site(i).Z0; })
+      .add_component("SITE", "SIGMA_SPEED", kMaxSites,
+                     [site](std::size_t i) -> FreeTarget { return &site(i).SIGMA_SPEED; })
+      .add_component("SITE", "SIGMA_RATIO", kMaxSites,
+                     [site](std::size_t i) -> FreeTarget { return &site(i).SIGMA_RATIO; })
+      .add_component("SITE", "RATIO_FILE_TYPE", kMaxSites,
+                     [site](std::size_t i) -> FreeTarget { return &site(i).RATIO_FILE_TYPE; })
+      .add_component("SITE", "ROUGHNESS_FILE", kMaxSites,
+                     [site](std::size_t i) -> FreeTarget { return &site(i).ROUGHNESS_FILE; })
+      .add_component("SITE", "RATIO_FILE", kMaxSites,
+                     [site](std::size_t i) -> FreeTarget { return &site(i).RATIO_FILE; })
+      .add_component("SITE", "OUTPUT_FILE", kMaxSites,
+                     [site](std::size_t i) -> FreeTarget { return &site(i).OUTPUT_FILE; });
+  g.add("IS_CALUG_P13", p.IS_CALUG_P13);
+  return g;
+}
+
+void check_part5_bounds(const std::string& control_file) {
+  const Part5Parameters& p = part5();
+  if (p.N_SITE < 0 || p.N_SITE > kMaxSites || p.SIMU_YEAR < 0) error_stop(kErrorRead, 0, control_file);
+}
+
+}  // namespace tg::gale5

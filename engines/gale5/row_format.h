@@ -1,0 +1,127 @@
+// Fast fixed-field writers for the step rows, which Gale5 writes by the
+// hundred million. Each gives exactly the bytes of tg::append_f / append_i
+// (fixed_format.h); a value the fast path cannot decide with certainty (near
+// a rounding tie, too large, not finite, too wide for its field) is handed to
+// those writers.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fixed_format.h"
+
+namespace tg::gale5 {
+
+namespace detail {
+
+inline constexpr double kPow10[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+inline constexpr uint64_t kPow10u[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// "00" .. "99"
+struct DigitPairs {
+  char d[200];
+  constexpr DigitPairs() : d() {
+    for (int i = 0; i < 100; ++i) {
+      d[2 * i] = static_cast<char>('0' + i / 10);
+      d[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+inline constexpr DigitPairs kDigitPairs{};
+
+// Writes the decimal digits of v ending just before `end`, at least
+// `min_digits` of them (zero-padded); returns the first.
+inline char* put_digits_back(char* end, uint64_t v, int min_digits) {
+  char* q = end;
+  while (v >= 100) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs.d + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs.d + 2 * v, 2);
+  } else {
+    *--q = static_cast<char>('0' + v);
+  }
+  while (end - q < min_digits) *--q = '0';
+  return q;
+}
+
+void put_f_slow(char* p, double value, int width, int decimals);
+void put_i_slow(char* p, int64_t value, int width);
+
+}  // namespace detail
+
+// Fw.d into p[0..W), returns p + W.
+template <int W, int D>
+inline char* put_f(char* p, double value) {
+  // Room for a sign and a digit before the point: the drop of a leading zero
+  // (".50" in F3.2) is left to the common writer.
+  static_assert(D >= 1 && D <= 9 && W >= D + 3 && W - D - 1 <= 9);
+  const double x = std::fabs(value) * detail::kPow10[D];
+  // x carries at most half an ulp of error (one rounded product), below
+  // x * 2^-53; away from a tie by more than twice that, rounding x to the
+  // nearest integer rounds the exact value the same way.
+  if (x < 4.0e15) {  // false for NaN and infinities as well
+    const uint64_t n = static_cast<uint64_t>(x);
+    const double frac = x - static_cast<double>(n);
+    if (std::fabs(frac - 0.5) > x * 2.3e-16) {
+      const uint64_t r = n + (frac > 0.5 ? 1u : 0u);
+      constexpr uint64_t scale = detail::kPow10u[D];
+      const uint64_t whole = r / scale;
+      const bool negative = std::signbit(value);
+      // Columns left for the whole part (and the sign) decide the fit.
+      if (whole < detail::kPow10u[W - D - 1 - (negative ? 1 : 0)]) {
+        std::memset(p, ' ', W);
+        char* q = detail::put_digits_back(p + W, r - whole * scale, D);
+        *--q = '.';
+        q = detail::put_digits_back(q, whole, 1);
+        if (negative) q[-1] = '-';
+        return p + W;
+      }
+    }
+  }
+  detail::put_f_slow(p, value, W, D);
+  return p + W;
+}
+
+// Iw into p[0..W), returns p + W.
+template <int W>
+inline char* put_i(char* p, int64_t value) {
+  static_assert(W >= 1 && W < 20);
+  if (value >= 0 && value < static_cast<int64_t>(detail::kPow10u[W < 9 ? W : 9])) {
+    char* q = detail::put_digits_back(p + W, static_cast<uint64_t>(value), 1);
+    std::memset(p, ' ', static_cast<std::size_t>(q - p));
+    return p + W;
+  }
+  detail::put_i_slow(p, value, W);
+  return p + W;
+}
+
+// A field that often repeats its value from row to row (a site's height,
+// exponent or sigma): the text of the last value is kept and copied.
+template <int W, int D>
+class RepeatedField {
+ public:
+  char* put(char* p, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (!valid_ || bits != bits_) {
+      put_f<W, D>(text_, value);
+      bits_ = bits;
+      valid_ = true;
+    }
+    std::memcpy(p, text_, W);
+    return p + W;
+  }
+
+ private:
+  char text_[W] = {};
+  uint64_t bits_ = 0;
+  bool valid_ = false;
+};
+
+}  // namespace tg::gale5

@@ -1,0 +1,67 @@
+#include "shared_steps.h"
+
+#include "general.h"
+#include "parallel.h"
+#include "site_results.h"
+#include "special_functions.h"
+
+namespace tg::gale5 {
+
+// uniform_r276 draws on UNI_SEED, which the driver sets to 0 before every
+// site: r276 then starts afresh. The platform generator runs on.
+bool sites_draw_same_deviates() { return general().UNI_SEED_TYPE == 0; }
+
+SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
+                               const std::vector<int32_t>& counts, bool same_deviates, int threads) {
+  SharedSteps s;
+  s.same_deviates = same_deviates;
+  s.first_slot.assign(counts.size() + 1, 0);
+  for (std::size_t y = 0; y < counts.size(); ++y) s.first_slot[y + 1] = s.first_slot[y] + std::max(counts[y], 0);
+
+  const std::size_t n = records.size();
+  s.steps.resize(n);
+  // A negative pressure depth can make the gradient wind fail, which ends the
+  // process: such a history is worked through on this thread alone.
+  bool serial = false;
+  for (const TrackRecord& r : records) serial = serial || r.dp < 0;
+  parallel_blocks(n, serial ? 1 : threads, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) {
+      const TrackRecord& r = records[i];
+      SharedStep& st = s.steps[i];
+      st.grad = gradient_step(station, typhoon_from_record(r.lat, r.lon, r.dp, r.rm, r.c, r.heading));
+      st.gdir = gradient_compass(st.grad.g);
+      st.year = r.year;
+      st.number = r.number;
+      const std::size_t y = static_cast<std::size_t>(r.year - 1);
+      st.slot = r.typhoon <= counts[y] ? static_cast<int32_t>(s.first_slot[y] + r.typhoon - 1) : -1;
+    }
+  });
+
+  int32_t previous = 0;
+  for (const TrackRecord& r : records) {
+    if (r.year != previous && r.year % 1000 == 0) s.progress += (FreeLine() << r.year << "finished").str() + "\n";
+    previous = r.year;
+  }
+
+  if (same_deviates) {
+    std::vector<float> u(n);
+    draw_site_uniforms(u);
+    normal_deviates_of(u, threads);
+    for (std::size_t i = 0; i < n; ++i) s.steps[i].ranN = u[i];
+  }
+  return s;
+}
+
+void draw_site_uniforms(std::vector<float>& u) {
+  GeneralGroup& g = general();
+  g.UNI_SEED = 0;
+  for (float& x : u) x = step_uniform(g.UNI_SEED_TYPE);
+}
+
+void normal_deviates_of(std::vector<float>& u, int threads) {
+  parallel_blocks(u.size(), threads, [&u](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) u[i] = inverse_normal(u[i]);
+  });
+}
+
+}  // namespace tg::gale5

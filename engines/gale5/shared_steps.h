@@ -1,0 +1,54 @@
+// The part of every time step that is the same for all sites, computed once
+// per run: the gradient wind at the station, the step's place in the maxima
+// tables, the console progress lines, and the random deviates when every site
+// draws the same sequence.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "surface_wind.h"
+#include "time_history.h"
+
+namespace tg::gale5 {
+
+struct SharedStep {
+  GradientStep grad;
+  double gdir = 0;    // compass degrees of grad.g, stored with the gradient maxima
+  float ranN = 0;     // the step's deviate, when SharedSteps::same_deviates
+  int32_t year = 0;   // 1..SIMU_YEAR
+  int32_t number = 0; // typhoon number printed in the step row
+  int32_t slot = -1;  // row of the per-typhoon maxima; -1 beyond the year's count
+};
+
+struct SharedSteps {
+  LargeVector<SharedStep> steps;
+  // first_slot[y]: the per-typhoon row of typhoon 1 of year y+1; the last
+  // entry is the number of rows.
+  std::vector<int64_t> first_slot;
+  // The year progress lines that every site prints while it reads the steps.
+  std::string progress;
+  // True when every site draws the same deviates, which are then in the steps.
+  bool same_deviates = false;
+};
+
+// True when every site draws the same deviates: resetting UNI_SEED to 0
+// restarts the generator that the sites draw from.
+bool sites_draw_same_deviates();
+
+// The shared steps of the records around the station, on `threads` threads.
+// With same_deviates, the deviates are drawn here as the first site would draw
+// them (UNI_SEED set to 0 first).
+SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
+                               const std::vector<int32_t>& counts, bool same_deviates, int threads);
+
+// The deviates of one site's run of n steps as the site draws them: UNI_SEED
+// set to 0, then one uniform deviate per step from the generator that
+// UNI_SEED_TYPE names. Draws from the process-wide generators: one thread.
+void draw_site_uniforms(std::vector<float>& u);
+// Turns uniform deviates into standard normal ones (inverse_normal), in place,
+// on `threads` threads.
+void normal_deviates_of(std::vector<float>& u, int threads);
+
+}  // namespace tg::gale5

@@ -1,0 +1,156 @@
+#include "site_inputs.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cmath>
+
+#include "error_stop.h"
+#include "fixed_format.h"
+#include "free_format.h"
+#include "paths.h"
+#include "text.h"
+
+namespace tg::gale5 {
+namespace {
+
+InputFailure fail(int32_t code, int32_t status, std::string detail) {
+  return InputFailure{code, status, std::move(detail)};
+}
+
+// A failed record read: the end of the file names the file, a bad value the
+// file and the line it stands on.
+InputFailure read_failure(int status, const std::string& path, const LineReader& lines) {
+  if (status == kReadEnd) return fail(kErrorRead, kReadEnd, path);
+  return fail(kErrorRead, status, fmt::format("{} line {}", path, lines.line_number()));
+}
+
+InputFailure open_input(const std::string& raw_name, LineReader& lines, std::string& path) {
+  const std::string name = site_file_name(raw_name);
+  path = find_path(name);
+  errno = 0;
+  if (name.empty() || !file_exists(path) || !lines.open(path)) return fail(kErrorNotFound, errno, name);
+  return {};
+}
+
+void echo_row(ConsoleText& out, int32_t number, const DirectionTable& t, int row) {
+  std::string s = fmt_i(number, 5);
+  append_f(s, t.direction[row], 10, 5);
+  append_f(s, t.ratio[row], 10, 5);
+  append_f(s, t.deflection[row], 10, 5);
+  append_f(s, t.turbulence[row], 10, 5);
+  append_f(s, t.gust[row], 10, 5);
+  out.line(s);
+}
+
+constexpr const char* kTableHeader = "  nn,    direc,     rio,     dio,      Iu,      Gf";
+constexpr float kDefaultGust = 1.995f;
+
+// RATIO_FILE_TYPE 1: the rows after "&DATA" and two more records; of every
+// row value 1 (direction), 9 (ratio), 17 (deflection) and 18 (turbulence).
+InputFailure read_design_wind_speed(FreeReader& in, const std::string& path, DirectionTable& t,
+                                    ConsoleText& out) {
+  std::string first;
+  for (;;) {
+    const int st = in.read(first);
+    if (st == kReadEnd) return fail(kErrorRead, kReadEnd, path);  // no "&DATA"
+    if (st != kReadOk) return read_failure(st, path, in.lines());
+    if (first.size() >= 5 && first.compare(0, 5, "&DATA") == 0) break;
+  }
+  for (int k = 0; k < 2; ++k)
+    if (in.skip_line() != kReadOk) return fail(kErrorRead, kReadEnd, path);
+  out.line((FreeLine() << kTableHeader).str());
+  for (int i = 0; i < 16; ++i) {
+    FreeTarget targets[18];
+    for (FreeTarget& x : targets) x = FreeSkip{};
+    targets[0] = &t.direction[i];
+    targets[8] = &t.ratio[i];
+    targets[16] = &t.deflection[i];
+    targets[17] = &t.turbulence[i];
+    const int st = in.read_targets(targets);
+    if (st != kReadOk) return read_failure(st, path, in.lines());
+    t.gust[i] = kDefaultGust;
+    echo_row(out, i + 1, t, i);
+  }
+  return {};
+}
+
+// RATIO_FILE_TYPE 0: a header record, then 16 rows of number, direction,
+// ratio, deflection, turbulence and gust factor.
+InputFailure read_ratio_text(FreeReader& in, const std::string& path, DirectionTable& t, ConsoleText& out) {
+  std::string header;
+  int st = in.read(header);
+  if (st != kReadOk) return read_failure(st, path, in.lines());
+  out.line((FreeLine() << kTableHeader).str());
+  for (int i = 0; i < 16; ++i) {
+    int32_t number = 0;
+    st = in.read(number, t.direction[i], t.ratio[i], t.deflection[i], t.turbulence[i], t.gust[i]);
+    if (st != kReadOk) return read_failure(st, path, in.lines());
+    echo_row(out, number, t, i);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string site_file_name(const std::string& raw) { return to_slash(trim(raw)); }
+
+void echo_site_settings(const SITE& site, ConsoleText& out) {
+  out.line("height    =" + fmt_f(site.HEIGHT, 7, 2));
+  out.line("z0        =" + fmt_f(site.Z0, 7, 2));
+  out.line("Matsui's method  sigma_m=" + fmt_f(site.SIGMA_SPEED, 6, 3));
+  out.line("Yasui's method   sigma_r=" + fmt_f(site.SIGMA_RATIO, 6, 3));
+}
+
+InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& table, ConsoleText& out) {
+  LineReader lines;
+  std::string path;
+  if (InputFailure f = open_input(raw_name, lines, path)) return f;
+  out.line((FreeLine() << trim(raw_name)).str());
+  out.line((FreeLine() << "hoi ,  roughness").str());
+  FreeReader in(lines);
+  for (int i = 0; i < 36; ++i) {
+    std::string label;
+    const int st = in.read(label, table[static_cast<std::size_t>(i)]);
+    if (st != kReadOk) return read_failure(st, path, lines);
+    out.line(fmt_i(10 * (i + 1), 5) + fmt_f(table[static_cast<std::size_t>(i)], 10, 5));
+  }
+  return {};
+}
+
+bool roughness_usable(const RoughnessTable& table) {
+  for (double z : table)
+    if (!(z > 0 && std::isfinite(z))) return false;
+  return true;
+}
+
+InputFailure read_direction_table(const SITE& site, DirectionTable& table, ConsoleText& out) {
+  if (site.RATIO_FILE_TYPE != 0 && site.RATIO_FILE_TYPE != 1) {
+    table = default_direction_table();
+    for (int i = 0; i < 16; ++i) echo_row(out, i + 1, table, i);
+  } else {
+    LineReader lines;
+    std::string path;
+    if (InputFailure f = open_input(site.RATIO_FILE, lines, path)) return f;
+    out.line((FreeLine() << trim(site.RATIO_FILE)).str());
+    FreeReader in(lines);
+    table = DirectionTable{};
+    const InputFailure f = site.RATIO_FILE_TYPE == 1 ? read_design_wind_speed(in, path, table, out)
+                                                      : read_ratio_text(in, path, table, out);
+    if (f) return f;
+  }
+  close_direction_table(table);
+  echo_row(out, 17, table, 16);
+  return {};
+}
+
+std::string result_file_name(const std::string& output_file, std::string_view tag) {
+  const std::string name = site_file_name(output_file);
+  const std::size_t slash = name.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot < start) return name + std::string(tag);
+  return name.substr(0, dot) + std::string(tag) + name.substr(dot);
+}
+
+}  // namespace tg::gale5

@@ -1,0 +1,58 @@
+// The per-site input files of a site run: the 36-direction roughness file and
+// the speed-up ratio source, read into the site's tables with the console echo
+// of the design. Readers report a failure to their caller, which decides when
+// to stop: a run stops only after the sites before the failing one are done.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "site.h"
+
+namespace tg::gale5 {
+
+// What an error stop would be given; code 0 means none.
+struct InputFailure {
+  int32_t code = 0;
+  int32_t status = 0;
+  std::string detail;
+  explicit operator bool() const { return code != 0; }
+};
+
+// Console text collected for a site, one line per line.
+struct ConsoleText {
+  std::string text;
+  void line(std::string_view s) {
+    text.append(s);
+    text.push_back('\n');
+  }
+};
+
+// A site file name as the control file gives it: trimmed, '\' turned into '/'.
+std::string site_file_name(const std::string& raw);
+
+// The four echo lines of the site's height, roughness and sigmas.
+void echo_site_settings(const SITE& site, ConsoleText& out);
+
+// Reads the 36 records of a roughness file (a text value, then z0). Missing
+// file: code 1 with the path; fewer than 36 records: code 2 with the path; a
+// value that is not a number: code 2 with the path and line.
+InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& table, ConsoleText& out);
+// True when every entry is a positive finite length (what the surface wind
+// model requires of the table).
+bool roughness_usable(const RoughnessTable& table);
+
+// The site's direction table by RATIO_FILE_TYPE: 0 the speed-up ratio text
+// file (or the comparison tool's ratio file), 1 the design-wind-speed result
+// file, any other value none (ratio 1, no deflection). Rows 1..16 from the
+// source, row 17 closing the circle. Missing file: code 1; no "&DATA" in a
+// design-wind-speed file or fewer than 16 rows: code 2 with the path; a value
+// that is not a number: code 2 with the path and line.
+InputFailure read_direction_table(const SITE& site, DirectionTable& table, ConsoleText& out);
+
+// The annual- and per-typhoon-maximum file names: `tag` ("_ymxV", "_tymxV")
+// before the last '.' of the file name (not of a folder name), or appended
+// when the file name has none.
+std::string result_file_name(const std::string& output_file, std::string_view tag);
+
+}  // namespace tg::gale5

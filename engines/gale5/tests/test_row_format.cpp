@@ -1,0 +1,66 @@
+// The fast field writers against the common fixed-field writers, which they
+// must match byte for byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "fixed_format.h"
+#include "row_format.h"
+
+namespace tg::gale5 {
+namespace {
+
+template <int W, int D>
+std::string fast(double v) {
+  char buf[32];
+  put_f<W, D>(buf, v);
+  return std::string(buf, W);
+}
+
+template <int W, int D>
+void expect_same(double v) {
+  ASSERT_EQ((fast<W, D>(v)), fmt_f(v, W, D)) << "value " << fmt_e(v, 25, 17);
+}
+
+template <int W, int D>
+void check_values(std::mt19937_64& rng) {
+  const double special[] = {0.0, -0.0, 1e-9, -1e-9, 0.5, 0.0005, -0.0005, 0.0000005, -0.0000005,
+                            1.0 / 3, 999.9995, 9999.9995, -999.9995, 12345.678, 1e12, -1e12,
+                            std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                            0.125, 0.375, 2.5e-7, 360.0, 359.99999949999999};
+  for (double v : special) expect_same<W, D>(v);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 200000; ++i) {
+    // Magnitudes from 1e-3 to 1e6, both signs, doubles and widened floats.
+    const double mag = std::pow(10.0, -3 + 9 * unit(rng));
+    double v = (i & 1) ? -mag : mag;
+    if (i % 3 == 0) v = static_cast<double>(static_cast<float>(v));
+    expect_same<W, D>(v);
+    // Values on and next to a decimal tie of the field's last digit.
+    const double tie = (std::floor(mag * std::pow(10.0, D)) + 0.5) / std::pow(10.0, D);
+    expect_same<W, D>(tie);
+    expect_same<W, D>(std::nextafter(tie, 0.0));
+    expect_same<W, D>(std::nextafter(tie, 1e300));
+  }
+}
+
+TEST(RowFormat, FixedFieldsMatchCommonWriter) {
+  std::mt19937_64 rng(20261217);
+  check_values<12, 6>(rng);
+  check_values<7, 3>(rng);
+  check_values<10, 2>(rng);
+}
+
+TEST(RowFormat, IntegerFieldsMatchCommonWriter) {
+  for (int64_t v : {0LL, 1LL, 9LL, 99999LL, 100000LL, -1LL, -9999LL, -10000LL, 123LL}) {
+    char buf[8];
+    put_i<5>(buf, v);
+    EXPECT_EQ(std::string(buf, 5), fmt_i(v, 5)) << v;
+  }
+}
+
+}  // namespace
+}  // namespace tg::gale5

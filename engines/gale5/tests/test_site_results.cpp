@@ -1,0 +1,72 @@
+// The maxima of a site: which direction is kept, and the layout of the
+// annual and per-typhoon files.
+#include <gtest/gtest.h>
+
+#include "site_results.h"
+
+namespace tg::gale5 {
+namespace {
+
+SiteStep step(double us, float usdir) {
+  SiteStep s;
+  s.ug = 2 * us;
+  s.us = us;
+  s.usdir = usdir;
+  s.usn = us;
+  s.usdirn = usdir;
+  s.convUs = static_cast<float>(us);
+  s.convDir = usdir;
+  s.convUn = static_cast<float>(us);
+  s.conveDirn = usdir;
+  s.Up = us;
+  return s;
+}
+
+TEST(SiteMaxima, LaterStepWinsATie) {
+  Maxima m;
+  update_maxima(m, step(0.0, 10.0f), 45.0);  // a calm first step sets the directions
+  EXPECT_EQ(m.v[5], 10.0);
+  EXPECT_EQ(m.v[1], 45.0);
+  update_maxima(m, step(5.0, 20.0f), 90.0);
+  update_maxima(m, step(3.0, 30.0f), 180.0);  // lower: nothing changes
+  EXPECT_EQ(m.v[4], 5.0);
+  EXPECT_EQ(m.v[5], 20.0);
+  update_maxima(m, step(5.0, 40.0f), 270.0);  // equal: the later direction
+  EXPECT_EQ(m.v[4], 5.0);
+  EXPECT_EQ(m.v[5], 40.0);
+  EXPECT_EQ(m.v[0], 10.0);
+  EXPECT_EQ(m.v[1], 270.0);
+  EXPECT_EQ(m.v[12], 5.0);
+}
+
+TEST(SiteMaxima, GradientDirectionInCompassForm) {
+  const double pi = 3.141592653589793;
+  EXPECT_DOUBLE_EQ(gradient_compass(0.0), 270.0);        // towards east: from the west
+  EXPECT_DOUBLE_EQ(gradient_compass(pi / 2), 180.0);     // towards north: from the south
+  EXPECT_DOUBLE_EQ(gradient_compass(-pi / 2), 0.0);      // towards south: from the north
+  EXPECT_DOUBLE_EQ(gradient_compass(pi), 90.0);
+  EXPECT_DOUBLE_EQ(gradient_compass(-3 * pi / 4), 45.0);
+}
+
+TEST(SiteMaxima, FileLayout) {
+  Maxima a;
+  a.v = {12.345, 271.0, 12.345, 271.0, 6.5, 260.25, 7.126, 259.0, 6.0, 250.0, 7.0, 249.0, 9.87654};
+  EXPECT_EQ(annual_maxima_text({Maxima{}, a}),
+            std::string(kAnnualHeader) +
+                "\n      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,"
+                "      0.00,      0.00,      0.00,      0.00\n     12.35,    271.00,     12.35,    271.00,      6.50,"
+                "    260.25,      7.13,    259.00,      6.00,    250.00,      7.00,    249.00,      9.88\n");
+  // Years 1 and 3 without typhoons, year 2 with two: the header stands before
+  // the first row; no typhoons at all give an empty file.
+  const std::vector<int32_t> counts{0, 2, 0};
+  const std::vector<int64_t> first{0, 0, 2, 2};
+  const std::string t = typhoon_maxima_text(counts, first, {a, Maxima{}});
+  EXPECT_EQ(t.substr(0, t.find('\n')), kTyphoonHeader);
+  EXPECT_NE(t.find("\n    2,    1,     12.35,    271.00,"), std::string::npos);
+  EXPECT_NE(t.find("\n    2,    2,      0.00,"), std::string::npos);
+  EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 3);
+  EXPECT_EQ(typhoon_maxima_text({0, 0}, {0, 0, 0}, {}), "");
+}
+
+}  // namespace
+}  // namespace tg::gale5

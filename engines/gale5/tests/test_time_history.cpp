@@ -1,0 +1,136 @@
+// The time-history records: as step1 writes them, and as the loader reads
+// them back once for all sites.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <random>
+
+#include "error_stop.h"
+#include "fixed_format.h"
+#include "text.h"
+#include <cstring>
+#include <fmt/format.h>
+#include "free_format.h"
+#include "testkit.h"
+#include "time_history.h"
+#include "track.h"
+
+namespace tg::gale5 {
+namespace {
+
+using tg::testing::TempDir;
+using tg::testing::write_file;
+
+TEST(TrackRecord, Layout) {
+  std::string s;
+  write_track_record(s, 12, 3, 0.16666667f, 35.5f, 135.25f, 40.0f, 60.0f, 30.0f, -150.0f, 1010.0f, 3);
+  EXPECT_EQ(s,
+            "   12, 3,  0.16667E+00,  0.35500E+02,  0.13525E+03,  0.97000E+03,  0.40000E+02,  0.60000E+02, "
+            " 0.30000E+02, -0.15000E+03,      3\n");
+  std::string none;
+  write_track_record(none, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(TimeHistory, ReadsWhatStep1Writes) {
+  TempDir dir;
+  std::string text;
+  write_track_record(text, 1, 1, 0.0f, 35.0f, 134.5f, 40.0f, 60.0f, 30.0f, 0.0f, 1010.0f, 1);
+  write_track_record(text, 3, 2, 0.5f, -1.25f, 135.0f, 20.0f, 70.0f, 25.0f, -150.0f, 1012.0f, 2);
+  write_file(dir / "o101.txt", text);
+  TrackRecords r;
+  ASSERT_FALSE(load_time_history(dir / "o101.txt", 3, r));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].year, 3);
+  EXPECT_EQ(r[1].number, 2);
+  EXPECT_EQ(r[1].typhoon, 2);
+  EXPECT_EQ(r[1].lat, -1.25);
+  EXPECT_EQ(r[1].lon, 135.0);
+  EXPECT_EQ(r[1].dp, 20.0);
+  EXPECT_EQ(r[1].rm, 70.0);
+  EXPECT_EQ(r[1].c, 25.0);
+  EXPECT_EQ(r[1].heading, -150.0);
+}
+
+TEST(TimeHistory, FreeFormatRecords) {
+  // A record over two lines, an empty field keeping the value of the record
+  // before, a Fortran exponent, blank lines, and a partial record at the end.
+  TempDir dir;
+  write_file(dir / "o.txt",
+             "1, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n"
+             "1, 1, 0.1, 35.1,\n"
+             "  135.1, 970.0, 41.0, 60.0, 30.0, 0.0, 1\n"
+             "\n"
+             "2, 1, 0.2, 35.2, 135.2, 970.0, , 6.0d1, 30.0, 0.0, 1\n"
+             "2, 1, 0.3, 35.3");
+  TrackRecords r;
+  ASSERT_FALSE(load_time_history(dir / "o.txt", 2, r));
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[1].lon, 135.1);
+  EXPECT_EQ(r[1].dp, 41.0);
+  EXPECT_EQ(r[2].year, 2);
+  EXPECT_EQ(r[2].dp, 41.0);
+  EXPECT_EQ(r[2].rm, 60.0);
+}
+
+TEST(TimeHistory, Failures) {
+  TempDir dir;
+  const std::string good = "1, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t code;
+    std::string detail;
+  } cases[] = {
+      {"bad value", good + "1, 1, 0.1, 35.x, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead, "line 2"},
+      {"not a number", good + good + "1, 1, 0.1, nan, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead,
+       "line 3"},
+      {"year beyond SIMU_YEAR", good + "4, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead,
+       "line 2"},
+      {"year 0", "0, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead, "line 1"},
+      {"typhoon above 100", good + "1, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 101\n", kErrorRead,
+       "line 2"},
+  };
+  for (const Case& c : cases) {
+    write_file(dir / "o.txt", c.text);
+    TrackRecords r;
+    const InputFailure f = load_time_history(dir / "o.txt", 3, r);
+    EXPECT_EQ(f.code, c.code) << c.name;
+    EXPECT_EQ(f.detail, dir / "o.txt " + c.detail) << c.name;
+  }
+  TrackRecords r;
+  const InputFailure missing = load_time_history(dir / "none.txt", 3, r);
+  EXPECT_EQ(missing.code, kErrorNotFound);
+  EXPECT_EQ(missing.detail, dir / "none.txt");
+  write_file(dir / "empty.txt", "");
+  EXPECT_FALSE(load_time_history(dir / "empty.txt", 3, r));
+  EXPECT_TRUE(r.empty());
+}
+
+TEST(TimeHistory, FastDecimalEqualsFromChars) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<std::string> texts = {"0.0", "-0.0", "0.00000E+00", "1.", ".5", "-.5", "12345678901234.5", "1e22",
+                                    "1e-22", "0.99999E+02", "-0.15000E+03", "7E-3"};
+  for (int i = 0; i < 100000; ++i) {
+    const double v = (unit(rng) - 0.5) * std::pow(10.0, static_cast<int>(unit(rng) * 12) - 4);
+    texts.push_back(fmt_e(v, 12, 5));
+    texts.push_back(fmt::format("{:.{}f}", v, static_cast<int>(unit(rng) * 9)));
+  }
+  for (const std::string& raw : texts) {
+    const std::string t = trim(raw);
+    double fast = 0, slow = 0;
+    ASSERT_TRUE(fast_decimal(t, fast)) << t;
+    std::from_chars(t.data(), t.data() + t.size(), slow);
+    ASSERT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << t;
+  }
+  // Other forms are left to from_chars.
+  for (const char* t : {"1234567890123456", "1e23", "1e", "1.2.3", "x", "", "-", "1e+1234", "1-2"}) {
+    double v = 0;
+    EXPECT_FALSE(fast_decimal(t, v)) << t;
+  }
+}
+
+}  // namespace
+}  // namespace tg::gale5

@@ -1,0 +1,284 @@
+#include "time_history.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "error_stop.h"
+#include "free_format.h"
+#include "paths.h"
+#include "text.h"
+#include "parallel.h"
+#include "typhoon_counts.h"
+
+namespace tg::gale5 {
+namespace {
+
+// The file mapped read-only for the length of the load.
+class MappedFile {
+ public:
+  bool open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY);
+    if (fd_ < 0) return false;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return false;
+    size_ = static_cast<std::size_t>(st.st_size);
+    if (size_ == 0) return true;
+    void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (p == MAP_FAILED) return false;
+    data_ = static_cast<const char*>(p);
+    ::madvise(p, size_, MADV_SEQUENTIAL);
+    return true;
+  }
+  ~MappedFile() {
+    if (data_) ::munmap(const_cast<char*>(data_), size_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::string_view text() const { return {data_ ? data_ : "", size_}; }
+
+ private:
+  int fd_ = -1;
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// The values of one record, kept from record to record as the free-format
+// rules want (an empty field leaves its variable as it was).
+struct RecordValues {
+  int32_t year = 0, number = 0, typhoon = 0;
+  double time = 0, lat = 0, lon = 0, pc = 0, dp = 0, rm = 0, c = 0, heading = 0;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool plain_real(std::string_view t) {
+  if (t.empty()) return false;
+  for (char c : t)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
+  return t[0] != '+';
+}
+
+}  // namespace
+
+bool fast_decimal(std::string_view t, double& v) {
+  std::size_t i = 0;
+  const bool negative = i < t.size() && t[i] == '-';
+  if (negative) ++i;
+  uint64_t m = 0;
+  int digits = 0, exp10 = 0;
+  bool any = false, point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (m == 0 && c == '0') {
+        if (point) --exp10;
+        continue;
+      }
+      if (++digits > 15) return false;
+      m = m * 10 + static_cast<uint64_t>(c - '0');
+      if (point) --exp10;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any) return false;
+  if (i < t.size()) {
+    if (t[i] != 'E' && t[i] != 'e') return false;
+    ++i;
+    bool eneg = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) eneg = t[i++] == '-';
+    if (i >= t.size() || t.size() - i > 3) return false;
+    int e = 0;
+    for (; i < t.size(); ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      e = e * 10 + (t[i] - '0');
+    }
+    exp10 += eneg ? -e : e;
+  }
+  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double x = static_cast<double>(m);
+  if (m != 0) {
+    if (exp10 < -22 || exp10 > 22) return false;
+    x = exp10 < 0 ? x / kExact[-exp10] : x * kExact[exp10];
+  }
+  v = negative ? -x : x;
+  return true;
+}
+
+namespace {
+
+template <class T>
+bool parse_exact(std::string_view t, T& v) {
+  const char* end = t.data() + t.size();
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!plain_real(t)) return false;
+    if (fast_decimal(t, v)) return true;
+    r = std::from_chars(t.data(), end, v, std::chars_format::general);
+  } else {
+    r = std::from_chars(t.data(), end, v);
+  }
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+// The common case: one record on one line, eleven plain values separated by
+// blanks and single commas. Anything else (empty fields, repeat counts,
+// slashes, quotes, Fortran exponents, a record over several lines) is left to
+// the free-format reader.
+bool parse_plain_line(std::string_view line, RecordValues& v) {
+  std::string_view tok[11];
+  std::size_t pos = 0;
+  for (int k = 0; k < 11; ++k) {
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    if (pos >= line.size()) return false;
+    const std::size_t start = pos;
+    while (pos < line.size() && !is_blank(line[pos]) && line[pos] != ',') {
+      const char c = line[pos];
+      if (c == '/' || c == '*' || c == '\'' || c == '"') return false;
+      ++pos;
+    }
+    if (pos == start) return false;  // an empty field
+    tok[k] = line.substr(start, pos - start);
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    if (pos < line.size() && line[pos] == ',') ++pos;
+  }
+  RecordValues r = v;
+  if (!parse_exact(tok[0], r.year) || !parse_exact(tok[1], r.number) || !parse_exact(tok[2], r.time) ||
+      !parse_exact(tok[3], r.lat) || !parse_exact(tok[4], r.lon) || !parse_exact(tok[5], r.pc) ||
+      !parse_exact(tok[6], r.dp) || !parse_exact(tok[7], r.rm) || !parse_exact(tok[8], r.c) ||
+      !parse_exact(tok[9], r.heading) || !parse_exact(tok[10], r.typhoon))
+    return false;
+  v = r;
+  return true;
+}
+
+// One record by the free-format reader from the text that starts at `from`;
+// `lines_used` is set to the number of lines it took.
+int read_free_record(std::string_view rest, std::size_t max_lines, RecordValues& v, std::size_t& lines_used) {
+  std::size_t end = 0;
+  for (std::size_t n = 0; n < max_lines && end < rest.size(); ++n) {
+    const std::size_t nl = rest.find('\n', end);
+    end = nl == std::string_view::npos ? rest.size() : nl + 1;
+  }
+  LineReader lines;
+  lines.set_text(rest.substr(0, end));
+  FreeReader in(lines);
+  const int st = in.read(v.year, v.number, v.time, v.lat, v.lon, v.pc, v.dp, v.rm, v.c, v.heading, v.typhoon);
+  lines_used = lines.line_number();
+  if (st == kReadEnd && end < rest.size()) return kReadEnd + 1000;  // window too short: caller widens it
+  return st;
+}
+
+}  // namespace
+
+namespace {
+
+TrackRecord to_record(const RecordValues& v) {
+  return TrackRecord{v.year, v.number, v.typhoon, v.lat, v.lon, v.dp, v.rm, v.c, v.heading};
+}
+
+bool in_tables(const RecordValues& v, int32_t simu_year) {
+  return v.year >= 1 && v.year <= simu_year && v.typhoon >= 1 && v.typhoon <= kMaxTyphoonsPerYear;
+}
+
+std::size_t line_end(std::string_view text, std::size_t pos) {
+  const std::size_t nl = text.find('\n', pos);
+  return nl == std::string_view::npos ? text.size() : nl;
+}
+
+// The plain lines of text[begin, end) (whole lines), up to the first line
+// that is not plain or not within the tables: `stop` is its offset (end when
+// none) and `lines` the number of lines before it.
+struct PlainPart {
+  TrackRecords records;
+  RecordValues last;
+  std::size_t stop = 0;
+  std::size_t lines = 0;
+};
+void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, int32_t simu_year,
+                     PlainPart& part) {
+  part.records.reserve((end - begin) / 100 + 1);
+  std::size_t pos = begin;
+  while (pos < end) {
+    const std::size_t e = line_end(text, pos);
+    if (!parse_plain_line(text.substr(pos, e - pos), part.last) || !in_tables(part.last, simu_year)) break;
+    part.records.push_back(to_record(part.last));
+    pos = e + 1;
+    ++part.lines;
+  }
+  part.stop = std::min(pos, end);
+}
+
+}  // namespace
+
+InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
+                               int threads) {
+  records.clear();
+  const std::string found = find_path(path);
+  MappedFile file;
+  errno = 0;
+  if (!file_exists(found) || !file.open(found)) return InputFailure{kErrorNotFound, errno, path};
+  const std::string_view text = file.text();
+
+  // Parts of whole lines, read side by side as long as every line is plain.
+  const std::size_t n_parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, text.size() / (1 << 20)));
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t k = 1; k < n_parts; ++k) {
+    const std::size_t b = std::max(bounds.back(), k * text.size() / n_parts);
+    bounds.push_back(b < text.size() ? std::min(text.size(), line_end(text, b) + 1) : text.size());
+  }
+  bounds.push_back(text.size());
+  std::vector<PlainPart> parts(n_parts);
+  parallel_blocks(n_parts, threads, [&](std::size_t b, std::size_t e) {
+    for (std::size_t k = b; k < e; ++k) read_plain_part(text, bounds[k], bounds[k + 1], simu_year, parts[k]);
+  }, 1);
+
+  std::size_t total = 0;
+  for (const PlainPart& part : parts) total += part.records.size();
+  records.reserve(total);
+  RecordValues v;
+  std::size_t pos = 0;
+  std::size_t line_no = 0;  // lines before pos
+  for (std::size_t k = 0; k < n_parts; ++k) {
+    PlainPart& part = parts[k];
+    records.insert(records.end(), part.records.begin(), part.records.end());
+    part.records = {};
+    if (!part.records.empty() || part.lines > 0) v = part.last;
+    pos = part.stop;
+    line_no += part.lines;
+    if (pos < bounds[k + 1]) break;  // the rest is read one record at a time
+  }
+
+  while (pos < text.size()) {
+    if (parse_plain_line(text.substr(pos, line_end(text, pos) - pos), v)) {
+      pos = line_end(text, pos) + 1;
+      ++line_no;
+    } else {
+      std::size_t used = 0;
+      int st = read_free_record(text.substr(pos), 256, v, used);
+      if (st == kReadEnd + 1000) st = read_free_record(text.substr(pos), SIZE_MAX, v, used);
+      if (st == kReadEnd) break;  // the end of the file ends the list
+      if (st != kReadOk)
+        return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no + used)};
+      for (std::size_t n = 0; n < used && pos < text.size(); ++n) pos = line_end(text, pos) + 1;
+      line_no += used;
+    }
+    if (!in_tables(v, simu_year)) return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
+    records.push_back(to_record(v));
+  }
+  return {};
+}
+
+}  // namespace tg::gale5

@@ -1,0 +1,48 @@
+// The time-history file: one record per ten-minute step of every simulated
+// typhoon near the station, written by step1 and replayed for every site.
+// It is read once per run, whatever the number of sites.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "huge_pages.h"
+#include "site_inputs.h"
+
+namespace tg::gale5 {
+
+// One record, as the site run uses it (the time and central pressure of the
+// record are read and checked, not kept).
+struct TrackRecord {
+  int32_t year = 0;
+  int32_t number = 0;   // typhoon number in the year, second field (printed in the step rows)
+  int32_t typhoon = 0;  // typhoon number again, last field (keys the per-typhoon maxima)
+  double lat = 0;       // degrees
+  double lon = 0;       // degrees
+  double dp = 0;        // hPa
+  double rm = 0;        // km
+  double c = 0;         // km/h
+  double heading = 0;   // degrees, counterclockwise from east
+};
+using TrackRecords = LargeVector<TrackRecord>;
+
+// Reads every record up to the end of the file, by the free-format rules (a
+// record may run over several lines; an empty field keeps the value of the
+// record before). A partial record at the end of the file ends the list.
+// Missing file: code 1 with the path. A value that is not a number, a year
+// outside 1..simu_year or a last field outside 1..kMaxTyphoonsPerYear: code 2
+// with the path and line. Lines as step1 writes them are read on up to
+// `threads` threads.
+InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
+                               int threads = 1);
+
+// A decimal number ("-0.35000E+02", "12.5") of at most 15 significant
+// digits and a power of ten of at most 22 either way, into v: both parts are
+// exact doubles, so one product or quotient rounds correctly and gives what
+// std::from_chars gives (Clinger's fast path). False, v untouched, for any
+// other text.
+bool fast_decimal(std::string_view text, double& v);
+
+}  // namespace tg::gale5
