@@ -117,10 +117,20 @@ class Cursor {
       ++i;
       while (i < s.size() && is_blank(s[i])) ++i;
     }
-    if (i < s.size() && (s[i] == '%' || s[i] == '.') && i + 1 < s.size() && is_alpha(s[i + 1])) {
-      ++i;
+    // Components, possibly nested: %C, .C(j)%D ...
+    while (i < s.size() && (s[i] == '%' || s[i] == '.')) {
+      std::size_t name = i + 1;
+      while (name < s.size() && is_blank(s[name])) ++name;
+      if (name >= s.size() || !is_alpha(s[name])) break;
+      i = name;
       while (i < s.size() && is_name_char(s[i])) ++i;
       while (i < s.size() && is_blank(s[i])) ++i;
+      if (i < s.size() && s[i] == '(') {
+        while (i < s.size() && s[i] != ')') ++i;
+        if (i >= s.size()) return false;
+        ++i;
+        while (i < s.size() && is_blank(s[i])) ++i;
+      }
     }
     return i < s.size() && s[i] == '=';
   }
@@ -143,12 +153,26 @@ class Cursor {
       key.index = index;
       skip_blanks_in_line();
     }
-    if (peek() == '%' || peek() == '.') {
+    // A nested component path is kept in one form, "C(j)%D": indices without
+    // blanks and '%' between the parts, whichever separator the file used.
+    while (peek() == '%' || peek() == '.') {
       advance();
+      skip_blanks_in_line();
+      if (!key.component.empty()) key.component += '%';
       const std::size_t comp = col_;
       while (!at_line_end() && is_name_char(peek())) advance();
-      key.component = to_upper_ascii(std::string_view(s).substr(comp, col_ - comp));
+      key.component += to_upper_ascii(std::string_view(s).substr(comp, col_ - comp));
       skip_blanks_in_line();
+      if (peek() == '(') {
+        advance();
+        const std::size_t open = col_;
+        while (peek() != ')') advance();
+        int32_t sub = 0;
+        if (!parse_int32(trim(std::string_view(s).substr(open, col_ - open)), sub)) return false;
+        advance();
+        key.component += "(" + std::to_string(sub) + ")";
+        skip_blanks_in_line();
+      }
     }
     advance();  // '='
     return true;

@@ -36,6 +36,8 @@ class GroupSpec {
   GroupSpec& add_array(std::string key, std::size_t count,
                        std::function<FreeTarget(std::size_t)> element);
   // A component of an array of records: KEY(i)%COMP = v or KEY(i).COMP = v.
+  // A field of a nested record is named "COMP(j)%FIELD"; the file may write
+  // it with '.' or '%' and with blanks inside the parentheses.
   GroupSpec& add_component(std::string key, std::string component, std::size_t count,
                            std::function<FreeTarget(std::size_t)> element);
 

@@ -15,34 +15,6 @@ void set_calucwsr_defaults() { calucwsr() = CalucwsrParameters{}; }
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// At `i` (just after '.' or '%'): "COMPONENT ( j ) ." in any case and with
-// blanks; on a match sets j and the index just past the closing separator.
-bool match_component(std::string_view s, std::size_t i, std::string& j, std::size_t& end) {
-  constexpr std::string_view kWord = "COMPONENT";
-  if (s.size() - i < kWord.size() || !iequals(s.substr(i, kWord.size()), kWord)) return false;
-  i += kWord.size();
-  while (i < s.size() && is_blank(s[i])) ++i;
-  if (i >= s.size() || s[i] != '(') return false;
-  ++i;
-  while (i < s.size() && is_blank(s[i])) ++i;
-  const std::size_t digits = i;
-  while (i < s.size() && is_digit(s[i])) ++i;
-  if (i == digits) return false;
-  j = std::string(s.substr(digits, i - digits));
-  while (i < s.size() && is_blank(s[i])) ++i;
-  if (i >= s.size() || s[i] != ')') return false;
-  ++i;
-  while (i < s.size() && is_blank(s[i])) ++i;
-  if (i >= s.size() || (s[i] != '.' && s[i] != '%')) return false;
-  ++i;
-  while (i < s.size() && is_blank(s[i])) ++i;
-  end = i;
-  return true;
-}
-
 // TU_SITE(i)%<component> bound to a member of site i (1-based).
 template <class T>
 std::function<FreeTarget(std::size_t)> site_field(T TuSite::*member) {
@@ -58,34 +30,6 @@ std::function<FreeTarget(std::size_t)> component_field(std::size_t j, T TuCompon
 
 }  // namespace
 
-std::string flatten_component_keys(std::string_view line) {
-  std::string out;
-  char quote = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    const char c = line[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '!') {
-      out += line.substr(i);
-      break;
-    } else if ((c == '.' || c == '%') && i > 0) {
-      std::string j;
-      std::size_t end = 0;
-      if (match_component(line, i + 1, j, end)) {
-        out += c;
-        out += "COMPONENT" + j + "_";
-        i = end;
-        continue;
-      }
-    }
-    out += c;
-    ++i;
-  }
-  return out;
-}
-
 GroupSpec calucwsr_group_spec() {
   CalucwsrParameters& p = calucwsr();
   GroupSpec group("CALUCWSR_PARAMETERS");
@@ -98,8 +42,8 @@ GroupSpec calucwsr_group_spec() {
   const std::size_t n = kMaxTuSites;
   group.add_component("TU_SITE", "LABEL", n, site_field(&TuSite::LABEL));
   for (std::size_t j = 1; j <= 2; ++j) {
-    // TU_SITE(i)%COMPONENT(j)%FIELD, flattened (flatten_component_keys).
-    const std::string c = "COMPONENT" + std::to_string(j) + "_";
+    // TU_SITE(i)%COMPONENT(j)%FIELD
+    const std::string c = "COMPONENT(" + std::to_string(j) + ")%";
     group.add_component("TU_SITE", c + "N", n, component_field(j, &TuComponent::N))
         .add_component("TU_SITE", c + "SIGMA_N", n, component_field(j, &TuComponent::SIGMA_N))
         .add_component("TU_SITE", c + "U", n, component_field(j, &TuComponent::U))

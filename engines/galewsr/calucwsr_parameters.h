@@ -44,13 +44,6 @@ struct CalucwsrParameters {
   std::vector<TuSite> TU_SITE = std::vector<TuSite>(kMaxTuSites);  // TU_SITE(1) is [0]
 };
 
-// The group reader addresses one level of record components, and a site's
-// COMPONENT(j)%FIELD is a second one: it is read as the flat component
-// COMPONENTj_FIELD. This rewrites such keys of one control-file line
-// ("tu_site(3).component(2).N = 1" becomes "tu_site(3).COMPONENT2_N = 1"),
-// leaving quoted texts and comments alone.
-std::string flatten_component_keys(std::string_view line);
-
 // The process-wide record.
 CalucwsrParameters& calucwsr();
 void set_calucwsr_defaults();

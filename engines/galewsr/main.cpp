@@ -54,14 +54,10 @@ int open_status() { return errno != 0 ? errno : 1; }
   change_folder(find_path(work_folder));
   console_line("control file is [" + control_file + "]");
 
-  LineReader raw;
-  errno = 0;
-  if (!file_exists(control_file) || !raw.open(find_path(control_file)))
-    error_stop(kErrorNotFound, open_status(), control_file);
-  std::string control_text;
-  for (const std::string& line : raw.lines()) control_text += flatten_component_keys(line) + "\n";
   LineReader file;
-  file.set_text(control_text, raw.name());
+  errno = 0;
+  if (!file_exists(control_file) || !file.open(find_path(control_file)))
+    error_stop(kErrorNotFound, open_status(), control_file);
   // A control file without GENERAL, as TalvenGale writes it, is normal.
   read_control_group(file, general_group_spec(), GroupSearch::from_start);
   CalucwsrParameters& p = calucwsr();

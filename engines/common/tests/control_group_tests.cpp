@@ -20,6 +20,7 @@ struct Record {
   std::array<double, 5> a{-1, -1, -1, -1, -1};
   std::array<double, 3> z0{-1, -1, -1};
   std::array<std::string, 3> label{};
+  std::array<std::array<int32_t, 2>, 3> part_n{};  // SITE(i)%PART(j)%N
 };
 
 GroupSpec spec_for(Record& rec) {
@@ -29,6 +30,9 @@ GroupSpec spec_for(Record& rec) {
   spec.add_component("SITE", "Z0", rec.z0.size(), [&rec](std::size_t k) { return FreeTarget(&rec.z0[k - 1]); });
   spec.add_component("site", "name", rec.label.size(),
                      [&rec](std::size_t k) { return FreeTarget(&rec.label[k - 1]); });
+  for (std::size_t j = 1; j <= 2; ++j)
+    spec.add_component("SITE", "PART(" + std::to_string(j) + ")%N", rec.part_n.size(),
+                       [&rec, j](std::size_t k) { return FreeTarget(&rec.part_n[k - 1][j - 1]); });
   return spec;
 }
 
@@ -53,6 +57,8 @@ TEST(ControlGroup, ReadsTheFormsWritersAndUsersProduce) {
       "Site(2).Z0 = 0.1\r\n"
       "SITE(3)%z0 = 0.2\r\n"
       "site(1)%name = \"x 'y'\"\r\n"
+      "site(1).part(2).N = 5\r\n"
+      "SITE(3)%Part ( 1 ) % n = 6\r\n"
       "i = 8\r\n"
       "/ the rest of this line is ignored\r\n";
   ASSERT_EQ(read_text(text, rec), 0);
@@ -64,6 +70,8 @@ TEST(ControlGroup, ReadsTheFormsWritersAndUsersProduce) {
   EXPECT_EQ(rec.a, (std::array<double, 5>{0.5, 0.5, -1, 4, -1}));
   EXPECT_EQ(rec.z0, (std::array<double, 3>{-1, 0.1, 0.2}));
   EXPECT_EQ(rec.label[0], "x 'y'");
+  EXPECT_EQ(rec.part_n[0][1], 5);  // a field of a nested record
+  EXPECT_EQ(rec.part_n[2][0], 6);
 }
 
 TEST(ControlGroup, ValueForms) {

@@ -79,20 +79,5 @@ TEST(ResultLines, Layout) {
   EXPECT_EQ(row.size(), header[6].size());
 }
 
-TEST(ControlKeys, SecondLevelComponentsAreFlattened) {
-  struct Case {
-    const char* line;
-    const char* flat;
-  };
-  const Case cases[] = {
-      {"tu_site(3).component(2).N = 1", "tu_site(3).COMPONENT2_N = 1"},
-      {"TU_SITE(3)%Component ( 1 ) % sigma_n = 2.5", "TU_SITE(3)%COMPONENT1_sigma_n = 2.5"},
-      {"tu_site(1).label = 'a.component(1).b'  ! .component(1).x", "tu_site(1).label = 'a.component(1).b'  ! .component(1).x"},
-      {"tu_site(1).componentx(1).N = 1", "tu_site(1).componentx(1).N = 1"},
-      {"tdb_period = 47,", "tdb_period = 47,"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(flatten_component_keys(c.line), c.flat);
-}
-
 }  // namespace
 }  // namespace tg::galewsr
