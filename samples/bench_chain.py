@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Chain benchmark: wall time of each engine of the typhoon chain on the
 sample case for a number of simulated years and 1, 10 and 100 design sites
-(the sample's three sites repeated), printed as a table.
+(the sample's three sites repeated), printed as a table. Gale5 writes about
+75 kB of step rows per site and simulated year: 100 sites over 10,000 years
+need some 75 GB of free disk in the scratch folder while Gale5 runs.
 
 usage: bench_chain.py <engine folder> <scratch folder> [--years 10000] [--sites 1,10,100]
 """
@@ -18,10 +20,10 @@ sys.path.insert(0, HERE)
 import run_chain  # noqa: E402
 
 
-def with_sites(case, n):
-    """Rewrites Gale5.tvi with n sites, cycling through the sample's three."""
+def with_sites(case, n, text):
+    """Writes Gale5.tvi with n sites, cycling through the three sites of the
+    sample's control file `text`."""
     path = os.path.join(case, "Gale5.tvi")
-    text = open(path, encoding="utf-8").read()
     head, rest = text.split("n_site = ", 1)
     blocks = re.findall(r"(?s)\n(Site\(\d+\)\.height.*?Site\(\d+\)\.output_file = '[^']*'\n)", rest)
     tail = rest[rest.index("\n! call Part5 function"):]
@@ -62,9 +64,16 @@ def main():
     times = {name: timed(engines, name, case) for name in ("Gale2", "Gale3", "GaleGround")}
     print("Typhoon chain on the sample case, %d simulated years (wall time, s)" % a.years)
     print("%-7s %8s %8s %10s %8s %8s %8s" % ("sites", "Gale2", "Gale3", "GaleGround", "Gale5", "GaleWsr", "total"))
+    gale5_text = open(os.path.join(case, "Gale5.tvi"), encoding="utf-8").read()
     for n in [int(s) for s in a.sites.split(",")]:
-        with_sites(case, n)
+        with_sites(case, n, gale5_text)
         t5 = timed(engines, "Gale5", case)
+        # The step rows (about 75 kB per site and simulated year) are not
+        # needed further; removing them keeps large runs within the disk.
+        for label, ymx in run_chain.site_list(case):
+            step_rows = ymx.replace("_ymxV", "")
+            if os.path.exists(step_rows):
+                os.remove(step_rows)
         summaries = [(label, run_chain.summarize(path, a.years, 50)) for label, path in run_chain.site_list(case)]
         run_chain.write_galewsr_control(case, 50, summaries)
         tw = timed(engines, "GaleWsr", case)

@@ -86,7 +86,7 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
   }
   model.line(line1);
 
-  // Part 3.107 writes the margins as Mixed<sid>.txt; the lookup ignores case.
+  // The margins file is written as Mixed<sid>.txt; the lookup ignores case.
   const std::string margins_path = zck + "mixed" + sid + ".txt";
   trace.line(margins_path);
   LineReader margins_file;
