@@ -9,6 +9,7 @@
 
 #include "binary_io.h"
 #include "testkit.h"
+#include "text.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ using tg::testing::RunResult;
 using tg::testing::TempDir;
 using tg::testing::write_file;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+std::vector<std::string> lines_of(const std::string& text) { return tg::split_lines(text); }
 
 std::vector<double> numbers_of(std::string line) {
   for (char& ch : line)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testkit.h"
+#include "text.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ using tg::testing::RunResult;
 using tg::testing::TempDir;
 using tg::testing::write_file;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+std::vector<std::string> lines_of(const std::string& text) { return tg::split_lines(text); }
 
 const char* kSite1 =
     "!\n"
