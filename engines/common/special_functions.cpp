@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "array_arith.h"
 #include "array_utils.h"
+#include "bisection_tree.h"
 
 namespace tg {
 
@@ -16,6 +18,9 @@ constexpr int kItMax = 100;                  // rounds of the series and continu
 constexpr float kEps = 1.1920929e-7f;        // 2^-23, single-precision epsilon
 constexpr float kFpMin = 9.8607613e-32f;     // 2^-103: smallest normal float / epsilon
 constexpr int kMaxBisections = 80;
+// Levels of the midpoint tree kept by inverse_normal: up to 2^16 - 1 values of
+// Phi (256 KiB); 10 of its 26 halvings remain below them.
+constexpr int kInverseNormalKeptLevels = 16;
 
 // Lanczos's approximation with six terms.
 constexpr std::array<double, 6> kLanczos = {76.18009172947146,     -86.50532032941678,
@@ -66,38 +71,26 @@ bool continued_fraction(float a, float x, float& h) {
   return false;
 }
 
-// Bisection for f(x) = target, given f at both ends of the bracket. A
-// template so that inverse_normal can call normal_cdf directly; the
-// arithmetic is the same for every caller.
-template <class F>
-float bisect(F f, float x1, float x2, float f_at_x1, float f_at_x2, float xacc, float target,
-             std::string_view bracket_message) {
-  float fmid = f_at_x2 - target;
-  const float f1 = f_at_x1 - target;
-  // A zero product is rejected too: an end that meets the target exactly.
-  if (f1 * fmid >= 0.0f) nrerror(bracket_message);
-  float estimate;
-  float dx;
-  if (f1 < 0.0f) {
-    estimate = x1;
-    dx = x2 - x1;
-  } else {
-    estimate = x2;
-    dx = x1 - x2;
-  }
-  for (int j = 0; j < kMaxBisections; ++j) {
-    dx = dx * 0.5f;
-    const float xmid = estimate + dx;
-    fmid = f(xmid) - target;
-    if (fmid <= 0.0f) estimate = xmid;
-    if (std::fabs(dx) < xacc || fmid == 0.0f) return estimate;
-  }
-  nrerror("rtbis: too many bisections");
+// The bracket check of the bisection: f1 = f(x1) - target and f2 = f(x2) -
+// target must differ in sign. A zero product is rejected too: an end that
+// meets the target exactly.
+void check_bracket(float f1, float f2, std::string_view bracket_message) {
+  if (f1 * f2 >= 0.0f) nrerror(bracket_message);
 }
 
+float halvings_or_stop(std::optional<float> root) {
+  if (!root) nrerror("rtbis: too many bisections");
+  return *root;
+}
+
+// Bisection for f(x) = target. A template so that every caller's function is
+// called directly; the arithmetic is the same for every caller.
 template <class F>
 float bisect(F f, float x1, float x2, float xacc, float target, std::string_view bracket_message) {
-  return bisect(f, x1, x2, f(x1), f(x2), xacc, target, bracket_message);
+  const float f1 = f(x1) - target;
+  check_bracket(f1, f(x2) - target, bracket_message);
+  return halvings_or_stop(bisect_halvings([&](int, size_t, float x) { return f(x); }, x1, x2, f1,
+                                          xacc, target, kMaxBisections));
 }
 
 // P(a, x) as gammp_s gives it, with ln Gamma(a) supplied by the caller.
@@ -212,11 +205,14 @@ float normal_cdf(float x) {
 }
 
 float inverse_normal(float p) {
-  // Phi at the ends of the bracket does not depend on p.
+  // Phi at the ends of the bracket, and at the upper levels of its tree of
+  // midpoints, does not depend on p: kept and shared by every call.
   static const float cdf_low = normal_cdf(-20.0f);
   static const float cdf_high = normal_cdf(20.0f);
-  return bisect([](float x) { return normal_cdf(x); }, -20.0f, 20.0f, cdf_low, cdf_high, 1e-6f, p,
-                kBracketMessage);
+  static MidpointTree tree(-20.0f, 20.0f, kInverseNormalKeptLevels);
+  const float f1 = cdf_low - p;
+  check_bracket(f1, cdf_high - p, kBracketMessage);
+  return halvings_or_stop(tree.search(normal_cdf, f1, 1e-6f, p, kMaxBisections));
 }
 
 float weibull_moment_ratio(float k) {

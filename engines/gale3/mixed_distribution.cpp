@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "console.h"
 #include "general.h"
@@ -37,31 +38,10 @@ bool outside_bracket(float x1, float x2, float fl, float fh, float u, float& res
   return false;
 }
 
-// Bisection from the end where f − u is negative (the lower end for an
-// increasing f). eval(level, node, x) gives f(x) at the midpoint `node`
-// (heap order) of halving `level`.
-template <class Eval>
-float bisect(Eval eval, float x1, float x2, float xacc, float u, float fl) {
-  constexpr int kMaxHalvings = 40;
-  float r;
-  float dx;
-  if (fl < 0.0f) {
-    r = x1;
-    dx = x2 - x1;
-  } else {
-    r = x2;
-    dx = x1 - x2;
-  }
-  std::size_t node = 1;
-  for (int j = 1; j <= kMaxHalvings; ++j) {
-    dx = 0.5f * dx;
-    const float xmid = r + dx;
-    const float fmid = eval(j, node, xmid) - u;
-    const bool below = fmid <= 0.0f;
-    if (below) r = xmid;
-    if (std::fabs(dx) < xacc || fmid == 0.0f) return r;
-    node = 2 * node + (below ? 1 : 0);
-  }
+constexpr int kMaxHalvings = 40;
+
+float halvings_or_stop(std::optional<float> root) {
+  if (root) return *root;
   console(FreeLine() << "j =jamax");
   engine_exit(255);
 }
@@ -74,7 +54,8 @@ float rtbis_mixed(MixedCdf f, float x1, float x2, float xacc, float u, float an,
   const float fl = f(x1, an, bn, aw, bw, k) - u;
   float result;
   if (outside_bracket(x1, x2, fl, fh, u, result)) return result;
-  return bisect([&](int, std::size_t, float x) { return f(x, an, bn, aw, bw, k); }, x1, x2, xacc, u, fl);
+  return halvings_or_stop(bisect_halvings([&](int, std::size_t, float x) { return f(x, an, bn, aw, bw, k); },
+                                          x1, x2, fl, xacc, u, kMaxHalvings));
 }
 
 MixedQuantile::MixedQuantile(float an, float bn, float aw, float bw, float k)
@@ -85,26 +66,18 @@ MixedQuantile::MixedQuantile(float an, float bn, float aw, float bw, float k)
       k_(k),
       f_low_(mixed_cdf(kMixedLow, an, bn, aw, bw, k)),
       f_high_(mixed_cdf(kMixedHigh, an, bn, aw, bw, k)),
-      node_value_(std::size_t{1} << kKeptLevels),
-      node_known_(std::size_t{1} << kKeptLevels) {}
+      tree_(kMixedLow, kMixedHigh, kKeptLevels) {}
 
 float MixedQuantile::operator()(float u) {
   const float fh = f_high_ - u;
   const float fl = f_low_ - u;
   float result;
   if (outside_bracket(kMixedLow, kMixedHigh, fl, fh, u, result)) return result;
-  // Only searches from the lower end share one tree; the other start comes
-  // with a not-a-number end and is not worth keeping.
-  const bool keep = fl < 0.0f;
-  auto eval = [&](int level, std::size_t node, float x) {
-    if (!keep || level > kKeptLevels) return mixed_cdf(x, an_, bn_, aw_, bw_, k_);
-    if (!node_known_[node]) {
-      node_value_[node] = mixed_cdf(x, an_, bn_, aw_, bw_, k_);
-      node_known_[node] = 1;
-    }
-    return node_value_[node];
-  };
-  return bisect(eval, kMixedLow, kMixedHigh, kMixedAcc, u, fl);
+  // The tree fills as searches from the lower end meet its nodes; the other
+  // start comes with a not-a-number end and is searched without it.
+  return halvings_or_stop(
+      tree_.search([&](float x) { return mixed_cdf(x, an_, bn_, aw_, bw_, k_); }, fl, kMixedAcc, u,
+                   kMaxHalvings));
 }
 
 float erf_r4(float x) {

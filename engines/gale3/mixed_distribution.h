@@ -2,8 +2,7 @@
 // bisection. x is the base-10 logarithm of the parameter value.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "bisection_tree.h"
 
 namespace tg::gale3 {
 
@@ -39,8 +38,7 @@ class MixedQuantile {
   static constexpr int kKeptLevels = 14;
   float an_, bn_, aw_, bw_, k_;
   float f_low_, f_high_;  // F at the two ends
-  std::vector<float> node_value_;  // heap order: node 1 is the first midpoint
-  std::vector<uint8_t> node_known_;
+  MidpointTree tree_;
 };
 
 // Error function in single precision from the Chebyshev fit of erfc

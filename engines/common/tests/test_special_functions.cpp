@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
+#include "plain_bisection.h"
 #include "special_functions.h"
 
 using namespace tg;
@@ -62,6 +65,32 @@ TEST(Normal, ShortcutsGiveTheBitsOfTheDefinitions) {
   for (int i = 1; i < 1000; ++i) {
     const float p = static_cast<float>(i) / 1000.0f;
     ASSERT_EQ(inverse_normal(p), rtbis(normal_cdf, -20.0f, 20.0f, 1e-6f, p)) << p;
+  }
+}
+
+// inverse_normal keeps Phi at the upper levels of its tree of midpoints; for
+// every kind of p it must give the bits of the plain bisection.
+TEST(Normal, KeptMidpointsGiveTheBitsOfThePlainBisection) {
+  std::vector<float> p;
+  for (int i = 1; i < 20000; ++i) p.push_back(static_cast<float>(i) / 20000.0f);
+  // Down to the smallest float above 0 and up to the largest below 1.
+  for (float v = std::numeric_limits<float>::denorm_min(); v < 1e-3f; v *= 3.7f) p.push_back(v);
+  for (float d = 5.9604645e-8f; d < 1e-3f; d *= 1.9f) p.push_back(1.0f - d);  // from 2^-24
+  // Phi at each node down to a level past the kept ones, and the floats on
+  // either side: exact hits stop the search there, and the neighbours turn
+  // it one way or the other.
+  reference::visit_midpoints(-20.0f, 20.0f, 17, [&](uint64_t, float x) {
+    const float v = normal_cdf(x);
+    for (float q : {std::nextafter(v, 0.0f), v, std::nextafter(v, 1.0f)}) {
+      if (q > 0.0f && q < 1.0f) p.push_back(q);
+    }
+  });
+  // Not a number has no bracket check to fail and searches from the top.
+  p.push_back(std::numeric_limits<float>::quiet_NaN());
+  for (const float q : p) {
+    const std::optional<float> want = reference::plain_bisection(normal_cdf, -20.0f, 20.0f, 1e-6f, q, 80);
+    ASSERT_TRUE(want.has_value()) << q;
+    ASSERT_EQ(reference::bits(inverse_normal(q)), reference::bits(*want)) << q;
   }
 }
 
