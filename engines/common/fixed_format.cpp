@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -68,31 +69,51 @@ void append_e(std::string& out, double value, int width, int decimals) {
     fit(out, value != value ? "NaN" : (value < 0 ? "-Infinity" : "Infinity"), width);
     return;
   }
-  // The mantissa's digits, rounded once, from the d.ddd form: 0.d1d2... x 10^(e+1).
-  std::string digits;
+  // The mantissa's digits, rounded once from the d.ddd form: 0.d1d2... x 10^(e+1).
+  // Built in stack buffers: the time-history writer calls this millions of times.
+  char digits[128];
+  const int nd = std::clamp(decimals, 0, 100);
   int exponent = 0;
   if (value != 0.0) {
-    const std::string sci = fmt::format("{:.{}e}", std::fabs(value), decimals > 0 ? decimals - 1 : 0);
-    const std::size_t epos = sci.find('e');
-    for (std::size_t i = 0; i < epos; ++i)
-      if (sci[i] != '.') digits += sci[i];
-    exponent = std::atoi(sci.c_str() + epos + 1) + 1;
+    char sci[160];
+    const auto r = fmt::format_to_n(sci, sizeof sci - 1, "{:.{}e}", std::fabs(value), nd > 0 ? nd - 1 : 0);
+    sci[r.size] = '\0';
+    int k = 0;
+    std::size_t i = 0;
+    for (; sci[i] != 'e'; ++i)
+      if (sci[i] != '.' && k < nd) digits[k++] = sci[i];
+    exponent = std::atoi(sci + i + 1) + 1;
+    while (k < nd) digits[k++] = '0';
   } else {
-    digits.assign(static_cast<std::size_t>(decimals), '0');
+    std::fill(digits, digits + nd, '0');
   }
-  digits.resize(static_cast<std::size_t>(decimals), '0');
-  std::string exp_part;
   const int ae = std::abs(exponent);
-  if (ae <= 99) exp_part = fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', ae);
-  else if (ae <= 999) exp_part = fmt::format("{}{:03}", exponent < 0 ? '-' : '+', ae);
-  else {
+  if (ae > 999) {
     out.append(static_cast<std::size_t>(width), '*');
     return;
   }
   const bool negative = std::signbit(value) && value != 0.0;
-  std::string s = std::string(negative ? "-" : "") + "0." + digits + exp_part;
-  if (static_cast<int>(s.size()) > width) s = std::string(negative ? "-" : "") + "." + digits + exp_part;
-  fit(out, s, width);
+  char text[160];
+  int len = 0;
+  const int exp_len = 4;  // "E+dd", or "+ddd" for a three-digit exponent
+  const bool keep_zero = (negative ? 1 : 0) + 2 + nd + exp_len <= width;
+  if (negative) text[len++] = '-';
+  if (keep_zero) text[len++] = '0';
+  text[len++] = '.';
+  std::copy(digits, digits + nd, text + len);
+  len += nd;
+  if (ae <= 99) {
+    text[len++] = 'E';
+    text[len++] = exponent < 0 ? '-' : '+';
+    text[len++] = static_cast<char>('0' + ae / 10);
+    text[len++] = static_cast<char>('0' + ae % 10);
+  } else {
+    text[len++] = exponent < 0 ? '-' : '+';
+    text[len++] = static_cast<char>('0' + ae / 100);
+    text[len++] = static_cast<char>('0' + ae / 10 % 10);
+    text[len++] = static_cast<char>('0' + ae % 10);
+  }
+  fit(out, std::string_view(text, static_cast<std::size_t>(len)), width);
 }
 
 std::string fmt_e(double value, int width, int decimals) {
