@@ -53,6 +53,14 @@ struct SimTree {
 };
 
 // Rows of five %15.9f fields; every line must have exactly that layout.
+// An independent-model table: dp a true mixture, rm lognormal, cc Weibull,
+// dir normal.
+using ParaRows = std::array<std::array<double, 5>, 4>;
+inline const ParaRows kRows = {{{0.15, 1.45, 2.2, 32.0, 0.4},
+                                {0.12, 1.75, 3.1, 60.0, 1.0},
+                                {0.14, 1.35, 2.6, 25.0, 0.0},
+                                {28.0, 165.0, 0.0, 0.0, 0.0}}};
+
 inline std::vector<Row> parse_rows(const std::string& text) {
   std::vector<Row> rows;
   for (const std::string& line : split_lines(text)) {

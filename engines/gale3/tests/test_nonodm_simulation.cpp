@@ -17,13 +17,8 @@ using testing::parse_rows;
 using testing::Row;
 using testing::SimTree;
 
-using ParaRows = std::array<std::array<double, 5>, 4>;
-
-// dp a true mixture, rm lognormal, cc Weibull, dir normal.
-const ParaRows kRows = {{{0.15, 1.45, 2.2, 32.0, 0.4},
-                         {0.12, 1.75, 3.1, 60.0, 1.0},
-                         {0.14, 1.35, 2.6, 25.0, 0.0},
-                         {28.0, 165.0, 0.0, 0.0, 0.0}}};
+using testing::kRows;
+using testing::ParaRows;
 
 struct SimRun {
   std::vector<int> counts;

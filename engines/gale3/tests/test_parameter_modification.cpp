@@ -16,12 +16,8 @@ using testing::parse_rows;
 using testing::Row;
 using testing::SimTree;
 
-using ParaRows = std::array<std::array<double, 5>, 4>;
-
-const ParaRows kRows = {{{0.15, 1.45, 2.2, 32.0, 0.4},
-                         {0.12, 1.75, 3.1, 60.0, 1.0},
-                         {0.14, 1.35, 2.6, 25.0, 0.0},
-                         {28.0, 165.0, 0.0, 0.0, 0.0}}};
+using testing::kRows;
+using testing::ParaRows;
 
 std::string dprma_text(const std::vector<Row>& rows) {
   std::string text;
