@@ -1,6 +1,7 @@
 #include "array_utils.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -224,40 +225,35 @@ int32_t first_true_loc(const std::vector<bool>& mask) {
   return size32(static_cast<size_t>(it - mask.begin())) + 1;
 }
 
-int32_t largest_loc_r(std::span<const float> arr) {
+namespace {
+
+// 1-based place of the first element that beats every one before it and
+// `start`; 1 when none does (an empty array, or nothing beats `start`).
+template <class T, class Beats>
+int32_t first_extreme_loc(std::span<const T> arr, T start, Beats beats) {
   int32_t loc = 1;
-  float best = -std::numeric_limits<float>::infinity();
+  T best = start;
   for (size_t j = 0; j < arr.size(); ++j) {
-    if (arr[j] > best) {
+    if (beats(arr[j], best)) {
       best = arr[j];
       loc = size32(j) + 1;
     }
   }
   return loc;
+}
+
+}  // namespace
+
+int32_t largest_loc_r(std::span<const float> arr) {
+  return first_extreme_loc(arr, -std::numeric_limits<float>::infinity(), std::greater<float>());
 }
 
 int32_t largest_loc_i(std::span<const int32_t> arr) {
-  int32_t loc = 1;
-  int32_t best = std::numeric_limits<int32_t>::min();
-  for (size_t j = 0; j < arr.size(); ++j) {
-    if (arr[j] > best) {
-      best = arr[j];
-      loc = size32(j) + 1;
-    }
-  }
-  return loc;
+  return first_extreme_loc(arr, std::numeric_limits<int32_t>::min(), std::greater<int32_t>());
 }
 
 int32_t smallest_loc_r(std::span<const float> arr) {
-  int32_t loc = 1;
-  float best = std::numeric_limits<float>::infinity();
-  for (size_t j = 0; j < arr.size(); ++j) {
-    if (arr[j] < best) {
-      best = arr[j];
-      loc = size32(j) + 1;
-    }
-  }
-  return loc;
+  return first_extreme_loc(arr, std::numeric_limits<float>::infinity(), std::less<float>());
 }
 
 }  // namespace tg

@@ -11,26 +11,17 @@
 
 namespace tg {
 
-GroupSpec& GroupSpec::add(std::string key, int32_t& v) {
+template <class T>
+GroupSpec& GroupSpec::add_scalar(std::string key, T& v) {
   entries_.push_back({to_upper_ascii(key), {}, 0, [&v](std::size_t) { return FreeTarget(&v); }});
   return *this;
 }
-GroupSpec& GroupSpec::add(std::string key, float& v) {
-  entries_.push_back({to_upper_ascii(key), {}, 0, [&v](std::size_t) { return FreeTarget(&v); }});
-  return *this;
-}
-GroupSpec& GroupSpec::add(std::string key, double& v) {
-  entries_.push_back({to_upper_ascii(key), {}, 0, [&v](std::size_t) { return FreeTarget(&v); }});
-  return *this;
-}
-GroupSpec& GroupSpec::add(std::string key, bool& v) {
-  entries_.push_back({to_upper_ascii(key), {}, 0, [&v](std::size_t) { return FreeTarget(&v); }});
-  return *this;
-}
-GroupSpec& GroupSpec::add(std::string key, std::string& v) {
-  entries_.push_back({to_upper_ascii(key), {}, 0, [&v](std::size_t) { return FreeTarget(&v); }});
-  return *this;
-}
+
+GroupSpec& GroupSpec::add(std::string key, int32_t& v) { return add_scalar(std::move(key), v); }
+GroupSpec& GroupSpec::add(std::string key, float& v) { return add_scalar(std::move(key), v); }
+GroupSpec& GroupSpec::add(std::string key, double& v) { return add_scalar(std::move(key), v); }
+GroupSpec& GroupSpec::add(std::string key, bool& v) { return add_scalar(std::move(key), v); }
+GroupSpec& GroupSpec::add(std::string key, std::string& v) { return add_scalar(std::move(key), v); }
 GroupSpec& GroupSpec::add_array(std::string key, std::size_t count,
                                 std::function<FreeTarget(std::size_t)> element) {
   entries_.push_back({to_upper_ascii(key), {}, count, std::move(element)});

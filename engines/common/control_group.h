@@ -50,6 +50,8 @@ class GroupSpec {
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:
+  template <class T>
+  GroupSpec& add_scalar(std::string key, T& v);
   std::string name_;
   std::vector<Entry> entries_;
 };

@@ -23,6 +23,18 @@ testing::RunResult run_case(const TempDir& dir) {
   return run_program(engine_path("Gale2"), {dir / "case/Gale2.tvi"}, dir.path());
 }
 
+// Runs Gale2 on the fixture case with one listed typhoon (y6101.txt holding
+// `track`) and returns y2out101.
+std::string y2out_of_one_track(const std::string& track) {
+  TempDir dir;
+  copy_case(dir / "case");
+  write_file(dir / "case/tdb/typ_list.txt", "6101\n");
+  write_file(dir / "case/tdb/y6101.txt", track);
+  const auto run = run_case(dir);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  return read_file(dir / "case/y2out/y2out101");
+}
+
 TEST(Gale2Run, FixtureDatabaseGivesTheCheckedResultFiles) {
   TempDir dir;
   copy_case(dir / "case");
@@ -115,13 +127,7 @@ TEST(Gale2Run, ClosestApproachAndItsWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    copy_case(dir / "case");
-    write_file(dir / "case/tdb/typ_list.txt", "6101\n");
-    write_file(dir / "case/tdb/y6101.txt", c.track);
-    const auto run = run_case(dir);
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-    const std::string out = read_file(dir / "case/y2out/y2out101");
+    const std::string out = y2out_of_one_track(c.track);
     EXPECT_NE(out.find("\n6101," + std::string(c.row) + "\n"), std::string::npos) << out;
   }
 }
@@ -161,13 +167,7 @@ TEST(Gale2Run, UnderivableChangesAreWrittenAsNotDerived) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    copy_case(dir / "case");
-    write_file(dir / "case/tdb/typ_list.txt", "6101\n");
-    write_file(dir / "case/tdb/y6101.txt", c.track);
-    const auto run = run_case(dir);
-    ASSERT_EQ(run.exit_code, 0) << run.output;
-    const std::string out = read_file(dir / "case/y2out/y2out101");
+    const std::string out = y2out_of_one_track(c.track);
     EXPECT_NE(out.find(std::string(c.changes) + ",   1\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("nan"), std::string::npos) << out;
     EXPECT_EQ(out.find("inf"), std::string::npos) << out;
