@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 need=""
-for p in build-essential cmake libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev python3; do
+for p in build-essential cmake libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
+         qt6-base-dev qt6-svg-dev fonts-ipafont-gothic xvfb xauth poppler-utils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
 done
 if [ -n "$need" ]; then
