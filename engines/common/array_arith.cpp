@@ -1,4 +1,4 @@
-#include "array_arith.h"
+#include "common/array_arith.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "array_utils.h"
+#include "common/array_utils.h"
 
 namespace tg {
 

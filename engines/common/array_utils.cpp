@@ -1,4 +1,4 @@
-#include "array_utils.h"
+#include "common/array_utils.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,23 +7,20 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console.h"
-#include "free_format.h"
+#include "common/error.h"
+#include "common/free_format.h"
 
 namespace tg {
 
 namespace {
 
-// Exit code of a fatal numerical error or failed assertion.
-constexpr int kNumericalFailureExit = 255;
-
+// A fatal numerical error or failed assertion: the free-format line of head
+// and tag, then the termination text; exit code 255.
 [[noreturn]] void stop_with(std::string_view head, std::string_view tag,
                             std::string_view termination) {
   FreeLine line;
   line << head << tag;
-  console(line);
-  console_line(termination);
-  engine_exit(kNumericalFailureExit);
+  throw Error::fatal({line.str(), std::string(termination)});
 }
 
 [[noreturn]] void assertion_failed(char k, std::string_view tag, std::string_view who) {

@@ -1,8 +1,8 @@
-#include "bisection_tree.h"
+#include "common/bisection_tree.h"
 
 #include <limits>
 
-#include "array_utils.h"
+#include "common/array_utils.h"
 
 namespace tg {
 

@@ -1,7 +1,6 @@
-#include "console.h"
+#include "common/console.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace tg {
@@ -19,10 +18,15 @@ void wait_for_enter() {
   }
 }
 
-void engine_exit(int exit_code) {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::exit(exit_code);
+namespace {
+// Standard input and output belong to the process, and so does this setting.
+bool pause_setting = false;
+}  // namespace
+
+void set_pause(bool pause) { pause_setting = pause; }
+bool pause_is_on() { return pause_setting; }
+void wait_for_enter_if_paused() {
+  if (pause_setting) wait_for_enter();
 }
 
 }  // namespace tg

@@ -1,10 +1,10 @@
 // Console output of the engines, flushed line by line so that a caller that
-// reads the pipe sees progress at once; and the one way an engine ends.
+// reads the pipe sees progress at once, and the Enter wait of a pausing run.
 #pragma once
 
 #include <string_view>
 
-#include "free_format.h"
+#include "common/free_format.h"
 
 namespace tg {
 
@@ -15,7 +15,11 @@ inline void console(const FreeLine& line) { console_line(line.str()); }
 // Prompts and waits for the Enter key (reads one line of standard input).
 void wait_for_enter();
 
-// Flushes the console and ends the process with the exit code.
-[[noreturn]] void engine_exit(int exit_code);
+// Whether the run pauses (the GENERAL key IS_PAUSE): the engine frame sets it
+// once the control file is read; messages that wait for the user ask it.
+void set_pause(bool pause);
+bool pause_is_on();
+// wait_for_enter() when the run pauses.
+void wait_for_enter_if_paused();
 
 }  // namespace tg

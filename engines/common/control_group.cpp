@@ -2,7 +2,7 @@
 // KEY[(i)][%COMP|.COMP] = value-list, closed by "/". One reader serves every
 // engine; the search mode decides whether a group is looked for from the
 // start of the file or forward from the end of the previous group.
-#include "control_group.h"
+#include "common/control_group.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,16 +1,18 @@
-// The start-up and end sequence shared by the typhoon engines.
-#include "engine_frame.h"
+// The start-up and end shared by the typhoon engines.
+#include "common/engine_frame.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <new>
 
-#include "console.h"
-#include "error_stop.h"
-#include "free_format.h"
-#include "general.h"
-#include "paths.h"
-#include "station_history.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/general.h"
+#include "common/paths.h"
+#include "common/station_history.h"
+#include "common/text.h"
 
 namespace tg {
 namespace {
@@ -36,17 +38,15 @@ int open_status(const std::string& path) {
   return errno != 0 ? errno : ENOENT;
 }
 
-}  // namespace
-
-EngineFrame start_engine(int argc, char** argv, std::string_view default_control_file,
-                         const GroupSpec& own_group, GroupSearch search) {
+// Steps 1 and 2 of start_engine: the frame with the groups read.
+EngineFrame open_engine(int argc, char** argv, const EngineOptions& options,
+                        const GroupSpec& own_group) {
   EngineFrame frame;
-  // Step 2: the current folder and the engine's default control file.
   frame.work_folder = with_trailing_slash(current_folder());
-  frame.control_file = frame.work_folder + std::string(default_control_file);
+  frame.control_file = frame.work_folder + std::string(options.control_file_name);
 
-  // Step 3: argument 1 names the control file; its folder is the work folder.
-  // The file is opened by its full path, so a relative argument with a folder
+  // Argument 1 names the control file; its folder is the work folder. The
+  // file is opened by its full path, so a relative argument with a folder
   // part finds the file it names.
   if (argc >= 2) {
     console(FreeLine() << "getarg(0)=" << trim(argv[0]));
@@ -60,31 +60,54 @@ EngineFrame start_engine(int argc, char** argv, std::string_view default_control
     }
   }
 
-  // Steps 4 and 5.
   if (!folder_key_exists(frame.work_folder)) error_stop(kErrorNotFound, 0, frame.work_folder);
   frame.start_folder = with_trailing_slash(current_folder());
   if (!change_folder(find_path(frame.work_folder))) error_stop(kErrorNotFound, 0, frame.work_folder);
+  if (options.announce_control_file) console_line("control file is [" + frame.control_file + "]");
 
-  // Step 6.
   LineReader file;
   const std::string control_path = find_path(frame.control_file);
   if (!file.open(control_path)) {
     error_stop(kErrorNotFound, open_status(control_path), frame.control_file);
   }
 
-  // Steps 7 and 8.
-  if (const int st = read_control_group(file, general_group_spec(), search); st != 0) {
-    error_stop(kErrorRead, st, frame.control_file);
+  const int general_status =
+      read_control_group(file, general_group_spec(frame.general), options.search);
+  if (general_status != 0 && !options.general_optional) {
+    error_stop(kErrorRead, general_status, frame.control_file);
   }
-  if (const int st = read_control_group(file, own_group, search); st != 0) {
+  set_pause(frame.general.IS_PAUSE);
+  if (const int st = read_control_group(file, own_group, options.search); st != 0) {
     error_stop(kErrorRead, st, frame.control_file);
   }
 
   // The station number names files: outside the station-history range it is
   // refused before any name is formed from it.
-  const int32_t station = general().STATION_ID;
-  if (station < 100 || station > 999) error_stop(kErrorRead, 0, frame.control_file);
+  const int32_t station = frame.general.STATION_ID;
+  if (!options.general_optional && (station < 100 || station > 999)) {
+    error_stop(kErrorRead, 0, frame.control_file);
+  }
   return frame;
+}
+
+}  // namespace
+
+int start_engine(int argc, char** argv, const EngineOptions& options, const GroupSpec& own_group,
+                 const std::function<void(EngineFrame&)>& steps) {
+  try {
+    if (!options.banner.empty()) console(FreeLine() << options.banner);
+    EngineFrame frame = open_engine(argc, argv, options, own_group);
+    steps(frame);
+    change_folder(frame.start_folder);
+    wait_for_enter_if_paused();
+    return 0;
+  } catch (const Error& e) {
+    return report_error(e);
+  } catch (const std::bad_alloc&) {
+    return report_error(Error::stop(kErrorAllocation, 0, {}));
+  } catch (const std::exception& e) {
+    return report_error(Error::fatal({(FreeLine() << "error!!" << e.what()).str()}));
+  }
 }
 
 void normalise_folder_key(std::string& key) { key = folder_key(key); }
@@ -101,22 +124,15 @@ void create_folder_key(std::string& key) {
   ensure_folder(key);
 }
 
-void load_station_history() {
+void load_station_history(const GeneralGroup& g) {
   int32_t status = 0;
-  goi(general().OBSFILEPATH, status);
+  goi(g.OBSFILEPATH, status);
 }
 
-StationPosition require_station_position() {
-  const GeneralGroup& g = general();
+StationPosition require_station_position(const GeneralGroup& g) {
   const StationRecordDp r = goi3_dp(g.GOI_YY, g.GOI_MM, g.GOI_DD, g.STATION_ID);
   if (r.status != 1) error_stop(kErrorNotFound, 0, goi_station_file(g.OBSFILEPATH, g.STATION_ID));
   return {r.lat, r.lon, r.height, r.yy, r.mm, r.dd};
-}
-
-void finish_engine(const EngineFrame& frame) {
-  change_folder(frame.start_folder);
-  if (general().IS_PAUSE) wait_for_enter();
-  engine_exit(0);
 }
 
 }  // namespace tg

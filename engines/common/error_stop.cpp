@@ -1,47 +1,16 @@
-#include "error_stop.h"
+#include "common/error_stop.h"
 
 #include <fmt/format.h>
 
 #include <fstream>
 
-#include "console.h"
-#include "general.h"
-#include "paths.h"
-#include "text.h"
+#include "common/paths.h"
+#include "common/text.h"
 
 namespace tg {
 
-std::string error_stop_message(int32_t code, int32_t status, std::string_view detail) {
-  std::string msg;
-  switch (code) {
-    case kErrorNotFound: msg = "Cannot find file or folder!!"; break;
-    case kErrorRead: msg = "file read error!!"; break;
-    case kErrorAllocation: msg = "allocation error!!"; break;
-    case kErrorCreateFolder: msg = "Failed to create subdirectory!!"; break;
-    default: msg = "error!!"; break;
-  }
-  if (status != 0) msg += fmt::format(" ecode=({})", status);
-  const std::string d = trim(detail);
-  if (!d.empty()) msg += " [" + d + "]";
-  return msg;
-}
-
-int error_stop_exit_code(int32_t code) {
-  switch (code) {
-    case 0:
-    case kErrorNotFound:
-    case kErrorRead:
-    case kErrorAllocation:
-    case kErrorCreateFolder: return code;
-    default: return 255;  // -1 and any code no caller should pass: never success
-  }
-}
-
-void error_stop(int32_t code, int32_t status, std::string_view detail) {
-  if (code == kErrorNone) engine_exit(0);
-  console(FreeLine() << error_stop_message(code, status, detail));
-  if (general().IS_PAUSE) wait_for_enter();
-  engine_exit(error_stop_exit_code(code));
+void error_stop(int32_t code, int32_t status, std::string_view detail, int64_t line) {
+  throw Error::stop(code, status, detail, line);
 }
 
 void ensure_folder(const std::string& path) {

@@ -1,4 +1,4 @@
-#include "extreme_value.h"
+#include "common/extreme_value.h"
 
 #include <cmath>
 

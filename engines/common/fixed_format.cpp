@@ -1,4 +1,4 @@
-#include "fixed_format.h"
+#include "common/fixed_format.h"
 
 #include <fmt/format.h>
 

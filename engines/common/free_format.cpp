@@ -1,4 +1,4 @@
-#include "free_format.h"
+#include "common/free_format.h"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace tg {
 

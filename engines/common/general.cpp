@@ -1,27 +1,9 @@
 // The GENERAL record every typhoon engine reads first.
-#include "general.h"
+#include "common/general.h"
 
 namespace tg {
 
-GeneralGroup& general() {
-  static GeneralGroup record;
-  return record;
-}
-
-void set_general_defaults() {
-  GeneralGroup& g = general();
-  g.STATION_ID = 0;
-  g.IS_UNI_SEED_RANDOM = false;
-  g.UNI_SEED_TYPE = 0;
-  g.UNI_SEED = 0;
-  g.GOI_YY = 2001;
-  g.GOI_MM = 3;
-  g.GOI_DD = 31;
-  g.IS_PAUSE = false;
-}
-
-GroupSpec general_group_spec() {
-  GeneralGroup& g = general();
+GroupSpec general_group_spec(GeneralGroup& g) {
   GroupSpec spec("GENERAL");
   spec.add("OBSFILEPATH", g.OBSFILEPATH)
       .add("RDSCTPATH", g.RDSCTPATH)

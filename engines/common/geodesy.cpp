@@ -1,4 +1,4 @@
-#include "geodesy.h"
+#include "common/geodesy.h"
 
 #include <array>
 #include <cmath>

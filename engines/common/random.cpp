@@ -1,12 +1,11 @@
-#include "random.h"
+#include "common/random.h"
 
 #include <chrono>
 #include <limits>
 #include <random>
 
-#include "console.h"
-#include "free_format.h"
-#include "general.h"
+#include "common/console.h"
+#include "common/free_format.h"
 
 namespace tg {
 
@@ -96,7 +95,20 @@ float r276(int32_t& state) {
 
 void reset_r276() { r276_state = R276State{}; }
 
-void uniform_r276(float& u) { u = r276(general().UNI_SEED); }
+int32_t& r276_seed() {
+  static int32_t state = 0;
+  return state;
+}
+
+void uniform_r276(float& u) { u = r276(r276_seed()); }
+
+namespace {
+bool simulation_uses_r276 = true;
+}  // namespace
+
+void select_simulation_generator(int32_t uni_seed_type) { simulation_uses_r276 = uni_seed_type == 0; }
+
+float simulation_uniform() { return simulation_uses_r276 ? uniform_r276() : uniform_rand(); }
 
 float detail::platform_deviate(uint32_t raw) {
   const uint32_t k = raw >> 8;  // 0 .. 2^23 - 1
@@ -112,6 +124,7 @@ void init_random(bool is_uni_seed_random, int32_t& uni_seed) {
   }
   // Seeding replaces the engine's whole state, so no restart is needed first.
   seed_platform(uni_seed);
+  r276_seed() = uni_seed;
 }
 
 }  // namespace tg

@@ -1,4 +1,4 @@
-#include "special_functions.h"
+#include "common/special_functions.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "array_arith.h"
-#include "array_utils.h"
-#include "bisection_tree.h"
+#include "common/array_arith.h"
+#include "common/array_utils.h"
+#include "common/bisection_tree.h"
 
 namespace tg {
 

@@ -1,17 +1,17 @@
 // Station-history files: line 1 number and name, lines 2-4 free text, then
 // one free-format record a line (year, month, day, latitude degrees and
 // minutes, longitude degrees and minutes, height).
-#include "station_history.h"
+#include "common/station_history.h"
 
 #include <array>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "error_stop.h"
-#include "free_format.h"
-#include "paths.h"
-#include "text.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
 
 namespace tg {
 namespace {

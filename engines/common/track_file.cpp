@@ -1,17 +1,17 @@
 // Reading one typhoon track in text or binary form, with its count checked
 // against what the file holds.
-#include "track_file.h"
+#include "common/track_file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 
-#include "binary_io.h"
-#include "error_stop.h"
-#include "free_format.h"
-#include "paths.h"
-#include "text.h"
+#include "common/binary_io.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
 
 namespace tg {
 namespace {

@@ -5,20 +5,25 @@
 #include <cstdint>
 #include <string>
 
+#include "common/general.h"
+
 namespace tg::gale2 {
 
-// The process entry: engine frame, folder checks, station history, driver.
-[[noreturn]] void part2_main(int argc, char** argv);
+struct Part2Parameters;
+
+// The process entry: engine frame, folder checks, station history, driver;
+// returns the exit code.
+int part2_main(int argc, char** argv);
 
 // The driver: y2fctl_list.txt head, then the two steps. Folders end in '/'.
-void run_compact(const std::string& work_folder, const std::string& rdsct_path,
-                 const std::string& y2out_path);
+void run_compact(const GeneralGroup& g, const Part2Parameters& p, const std::string& work_folder,
+                 const std::string& rdsct_path, const std::string& y2out_path);
 
 // Track selection: writes y2fctl<sid>, rsim_time<sid>.txt, dxlog.txt and the
 // station row of y2fctl_list.txt.
 void y2_0tpict(int32_t station_id, float rsim, float pc0, int32_t db_period_flag,
                int32_t db_period_begin, int32_t db_period_end, const std::string& work_folder,
-               const std::string& list_path, const std::string& rdsct_path);
+               const std::string& list_path, const std::string& rdsct_path, const GeneralGroup& g);
 
 // Closest-approach records of the tracks listed in y2fctl<sid>: writes
 // y2out<sid> in y2out_path and fort.700 in the work folder.

@@ -1,3 +1,3 @@
-#include "gale2.h"
+#include "gale2/gale2.h"
 
-int main(int argc, char** argv) { tg::gale2::part2_main(argc, argv); }
+int main(int argc, char** argv) { return tg::gale2::part2_main(argc, argv); }

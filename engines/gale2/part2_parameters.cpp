@@ -1,16 +1,8 @@
-#include "part2_parameters.h"
+#include "gale2/part2_parameters.h"
 
 namespace tg::gale2 {
 
-Part2Parameters& part2() {
-  static Part2Parameters record;
-  return record;
-}
-
-void set_part2_defaults() { part2() = Part2Parameters{}; }
-
-GroupSpec part2_group_spec() {
-  Part2Parameters& p = part2();
+GroupSpec part2_group_spec(Part2Parameters& p) {
   GroupSpec spec("PART2_PARAMETERS");
   spec.add("RSIM", p.RSIM)
       .add("PC0", p.PC0)

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "control_group.h"
+#include "common/control_group.h"
 
 namespace tg::gale2 {
 
@@ -16,9 +16,7 @@ struct Part2Parameters {
   bool IS_COMPACT = false;  // false: read and check the input, then end
 };
 
-// The process-wide record.
-Part2Parameters& part2();
-void set_part2_defaults();
-GroupSpec part2_group_spec();
+// The group bound to `p`, as the control-file reader fills it.
+GroupSpec part2_group_spec(Part2Parameters& p);
 
 }  // namespace tg::gale2

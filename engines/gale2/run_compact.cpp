@@ -1,22 +1,20 @@
 // Gale2's driver: the head of y2fctl_list.txt, then selection and closest
 // approaches in fixed order.
-#include "console.h"
-#include "error_stop.h"
-#include "free_format.h"
-#include "gale2.h"
-#include "general.h"
-#include "part2_parameters.h"
-#include "result_file.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "gale2/gale2.h"
+#include "gale2/part2_parameters.h"
+#include "gale2/result_file.h"
+#include "common/text.h"
 
 namespace tg::gale2 {
 
 std::string sid_text(int32_t station_id) { return trim(station_id_text(station_id)); }
 
-void run_compact(const std::string& work_folder, const std::string& rdsct_path,
-                 const std::string& y2out_path) {
-  const int32_t station = general().STATION_ID;
-  const Part2Parameters& p = part2();
+void run_compact(const GeneralGroup& g, const Part2Parameters& p, const std::string& work_folder,
+                 const std::string& rdsct_path, const std::string& y2out_path) {
+  const int32_t station = g.STATION_ID;
   console(FreeLine() << station);
 
   const std::string list_path = work_folder + kListFile;
@@ -29,7 +27,7 @@ void run_compact(const std::string& work_folder, const std::string& rdsct_path,
 
   console(FreeLine() << "***** call y2_0tpict *****");
   y2_0tpict(station, p.RSIM, p.PC0, p.DB_PERIOD_FLAG, p.DB_PERIOD_BEGIN, p.DB_PERIOD_END, work_folder,
-            list_path, rdsct_path);
+            list_path, rdsct_path, g);
   console(FreeLine() << "***** call y2_4tpicd8mte2d3d *****");
   y2_4tpicd8mte2d3d(station, work_folder, y2out_path);
   console(FreeLine() << station << "finish");

@@ -1,8 +1,13 @@
-#include "driver.h"
+#include "gale3/driver.h"
 
-#include "console.h"
-#include "general.h"
-#include "steps.h"
+#include "common/console.h"
+#include "common/engine_frame.h"
+#include "common/error_stop.h"
+#include "common/paths.h"
+#include "common/random.h"
+#include "common/text.h"
+#include "gale3/observed_samples.h"
+#include "gale3/steps.h"
 
 namespace tg::gale3 {
 
@@ -29,16 +34,46 @@ std::vector<PlannedStep> step_plan(const Part3Parameters& p) {
   return plan;
 }
 
-void run_steps(const Gale3Run& run, const EngineFrame& frame) {
-  for (const PlannedStep& step : step_plan(part3())) {
+void run_steps(const Gale3Run& run) {
+  for (const PlannedStep& step : step_plan(run.p)) {
     step.run(run);
     if (!step.finish_line.empty()) console(FreeLine() << step.finish_line);
   }
-  if (!part3().USE_ODM) {
-    if (general().IS_PAUSE) wait_for_enter();
-    engine_exit(0);
-  }
-  finish_engine(frame);
+}
+
+int gale3_main(int argc, char** argv) {
+  Part3Parameters p;
+  EngineOptions options;
+  options.control_file_name = "Gale3.tvi";
+  options.search = GroupSearch::forward;
+  return start_engine(argc, argv, options, part3_group_spec(p), [&](EngineFrame& frame) {
+    // The observed-sample step divides by the number of years of the period
+    // and keeps one count per year in a table of kYearSlots entries.
+    if (p.IS_MAKEFILEX1X2) {
+      const int64_t years = int64_t(p.DB_PERIOD_END) - p.DB_PERIOD_BEGIN + 1;
+      if (years < 1 || years > kYearSlots) error_stop(kErrorRead, 0, frame.control_file);
+    }
+
+    GeneralGroup& g = frame.general;
+    normalise_folder_key(g.OBSFILEPATH);
+    normalise_folder_key(g.Y2OUTPATH);
+    require_folder(g.OBSFILEPATH);
+    require_folder(g.Y2OUTPATH);
+
+    Gale3Run run;
+    run.work_folder = frame.work_folder;
+    run.R = to_slash(trim(p.RESULTPATH));
+    if (run.R.empty()) run.R = frame.work_folder + "Output_Part3/";
+    ensure_folder(run.R);
+
+    run.sid = trim(station_id_text(g.STATION_ID));
+    load_station_history(g);
+    init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
+    select_simulation_generator(g.UNI_SEED_TYPE);
+    run.p = p;
+    run.g = g;
+    run_steps(run);
+  });
 }
 
 }  // namespace tg::gale3

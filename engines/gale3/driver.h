@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_frame.h"
-#include "part3_parameters.h"
+#include "common/engine_frame.h"
+#include "gale3/part3_parameters.h"
 
 namespace tg::gale3 {
 
@@ -20,9 +20,10 @@ struct PlannedStep {
 // The steps the flags ask for, in the order they run.
 std::vector<PlannedStep> step_plan(const Part3Parameters& p);
 
-// Runs the planned steps and ends the process. The independent path ends
-// right after its steps (Enter wait when IS_PAUSE, exit code 0) without going
-// back to the start folder; the decomposition path ends through the frame.
-[[noreturn]] void run_steps(const Gale3Run& run, const EngineFrame& frame);
+// Runs the planned steps.
+void run_steps(const Gale3Run& run);
+
+// Gale3's main program; returns the exit code.
+int gale3_main(int argc, char** argv);
 
 }  // namespace tg::gale3

@@ -1,9 +1,10 @@
-#include "indexx.h"
+#include "gale3/indexx.h"
 
 #include <array>
 #include <utility>
 
-#include "console.h"
+#include "common/console.h"
+#include "common/error.h"
 
 namespace tg::gale3 {
 
@@ -56,8 +57,7 @@ void indexx(std::span<const double> arr, std::span<int32_t> indx, int stack_capa
       ix(j) = t;
       jstack += 2;
       if (jstack > stack_capacity || jstack > kIndexxStack) {
-        console(FreeLine() << "NSTACK too small in indexx");
-        engine_exit(255);
+        throw Error::fatal({(FreeLine() << "NSTACK too small in indexx").str()});
       }
       if (r - i + 1 >= j - l) {
         stack[static_cast<std::size_t>(jstack)] = r;

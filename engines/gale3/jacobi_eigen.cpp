@@ -1,12 +1,12 @@
 // Classical Jacobi method: each rotation removes the largest off-diagonal
 // entry, until every off-diagonal entry is below a fixed threshold.
-#include "jacobi_eigen.h"
+#include "gale3/jacobi_eigen.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "console.h"
-#include "error_stop.h"
+#include "common/console.h"
+#include "common/error_stop.h"
 
 namespace tg::gale3 {
 

@@ -1,11 +1,11 @@
-#include "mixed_distribution.h"
+#include "gale3/mixed_distribution.h"
 
 #include <cmath>
 #include <cstddef>
 #include <optional>
 
-#include "console.h"
-#include "general.h"
+#include "common/console.h"
+#include "common/error.h"
 
 namespace tg::gale3 {
 
@@ -26,7 +26,7 @@ bool outside_bracket(float x1, float x2, float fl, float fh, float u, float& res
   if (!(fl * fh >= 0.0f)) return false;  // a not-a-number product counts as a bracket
   console(FreeLine() << x1 << x2 << fl << fh << u);
   console(FreeLine() << "root must be bracketed in rtbis");
-  if (general().IS_PAUSE) wait_for_enter();
+  wait_for_enter_if_paused();
   if (fl == 0.0f || (fl > 0.0f && fh > 0.0f)) {
     result = x1;
     return true;
@@ -42,8 +42,7 @@ constexpr int kMaxHalvings = 40;
 
 float halvings_or_stop(std::optional<float> root) {
   if (root) return *root;
-  console(FreeLine() << "j =jamax");
-  engine_exit(255);
+  throw Error::fatal({(FreeLine() << "j =jamax").str()});
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // bisection. x is the base-10 logarithm of the parameter value.
 #pragma once
 
-#include "bisection_tree.h"
+#include "common/bisection_tree.h"
 
 namespace tg::gale3 {
 

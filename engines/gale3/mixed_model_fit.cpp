@@ -1,4 +1,4 @@
-#include "mixed_model_fit.h"
+#include "gale3/mixed_model_fit.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "mixed_model_params.h"
+#include "gale3/mixed_model_params.h"
 
 namespace tg::gale3 {
 

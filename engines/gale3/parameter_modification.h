@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "part3_parameters.h"
+#include "gale3/part3_parameters.h"
 
 namespace tg::gale3 {
 

@@ -1,19 +1,11 @@
-#include "part3_parameters.h"
+#include "gale3/part3_parameters.h"
 
-#include "error_stop.h"
-#include "paths.h"
+#include "common/error_stop.h"
+#include "common/paths.h"
 
 namespace tg::gale3 {
 
-Part3Parameters& part3() {
-  static Part3Parameters record;
-  return record;
-}
-
-void set_part3_defaults() { part3() = Part3Parameters{}; }
-
-GroupSpec part3_group_spec() {
-  Part3Parameters& p = part3();
+GroupSpec part3_group_spec(Part3Parameters& p) {
   GroupSpec spec("PART3_PARAMETERS");
   spec.add("RESULTPATH", p.RESULTPATH)
       .add("SIMU_YEAR", p.SIMU_YEAR)

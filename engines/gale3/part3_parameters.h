@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "control_group.h"
+#include "common/control_group.h"
+#include "common/general.h"
 
 namespace tg::gale3 {
 
@@ -25,18 +26,17 @@ struct Part3Parameters {
   bool IS_MODIFY = false;
 };
 
-// The process-wide record.
-Part3Parameters& part3();
-void set_part3_defaults();
-// The group as the control-file reader fills it.
-GroupSpec part3_group_spec();
+// The group bound to `p`, as the control-file reader fills it.
+GroupSpec part3_group_spec(Part3Parameters& p);
 
-// What the driver hands every step: the work folder, R and the station text.
-// Steps read GENERAL and PART3_PARAMETERS directly.
+// What the driver hands every step: the folders, the station text and the
+// control groups as read.
 struct Gale3Run {
   std::string work_folder;  // ends in '/'
   std::string R;            // RESULTPATH trimmed, '\' turned into '/'; names are appended to it directly
   std::string sid;          // station-id text without blanks ("101")
+  Part3Parameters p;
+  GeneralGroup g;
 };
 
 // One spelling per folder name; the lookup is case-insensitive, so files

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "ds_quantile_model.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "paths.h"
-#include "sample_rows.h"
-#include "special_functions.h"
-#include "statistics.h"
-#include "step_files.h"
-#include "steps.h"
-#include "text.h"
+#include "common/console.h"
+#include "gale3/ds_quantile_model.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "gale3/sample_rows.h"
+#include "common/special_functions.h"
+#include "gale3/statistics.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -49,7 +49,7 @@ constexpr const char* kStatLabels[13] = {
     "平均", "標準誤差", "中央値(ﾒｼﾞｱﾝ)", "最頻値(ﾓｰﾄﾞ)", "標準偏差", "分散", "尖度",
     "歪度", "範囲",     "最小",           "最大",         "合計",     "標本数"};
 
-void dirds_stats(const std::string& sid, const std::string& step5, const std::string& dirds) {
+void dirds_stats(const std::string& sid, const std::string& step5, const std::string& dirds, float ds_min) {
   const double oc = read_oc(step5 + "Oc" + sid + ".txt");
   console(FreeLine() << "年発生数");
   console(FreeLine() << oc);
@@ -80,7 +80,7 @@ void dirds_stats(const std::string& sid, const std::string& step5, const std::st
   std::vector<double> a(count);
   double a_sum = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    a[i] = ds_coefficient(dx[i], p[i], part3().DS_MIN);
+    a[i] = ds_coefficient(dx[i], p[i], ds_min);
     a_sum += a[i];
   }
   // A header-only sample has no mean: 0 stands for the 0/0 of the design.
@@ -164,7 +164,7 @@ void dirds_stats(const std::string& sid, const std::string& step5, const std::st
 void run_dirds(const Gale3Run& run) {
   const std::string step5 = step_folder(run, kStep5Folder);
   const std::string dirds = step_folder(run, kDirDsFolder);
-  dirds_stats(run.sid, step5, dirds);
+  dirds_stats(run.sid, step5, dirds, run.p.DS_MIN);
 }
 
 }  // namespace tg::gale3

@@ -1,6 +1,6 @@
 // Decorrelation of the five closest-approach parameters through the
 // eigenvectors of their covariance.
-#include "run_eigenv.h"
+#include "gale3/run_eigenv.h"
 
 #include <array>
 #include <cstddef>
@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "jacobi_eigen.h"
-#include "statistics.h"
-#include "step_files.h"
-#include "steps.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale3/jacobi_eigen.h"
+#include "gale3/statistics.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
 
 namespace tg::gale3 {
 

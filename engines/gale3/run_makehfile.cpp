@@ -4,13 +4,13 @@
 // step4/h<sid>.txt, the input of the decomposition-based simulation.
 #include <string>
 
-#include "console.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "step_files.h"
-#include "steps.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 

@@ -1,16 +1,16 @@
 // The eigenvector matrix is orthonormal, so its inverse is its transpose.
-#include "run_matrix.h"
+#include "gale3/run_matrix.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 
-#include "console.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "step_files.h"
-#include "steps.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
 
 namespace tg::gale3 {
 

@@ -1,15 +1,15 @@
 // Per variable: the normal line, the uniform line and the weight k; the
 // Weibull line of the source is not carried over.
-#include "run_mixed_param.h"
+#include "gale3/run_mixed_param.h"
 
 #include <string>
 
-#include "console.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "step_files.h"
-#include "steps.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 

@@ -6,19 +6,19 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "indexx.h"
-#include "mixed_distribution.h"
-#include "parameter_modification.h"
-#include "paths.h"
-#include "simulated_years.h"
-#include "special_functions.h"
-#include "step_files.h"
-#include "steps.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale3/indexx.h"
+#include "gale3/mixed_distribution.h"
+#include "gale3/parameter_modification.h"
+#include "common/paths.h"
+#include "gale3/simulated_years.h"
+#include "common/special_functions.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -96,7 +96,7 @@ void print_model_row(const char* title, const std::array<double, 5>& row) {
 }  // namespace
 
 void modify_params(const Gale3Run& run) {
-  const Part3Parameters& p3 = part3();
+  const Part3Parameters& p3 = run.p;
   const std::string para_path = run.R + kNonOdmFolder + run.sid + "nonODMpara.txt";
   console(FreeLine() << "opening file nonODMonly\\***nonODMpara.txt");
   console(FreeLine() << run.R);

@@ -1,6 +1,6 @@
 // Each column of the decorrelated sample, sorted by itself, against the
 // plotting positions m/(n+1) on normal, Weibull and uniform paper.
-#include "run_mpdf_z.h"
+#include "gale3/run_mpdf_z.h"
 
 #include <algorithm>
 #include <array>
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "run_eigenv.h"
-#include "special_functions.h"
-#include "statistics.h"
-#include "step_files.h"
-#include "steps.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale3/run_eigenv.h"
+#include "common/special_functions.h"
+#include "gale3/statistics.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 

@@ -7,18 +7,18 @@
 #include <new>
 #include <vector>
 
-#include "console.h"
-#include "error_stop.h"
-#include "general.h"
-#include "odm_simulation.h"
-#include "paths.h"
-#include "random.h"
-#include "simulated_years.h"
-#include "special_functions.h"
-#include "station_history.h"
-#include "step_files.h"
-#include "steps.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/general.h"
+#include "gale3/odm_simulation.h"
+#include "common/paths.h"
+#include "common/random.h"
+#include "gale3/simulated_years.h"
+#include "common/special_functions.h"
+#include "common/station_history.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -66,7 +66,7 @@ void odm_simulation(const Gale3Run& run, int32_t years, const std::string& step4
   // The station's name is shown only; an unknown station prints blanks.
   int32_t station = 0;
   parse_int32(trim(run.sid), station);
-  const GeneralGroup& g = general();
+  const GeneralGroup& g = run.g;
   console(FreeLine() << goi3(g.GOI_YY, g.GOI_MM, g.GOI_DD, station).name);
 
   const std::string dprma_path = step_folder(run, kModifiedFolder) + "dprma" + run.sid + ".txt";
@@ -88,7 +88,7 @@ void odm_simulation(const Gale3Run& run, int32_t years, const std::string& step4
       // The distance is held to ±500 km whatever DS_MIN is.
       const float d = 400.0f * x[4];
       if (std::fabs(d) > 500.0f) x[4] = std::copysign(500.0f, d) / 400.0f;
-      apply_lower_limits(x);
+      apply_lower_limits(x, run.p);
       dprma.row(x);
     }
   }
@@ -96,7 +96,7 @@ void odm_simulation(const Gale3Run& run, int32_t years, const std::string& step4
 }
 
 void run_odm_simulation(const Gale3Run& run) {
-  odm_simulation(run, part3().SIMU_YEAR, run.R + kStep4Folder);
+  odm_simulation(run, run.p.SIMU_YEAR, run.R + kStep4Folder);
 }
 
 }  // namespace tg::gale3

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "general.h"
-#include "mixed_model_fit.h"
-#include "paths.h"
-#include "sample_rows.h"
-#include "special_functions.h"
-#include "statistics.h"
-#include "step_files.h"
-#include "steps.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/general.h"
+#include "gale3/mixed_model_fit.h"
+#include "common/paths.h"
+#include "gale3/sample_rows.h"
+#include "common/special_functions.h"
+#include "gale3/statistics.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
 
 namespace tg::gale3 {
 
@@ -56,7 +56,8 @@ struct CheckRow {
   double an = 0, bn = 0, aw = 0, bw = 0, mix = 0;
 };
 
-void zfilecheck(const std::string& sid, const std::string& xck, const std::string& zck, const SiteValues& site) {
+void zfilecheck(const std::string& sid, const std::string& xck, const std::string& zck, const SiteValues& site,
+                bool option_mixed) {
   const std::string path = xck + sid + "x.txt";
   std::vector<double> x[5];
   const std::vector<Row5> rows = read_x_sample(path, x);
@@ -148,7 +149,7 @@ void zfilecheck(const std::string& sid, const std::string& xck, const std::strin
   const std::string out_path = zck + sid + "zfilecheck.txt";
   console(FreeLine() << "path=" << out_path);
   TextOut out(out_path);
-  if (!part3().OPTION_MIXED) {
+  if (!option_mixed) {
     for (CheckRow& r : row) r.mix = 1.0;
   }
   out.line("\tx1\t\t\t\t\tx2\t\t\t\t\tx3\t\t\t\t\tx4\t\t\t\t\tx5\t\t\t\t\tDs");
@@ -180,13 +181,13 @@ void run_zfilecheck(const Gale3Run& run) {
   const std::string zck = step_folder(run, kZCkFolder);
   const std::string dirds = step_folder(run, kDirDsFolder);
   console(FreeLine() << "行数1＝" << int32_t{1});
-  console(FreeLine() << general().STATION_ID);
+  console(FreeLine() << run.g.STATION_ID);
   console(FreeLine() << run.sid);
   const std::string path = dirds + run.sid + "DirDs.txt";
   console(FreeLine() << "path=" << path);
   console(FreeLine() << "path3=" << dirds);
   const SiteValues site = read_site_values(path);
-  zfilecheck(run.sid, xck, zck, site);
+  zfilecheck(run.sid, xck, zck, site, run.p.OPTION_MIXED);
 }
 
 }  // namespace tg::gale3

@@ -1,11 +1,11 @@
-#include "sample_rows.h"
+#include "gale3/sample_rows.h"
 
 #include <algorithm>
 #include <span>
 
-#include "console.h"
-#include "error_stop.h"
-#include "step_files.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "gale3/step_files.h"
 
 namespace tg::gale3 {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "free_format.h"
-#include "text.h"
+#include "common/free_format.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 

@@ -1,14 +1,14 @@
-#include "simulated_years.h"
+#include "gale3/simulated_years.h"
 
 #include <cerrno>
 #include <cmath>
 
-#include "console.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "general.h"
-#include "paths.h"
-#include "random.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/general.h"
+#include "common/paths.h"
+#include "common/random.h"
 
 namespace tg::gale3 {
 
@@ -40,8 +40,6 @@ bool poiss(std::span<int32_t> year_counts, float lambda) {
   return true;
 }
 
-float simulation_uniform() { return general().UNI_SEED_TYPE != 0 ? uniform_rand() : uniform_r276(); }
-
 int64_t write_typhoon_number(const Gale3Run& run, std::span<const int32_t> year_counts) {
   const std::string path = run.R + "TyphoonNumber" + run.sid + ".txt";
   std::string text;
@@ -68,8 +66,7 @@ void progress_line(int32_t year) {
   }
 }
 
-void apply_lower_limits(std::array<float, 5>& x) {
-  const Part3Parameters& p = part3();
+void apply_lower_limits(std::array<float, 5>& x, const Part3Parameters& p) {
   if (std::pow(10.0f, x[0]) < p.DP_MIN) x[0] = std::log10(p.DP_MIN);
   if (std::pow(10.0f, x[1]) < p.RM_MIN) x[1] = std::log10(p.RM_MIN);
   if (std::pow(10.0f, x[2]) < p.CC_MIN) x[2] = std::log10(p.CC_MIN);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "part3_parameters.h"
+#include "gale3/part3_parameters.h"
 
 namespace tg::gale3 {
 
@@ -22,9 +22,6 @@ inline constexpr int kPoissonTableMax = 100;
 // rate is not a number.
 bool poiss(std::span<int32_t> year_counts, float lambda);
 
-// The next uniform deviate of the generator that UNI_SEED_TYPE selects.
-float simulation_uniform();
-
 // Writes TyphoonNumber<sid>.txt in R ("%3d" a line) and prints the total.
 // Returns the total.
 int64_t write_typhoon_number(const Gale3Run& run, std::span<const int32_t> year_counts);
@@ -34,7 +31,7 @@ void progress_line(int32_t year);
 
 // x1..x3 (log10 of dp, rm, cc) raised to log10 of DP_MIN, RM_MIN, CC_MIN when
 // the value lies below its limit; not-a-number values pass unchanged.
-void apply_lower_limits(std::array<float, 5>& x);
+void apply_lower_limits(std::array<float, 5>& x, const Part3Parameters& p);
 
 // Buffered writer of the simulated rows (five "%15.9f" fields a line). The
 // file is created or truncated at open, so nothing of an earlier run stays.

@@ -1,11 +1,11 @@
-#include "statistics.h"
+#include "gale3/statistics.h"
 
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "console.h"
-#include "special_functions.h"
+#include "common/console.h"
+#include "common/special_functions.h"
 
 namespace tg::gale3 {
 

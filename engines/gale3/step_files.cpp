@@ -1,9 +1,9 @@
-#include "step_files.h"
+#include "gale3/step_files.h"
 
 #include <cerrno>
 
-#include "error_stop.h"
-#include "paths.h"
+#include "common/error_stop.h"
+#include "common/paths.h"
 
 namespace tg::gale3 {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "free_format.h"
-#include "text.h"
+#include "common/free_format.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 

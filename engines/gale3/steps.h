@@ -2,7 +2,7 @@
 // of its own (named after the step) and reads its inputs from the result tree.
 #pragma once
 
-#include "part3_parameters.h"
+#include "gale3/part3_parameters.h"
 
 namespace tg::gale3 {
 

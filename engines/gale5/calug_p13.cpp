@@ -1,16 +1,21 @@
-// calug_p13: the driver of Gale5.
-#include "console.h"
-#include "driver.h"
-#include "free_format.h"
-#include "general.h"
-#include "typhoon_counts.h"
+// calug_p13: the driver of Gale5, and its main program.
+#include "common/console.h"
+#include "common/engine_frame.h"
+#include "common/error_stop.h"
+#include "common/paths.h"
+#include "common/random.h"
+#include "common/text.h"
+#include "gale5/driver.h"
+#include "common/free_format.h"
+#include "common/error.h"
+#include "gale5/typhoon_counts.h"
 
 namespace tg::gale5 {
 
 void calug_p13(const Gale5Run& run) {
-  const Part5Parameters& p = part5();
+  const Part5Parameters& p = run.p;
   console(FreeLine() << "Input simulation years :" << p.SIMU_YEAR);
-  console(FreeLine() << "Input station ID :" << general().STATION_ID);
+  console(FreeLine() << "Input station ID :" << run.g.STATION_ID);
   const std::string time_history = run.R + "o" + run.sid + ".txt";
   const std::vector<int32_t> counts = read_typhoon_counts(run.R + "typhoonNumber" + run.sid + ".txt", p.SIMU_YEAR);
   console(FreeLine() << "finish reading typhoon number");
@@ -24,13 +29,40 @@ void calug_p13(const Gale5Run& run) {
   // The per-typhoon tables hold 100 typhoons a year (step1 stops at 100).
   for (int32_t n : counts) {
     if (n > kMaxTyphoonsPerYear) {
-      console(FreeLine() << "error in tyID definition!Check!");
-      engine_exit(255);
+      throw Error::fatal({(FreeLine() << "error in tyID definition!Check!").str()});
     }
   }
 
   console(FreeLine() << p.N_SITE << 0);
   run_design_sites(run, counts, time_history);
+}
+
+int gale5_main(int argc, char** argv) {
+  Part5Parameters p;
+  EngineOptions options;
+  options.control_file_name = kControlFileName;
+  options.search = GroupSearch::forward;
+  return start_engine(argc, argv, options, part5_group_spec(p), [&](EngineFrame& frame) {
+    check_part5_bounds(p, frame.control_file);
+    GeneralGroup& g = frame.general;
+    require_folder(g.OBSFILEPATH);
+
+    Gale5Run run;
+    run.work_folder = frame.work_folder;
+    run.control_file = frame.control_file;
+    run.sid = trim(station_id_text(g.STATION_ID));
+    // The result folder is a prefix of the file names, as Gale3 writes them.
+    const std::string result_path = trim(p.PART3_RESULTPATH);
+    run.R = result_path.empty() ? frame.work_folder + kDefaultResultFolder : to_slash(result_path);
+    std::string result_folder = run.R;
+    create_folder_key(result_folder);
+
+    load_station_history(g);
+    init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
+    run.p = std::move(p);
+    run.g = g;
+    if (run.p.IS_CALUG_P13) calug_p13(run);
+  });
 }
 
 }  // namespace tg::gale5

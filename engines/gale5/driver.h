@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "part5_parameters.h"
+#include "gale5/part5_parameters.h"
 
 namespace tg::gale5 {
 

@@ -1,8 +1,8 @@
-#include "parallel.h"
+#include "gale5/parallel.h"
 
 #include <cstdlib>
 
-#include "free_format.h"
+#include "common/free_format.h"
 
 namespace tg::gale5 {
 

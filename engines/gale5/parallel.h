@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -15,7 +16,8 @@ int run_threads();
 
 // Runs fn(begin, end) over [0, n) split into contiguous blocks, one per
 // thread (the calling thread takes the first); ranges shorter than two
-// blocks of `min_block` stay on one thread.
+// blocks of `min_block` stay on one thread. An exception of any block is
+// rethrown here once every block has ended (the first block's first).
 template <class Fn>
 void parallel_blocks(std::size_t n, int threads, Fn&& fn, std::size_t min_block = 4096) {
   const std::size_t t = std::clamp<std::size_t>(n / min_block, 1, static_cast<std::size_t>(std::max(threads, 1)));
@@ -24,17 +26,26 @@ void parallel_blocks(std::size_t n, int threads, Fn&& fn, std::size_t min_block 
     return;
   }
   const std::size_t block = (n + t - 1) / t;
+  std::vector<std::exception_ptr> errors(t);
+  const auto run_block = [&fn, &errors, block, n](std::size_t k) {
+    try {
+      fn(std::min(n, k * block), std::min(n, (k + 1) * block));
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  };
   std::vector<std::thread> pool;
   for (std::size_t k = 1; k < t; ++k) {
-    const std::size_t b = std::min(n, k * block), e = std::min(n, (k + 1) * block);
     try {
-      pool.emplace_back([&fn, b, e] { fn(b, e); });
+      pool.emplace_back(run_block, k);
     } catch (const std::system_error&) {
-      fn(b, e);  // no thread to spare: this one does the block
+      run_block(k);  // no thread to spare: this one does the block
     }
   }
-  fn(std::size_t{0}, std::min(n, block));
+  run_block(0);
   for (std::thread& th : pool) th.join();
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
 }
 
 }  // namespace tg::gale5

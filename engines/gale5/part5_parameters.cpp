@@ -1,22 +1,10 @@
-#include "part5_parameters.h"
+#include "gale5/part5_parameters.h"
 
-#include "error_stop.h"
+#include "common/error_stop.h"
 
 namespace tg::gale5 {
 
-Part5Parameters& part5() {
-  static Part5Parameters record;
-  return record;
-}
-
-void set_part5_defaults() {
-  Part5Parameters& p = part5();
-  p = Part5Parameters{};
-  for (SITE& s : p.SITE_LIST) set_site_defaults(s);
-}
-
-GroupSpec part5_group_spec() {
-  Part5Parameters& p = part5();
+GroupSpec part5_group_spec(Part5Parameters& p) {
   GroupSpec g("PART5_PARAMETERS");
   g.add("PART3_RESULTPATH", p.PART3_RESULTPATH)
       .add("SIMU_YEAR", p.SIMU_YEAR)
@@ -44,8 +32,7 @@ GroupSpec part5_group_spec() {
   return g;
 }
 
-void check_part5_bounds(const std::string& control_file) {
-  const Part5Parameters& p = part5();
+void check_part5_bounds(const Part5Parameters& p, const std::string& control_file) {
   if (p.N_SITE < 0 || p.N_SITE > kMaxSites || p.SIMU_YEAR < 0) error_stop(kErrorRead, 0, control_file);
 }
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "control_group.h"
-#include "site.h"
+#include "common/control_group.h"
+#include "common/general.h"
+#include "gale5/site.h"
 
 namespace tg::gale5 {
 
@@ -23,17 +24,13 @@ struct Part5Parameters {
   std::string log_file = "Gale5.log";  // anomaly log in the work folder; not a key
 };
 
-// The process-wide record.
-Part5Parameters& part5();
-// Every key, the log file name and all 1000 sites back to their defaults.
-void set_part5_defaults();
-// The group as the control-file reader fills it (into part5()).
-GroupSpec part5_group_spec();
+// The group bound to `p`, as the control-file reader fills it.
+GroupSpec part5_group_spec(Part5Parameters& p);
 
 // N_SITE outside 0..kMaxSites or a negative SIMU_YEAR: error stop 2 naming
 // the control file. The engine holds 1000 site records and sizes its tables
 // from SIMU_YEAR, so neither may be taken as it stands.
-void check_part5_bounds(const std::string& control_file);
+void check_part5_bounds(const Part5Parameters& p, const std::string& control_file);
 
 // What the driver hands every step.
 struct Gale5Run {
@@ -41,7 +38,12 @@ struct Gale5Run {
   std::string R;             // PART3_RESULTPATH, trimmed, '\' turned into '/'; names are appended to it
   std::string sid;           // station-id text without blanks ("101")
   std::string control_file;  // for messages about its values
+  Part5Parameters p;         // the control groups as read
+  GeneralGroup g;
 };
+
+// Gale5's main program; returns the exit code.
+int gale5_main(int argc, char** argv);
 
 // One spelling per folder and file name; lookups ignore case, so the files of
 // other editions are found under another spelling as well.

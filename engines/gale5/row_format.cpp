@@ -1,4 +1,4 @@
-#include "row_format.h"
+#include "gale5/row_format.h"
 
 namespace tg::gale5::detail {
 

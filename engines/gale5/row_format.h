@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "fixed_format.h"
+#include "common/fixed_format.h"
 
 namespace tg::gale5 {
 

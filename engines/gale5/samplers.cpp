@@ -1,19 +1,19 @@
 // Draws of single typhoon parameters from fitted distributions, and the
 // empirical table they blend in.
-#include "samplers.h"
+#include "gale5/samplers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "console.h"
-#include "error_stop.h"
-#include "free_format.h"
-#include "paths.h"
-#include "random.h"
-#include "text.h"
-#include "track.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/random.h"
+#include "common/text.h"
+#include "gale5/track.h"
 
 namespace tg::gale5 {
 

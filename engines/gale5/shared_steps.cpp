@@ -1,15 +1,16 @@
-#include "shared_steps.h"
+#include "gale5/shared_steps.h"
 
-#include "general.h"
-#include "parallel.h"
-#include "site_results.h"
-#include "special_functions.h"
+#include "common/free_format.h"
+#include "common/random.h"
+#include "gale5/parallel.h"
+#include "gale5/site_results.h"
+#include "common/special_functions.h"
 
 namespace tg::gale5 {
 
-// uniform_r276 draws on UNI_SEED, which the driver sets to 0 before every
-// site: r276 then starts afresh. The platform generator runs on.
-bool sites_draw_same_deviates() { return general().UNI_SEED_TYPE == 0; }
+// uniform_r276 draws on r276's state, which is set to 0 before every site:
+// r276 then starts afresh. The platform generator runs on.
+bool sites_draw_same_deviates(int32_t uni_seed_type) { return uni_seed_type == 0; }
 
 SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
                                const std::vector<int32_t>& counts, bool same_deviates, int threads) {
@@ -45,17 +46,20 @@ SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& 
 
   if (same_deviates) {
     std::vector<float> u(n);
-    draw_site_uniforms(u);
+    draw_site_uniforms(u, true);
     normal_deviates_of(u, threads);
     for (std::size_t i = 0; i < n; ++i) s.steps[i].ranN = u[i];
   }
   return s;
 }
 
-void draw_site_uniforms(std::vector<float>& u) {
-  GeneralGroup& g = general();
-  g.UNI_SEED = 0;
-  for (float& x : u) x = step_uniform(g.UNI_SEED_TYPE);
+void draw_site_uniforms(std::vector<float>& u, bool same_deviates) {
+  if (same_deviates) {
+    r276_seed() = 0;
+    for (float& x : u) x = uniform_r276();
+  } else {
+    for (float& x : u) x = uniform_rand();
+  }
 }
 
 void normal_deviates_of(std::vector<float>& u, int threads) {

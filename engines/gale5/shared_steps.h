@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "surface_wind.h"
-#include "time_history.h"
+#include "gale5/surface_wind.h"
+#include "gale5/time_history.h"
 
 namespace tg::gale5 {
 
@@ -33,9 +33,9 @@ struct SharedSteps {
   bool same_deviates = false;
 };
 
-// True when every site draws the same deviates: resetting UNI_SEED to 0
-// restarts the generator that the sites draw from.
-bool sites_draw_same_deviates();
+// True when every site draws the same deviates (UNI_SEED_TYPE 0): resetting
+// r276's state to 0 restarts the generator that the sites draw from.
+bool sites_draw_same_deviates(int32_t uni_seed_type);
 
 // The shared steps of the records around the station, on `threads` threads.
 // With same_deviates, the deviates are drawn here as the first site would draw
@@ -43,10 +43,11 @@ bool sites_draw_same_deviates();
 SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
                                const std::vector<int32_t>& counts, bool same_deviates, int threads);
 
-// The deviates of one site's run of n steps as the site draws them: UNI_SEED
-// set to 0, then one uniform deviate per step from the generator that
-// UNI_SEED_TYPE names. Draws from the process-wide generators: one thread.
-void draw_site_uniforms(std::vector<float>& u);
+// The deviates of one site's run of n steps as the site draws them, one
+// uniform deviate per step: from r276 restarted (state 0) when `same_deviates`
+// (UNI_SEED_TYPE 0), else from the platform generator as it runs on. Draws
+// from the process-wide generators: one thread.
+void draw_site_uniforms(std::vector<float>& u, bool same_deviates);
 // Turns uniform deviates into standard normal ones (inverse_normal), in place,
 // on `threads` threads.
 void normal_deviates_of(std::vector<float>& u, int threads);

@@ -1,12 +1,12 @@
 // The design-site record and the per-site model.
-#include "site.h"
+#include "gale5/site.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "error_stop.h"
+#include "common/error_stop.h"
 
 namespace tg::gale5 {
 

@@ -1,15 +1,15 @@
-#include "site_inputs.h"
+#include "gale5/site_inputs.h"
 
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cmath>
 
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "paths.h"
-#include "text.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
 
 namespace tg::gale5 {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "site.h"
+#include "gale5/site.h"
 
 namespace tg::gale5 {
 

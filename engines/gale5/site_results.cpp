@@ -1,8 +1,8 @@
-#include "site_results.h"
+#include "gale5/site_results.h"
 
-#include "fixed_format.h"
-#include "row_format.h"
-#include "wind_model.h"
+#include "common/fixed_format.h"
+#include "gale5/row_format.h"
+#include "gale5/wind_model.h"
 
 namespace tg::gale5 {
 

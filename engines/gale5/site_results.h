@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "row_format.h"
-#include "surface_wind.h"
+#include "gale5/row_format.h"
+#include "gale5/surface_wind.h"
 
 namespace tg::gale5 {
 

@@ -1,10 +1,11 @@
-#include "site_run.h"
+#include "gale5/site_run.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
+#include <exception>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,9 +14,9 @@
 #include <system_error>
 #include <thread>
 
-#include "console.h"
-#include "error_stop.h"
-#include "site_results.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "gale5/site_results.h"
 
 namespace tg::gale5 {
 namespace {
@@ -154,6 +155,9 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
   std::condition_variable cv;
   std::vector<char> done(n_sites, 0);
   std::vector<InputFailure> failures(n_sites);
+  // Any other error of a site (a fatal numerical error) is carried to this
+  // thread and rethrown there in site order.
+  std::vector<std::exception_ptr> errors(n_sites);
   std::size_t next_draw = 0;  // the site whose deviates are drawn next
   std::atomic<std::size_t> next_site{0};
   std::atomic<bool> stop{false};
@@ -164,6 +168,7 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
       const std::size_t k = next_site.fetch_add(1);
       if (k >= n_sites || stop.load()) return;
       InputFailure f;
+      std::exception_ptr error;
       try {
         const float* deviates = shared_deviates.data();
         if (!same) {
@@ -173,7 +178,7 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
             std::unique_lock lock(m);
             cv.wait(lock, [&] { return next_draw == k || stop.load(); });
             if (stop.load()) return;
-            draw_site_uniforms(own);
+            draw_site_uniforms(own, false);
             ++next_draw;
           }
           cv.notify_all();
@@ -183,10 +188,13 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
         f = run_site(plans[k], in, deviates, stop);
       } catch (const std::bad_alloc&) {
         f = InputFailure{kErrorAllocation, 0, {}};
+      } catch (...) {
+        error = std::current_exception();
       }
       {
         std::lock_guard lock(m);
         failures[k] = std::move(f);
+        errors[k] = error;
         done[k] = 1;
       }
       cv.notify_all();
@@ -205,21 +213,24 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
   const std::string tail = in.shared->progress + (FreeLine() << "---> writing output file").str() + "\n";
   for (std::size_t k = 0; k < n_sites; ++k) {
     InputFailure f;
+    std::exception_ptr error;
     {
       std::unique_lock lock(m);
       cv.wait(lock, [&] { return done[k] != 0; });
       f = failures[k];
+      error = errors[k];
     }
     std::fwrite(plans[k].console.data(), 1, plans[k].console.size(), stdout);
     std::fwrite(tail.data(), 1, tail.size(), stdout);
     std::fflush(stdout);
-    if (f) {
+    if (f || error) {
       {
         std::lock_guard lock(m);
         stop.store(true);
       }
       cv.notify_all();
       for (std::thread& t : pool) t.join();
+      if (error) std::rethrow_exception(error);
       error_stop(f.code, f.status, f.detail);
     }
   }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shared_steps.h"
-#include "site_inputs.h"
+#include "gale5/shared_steps.h"
+#include "gale5/site_inputs.h"
 
 namespace tg::gale5 {
 

@@ -11,15 +11,15 @@
 #include <functional>
 #include <map>
 
-#include "console.h"
-#include "driver.h"
-#include "engine_frame.h"
-#include "error_stop.h"
-#include "general.h"
-#include "parallel.h"
-#include "paths.h"
-#include "site_run.h"
-#include "text.h"
+#include "common/console.h"
+#include "gale5/driver.h"
+#include "common/engine_frame.h"
+#include "common/error_stop.h"
+#include "common/general.h"
+#include "gale5/parallel.h"
+#include "common/paths.h"
+#include "gale5/site_run.h"
+#include "common/text.h"
 
 namespace tg::gale5 {
 namespace {
@@ -76,7 +76,7 @@ void assign_file_owners(std::vector<SitePlan>& plans, const std::string& sg_log)
 }  // namespace
 
 void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts, const std::string& time_history) {
-  Part5Parameters& p = part5();
+  const Part5Parameters& p = run.p;
   const int threads = run_threads();
   const std::string anomaly_log = run.work_folder + p.log_file;
   const std::string sg_log = run.work_folder + kSgLogName;
@@ -89,7 +89,7 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts, c
   std::function<void()> failure;  // its error stop
 
   for (int32_t i = 1; i <= p.N_SITE && !failure; ++i) {
-    SITE& site = p.SITE_LIST[static_cast<std::size_t>(i - 1)];
+    const SITE& site = p.SITE_LIST[static_cast<std::size_t>(i - 1)];
     ConsoleText text;
     const auto fail_with = [&](InputFailure f) {
       failed_text = std::move(text);
@@ -139,9 +139,9 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts, c
     text.line((FreeLine() << "open calculated data").str());
     if (!loaded) {
       print_if_first();
-      const StationPosition pos = require_station_position();
+      const StationPosition pos = require_station_position(run.g);
       shared = build_shared_steps(records, station_point(pos.lat_deg, pos.lon_deg), counts,
-                                  sites_draw_same_deviates(), threads);
+                                  sites_draw_same_deviates(run.g.UNI_SEED_TYPE), threads);
       records = {};
       loaded = true;
     }

@@ -7,18 +7,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console.h"
-#include "driver.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "general.h"
-#include "geodesy.h"
-#include "paths.h"
-#include "station_history.h"
-#include "surface_wind.h"
-#include "text.h"
-#include "track.h"
+#include "common/console.h"
+#include "common/error.h"
+#include "gale5/driver.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/general.h"
+#include "common/geodesy.h"
+#include "common/paths.h"
+#include "common/station_history.h"
+#include "gale5/surface_wind.h"
+#include "common/text.h"
+#include "gale5/track.h"
 
 namespace tg::gale5 {
 namespace {
@@ -75,8 +76,8 @@ void track_anomaly(const std::string& log, const char* what, float c, int32_t ye
 }  // namespace
 
 void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::string& time_history) {
-  const Part5Parameters& p = part5();
-  const GeneralGroup& g = general();
+  const Part5Parameters& p = run.p;
+  const GeneralGroup& g = run.g;
   const std::string anomaly_log = run.work_folder + p.log_file;
 
   console(FreeLine() << "INITIALIZATION of parameters");
@@ -146,10 +147,9 @@ void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::s
       const float heading_rad = heading * kPiSingle / 180.0f;
 
       if (y >= 100000 || k >= 100) {
-        console(FreeLine() << "error in tyID definition!Check!");
         out.close();
         tyid.close();
-        engine_exit(255);
+        throw Error::fatal({(FreeLine() << "error in tyID definition!Check!").str()});
       }
 
       // Closest approach: |dmin| across the track from the station, to the

@@ -1,7 +1,7 @@
 // The surface wind model of one time step: the gradient wind at the station,
 // then per site the direction-dependent roughness iteration, the power-law
 // profile, the random variation and the direction-table corrections.
-#include "surface_wind.h"
+#include "gale5/surface_wind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,11 @@
 
 #include <fmt/format.h>
 
-#include "console.h"
-#include "error_stop.h"
-#include "general.h"
-#include "geodesy.h"
-#include "random.h"
-#include "special_functions.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/geodesy.h"
+#include "common/random.h"
+#include "common/special_functions.h"
 
 namespace tg::gale5 {
 
@@ -188,10 +187,11 @@ float step_normal_deviate(int32_t uni_seed_type) {
   return inverse_normal(step_uniform(uni_seed_type));
 }
 
-SiteStep site_wind_step(const StationPoint& station, const TyphoonAt& typhoon, SiteModel& site) {
+SiteStep site_wind_step(const StationPoint& station, const TyphoonAt& typhoon, SiteModel& site,
+                        int32_t uni_seed_type) {
   const GradientStep shared = gradient_step(station, typhoon);
   SiteStep out;
-  site_step(shared, site, step_normal_deviate(general().UNI_SEED_TYPE), out);
+  site_step(shared, site, step_normal_deviate(uni_seed_type), out);
   return out;
 }
 
@@ -211,7 +211,7 @@ void append_anomaly_line(const std::string& log_path, std::string_view line) {
     std::ofstream log(log_path, std::ios::app | std::ios::binary);
     if (log) log << line << '\n';
   }
-  if (general().IS_PAUSE) wait_for_enter();
+  wait_for_enter_if_paused();
 }
 
 }  // namespace tg::gale5

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "site.h"
-#include "wind_model.h"
+#include "gale5/site.h"
+#include "gale5/wind_model.h"
 
 namespace tg::gale5 {
 
@@ -90,9 +90,10 @@ float step_uniform(int32_t uni_seed_type);
 // inverse_normal(step_uniform(uni_seed_type)).
 float step_normal_deviate(int32_t uni_seed_type);
 
-// A whole step for one site: gradient_step, the deviate with
-// GENERAL's UNI_SEED_TYPE, site_step.
-SiteStep site_wind_step(const StationPoint& station, const TyphoonAt& typhoon, SiteModel& site);
+// A whole step for one site: gradient_step, the deviate of the generator
+// that uni_seed_type (GENERAL's UNI_SEED_TYPE) selects, site_step.
+SiteStep site_wind_step(const StationPoint& station, const TyphoonAt& typhoon, SiteModel& site,
+                        int32_t uni_seed_type);
 
 // Check of a roughness table as it is read: every z0 must be positive and
 // finite; otherwise error stop 2 naming the file and the direction (10*i).

@@ -1,4 +1,4 @@
-#include "time_history.h"
+#include "gale5/time_history.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,12 +12,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "error_stop.h"
-#include "free_format.h"
-#include "paths.h"
-#include "text.h"
-#include "parallel.h"
-#include "typhoon_counts.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
+#include "gale5/parallel.h"
+#include "gale5/typhoon_counts.h"
 
 namespace tg::gale5 {
 namespace {

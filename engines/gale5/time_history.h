@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "huge_pages.h"
-#include "site_inputs.h"
+#include "gale5/huge_pages.h"
+#include "gale5/site_inputs.h"
 
 namespace tg::gale5 {
 

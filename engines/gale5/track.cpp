@@ -1,11 +1,10 @@
-#include "track.h"
+#include "gale5/track.h"
 
 #include <cmath>
 
-#include "fixed_format.h"
-#include "general.h"
-#include "geodesy.h"
-#include "random.h"
+#include "common/fixed_format.h"
+#include "common/geodesy.h"
+#include "common/random.h"
 
 namespace tg::gale5 {
 
@@ -61,7 +60,7 @@ void write_track_record(std::string& out, int32_t year, int32_t number, float ti
 float gauss_polar() {
   static bool have_second = false;
   static float second = 0.0f;
-  if (general().UNI_SEED < 0) have_second = false;
+  if (r276_seed() < 0) have_second = false;
   if (have_second) {
     have_second = false;
     return second;

@@ -1,13 +1,13 @@
-#include "typhoon_counts.h"
+#include "gale5/typhoon_counts.h"
 
 #include <fmt/format.h>
 
 #include <cerrno>
 
-#include "error_stop.h"
-#include "free_format.h"
-#include "paths.h"
-#include "text.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
 
 namespace tg::gale5 {
 

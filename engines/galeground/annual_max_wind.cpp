@@ -1,24 +1,25 @@
-#include "annual_max_wind.h"
+#include "galeground/annual_max_wind.h"
 
 #include <cmath>
 #include <vector>
 
-#include "calwv.h"
-#include "console.h"
-#include "engine_frame.h"
-#include "error_stop.h"
-#include "free_format.h"
-#include "general.h"
-#include "geodesy.h"
-#include "ground_rows.h"
-#include "ground_track.h"
-#include "paths.h"
-#include "result_file.h"
-#include "station_history.h"
-#include "text.h"
-#include "track_file.h"
-#include "typhoon_list.h"
-#include "vground_parameters.h"
+#include "galeground/calwv.h"
+#include "common/console.h"
+#include "common/engine_frame.h"
+#include "common/error_stop.h"
+#include "common/random.h"
+#include "common/free_format.h"
+#include "common/general.h"
+#include "common/geodesy.h"
+#include "galeground/ground_rows.h"
+#include "galeground/ground_track.h"
+#include "common/paths.h"
+#include "galeground/result_file.h"
+#include "common/station_history.h"
+#include "common/text.h"
+#include "common/track_file.h"
+#include "galeground/typhoon_list.h"
+#include "galeground/vground_parameters.h"
 
 namespace tg::galeground {
 
@@ -46,9 +47,8 @@ std::string result_folder(const std::string& parent, const std::string& name) {
 }  // namespace
 
 void annual_max_wind(const std::string& work_folder, const std::string& y2out_path,
-                     const std::string& rdsct_path, const std::string& part3_result_path) {
-  const GeneralGroup& g = general();
-  const VgroundParameters& p = vground();
+                     const std::string& rdsct_path, const std::string& part3_result_path,
+                     const GeneralGroup& g, const VgroundParameters& p) {
   const std::string sid = trim(station_id_text(g.STATION_ID));
 
   const std::string anmax_folder = result_folder(result_folder(part3_result_path, kAnmaxFolder), sid + "/");
@@ -69,7 +69,7 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
 
   // A station the history does not hold stops the run (code 1) instead of
   // placing the site at 0N 0E with rows of zeros.
-  const StationPosition station = require_station_position();
+  const StationPosition station = require_station_position(g);
   const Site site{station.lat_deg * kDegToRad, station.lon_deg * kDegToRad, station.height};
   console(FreeLine() << site.lat << site.lon);
   console(FreeLine() << goi3_dp(g.GOI_YY, g.GOI_MM, g.GOI_DD, g.STATION_ID).name);
@@ -151,6 +151,26 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
   tymax.close();
   dir_out.close();
   all_typhoon.close();
+}
+
+int vground_main(int argc, char** argv) {
+  VgroundParameters p;
+  EngineOptions options;
+  options.control_file_name = "GaleGround.tvi";
+  options.search = GroupSearch::from_start;
+  return start_engine(argc, argv, options, vground_group_spec(p), [&](EngineFrame& frame) {
+    GeneralGroup& g = frame.general;
+    // All four are normalised before the first is tested. A key left blank
+    // names no folder and fails its test.
+    for (std::string* key : {&g.OBSFILEPATH, &g.Y2OUTPATH, &g.RDSCTPATH, &p.PART3_RESULTPATH})
+      normalise_folder_key(*key);
+    for (std::string* key : {&g.OBSFILEPATH, &g.Y2OUTPATH, &g.RDSCTPATH, &p.PART3_RESULTPATH})
+      require_folder(*key);
+
+    load_station_history(g);
+    init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
+    annual_max_wind(frame.work_folder, g.Y2OUTPATH, g.RDSCTPATH, p.PART3_RESULTPATH, g, p);
+  });
 }
 
 }  // namespace tg::galeground

@@ -1,16 +1,16 @@
-#include "calwv.h"
+#include "galeground/calwv.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "console.h"
-#include "error_stop.h"
-#include "free_format.h"
-#include "geodesy.h"
-#include "random.h"
-#include "special_functions.h"
-#include "wind_model.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/geodesy.h"
+#include "common/random.h"
+#include "common/special_functions.h"
+#include "windfield/gradient_wind.h"
 
 namespace tg::galeground {
 
@@ -105,14 +105,14 @@ CalwvResult calwv(const CalwvInput& in) {
   out.ug_n = out.ug + double(sigma * n);
   if (out.ug_n <= 0) out.ug_n = 1.0;
 
-  const gale5::Stability st = gale5::cal_ug_nochk(out.ug_n, r, f, in.dp, in.rm, in.c, theta);
+  const windfield::Stability st = windfield::cal_ug_nochk(out.ug_n, r, f, in.dp, in.rm, in.c, theta);
   const SurfaceReduction sn = reduce_to_surface(out.ug_n, st.I, st.xi, in.z, in.z0, "Ron ");
   out.usn = sn.us;
   out.usn_dir = out.ug_dir + sn.turn;
 
-  gale5::wrap_symmetric(out.ug_dir, kPi);
-  gale5::wrap_symmetric(out.us_dir, kPi);
-  gale5::wrap_symmetric(out.usn_dir, kPi);
+  windfield::wrap_symmetric(out.ug_dir, kPi);
+  windfield::wrap_symmetric(out.us_dir, kPi);
+  windfield::wrap_symmetric(out.usn_dir, kPi);
   return out;
 }
 

@@ -1,13 +1,13 @@
-#include "ground_rows.h"
+#include "galeground/ground_rows.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "text.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/text.h"
 
 namespace tg::galeground {
 

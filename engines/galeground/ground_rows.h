@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ground_track.h"
+#include "galeground/ground_track.h"
 
 namespace tg::galeground {
 

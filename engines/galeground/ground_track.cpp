@@ -1,10 +1,10 @@
-#include "ground_track.h"
+#include "galeground/ground_track.h"
 
 #include <algorithm>
 
-#include "error_stop.h"
-#include "free_format.h"
-#include "track_file.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/track_file.h"
 
 namespace tg::galeground {
 

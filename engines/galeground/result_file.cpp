@@ -1,8 +1,8 @@
-#include "result_file.h"
+#include "galeground/result_file.h"
 
 #include <cerrno>
 
-#include "error_stop.h"
+#include "common/error_stop.h"
 
 namespace tg::galeground {
 

@@ -1,15 +1,15 @@
-#include "typhoon_list.h"
+#include "galeground/typhoon_list.h"
 
 #include <cerrno>
 
 #include <fmt/format.h>
 
-#include "console.h"
-#include "error_stop.h"
-#include "free_format.h"
-#include "paths.h"
-#include "result_file.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "galeground/result_file.h"
+#include "common/text.h"
 
 namespace tg::galeground {
 

@@ -1,16 +1,8 @@
-#include "vground_parameters.h"
+#include "galeground/vground_parameters.h"
 
 namespace tg::galeground {
 
-VgroundParameters& vground() {
-  static VgroundParameters record;
-  return record;
-}
-
-void set_vground_defaults() { vground() = VgroundParameters{}; }
-
-GroupSpec vground_group_spec() {
-  VgroundParameters& p = vground();
+GroupSpec vground_group_spec(VgroundParameters& p) {
   GroupSpec group("VGROUND_PARAMETERS");
   group.add("PART3_RESULTPATH", p.PART3_RESULTPATH)
       .add("FITTING_YEAR_BEGIN", p.FITTING_YEAR_BEGIN)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control_group.h"
+#include "common/control_group.h"
 
 namespace tg::galeground {
 
@@ -17,9 +17,7 @@ struct VgroundParameters {
   std::string FADJ;                   // accepted, not used
 };
 
-// The process-wide record.
-VgroundParameters& vground();
-void set_vground_defaults();
-GroupSpec vground_group_spec();
+// The group bound to `p`, as the control-file reader fills it.
+GroupSpec vground_group_spec(VgroundParameters& p);
 
 }  // namespace tg::galeground

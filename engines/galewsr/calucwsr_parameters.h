@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control_group.h"
+#include "common/control_group.h"
 
 namespace tg::galewsr {
 
@@ -44,9 +44,7 @@ struct CalucwsrParameters {
   std::vector<TuSite> TU_SITE = std::vector<TuSite>(kMaxTuSites);  // TU_SITE(1) is [0]
 };
 
-// The process-wide record.
-CalucwsrParameters& calucwsr();
-void set_calucwsr_defaults();
-GroupSpec calucwsr_group_spec();
+// The group bound to `p`, as the control-file reader fills it.
+GroupSpec calucwsr_group_spec(CalucwsrParameters& p);
 
 }  // namespace tg::galewsr

@@ -4,8 +4,7 @@
 //
 // GENERAL is optional here (only IS_PAUSE is used), and CALUCWSR_PARAMETERS
 // is searched from the start of the file, so the groups may stand in either
-// order; this engine therefore has its own start-up instead of the shared
-// engine frame.
+// order.
 
 #include <cerrno>
 #include <cstdio>
@@ -13,17 +12,15 @@
 
 #include <fmt/format.h>
 
-#include "calucwsr_parameters.h"
-#include "console.h"
-#include "control_group.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "general.h"
-#include "paths.h"
-#include "recurrence_uncertainty.h"
-#include "extreme_value.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/engine_frame.h"
+#include "common/error_stop.h"
+#include "common/extreme_value.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "galewsr/calucwsr_parameters.h"
+#include "galewsr/recurrence_uncertainty.h"
 
 namespace {
 
@@ -32,37 +29,8 @@ using namespace tg::galewsr;
 
 int open_status() { return errno != 0 ? errno : 1; }
 
-
-[[noreturn]] void calucwsr_main(int argc, char** argv) {
-  console(FreeLine() << "GaleWsr start");
-  set_general_defaults();
-  set_calucwsr_defaults();
-
-  const std::string start_folder = current_folder();
-  std::string work_folder = start_folder;
-  std::string control_file = work_folder + "GaleWsr.tvi";
-  if (argc >= 2) {
-    console(FreeLine() << "getarg(0)=" << trim(argv[0]));
-    console(FreeLine() << "getarg(1)=" << trim(argv[1]));
-    // Opened by its full path, so that a relative argument with a folder part
-    // still names its file after the change into the work folder.
-    const std::string arg = to_slash(trim(argv[1]));
-    control_file = arg.empty() ? arg : absolute_path(arg);
-    if (!arg.empty()) work_folder = with_trailing_slash(folder_of(control_file));
-  }
-  if (!folder_exists(work_folder)) error_stop(kErrorNotFound, 0, work_folder);
-  change_folder(find_path(work_folder));
-  console_line("control file is [" + control_file + "]");
-
-  LineReader file;
-  errno = 0;
-  if (!file_exists(control_file) || !file.open(find_path(control_file)))
-    error_stop(kErrorNotFound, open_status(), control_file);
-  // A control file without GENERAL, as TalvenGale writes it, is normal.
-  read_control_group(file, general_group_spec(), GroupSearch::from_start);
-  CalucwsrParameters& p = calucwsr();
-  const int status = read_control_group(file, calucwsr_group_spec(), GroupSearch::from_start);
-  if (status != 0) error_stop(kErrorRead, status, control_file);
+void calucwsr_steps(const EngineFrame& frame, CalucwsrParameters& p) {
+  const std::string& control_file = frame.control_file;
   // A return period of one year or less has no reduced variate, and the
   // site table holds kMaxTuSites sites.
   if (p.RECURRENCE_PERIOD <= 1) {
@@ -98,11 +66,18 @@ int open_status() { return errno != 0 ? errno : 1; }
   if (std::fclose(out) != 0 || !written) error_stop(kErrorNotFound, open_status(), result_path);
 
   console(FreeLine() << "GaleWsr end");
-  change_folder(start_folder);
-  if (general().IS_PAUSE) wait_for_enter();
-  engine_exit(0);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { calucwsr_main(argc, argv); }
+int main(int argc, char** argv) {
+  CalucwsrParameters p;
+  EngineOptions options;
+  options.control_file_name = "GaleWsr.tvi";
+  options.search = GroupSearch::from_start;
+  options.general_optional = true;
+  options.banner = "GaleWsr start";
+  options.announce_control_file = true;
+  return start_engine(argc, argv, options, calucwsr_group_spec(p),
+                      [&](EngineFrame& frame) { calucwsr_steps(frame, p); });
+}

@@ -1,9 +1,9 @@
-#include "recurrence_uncertainty.h"
+#include "galewsr/recurrence_uncertainty.h"
 
 #include <cmath>
 
-#include "fixed_format.h"
-#include "extreme_value.h"
+#include "common/fixed_format.h"
+#include "common/extreme_value.h"
 
 namespace tg::galewsr {
 

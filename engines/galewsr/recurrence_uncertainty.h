@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calucwsr_parameters.h"
+#include "galewsr/calucwsr_parameters.h"
 
 namespace tg::galewsr {
 

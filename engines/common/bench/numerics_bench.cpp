@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "random.h"
-#include "special_functions.h"
+#include "common/random.h"
+#include "common/special_functions.h"
 
 namespace {
 

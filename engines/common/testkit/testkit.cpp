@@ -1,10 +1,14 @@
-#include "testkit.h"
+#include "common/testkit/testkit.h"
+
+#include "common/error.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,5 +84,31 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 std::string engine_path(const std::string& name) { return std::string(TALVEN_ENGINE_DIR) + "/" + name; }
 
 std::string source_path(const std::string& relative) { return std::string(TALVEN_SOURCE_DIR) + "/" + relative; }
+
+CaughtError catch_error(const std::function<void()>& statement) {
+  CaughtError caught;
+  try {
+    statement();
+  } catch (const tg::Error& e) {
+    caught.thrown = true;
+    caught.exit_code = e.exit_code();
+    for (const std::string& line : e.console_lines()) caught.text += (caught.text.empty() ? "" : "\n") + line;
+  }
+  return caught;
+}
+
+int64_t ulp_distance(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return INT64_MAX;
+  // Doubles ordered as integers: negative values mirrored below zero.
+  const auto key = [](double x) {
+    const int64_t i = std::bit_cast<int64_t>(x);
+    return i < 0 ? INT64_MIN - i : i;
+  };
+  const int64_t ka = key(a), kb = key(b);
+  const uint64_t d = ka > kb ? uint64_t(ka) - uint64_t(kb) : uint64_t(kb) - uint64_t(ka);
+  return d > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(d);
+}
+
+bool within_relative(double a, double b, double rel) { return std::fabs(a - b) <= rel * std::fabs(b); }
 
 }  // namespace tg::testing

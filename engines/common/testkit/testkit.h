@@ -1,8 +1,15 @@
 // Helpers for the engines' tests: a fresh temporary folder per test, files
-// written and read whole, and built programs run as child processes.
+// written and read whole, built programs run as child processes, errors
+// thrown by the libraries, and tolerances.
 #pragma once
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tg::testing {
@@ -44,4 +51,43 @@ std::string engine_path(const std::string& name);
 // Path of a file under the source tree, e.g. source_path("testdata/x").
 std::string source_path(const std::string& relative);
 
+// What a statement threw: whether it threw tg::Error, the exit code main
+// would give it, and the console lines main would print, joined by '\n'.
+struct CaughtError {
+  bool thrown = false;
+  int exit_code = 0;
+  std::string text;
+};
+CaughtError catch_error(const std::function<void()>& statement);
+
+// A text is matched by a gmock matcher, or by a regular expression contained
+// in it (the form EXPECT_EXIT takes).
+template <class M>
+auto text_matcher(M m) {
+  if constexpr (std::is_convertible_v<M, std::string>)
+    return ::testing::ContainsRegex(std::string(m));
+  else
+    return m;
+}
+
+// Distance in units in the last place between two finite doubles of the same
+// sign (and across zero); the tolerance of every computed reference value.
+int64_t ulp_distance(double a, double b);
+// |a - b| <= rel * |b|: for reference values printed with a few digits.
+bool within_relative(double a, double b, double rel);
+
 }  // namespace tg::testing
+
+// The statement throws tg::Error whose exit code is `exit_code` and whose
+// console text matches `matcher` (a gmock matcher or a regular expression).
+#define EXPECT_ENGINE_ERROR(statement_, code_, matcher_)                                         \
+  do {                                                                                           \
+    const ::tg::testing::CaughtError caught_ = ::tg::testing::catch_error([&] { statement_; }); \
+    EXPECT_TRUE(caught_.thrown) << "no tg::Error from: " #statement_;                            \
+    EXPECT_EQ(caught_.exit_code, (code_)) << caught_.text;                                       \
+    EXPECT_THAT(caught_.text, ::tg::testing::text_matcher(matcher_));                            \
+  } while (0)
+
+// a and b at most `ulps` units in the last place apart.
+#define EXPECT_ULP_NEAR(a, b, ulps) EXPECT_LE(::tg::testing::ulp_distance((a), (b)), (ulps)) << (a) << " vs " << (b)
+#define EXPECT_REL_NEAR(a, b, rel) EXPECT_TRUE(::tg::testing::within_relative((a), (b), (rel))) << (a) << " vs " << (b)

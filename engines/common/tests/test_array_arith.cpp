@@ -5,7 +5,7 @@
 #include <complex>
 #include <vector>
 
-#include "array_arith.h"
+#include "common/array_arith.h"
 
 using namespace tg;
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "array_utils.h"
+#include "common/array_utils.h"
 
 using namespace tg;
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "bisection_tree.h"
-#include "plain_bisection.h"
-#include "special_functions.h"
+#include "common/bisection_tree.h"
+#include "common/tests/plain_bisection.h"
+#include "common/special_functions.h"
 
 namespace tg {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "error_stop.h"
-#include "testkit.h"
+#include "common/error_stop.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg;
 namespace tt = tg::testing;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "extreme_value.h"
+#include "common/extreme_value.h"
 
 using namespace tg;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fixed_format.h"
-#include "free_format.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
 
 using namespace tg;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "free_format.h"
+#include "common/free_format.h"
 
 using namespace tg;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "geodesy.h"
+#include "common/geodesy.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testkit.h"
+#include "common/testkit/testkit.h"
 
 namespace tt = tg::testing;
 

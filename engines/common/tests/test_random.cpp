@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "general.h"
-#include "random.h"
-#include "testkit.h"
+#include "common/random.h"
+#include "common/testkit/testkit.h"
 
 namespace tt = tg::testing;
 
@@ -41,22 +40,22 @@ TEST(R276, FirstDeviatesOfKnownSeeds) {
   for (const Case& c : cases) EXPECT_EQ(draw_r276(c.seed, 3), c.first) << c.seed;
 }
 
-TEST(R276, UniformR276RunsOnUniSeedAndStoresTheState) {
+TEST(R276, UniformR276RunsOnTheSeedStateAndStoresIt) {
   tg::reset_r276();
-  tg::general().IS_UNI_SEED_RANDOM = false;
-  tg::general().UNI_SEED = 0;
+  int32_t seed = 0;
+  tg::init_random(false, seed);
   std::vector<float> run;
   for (int i = 0; i < 3; ++i) run.push_back(tg::uniform_r276());
   EXPECT_EQ(run, draw_r276(0, 3));
   int32_t state = 0;
   tg::reset_r276();
   for (int i = 0; i < 3; ++i) tg::r276(state);
-  EXPECT_EQ(tg::general().UNI_SEED, state);
+  EXPECT_EQ(tg::r276_seed(), state);
   // The same start repeats the same sequence.
   tg::reset_r276();
-  tg::general().UNI_SEED = 0;
+  tg::r276_seed() = 0;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(tg::uniform_r276(), run[static_cast<size_t>(i)]);
-  tg::general().UNI_SEED = 0;
+  tg::r276_seed() = 0;
 }
 
 TEST(R276, PositiveSeedsShareTheFirstEightDeviates) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "plain_bisection.h"
-#include "special_functions.h"
+#include "common/tests/plain_bisection.h"
+#include "common/special_functions.h"
 
 using namespace tg;
 

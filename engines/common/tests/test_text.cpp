@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "paths.h"
-#include "testkit.h"
-#include "text.h"
+#include "common/paths.h"
+#include "common/testkit/testkit.h"
+#include "common/text.h"
 
 using namespace tg;
 namespace tt = tg::testing;

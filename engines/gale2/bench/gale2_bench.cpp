@@ -18,7 +18,7 @@
 
 #include <fmt/format.h>
 
-#include "binary_io.h"
+#include "common/binary_io.h"
 
 extern char** environ;
 namespace fs = std::filesystem;

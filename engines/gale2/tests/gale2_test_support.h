@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "testkit.h"
+#include "common/testkit/testkit.h"
 
 namespace tg::gale2::test {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "testkit.h"
+#include "common/testkit/testkit.h"
 
 namespace tg::gale3::testing {
 

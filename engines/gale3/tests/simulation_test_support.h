@@ -16,12 +16,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fixed_format.h"
-#include "general.h"
-#include "part3_parameters.h"
-#include "random.h"
-#include "testkit.h"
-#include "text.h"
+#include "common/fixed_format.h"
+#include "gale3/part3_parameters.h"
+#include "common/random.h"
+#include "common/testkit/testkit.h"
+#include "common/text.h"
 
 namespace tg::gale3::testing {
 
@@ -33,12 +32,11 @@ struct SimTree {
   tg::testing::TempDir tmp;
   Gale3Run run;
   explicit SimTree(int32_t seed = 0) {
-    set_general_defaults();
-    set_part3_defaults();
-    general().STATION_ID = 101;
-    general().UNI_SEED = seed;
+    run.g.STATION_ID = 101;
+    run.g.UNI_SEED = seed;
     reset_r276();
-    init_random(false, general().UNI_SEED);
+    init_random(false, run.g.UNI_SEED);
+    select_simulation_generator(0);
     run.work_folder = tmp.path();
     run.R = tmp.path() + "R/";
     run.sid = "101";
@@ -118,12 +116,7 @@ inline std::string nonodm_para_file(const std::array<std::array<double, 5>, 4>& 
 
 }  // namespace tg::gale3::testing
 
-// Runs `statement` in a child process with its console on the stream the
-// death test reads, and expects the exit code and text.
+// Expects `statement` to end the run with the exit code and a line that
+// contains `text`.
 #define EXPECT_STOP(statement, exit_code, text) \
-  EXPECT_EXIT(                                  \
-      {                                         \
-        ::dup2(2, 1);                           \
-        statement;                              \
-      },                                        \
-      ::testing::ExitedWithCode(exit_code), ::testing::HasSubstr(text))
+  EXPECT_ENGINE_ERROR(statement, exit_code, ::testing::HasSubstr(text))

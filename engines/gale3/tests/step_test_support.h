@@ -1,16 +1,15 @@
 // Helpers for the tests that call a Gale3 step directly: a fresh result tree
-// in a temporary folder, fixtures from tests/data, and error stops checked in
-// a child process.
+// in a temporary folder, fixtures from tests/data, and error stops checked as
+// the thrown error.
 #pragma once
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "gale3_case.h"
-#include "general.h"
-#include "part3_parameters.h"
-#include "testkit.h"
+#include "gale3/tests/gale3_case.h"
+#include "gale3/part3_parameters.h"
+#include "common/testkit/testkit.h"
 
 namespace tg::gale3::testing {
 
@@ -22,9 +21,7 @@ struct StepTree {
   tg::testing::TempDir tmp;
   Gale3Run run;
   StepTree() {
-    set_general_defaults();
-    set_part3_defaults();
-    general().STATION_ID = 101;
+    run.g.STATION_ID = 101;
     run.work_folder = tmp.path();
     run.R = tmp.path() + "R/";
     run.sid = "101";
@@ -38,12 +35,6 @@ struct StepTree {
 
 }  // namespace tg::gale3::testing
 
-// Runs `statement` in a child process with its console sent to the stream the
-// death test reads, and expects the error stop's exit code and line.
-#define EXPECT_ERROR_STOP(statement, exit_code, pattern) \
-  EXPECT_EXIT(                                           \
-      {                                                  \
-        ::tg::gale3::testing::console_to_stderr();      \
-        statement;                                       \
-      },                                                 \
-      ::testing::ExitedWithCode(exit_code), pattern)
+// Expects `statement` to end the run with the exit code and a line matching
+// the regular expression `pattern`.
+#define EXPECT_ERROR_STOP(statement, exit_code, pattern) EXPECT_ENGINE_ERROR(statement, exit_code, pattern)

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "step_test_support.h"
-#include "steps.h"
-#include "text.h"
+#include "gale3/tests/step_test_support.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 namespace {
@@ -61,7 +61,7 @@ TEST(DirDs, ResultRowOfSmallSamples) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StepTree t;
-    part3().DS_MIN = c.ds_min;
+    t.run.p.DS_MIN = c.ds_min;
     t.put("step5/correl101.txt", std::string(kHeader) + c.rows);
     t.put("step5/Oc101.txt", kOc);
     run_dirds(t.run);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "gale3_case.h"
-#include "run_eigenv.h"
-#include "testkit.h"
+#include "gale3/tests/gale3_case.h"
+#include "gale3/run_eigenv.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;
@@ -57,7 +57,7 @@ TEST(Eigen, UnreadableRowLeavesZerosButCountsInN) {
 
 // No typhoon, and a covariance that is not a number: the run stops with a
 // coded error and writes no result file for the next steps to read.
-TEST(EigenDeathTest, NoSampleOrRefusedCovarianceStops) {
+TEST(Eigen, NoSampleOrRefusedCovarianceStops) {
   struct Case {
     std::string correl;
     int exit_code;
@@ -66,19 +66,14 @@ TEST(EigenDeathTest, NoSampleOrRefusedCovarianceStops) {
   const Case cases[] = {
       {kHeader, 2, "file read error!! ecode=\\(-1\\) \\[.*step5/correl101.txt\\]"},
       {"", 2, "file read error!! ecode=\\(-1\\) \\[.*step5/correl101.txt\\]"},
-      {kHeader + "1e308 1 1 1 1\n1e308 2 1 1 1\n", 255,
-       "対称な行列ではありません。\n error!! \\[.*step5/correl101.txt\\]"},
+      // The step prints "対称な行列ではありません。" before it stops.
+      {kHeader + "1e308 1 1 1 1\n1e308 2 1 1 1\n", 255, " error!! \\[.*step5/correl101.txt\\]"},
   };
   for (const Case& c : cases) {
     tt::TempDir dir;
     tt::write_file(dir / "step5/correl101.txt", c.correl);
     tt::write_file(dir / "Z-Ck/.keep", "");
-    EXPECT_EXIT(
-        {
-          console_to_stderr();
-          eigenv("101", dir / "step5/", dir / "Z-Ck/", dir.path());
-        },
-        ::testing::ExitedWithCode(c.exit_code), c.pattern);
+    EXPECT_ENGINE_ERROR(eigenv("101", dir / "step5/", dir / "Z-Ck/", dir.path()), c.exit_code, c.pattern);
     for (const char* file : {"Z-Ck/101z.txt", "Z-Ck/101-keep.txt", "Z-Ck/101e.txt"}) {
       EXPECT_FALSE(tt::exists(dir / file)) << file;
     }

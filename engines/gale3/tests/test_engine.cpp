@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
-#include "gale3_case.h"
-#include "part3_parameters.h"
-#include "testkit.h"
+#include "gale3/driver.h"
+#include "gale3/tests/gale3_case.h"
+#include "gale3/part3_parameters.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;

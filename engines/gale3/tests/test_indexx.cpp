@@ -9,9 +9,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "general.h"
+#include "common/testkit/testkit.h"
+#include "common/error.h"
 
-#include "indexx.h"
+#include "gale3/indexx.h"
 
 namespace tg::gale3 {
 namespace {
@@ -49,20 +50,20 @@ TEST(Indexx, OrdersEveryShapeOfInput) {
   }
 }
 
-// The sort cannot go on: the run ends at once, even when IS_PAUSE is set.
-TEST(IndexxDeathTest, StackOverflowEndsWithExitCode255WithoutWaiting) {
+// The sort cannot go on: the run ends at once with a fatal error, which
+// never waits for Enter, even when IS_PAUSE is set.
+TEST(Indexx, StackOverflowEndsWithExitCode255WithoutWaiting) {
   std::vector<double> arr(5000);
   for (std::size_t i = 0; i < arr.size(); ++i) arr[i] = static_cast<double>((i * 7919) % 5000);
   std::vector<int32_t> indx(arr.size());
-  EXPECT_EXIT(
-      {
-        ::dup2(2, 1);
-        general().IS_PAUSE = true;
-        indexx(arr, indx, 4);
-      },
-      ::testing::ExitedWithCode(255),
-      ::testing::AllOf(::testing::HasSubstr("NSTACK too small in indexx"),
-                       ::testing::Not(::testing::HasSubstr("Enter"))));
+  try {
+    indexx(arr, indx, 4);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.exit_code(), 255);
+    EXPECT_FALSE(e.is_stop());
+    EXPECT_THAT(e.console_lines(), ::testing::ElementsAre(" NSTACK too small in indexx"));
+  }
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "jacobi_eigen.h"
+#include "common/testkit/testkit.h"
+#include "gale3/jacobi_eigen.h"
 
 using namespace tg::gale3;
 using V = std::vector<double>;
@@ -80,7 +81,7 @@ TEST(Jacobi, RefusesMatrixThatIsNotSymmetric) {
   }
 }
 
-TEST(JacobiDeathTest, RotationLimitStopsWithCode255) {
+TEST(Jacobi, RotationLimitStopsWithCode255) {
   V a = from_rows({{4, 1, 0.5}, {1, 3, 0.2}, {0.5, 0.2, 2}}), d(3), v(9);
-  EXPECT_EXIT(jacobi_eigen(3, a, d, v, 2), testing::ExitedWithCode(255), "");
+  EXPECT_ENGINE_ERROR(jacobi_eigen(3, a, d, v, 2), 255, "");
 }

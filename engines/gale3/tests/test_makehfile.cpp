@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "step_test_support.h"
-#include "steps.h"
-#include "text.h"
+#include "gale3/tests/step_test_support.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 namespace {

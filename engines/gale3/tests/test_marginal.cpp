@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "gale3_case.h"
-#include "run_mpdf_z.h"
-#include "testkit.h"
+#include "gale3/tests/gale3_case.h"
+#include "gale3/run_mpdf_z.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;
@@ -64,13 +64,8 @@ TEST(Marginal, KeepFileWithoutDataGivesZeroLines) {
   }
 }
 
-TEST(MarginalDeathTest, MissingKeepFile) {
+TEST(Marginal, MissingKeepFile) {
   tt::TempDir dir;
   tt::write_file(dir / "Z-Ck/.keep", "");
-  EXPECT_EXIT(
-      {
-        console_to_stderr();
-        MPDF_z("101", dir / "Z-Ck/", dir.path());
-      },
-      ::testing::ExitedWithCode(1), "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/101-keep.txt\\]");
+  EXPECT_ENGINE_ERROR(MPDF_z("101", dir / "Z-Ck/", dir.path()), 1, "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/101-keep.txt\\]");
 }

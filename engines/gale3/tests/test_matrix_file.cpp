@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "gale3_case.h"
-#include "run_matrix.h"
-#include "testkit.h"
+#include "gale3/tests/gale3_case.h"
+#include "gale3/run_matrix.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;
@@ -59,7 +59,7 @@ TEST(MatrixFile, TransposeOfTheEigenvectors) {
 
 // An e.txt that ends early or holds a wrong count is a read error: no
 // matrix of zeros is written.
-TEST(MatrixFileDeathTest, ShortOrMalformedInputStopsWithoutMatrix) {
+TEST(MatrixFile, ShortOrMalformedInputStopsWithoutMatrix) {
   struct Case {
     std::string e_txt;
     int exit_code;
@@ -75,19 +75,9 @@ TEST(MatrixFileDeathTest, ShortOrMalformedInputStopsWithoutMatrix) {
     tt::TempDir dir;
     tt::write_file(dir / "Z-Ck/101e.txt", c.e_txt);
     tt::write_file(dir / "step4/.keep", "");
-    EXPECT_EXIT(
-        {
-          console_to_stderr();
-          make_matrix("101", dir / "Z-Ck/", dir / "step4/");
-        },
-        ::testing::ExitedWithCode(c.exit_code), c.pattern);
+    EXPECT_ENGINE_ERROR(make_matrix("101", dir / "Z-Ck/", dir / "step4/"), c.exit_code, c.pattern);
     EXPECT_FALSE(tt::exists(dir / "step4/matrix101.txt"));
   }
   tt::TempDir empty;
-  EXPECT_EXIT(
-      {
-        console_to_stderr();
-        make_matrix("101", empty / "Z-Ck/", empty / "step4/");
-      },
-      ::testing::ExitedWithCode(1), "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/101e.txt\\]");
+  EXPECT_ENGINE_ERROR(make_matrix("101", empty / "Z-Ck/", empty / "step4/"), 1, "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/101e.txt\\]");
 }

@@ -8,8 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "general.h"
-#include "mixed_distribution.h"
+#include "common/testkit/testkit.h"
+#include "common/console.h"
+#include "gale3/mixed_distribution.h"
 
 namespace tg::gale3 {
 namespace {
@@ -64,7 +65,7 @@ TEST(MixedDistribution, InverseMatchesIndependentDistribution) {
 // A u outside what the bracket covers gives the end on its side, prints the
 // diagnostic, and waits for Enter only when IS_PAUSE asks for it.
 TEST(MixedDistribution, UnbracketedRootTakesTheEndOnTheSideOfU) {
-  set_general_defaults();
+  set_pause(false);
   // Normal part with mean 4, sd 1: F(-1) ~ 2.9e-7, F(5) ~ 0.84.
   const Model m{1.0f, 4.0f, 2.0f, 10.0f, 1.0f};
   struct Case {
@@ -84,11 +85,11 @@ TEST(MixedDistribution, UnbracketedRootTakesTheEndOnTheSideOfU) {
   invert(0.5f, std::nanf(""), 1.5f, 2.0f, 10.0f, 1.0f);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 
-  general().IS_PAUSE = true;
+  set_pause(true);
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(invert(0.0f, m.an, m.bn, m.aw, m.bw, m.k), -1.0f);
   EXPECT_NE(::testing::internal::GetCapturedStdout().find("Enter"), std::string::npos);
-  set_general_defaults();
+  set_pause(false);
 }
 
 // The kept tree of midpoints changes no result.
@@ -121,13 +122,8 @@ float never_converges(float x, float, float, float, float, float) {
   return std::nanf("");
 }
 
-TEST(MixedDistributionDeathTest, NoConvergenceEndsWithExitCode255) {
-  EXPECT_EXIT(
-      {
-        ::dup2(2, 1);
-        rtbis_mixed(never_converges, -1.0f, 5.0f, 0.0f, 0.0f, 0.1f, 1.5f, 2.0f, 10.0f, 0.5f);
-      },
-      ::testing::ExitedWithCode(255), ::testing::HasSubstr("j =jamax"));
+TEST(MixedDistribution, NoConvergenceEndsWithExitCode255) {
+  EXPECT_ENGINE_ERROR(rtbis_mixed(never_converges, -1.0f, 5.0f, 0.0f, 0.0f, 0.1f, 1.5f, 2.0f, 10.0f, 0.5f), 255, ::testing::HasSubstr("j =jamax"));
 }
 
 TEST(MixedDistribution, ErfR4FollowsTheErrorFunction) {

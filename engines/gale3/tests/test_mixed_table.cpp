@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "gale3_case.h"
-#include "run_mixed_param.h"
-#include "testkit.h"
+#include "gale3/tests/gale3_case.h"
+#include "gale3/run_mixed_param.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;
@@ -61,15 +61,10 @@ TEST(MixedTable, UnreadableSourceEndsTheTable) {
   EXPECT_EQ(run_table(dir), kHeader + kRows[0] + kRows[1]);
 }
 
-TEST(MixedTableDeathTest, MissingSourceStopsAfterTheRowsBefore) {
+TEST(MixedTable, MissingSourceStopsAfterTheRowsBefore) {
   tt::TempDir dir;
   write_sources(dir);
   std::remove((dir / "Z-Ck/Mixed101_z3.txt").c_str());
-  EXPECT_EXIT(
-      {
-        console_to_stderr();
-        mixed_param("101", dir / "Z-Ck/");
-      },
-      ::testing::ExitedWithCode(1), "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/Mixed101_z3.txt\\]");
+  EXPECT_ENGINE_ERROR(mixed_param("101", dir / "Z-Ck/"), 1, "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/Mixed101_z3.txt\\]");
   EXPECT_EQ(tt::read_file(dir / "Z-Ck/Mixed101.txt"), kHeader + kRows[0] + kRows[1]);
 }

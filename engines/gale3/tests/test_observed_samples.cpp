@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "MakefileX1X2.h"
-#include "gale3_case.h"
-#include "testkit.h"
+#include "gale3/observed_samples.h"
+#include "gale3/tests/gale3_case.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;

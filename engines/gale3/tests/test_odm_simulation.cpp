@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "fixed_format.h"
-#include "odm_simulation.h"
-#include "simulated_years.h"
-#include "simulation_test_support.h"
+#include "common/fixed_format.h"
+#include "gale3/odm_simulation.h"
+#include "gale3/simulated_years.h"
+#include "gale3/tests/simulation_test_support.h"
 
 namespace tg::gale3 {
 namespace {
@@ -125,20 +125,21 @@ TEST(Poiss, RatesBeyondTheTableAreRefused) {
   }
 }
 
-// UNI_SEED_TYPE 0 draws from the engine's own generator, whose state is
-// UNI_SEED; any other value leaves that state alone.
+// UNI_SEED_TYPE 0 draws from the engine's own generator, whose state starts
+// as UNI_SEED; any other value leaves that state alone.
 TEST(Poiss, DrawsFromTheChosenGenerator) {
   for (const int32_t type : {0, 1}) {
     SimTree tree(5);
-    general().UNI_SEED_TYPE = type;
+    select_simulation_generator(type);
     std::vector<int32_t> counts(50);
     ASSERT_TRUE(poiss(counts, 3.0f));
     if (type == 0) {
-      EXPECT_NE(general().UNI_SEED, 5);
+      EXPECT_NE(r276_seed(), 5);
     } else {
-      EXPECT_EQ(general().UNI_SEED, 5);
+      EXPECT_EQ(r276_seed(), 5);
     }
   }
+  select_simulation_generator(0);
 }
 
 TEST(OdmSimulation, YearCountsAddUpToTheRows) {
@@ -202,7 +203,7 @@ TEST(OdmSimulation, CountsAndMarginsFollowTheModel) {
 // DP_MIN becomes log10(DP_MIN) and leaves the other columns alone.
 TEST(OdmSimulation, DistanceAndLowerLimits) {
   SimTree tree;
-  part3().DS_MIN = 5000.0f;
+  tree.run.p.DS_MIN = 5000.0f;
   HModel h = plain_model(4.0);
   h.m[0] = -10.0;                 // dp around 1e-10
   h.P[4] = {0, 0, 10.0, -5.0, 0};  // x5 uniform in [-5, 5]

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gale3_case.h"
+#include "gale3/tests/gale3_case.h"
 
 namespace tg::gale3 {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "fixed_format.h"
-#include "parameter_modification.h"
-#include "simulation_test_support.h"
+#include "common/fixed_format.h"
+#include "gale3/parameter_modification.h"
+#include "gale3/tests/simulation_test_support.h"
 
 namespace tg::gale3 {
 namespace {
@@ -102,7 +102,7 @@ TEST(ParameterModification, SingleRowTakesTheMedians) {
 
 TEST(ParameterModification, LowerLimitOfDp) {
   SimTree tree;
-  part3().DP_MIN = 30.0f;
+  tree.run.p.DP_MIN = 30.0f;
   const double limit = std::log10(30.0f);
   const std::vector<Row> out = modify(tree, kSample);
   int held = 0;

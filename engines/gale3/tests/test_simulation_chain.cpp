@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gale3_case.h"
-#include "simulation_test_support.h"
+#include "gale3/tests/gale3_case.h"
+#include "gale3/tests/simulation_test_support.h"
 
 namespace tg::gale3 {
 namespace {

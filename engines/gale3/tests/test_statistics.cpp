@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "statistics.h"
+#include "gale3/statistics.h"
 
 using namespace tg::gale3;
 using V = std::vector<double>;

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "step_test_support.h"
-#include "steps.h"
-#include "text.h"
+#include "gale3/tests/step_test_support.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 namespace {
@@ -29,7 +29,7 @@ TEST(ZFileCheck, WritesTheModelRowOfTheSample) {
   for (const bool mixed : {false, true}) {
     SCOPED_TRACE(mixed);
     StepTree t;
-    part3().OPTION_MIXED = mixed;
+    t.run.p.OPTION_MIXED = mixed;
     t.put("X-Ck/101x.txt", fixture("zfilecheck/101x.txt"));
     t.put("DirDs/101DirDs.txt", fixture("zfilecheck/101DirDs.txt"));
     run_zfilecheck(t.run);
@@ -60,7 +60,7 @@ TEST(ZFileCheck, DirectionModelFromTheDirDsFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StepTree t;
-    part3().OPTION_MIXED = true;
+    t.run.p.OPTION_MIXED = true;
     t.put("X-Ck/101x.txt", fixture("zfilecheck/101x.txt"));
     if (c.dirds != nullptr) t.put("DirDs/101DirDs.txt", c.dirds);
     run_zfilecheck(t.run);

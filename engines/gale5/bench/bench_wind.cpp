@@ -6,9 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "general.h"
-#include "special_functions.h"
-#include "surface_wind.h"
+#include "common/random.h"
+#include "common/general.h"
+#include "common/special_functions.h"
+#include "gale5/surface_wind.h"
 
 namespace tg::gale5 {
 namespace {
@@ -90,7 +91,7 @@ void BM_SiteStepWithDraw(benchmark::State& state) {
   const std::vector<TyphoonAt> steps = track();
   std::vector<GradientStep> shared;
   for (const auto& t : steps) shared.push_back(gradient_step(kStation, t));
-  general().UNI_SEED = 0;
+  r276_seed() = 0;
   SiteModel site = site_model(1);
   SiteStep out;
   std::size_t i = 0;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "testkit.h"
+#include "common/testkit/testkit.h"
 
 namespace tg::gale5::testcase {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <map>
 
-#include "gale5_case.h"
+#include "gale5/tests/gale5_case.h"
 
 namespace tg::gale5 {
 namespace {

@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <map>
 
-#include "fixed_format.h"
-#include "free_format.h"
-#include "gale5_case.h"
-#include "general.h"
-#include "paths.h"
-#include "random.h"
-#include "site_inputs.h"
-#include "station_history.h"
-#include "surface_wind.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale5/tests/gale5_case.h"
+#include "common/general.h"
+#include "common/paths.h"
+#include "common/random.h"
+#include "gale5/site_inputs.h"
+#include "common/station_history.h"
+#include "gale5/surface_wind.h"
 
 namespace tg::gale5 {
 namespace {
@@ -124,8 +124,7 @@ std::string maxima_row(const std::array<double, 13>& m) {
 }
 
 std::map<std::string, std::string> one_site_after_another(const TempDir& dir, const Case& c) {
-  set_general_defaults();
-  GeneralGroup& g = general();
+  GeneralGroup g;
   g.OBSFILEPATH = dir / "ObsFileT/";
   g.STATION_ID = 101;
   g.UNI_SEED_TYPE = c.uni_seed_type;
@@ -139,7 +138,7 @@ std::map<std::string, std::string> one_site_after_another(const TempDir& dir, co
 
   std::map<std::string, std::string> files;
   for (const Site& fs_site : c.sites) {
-    g.UNI_SEED = 0;  // the driver's reset before every site
+    r276_seed() = 0;  // the driver's reset before every site
     SITE site;
     site.HEIGHT = fs_site.height;
     site.FLAG_HI = fs_site.flag_hi;
@@ -167,7 +166,7 @@ std::map<std::string, std::string> one_site_after_another(const TempDir& dir, co
     int32_t y = 0, k = 0, k2 = 0;
     double t = 0, lat = 0, lon = 0, pc = 0, dp = 0, rm = 0, cc = 0, th = 0;
     while (in.read(y, k, t, lat, lon, pc, dp, rm, cc, th, k2) == kReadOk) {
-      const SiteStep s = site_wind_step(station, typhoon_from_record(lat, lon, dp, rm, cc, th), model);
+      const SiteStep s = site_wind_step(station, typhoon_from_record(lat, lon, dp, rm, cc, th), model, g.UNI_SEED_TYPE);
       append_i(rows, y, 5);
       rows += ',';
       append_i(rows, k, 5);

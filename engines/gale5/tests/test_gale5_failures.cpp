@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "gale5_case.h"
+#include "gale5/tests/gale5_case.h"
 
 namespace tg::gale5 {
 namespace {

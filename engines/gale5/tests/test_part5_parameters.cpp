@@ -2,15 +2,15 @@
 // program gives it, and the defaults of what it leaves out.
 #include <gtest/gtest.h>
 
-#include "control_group.h"
-#include "part5_parameters.h"
-#include "text.h"
+#include "common/control_group.h"
+#include "gale5/part5_parameters.h"
+#include "common/text.h"
 
 namespace tg::gale5 {
 namespace {
 
 TEST(Part5Parameters, KeysSitesAndDefaults) {
-  set_part5_defaults();
+  Part5Parameters p;
   LineReader file;
   file.set_text(
       "&Part5_Parameters\n"
@@ -21,8 +21,7 @@ TEST(Part5Parameters, KeysSitesAndDefaults) {
       "Site(1).ratio_file_type = -1\nSite(1).ratio_file = ''\nSite(1).output_file = '.\\A_result.txt'\n"
       "site(3)%OUTPUT_FILE = 'C_result.txt'\n"
       "is_calug_P13 = .true.\n/\n");
-  ASSERT_EQ(read_control_group(file, part5_group_spec(), GroupSearch::forward), 0);
-  const Part5Parameters& p = part5();
+  ASSERT_EQ(read_control_group(file, part5_group_spec(p), GroupSearch::forward), 0);
   EXPECT_EQ(p.PART3_RESULTPATH, ".\\Result_Part3\\");
   EXPECT_EQ(p.SIMU_YEAR, 500);
   EXPECT_EQ(p.TIMEHIS_RUN_FLAG, 1);
@@ -50,9 +49,9 @@ TEST(Part5Parameters, KeysSitesAndDefaults) {
   }
   EXPECT_EQ(p.SITE_LIST[2].OUTPUT_FILE, "C_result.txt");
   EXPECT_EQ(p.log_file, "Gale5.log");
-  set_part5_defaults();
-  EXPECT_EQ(part5().SITE_LIST[0].HEIGHT, 12.300000190734863);
-  EXPECT_EQ(part5().DSMAX, 500.0f);
+  const Part5Parameters defaults;
+  EXPECT_EQ(defaults.SITE_LIST[0].HEIGHT, 12.300000190734863);
+  EXPECT_EQ(defaults.DSMAX, 500.0f);
 }
 
 }  // namespace

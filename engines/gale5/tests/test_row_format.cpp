@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "fixed_format.h"
-#include "row_format.h"
+#include "common/fixed_format.h"
+#include "gale5/row_format.h"
 
 namespace tg::gale5 {
 namespace {

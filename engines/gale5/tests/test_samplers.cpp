@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "general.h"
-#include "paths.h"
-#include "random.h"
-#include "samplers.h"
-#include "testkit.h"
+#include "common/general.h"
+#include "common/paths.h"
+#include "common/random.h"
+#include "gale5/samplers.h"
+#include "common/testkit/testkit.h"
 
 namespace tg::gale5 {
 namespace {
@@ -56,14 +56,14 @@ TEST(ReadSplineTxt, StaysWithinTheTable) {
   EXPECT_NEAR(read_spline_txt(0.9f), row_y(500) + (0.9f - 0.5f) * slope_hi, 1e-3f);
 }
 
-TEST(ReadSplineTxtDeathTest, MissingFileOrBadRowStops) {
+TEST(ReadSplineTxt, MissingFileOrBadRowStops) {
   testing::TempDir dir;
   InFolder in(dir.path());
-  EXPECT_EXIT(read_spline_txt(0.5f), ::testing::ExitedWithCode(1), "");
+  EXPECT_ENGINE_ERROR(read_spline_txt(0.5f), 1, "");
   testing::write_file(dir / "spline.txt", "0.001 1.0 0\n0.002 x 0\n");
-  EXPECT_EXIT(read_spline_txt(0.5f), ::testing::ExitedWithCode(2), "");
+  EXPECT_ENGINE_ERROR(read_spline_txt(0.5f), 2, "");
   testing::write_file(dir / "spline.txt", "0.001 1.0 0\n");
-  EXPECT_EXIT(read_spline_txt(0.5f), ::testing::ExitedWithCode(2), "");
+  EXPECT_ENGINE_ERROR(read_spline_txt(0.5f), 2, "");
 }
 
 TEST(SplineDeriv2, ReproducesCubicWithClampedEnds) {
@@ -90,8 +90,7 @@ TEST(SplineDeriv2, NaturalEndsAboveThreshold) {
 
 // Draws restart from the generator's fixed start.
 void restart_r276() {
-  general().IS_UNI_SEED_RANDOM = false;
-  general().UNI_SEED = 0;
+  r276_seed() = 0;
 }
 
 TEST(Samplers, UniformInInterval) {
@@ -133,10 +132,10 @@ TEST(Samplers, SplineParameterBlendsLineAndTable) {
   }
 }
 
-TEST(SamplersDeathTest, UnreachableBoundsStop) {
+TEST(Samplers, UnreachableBoundsStop) {
   restart_r276();
   // dp = 10^2.5 lies above 143 hPa whatever the draw.
-  EXPECT_EXIT(sample_pc_extreme(1.0f, 2.0f, 0.5f, 0.0f), ::testing::ExitedWithCode(255), "");
+  EXPECT_ENGINE_ERROR(sample_pc_extreme(1.0f, 2.0f, 0.5f, 0.0f), 255, "");
 }
 
 }  // namespace

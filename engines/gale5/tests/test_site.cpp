@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "site.h"
+#include "common/testkit/testkit.h"
+#include "gale5/site.h"
 
 namespace tg::gale5 {
 namespace {
@@ -61,22 +62,16 @@ TEST(PrepareSite, CopiesRecordAndDisplacementTerm) {
   EXPECT_EQ(prepare_site(site, rough, default_direction_table(), "", "1").hiII, 0.0);
 }
 
-TEST(PrepareSiteDeathTest, HeightNotAboveDisplacementStops) {
+TEST(PrepareSite, HeightNotAboveDisplacementStops) {
   SITE site;  // 12.3 m
   site.FLAG_HI = 1;
   RoughnessTable rough = uniform_roughness(0.1);
   rough[20] = 2.0;  // 8.55 * 2^0.86 = 15.5 m > 12.3 m
   // The error line goes to standard output; the death test reads standard error.
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        prepare_site(site, rough, default_direction_table(), "", "7 (Site7.txt)");
-      },
-      ::testing::ExitedWithCode(255), "error!! \\[site 7 \\(Site7.txt\\): height");
+  EXPECT_ENGINE_ERROR(prepare_site(site, rough, default_direction_table(), "", "7 (Site7.txt)"), 255, "error!! \\[site 7 \\(Site7.txt\\): height");
   site.FLAG_HI = 0;
   site.HEIGHT = 0.0;  // no displacement, but no height either
-  EXPECT_EXIT(prepare_site(site, rough, default_direction_table(), "", "8"),
-              ::testing::ExitedWithCode(255), "");
+  EXPECT_ENGINE_ERROR(prepare_site(site, rough, default_direction_table(), "", "8"), 255, "");
 }
 
 }  // namespace

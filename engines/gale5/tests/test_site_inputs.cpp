@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "error_stop.h"
-#include "free_format.h"
-#include "site_inputs.h"
-#include "testkit.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "gale5/site_inputs.h"
+#include "common/testkit/testkit.h"
 
 namespace tg::gale5 {
 namespace {

@@ -2,7 +2,7 @@
 // annual and per-typhoon files.
 #include <gtest/gtest.h>
 
-#include "site_results.h"
+#include "gale5/site_results.h"
 
 namespace tg::gale5 {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "general.h"
-#include "surface_wind.h"
-#include "testkit.h"
+#include "common/random.h"
+#include "gale5/surface_wind.h"
+#include "common/testkit/testkit.h"
 
 namespace tg::gale5 {
 namespace {
@@ -276,21 +276,14 @@ TEST(SurfaceWindRoughness, NonPositiveRoughnessStopsNamingFileAndDirection) {
   RoughnessTable t;
   t.fill(0.2);
   require_positive_roughness(t, "site.rgh");  // returns
-  general().IS_PAUSE = false;
   for (double bad : {0.0, -0.05, std::nan("")}) {
     t[11] = bad;
-    EXPECT_EXIT(
-        {
-          dup2(STDERR_FILENO, STDOUT_FILENO);
-          require_positive_roughness(t, "site.rgh");
-        },
-        ::testing::ExitedWithCode(2), "file read error!! \\[site.rgh: .* direction 120 ");
+    EXPECT_ENGINE_ERROR(require_positive_roughness(t, "site.rgh"), 2, "file read error!! \\[site.rgh: .* direction 120 ");
   }
 }
 
 TEST(SurfaceWindRandom, DrawsInsideUnitInterval) {
-  general().UNI_SEED = 0;
-  general().IS_UNI_SEED_RANDOM = false;
+  r276_seed() = 0;
   // The first deviate of the engine's generator from state 0.
   EXPECT_FLOAT_EQ(step_uniform(0), 0.28538093f);
   for (int i = 0; i < 200000; ++i) {
@@ -301,11 +294,9 @@ TEST(SurfaceWindRandom, DrawsInsideUnitInterval) {
 }
 
 TEST(SurfaceWindRandom, WholeStepDrawsItsDeviate) {
-  general().UNI_SEED = 0;
-  general().IS_UNI_SEED_RANDOM = false;
-  general().UNI_SEED_TYPE = 0;
+  r276_seed() = 0;
   SiteModel site = reference_model();
-  const SiteStep out = site_wind_step(kStation, kTyphoon, site);
+  const SiteStep out = site_wind_step(kStation, kTyphoon, site, 0);
   // inverse_normal(0.28538093) by the normal quantile, to bisection accuracy.
   EXPECT_NEAR(out.ranN, -0.5669298, 2e-6);
   SiteModel again = reference_model();

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <random>
 
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "text.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/text.h"
 #include <cstring>
 #include <fmt/format.h>
-#include "free_format.h"
-#include "testkit.h"
-#include "time_history.h"
-#include "track.h"
+#include "common/free_format.h"
+#include "common/testkit/testkit.h"
+#include "gale5/time_history.h"
+#include "gale5/track.h"
 
 namespace tg::gale5 {
 namespace {

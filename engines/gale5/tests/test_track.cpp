@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "general.h"
-#include "random.h"
-#include "track.h"
+#include "common/general.h"
+#include "common/random.h"
+#include "gale5/track.h"
 
 namespace tg::gale5 {
 namespace {
@@ -65,7 +65,7 @@ TEST(TrackEnded, FilledOrOutsideTheRadius) {
 
 TEST(GaussPolar, PairsFromR276AndDropOnNegativeSeed) {
   reset_r276();
-  general().UNI_SEED = 0;
+  r276_seed() = 0;
   // The first pair from r276's deviates 0.28538093 and 0.25335822 (the
   // values computed apart in single precision).
   EXPECT_FLOAT_EQ(normal_dev(1011.915f, 3.6028f), 1008.37207f);
@@ -73,10 +73,10 @@ TEST(GaussPolar, PairsFromR276AndDropOnNegativeSeed) {
   // A fresh pair keeps its second deviate, until UNI_SEED turns negative:
   // r276 restarts (from 1, as for 0) and the kept deviate is dropped.
   gauss_polar();
-  general().UNI_SEED = -1;
+  r276_seed() = -1;
   EXPECT_FLOAT_EQ(gauss_polar(), -0.98337770f);
   EXPECT_FLOAT_EQ(gauss_polar(), -0.85570091f);
-  general().UNI_SEED = 0;
+  r276_seed() = 0;
   reset_r276();
 }
 

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "wind_model.h"
+#include "common/testkit/testkit.h"
+#include "gale5/wind_model.h"
 
 namespace tg::gale5 {
 namespace {
@@ -79,15 +80,9 @@ TEST(CalUg, NoPressureNoMotionGivesCalm) {
   EXPECT_DOUBLE_EQ(w.xi, 1.0);
 }
 
-TEST(CalUgDeathTest, NegativeDiscriminantExits255) {
+TEST(CalUg, NegativeDiscriminantExits255) {
   // A pressure rise towards the centre (dp < 0) with no Coriolis or motion.
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        double r = 50000.0;
-        cal_ug(r, 0.0, -1000.0, 40000.0, 0.0, 0.0);
-      },
-      ::testing::ExitedWithCode(255), "ERROR in cal_ug \\(d<0.0\\)");
+  EXPECT_ENGINE_ERROR({ double r = 50000.0; cal_ug(r, 0.0, -1000.0, 40000.0, 0.0, 0.0); }, 255, "ERROR in cal_ug \\(d<0.0\\)");
 }
 
 TEST(CalUgNochk, MatchesCalUgAndFloorsNonPositiveA) {

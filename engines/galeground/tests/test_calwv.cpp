@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "calwv.h"
-#include "general.h"
-#include "random.h"
+#include "galeground/calwv.h"
+#include "common/testkit/testkit.h"
+#include "common/random.h"
 
 namespace tg::galeground {
 namespace {
@@ -69,18 +69,18 @@ TEST(GroundCalUg, GradientBalance) {
   EXPECT_NEAR(g.I * g.xi, f + 2 * g.ug / r, 1e-15);
 }
 
-TEST(GroundCalUgDeathTest, NegativeDiscriminantStopsWith255) {
+TEST(GroundCalUg, NegativeDiscriminantStopsWith255) {
   // A negative pressure depth: h^2 + r P1 / rho < 0.
   double r = 50000;
-  EXPECT_EXIT(cal_ug(r, 1e-4, -3000.0, 40000.0, 0.0, 0.0), ::testing::ExitedWithCode(255), "");
+  EXPECT_ENGINE_ERROR(cal_ug(r, 1e-4, -3000.0, 40000.0, 0.0, 0.0), 255, "");
 }
 
 // The generator restarted: UNI_SEED 0 gives 0.28538093 first, a negative
 // normal deviate.
 void restart_r276() {
   reset_r276();
-  general().IS_UNI_SEED_RANDOM = false;
-  general().UNI_SEED = 0;
+  int32_t seed = 0;
+  init_random(false, seed);
 }
 
 TEST(Calwv, CentreAtTheSiteLiesAt5PercentOfTheRadius) {
@@ -100,7 +100,7 @@ TEST(Calwv, CentreAtTheSiteLiesAt5PercentOfTheRadius) {
   const GradientWind g = cal_ug(r5, 2 * kOmega * std::sin(in.site_lat), in.dp, in.rm, in.c, in.heading);
   EXPECT_EQ(r.ug, g.ug);
   EXPECT_DOUBLE_EQ(r.ug_dir, kPi / 2);
-  EXPECT_EQ(general().UNI_SEED, 1454538876) << "one draw";
+  EXPECT_EQ(r276_seed(), 1454538876) << "one draw";
   for (double d : {r.ug_dir, r.us_dir, r.usn_dir}) {
     EXPECT_GT(d, -kPi);
     EXPECT_LE(d, kPi);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "binary_io.h"
-#include "testkit.h"
-#include "text.h"
+#include "common/binary_io.h"
+#include "common/testkit/testkit.h"
+#include "common/text.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "binary_io.h"
-#include "ground_track.h"
-#include "testkit.h"
-#include "track_file.h"
-#include "typhoon_list.h"
+#include "common/binary_io.h"
+#include "galeground/ground_track.h"
+#include "common/testkit/testkit.h"
+#include "common/track_file.h"
+#include "galeground/typhoon_list.h"
 
 namespace tg::galeground {
 namespace {
@@ -83,18 +83,20 @@ TEST(GroundTrack, AtMost10000PointsAreTaken) {
   EXPECT_EQ(read_ground_track(dir / "y0002.txt").size(), kMaxGroundPoints);
 }
 
-TEST(GroundTrackDeathTest, DamagedTracksStopTheRun) {
+TEST(GroundTrack, DamagedTracksStopTheRun) {
   TempDir dir;
   BinPoint p{1, 1, {0, 30, 130, 950, 40, 60, 18, 45}};
   std::string short_binary = binary_track(2, {p, p});
   short_binary.resize(short_binary.size() - 1);
   write_file(dir / "y0001.dat", short_binary);
   write_file(dir / "y0003.txt", "0,3,2,0,0,0,0,0,0\n1,1,0,30,130,950,40,60,18,45\n1,1,0,3O,130,950,40,60,18,45\n");
-  for (const char* name : {"y0001.dat", "y0003.txt"})
-    EXPECT_EXIT(read_ground_track(dir / name), ::testing::ExitedWithCode(2), "") << name;
+  for (const char* name : {"y0001.dat", "y0003.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_ENGINE_ERROR(read_ground_track(dir / name), 2, "");
+  }
   // Missing in both forms: the .dat name is reported.
   EXPECT_EQ(track_path(dir.path(), "0009"), dir / "y0009.dat");
-  EXPECT_EXIT(read_ground_track(dir / "y0009.dat"), ::testing::ExitedWithCode(1), "");
+  EXPECT_ENGINE_ERROR(read_ground_track(dir / "y0009.dat"), 1, "");
 }
 
 TEST(TyphoonList, IdentifiersAndYears) {
@@ -120,7 +122,7 @@ TEST(TyphoonList, IdentifiersAndYears) {
   EXPECT_EQ(list[3].year, 2049);
 }
 
-TEST(TyphoonListDeathTest, BadListsStopTheRun) {
+TEST(TyphoonList, BadListsStopTheRun) {
   struct Case {
     const char* text;
     int code;
@@ -137,9 +139,10 @@ TEST(TyphoonListDeathTest, BadListsStopTheRun) {
   for (const Case& c : cases) {
     const std::string path = dir / ("list" + std::to_string(k++));
     write_file(path, c.text);
-    EXPECT_EXIT(read_typhoon_list(path), ::testing::ExitedWithCode(c.code), "") << c.text;
+    SCOPED_TRACE(c.text);
+    EXPECT_ENGINE_ERROR(read_typhoon_list(path), c.code, "");
   }
-  EXPECT_EXIT(read_typhoon_list(dir / "missing"), ::testing::ExitedWithCode(1), "");
+  EXPECT_ENGINE_ERROR(read_typhoon_list(dir / "missing"), 1, "");
 }
 
 }  // namespace

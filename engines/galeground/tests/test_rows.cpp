@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ground_rows.h"
+#include "common/testkit/testkit.h"
+#include "galeground/ground_rows.h"
 
 namespace tg::galeground {
 namespace {
@@ -48,10 +49,10 @@ TEST(AnnualRows, YearLogic) {
   for (const Case& c : cases) EXPECT_EQ(close_years(c.begin, c.years), c.rows) << c.name;
 }
 
-TEST(AnnualRowsDeathTest, AYearClosedTwiceIsAnInternalError) {
+TEST(AnnualRows, AYearClosedTwiceIsAnInternalError) {
   AnnualRows rows(1961);
   rows.close_year(1970, YearMax{});
-  EXPECT_EXIT(rows.close_year(1970, YearMax{}), ::testing::ExitedWithCode(255), "");
+  EXPECT_ENGINE_ERROR(rows.close_year(1970, YearMax{}), 255, "");
 }
 
 TEST(Rows, FixedFields) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "testkit.h"
-#include "text.h"
+#include "common/testkit/testkit.h"
+#include "common/text.h"
 
 namespace {
 

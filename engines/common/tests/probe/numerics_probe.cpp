@@ -1,17 +1,18 @@
 // Child program of the numerical routines' tests. argv[1] names a case; the
-// failure cases end through nrerror or an assertion, the others print values
-// (one per line, "%.9g") and return 0.
+// failure cases end through nrerror or an assertion, whose error this main
+// reports as an engine's main does; the others print values (one per line,
+// "%.9g") and return 0.
 #include <fmt/core.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "array_arith.h"
-#include "array_utils.h"
-#include "general.h"
-#include "random.h"
-#include "special_functions.h"
+#include "common/array_arith.h"
+#include "common/array_utils.h"
+#include "common/error.h"
+#include "common/random.h"
+#include "common/special_functions.h"
 
 using namespace tg;
 
@@ -27,10 +28,7 @@ void print_draws() {
   for (int i = 0; i < 3; ++i) fmt::print("platform {:.9g}\n", uniform_rand());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
+void run_case(int argc, char** argv) {
   const std::string what = argv[1];
   if (what == "nrerror") nrerror("a message");
   if (what == "assert1") assert1(false, "tag one");
@@ -66,10 +64,20 @@ int main(int argc, char** argv) {
   }
   if (what == "random") {
     // random <IS_UNI_SEED_RANDOM 0|1> <UNI_SEED>
-    general().IS_UNI_SEED_RANDOM = std::atoi(argv[2]) != 0;
-    general().UNI_SEED = static_cast<int32_t>(std::atol(argv[3]));
-    init_random(general().IS_UNI_SEED_RANDOM, general().UNI_SEED);
+    int32_t seed = static_cast<int32_t>(std::atol(argv[3]));
+    init_random(std::atoi(argv[2]) != 0, seed);
     print_draws();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  try {
+    run_case(argc, argv);
+  } catch (const Error& e) {
+    return report_error(e);
   }
   return 0;
 }

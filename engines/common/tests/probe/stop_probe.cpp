@@ -5,14 +5,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "console.h"
-#include "error_stop.h"
-#include "general.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/error.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_case(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   if (what == "stop" && argc >= 4) {
-    if (argc >= 6 && std::string(argv[5]) == "pause") tg::general().IS_PAUSE = true;
+    if (argc >= 6 && std::string(argv[5]) == "pause") tg::set_pause(true);
     tg::error_stop(std::atoi(argv[2]), std::atoi(argv[3]), argc >= 5 ? argv[4] : "");
   }
   if (what == "ensure" && argc >= 3) {
@@ -21,4 +23,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   return 99;
+}
+
+}  // namespace
+
+// Errors end here as in every engine's main.
+int main(int argc, char** argv) {
+  try {
+    return run_case(argc, argv);
+  } catch (const tg::Error& e) {
+    return tg::report_error(e);
+  }
 }

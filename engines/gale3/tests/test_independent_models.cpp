@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "mixed_model_fit.h"
-#include "step_test_support.h"
-#include "steps.h"
-#include "text.h"
+#include "gale3/mixed_model_fit.h"
+#include "gale3/tests/step_test_support.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 namespace {
@@ -24,7 +24,7 @@ TEST(NonOdmPara, WritesModelsAndSearchLog) {
   for (const bool mixed : {false, true}) {
     SCOPED_TRACE(mixed);
     StepTree t;
-    part3().OPTION_MIXED = mixed;
+    t.run.p.OPTION_MIXED = mixed;
     t.put("X-Ck/101x.txt", fixture("nonodmpara/101x.txt"));
     const std::string out = mixed ? "NonODMonly/" : "nonODMonly/";
     const std::string log = out + (mixed ? "LogFile/" : "logfile/");

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "control_group.h"
-#include "text.h"
+#include "common/control_group.h"
+#include "common/text.h"
 
 namespace tg {
 namespace {

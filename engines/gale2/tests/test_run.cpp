@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "gale2_test_support.h"
-#include "testkit.h"
+#include "gale2/tests/gale2_test_support.h"
+#include "common/testkit/testkit.h"
 
 namespace tg::gale2::test {
 namespace {

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "ds_quantile_model.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "mixed_model_fit.h"
-#include "mixed_model_params.h"
-#include "paths.h"
-#include "sample_rows.h"
-#include "special_functions.h"
-#include "statistics.h"
-#include "step_files.h"
-#include "steps.h"
+#include "common/console.h"
+#include "gale3/ds_quantile_model.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale3/mixed_model_fit.h"
+#include "gale3/mixed_model_params.h"
+#include "common/paths.h"
+#include "gale3/sample_rows.h"
+#include "common/special_functions.h"
+#include "gale3/statistics.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
 
 namespace tg::gale3 {
 
@@ -30,7 +30,8 @@ std::string model_row(const MixedModelParams& m) {
   return row;
 }
 
-void nonODMparaMain(const std::string& sid, const std::string& in_folder, const std::string& out_folder) {
+void nonODMparaMain(const std::string& sid, const std::string& in_folder, const std::string& out_folder,
+                    const Part3Parameters& p) {
   console(FreeLine() << sid);
   const std::string path = in_folder + sid + "x.txt";
   std::vector<double> x[5];
@@ -80,7 +81,7 @@ void nonODMparaMain(const std::string& sid, const std::string& in_folder, const 
   model[3].an = sd_from_variance(mean_x2(x[3]) - model[3].bn * model[3].bn);
 
   // ds: the mean coefficient of the quadratic quantile model.
-  const float ds_min = part3().DS_MIN;
+  const float ds_min = p.DS_MIN;
   double a_sum = 0;
   for (int32_t i = 0; i < n; ++i) {
     const double p = static_cast<double>(i + 1) / static_cast<double>(n + 1);
@@ -89,7 +90,7 @@ void nonODMparaMain(const std::string& sid, const std::string& in_folder, const 
   const double aDs = a_sum / n;
 
   TextOut out(out_folder + sid + "nonODMpara.txt");
-  if (part3().OPTION_MIXED) {
+  if (p.OPTION_MIXED) {
     out.line("an\tbn\taw\tbw  k");
   } else {
     // Pure normal on the log10 scale (lognormal); logF.txt keeps the search.
@@ -109,7 +110,7 @@ void nonODMparaMain(const std::string& sid, const std::string& in_folder, const 
 void nonODMpara(const Gale3Run& run) {
   const std::string in_folder = step_folder(run, kXCkFolder);
   const std::string out_folder = step_folder(run, kNonOdmFolder);
-  nonODMparaMain(run.sid, in_folder, out_folder);
+  nonODMparaMain(run.sid, in_folder, out_folder, run.p);
 }
 
 }  // namespace tg::gale3

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <vector>
 
-#include "console.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "gale2.h"
-#include "geodesy.h"
-#include "paths.h"
-#include "result_file.h"
-#include "text.h"
-#include "track_file.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale2/gale2.h"
+#include "common/geodesy.h"
+#include "common/paths.h"
+#include "gale2/result_file.h"
+#include "common/text.h"
+#include "common/track_file.h"
 
 namespace tg::gale2 {
 namespace {

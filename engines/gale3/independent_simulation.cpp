@@ -6,16 +6,17 @@
 #include <new>
 #include <vector>
 
-#include "console.h"
-#include "error_stop.h"
-#include "mixed_distribution.h"
-#include "nonodm_simulation.h"
-#include "paths.h"
-#include "simulated_years.h"
-#include "special_functions.h"
-#include "step_files.h"
-#include "steps.h"
-#include "text.h"
+#include "common/random.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "gale3/mixed_distribution.h"
+#include "gale3/independent_simulation.h"
+#include "common/paths.h"
+#include "gale3/simulated_years.h"
+#include "common/special_functions.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -44,17 +45,18 @@ std::array<MixedQuantile, 3> mixed_quantiles(const NonOdmModel& model) {
   return {make(0), make(1), make(2)};
 }
 
-std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model, std::array<MixedQuantile, 3>& quantile) {
+std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model, std::array<MixedQuantile, 3>& quantile,
+                                       const Part3Parameters& p) {
   std::array<float, 5> x{};
   for (std::size_t r = 0; r < 3; ++r) x[r] = quantile[r](simulation_uniform());
   x[3] = (model.row[3][0] * inverse_normal(simulation_uniform()) + model.row[3][1]) / 100.0f;
   const float u = simulation_uniform();
-  const float ds_min = part3().DS_MIN;
+  const float ds_min = p.DS_MIN;
   float d = model.aDs * (u * u - u) + (ds_min + ds_min) * u - ds_min;
   x[4] = d / 400.0f;
   d = 400.0f * x[4];
   if (std::fabs(d) > ds_min) x[4] = std::copysign(ds_min, d) / 400.0f;
-  apply_lower_limits(x);
+  apply_lower_limits(x, p);
   return x;
 }
 
@@ -86,7 +88,7 @@ void nonODMranMain(const Gale3Run& run, int32_t years, const std::string& step5_
   for (int32_t i = 1; i <= years; ++i) {
     progress_line(i);
     for (int32_t n = year_counts[static_cast<std::size_t>(i - 1)]; n > 0; --n) {
-      dprma.row(gen_nonodm_vector(model, quantile));
+      dprma.row(gen_nonodm_vector(model, quantile, run.p));
     }
   }
   dprma.close();
@@ -95,7 +97,7 @@ void nonODMranMain(const Gale3Run& run, int32_t years, const std::string& step5_
 void nonODMran(const Gale3Run& run) {
   const std::string step5 = step_folder(run, kStep5Folder);
   const std::string nonodm = step_folder(run, kNonOdmFolder);
-  nonODMranMain(run, part3().SIMU_YEAR, step5, nonodm);
+  nonODMranMain(run, run.p.SIMU_YEAR, step5, nonodm);
 }
 
 }  // namespace tg::gale3

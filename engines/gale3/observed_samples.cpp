@@ -1,20 +1,20 @@
 // The observed-sample step: closest-approach rows to log-scaled samples,
 // and all rows to annual counts and the occurrence rate.
-#include "MakefileX1X2.h"
+#include "gale3/observed_samples.h"
 
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "general.h"
-#include "step_files.h"
-#include "steps.h"
-#include "text.h"
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/general.h"
+#include "gale3/step_files.h"
+#include "gale3/steps.h"
+#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -193,8 +193,8 @@ void MakefileX1X2Main(const std::string& sid, const std::string& y2out_folder,
 void MakefileX1X2(const Gale3Run& run) {
   const std::string step5 = step_folder(run, kStep5Folder);
   const std::string xck = step_folder(run, kXCkFolder);
-  const Part3Parameters& p = part3();
-  MakefileX1X2Main(run.sid, general().Y2OUTPATH, step5, xck, run.work_folder, p.DB_PERIOD_BEGIN,
+  const Part3Parameters& p = run.p;
+  MakefileX1X2Main(run.sid, run.g.Y2OUTPATH, step5, xck, run.work_folder, p.DB_PERIOD_BEGIN,
                    p.DB_PERIOD_END);
 }
 

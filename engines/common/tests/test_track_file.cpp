@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "binary_io.h"
-#include "testkit.h"
-#include "track_file.h"
+#include "common/binary_io.h"
+#include "common/testkit/testkit.h"
+#include "common/track_file.h"
 
 namespace tg {
 namespace {

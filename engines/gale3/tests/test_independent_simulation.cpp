@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "mixed_distribution.h"
-#include "nonodm_simulation.h"
-#include "simulation_test_support.h"
+#include "gale3/mixed_distribution.h"
+#include "gale3/independent_simulation.h"
+#include "gale3/tests/simulation_test_support.h"
 
 namespace tg::gale3 {
 namespace {
@@ -70,7 +70,7 @@ TEST(NonOdmSimulation, DistanceHeldAtDsMin) {
   } cases[] = {{1500.0, -300.0 / 400}, {-1500.0, 300.0 / 400}};
   for (const Case& c : cases) {
     SimTree tree;
-    part3().DS_MIN = 300.0f;
+    tree.run.p.DS_MIN = 300.0f;
     const SimRun r = simulate(tree, 5.0, kRows, c.aDs, 200);
     int held = 0;
     for (const Row& x : r.rows) {

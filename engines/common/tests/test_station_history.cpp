@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "station_history.h"
-#include "testkit.h"
+#include "common/station_history.h"
+#include "common/testkit/testkit.h"
 
 namespace tg {
 namespace {

@@ -4,17 +4,17 @@
 
 #include <fmt/format.h>
 
-#include "console.h"
-#include "engine_frame.h"
-#include "error_stop.h"
-#include "fixed_format.h"
-#include "free_format.h"
-#include "gale2.h"
-#include "geodesy.h"
-#include "paths.h"
-#include "result_file.h"
-#include "text.h"
-#include "track_file.h"
+#include "common/console.h"
+#include "common/engine_frame.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "gale2/gale2.h"
+#include "common/geodesy.h"
+#include "common/paths.h"
+#include "gale2/result_file.h"
+#include "common/text.h"
+#include "common/track_file.h"
 
 namespace tg::gale2 {
 namespace {
@@ -45,7 +45,7 @@ bool identifier_year(std::string_view raw, int32_t& year) {
 
 void y2_0tpict(int32_t station_id, float rsim, float pc0, int32_t db_period_flag,
                int32_t db_period_begin, int32_t db_period_end, const std::string& work_folder,
-               const std::string& list_path, const std::string& rdsct_path) {
+               const std::string& list_path, const std::string& rdsct_path, const GeneralGroup& g) {
   const std::string sid = sid_text(station_id);
 
   ResultFile dxlog;
@@ -58,7 +58,7 @@ void y2_0tpict(int32_t station_id, float rsim, float pc0, int32_t db_period_flag
   LineReader list;
   if (!file_exists(typ_list) || !list.open(find_path(typ_list))) error_stop(kErrorNotFound, 0, typ_list);
 
-  const StationPosition station = require_station_position();
+  const StationPosition station = require_station_position(g);
 
   // The station row of the run's list; left out when the file cannot be opened.
   {
