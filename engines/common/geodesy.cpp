@@ -115,23 +115,43 @@ double great_circle_direction(double lat1, double lon1, double lat2, double lon2
 
 }  // namespace
 
-extern "C" void DDISTNC(double* result, const double* lat1, const double* lon1,
-                        const double* lat2, const double* lon2) {
-  *result = mid_latitude_distance<double>(*lat1, *lon1, *lat2, *lon2);
+namespace tg {
+
+double ddistnc(double lat1_rad, double lon1_rad, double lat2_rad, double lon2_rad) {
+  return mid_latitude_distance<double>(lat1_rad, lon1_rad, lat2_rad, lon2_rad);
 }
 
-extern "C" void SDISTNC(float* result, const float* lat1, const float* lon1, const float* lat2,
-                        const float* lon2) {
-  *result = mid_latitude_distance<float>(*lat1, *lon1, *lat2, *lon2);
+float sdistnc(float lat1_rad, float lon1_rad, float lat2_rad, float lon2_rad) {
+  return mid_latitude_distance<float>(lat1_rad, lon1_rad, lat2_rad, lon2_rad);
 }
 
-extern "C" void DAZMTH(double* result, const double* lat1, const double* lon1, const double* lat2,
-                       const double* lon2) {
-  *result = great_circle_direction(*lat1, *lon1, *lat2, *lon2, 0.0);
+double dazmth(double lat1_rad, double lon1_rad, double lat2_rad, double lon2_rad) {
+  return great_circle_direction(lat1_rad, lon1_rad, lat2_rad, lon2_rad, 0.0);
 }
 
-extern "C" void DAZMTH2(double* result, const double* lat1, const double* lon1,
-                        const double* lat2, const double* lon2) {
+double dazmth2(double lat1_rad, double lon1_rad, double lat2_rad, double lon2_rad) {
   // The single-precision value of 1e-10.
-  *result = great_circle_direction(*lat1, *lon1, *lat2, *lon2, 1.000000013351432e-10);
+  return great_circle_direction(lat1_rad, lon1_rad, lat2_rad, lon2_rad, 1.000000013351432e-10);
+}
+
+}  // namespace tg
+
+extern "C" void DDISTNC(double* result_m, const double* lat1_rad, const double* lon1_rad,
+                        const double* lat2_rad, const double* lon2_rad) {
+  *result_m = tg::ddistnc(*lat1_rad, *lon1_rad, *lat2_rad, *lon2_rad);
+}
+
+extern "C" void SDISTNC(float* result_m, const float* lat1_rad, const float* lon1_rad,
+                        const float* lat2_rad, const float* lon2_rad) {
+  *result_m = tg::sdistnc(*lat1_rad, *lon1_rad, *lat2_rad, *lon2_rad);
+}
+
+extern "C" void DAZMTH(double* result_rad, const double* lat1_rad, const double* lon1_rad,
+                       const double* lat2_rad, const double* lon2_rad) {
+  *result_rad = tg::dazmth(*lat1_rad, *lon1_rad, *lat2_rad, *lon2_rad);
+}
+
+extern "C" void DAZMTH2(double* result_rad, const double* lat1_rad, const double* lon1_rad,
+                        const double* lat2_rad, const double* lon2_rad) {
+  *result_rad = tg::dazmth2(*lat1_rad, *lon1_rad, *lat2_rad, *lon2_rad);
 }
