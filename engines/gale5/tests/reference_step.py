@@ -4,10 +4,12 @@
 Computes one whole step of the surface wind model (gradient wind at the
 station, roughness iteration, profile, random variation, direction table)
 from the model's equations with plain Python floats, rounding to single
-precision where the model does. Run once to produce the expected numbers
-of test_surface_wind.cpp; it is not used by the build.
+precision where the model does. It produced the expected numbers of test_surface_wind.cpp; CTest runs it
+with --check <test source>, which fails unless every value it computes
+(but zg, which the test derives itself) stands in the test as printed.
 """
 import math
+import sys
 import struct
 
 def f32(x):
@@ -145,5 +147,11 @@ ratio = [f32(1.0 + 0.03 * i) for i in range(16)]; ratio.append(ratio[0])
 defl = [f32(-6.0 + 0.8 * i) for i in range(16)]; defl.append(defl[0])
 gust = [f32(1.8 + 0.02 * i) for i in range(16)]; gust.append(gust[0])
 res = step(station, typhoon, site, rough, dirs, ratio, defl, gust, f32(0.5))
+if len(sys.argv) == 3 and sys.argv[1] == "--check":
+    test = open(sys.argv[2], encoding="utf-8").read()
+    missing = [k for k, v in res.items() if k != "zg" and repr(v) not in test]
+    for k in missing:
+        print(f"not in the test: {k} = {res[k]!r}")
+    sys.exit(1 if missing else 0)
 for k, v in res.items():
     print(f"{k:10s} {v!r}")

@@ -3,10 +3,12 @@
 
 Recomputes, from the model's formulas, the gradient, surface and varied surface
 winds of the track points used by test_engine.cpp (station 35N 135E, height
-10 m, OZ 0, Z0 0.01, UNI_SEED 0) and prints them as the test's table. Run once
-by hand; the test holds the printed numbers.
+10 m, OZ 0, Z0 0.01, UNI_SEED 0) and prints them as the test's table. CTest
+runs it with --check <test source>: every row of the test's table must be one
+of the rows computed here.
 """
 import math
+import sys
 import struct
 
 
@@ -214,6 +216,7 @@ POINTS = [
     ('1001', 1, 35.1, 135.1, 60.0, 30.0, 50.0, 10.0, False),
 ]
 
+rows = []
 for yyid, idx, lat, lon, dp, rm, c, d, binary in POINTS:
     if binary:
         lat, lon, dp, rm, c, d = (f32(v) for v in (lat, lon, dp, rm, c, d))
@@ -221,5 +224,17 @@ for yyid, idx, lat, lon, dp, rm, c, d, binary in POINTS:
     dist = ddistnc(la, lo, SITE[0], SITE[1])
     ug, ugd, us, usd, usn, usnd, zg = calwv(la, lo, dp * 100, rm * 1000, c / 3.6, d * D2R)
     r2d = 180 / PI
-    print('  {"%s", %d, %.6f, %.6f, %.6f, %.6f, %.6f, %.6f, %.6f, %.6f},' % (
+    rows.append('{"%s", %d, %.6f, %.6f, %.6f, %.6f, %.6f, %.6f, %.6f, %.6f},' % (
         yyid, idx, ug, ugd * r2d, us, usd * r2d, usn, usnd * r2d, zg + DISP, dist / 1000))
+
+if len(sys.argv) == 3 and sys.argv[1] == "--check":
+    import re
+    test = open(sys.argv[2], encoding="utf-8").read()
+    table = [line.strip() for line in test.splitlines() if re.match(r'\s*\{"\d{4}", \d+, ', line)]
+    wrong = [row for row in table if row not in rows]
+    for row in wrong:
+        print("not computed here: " + row)
+    print("%d rows of the test checked" % len(table))
+    sys.exit(1 if wrong or not table else 0)
+for row in rows:
+    print("  " + row)
