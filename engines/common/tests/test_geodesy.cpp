@@ -66,7 +66,8 @@ TEST(Geodesy, DirectionCounterClockwiseFromEast) {
     EXPECT_EQ(tg::dazmth(lat1, lon1, lat2, lon2), a);
     double a2 = 0;
     DAZMTH2(&a2, &lat1, &lon1, &lat2, &lon2);
-    EXPECT_REL_NEAR(a2, a, 1e-7);  // the 1e-10 guard moves the cosine by that much
+    // The 1e-10 guard in the cosine moves the angle by up to about 1e-7 rad.
+    EXPECT_NEAR(a2, a, 1e-7);
   }
 }
 
