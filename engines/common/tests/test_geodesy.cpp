@@ -62,7 +62,8 @@ TEST(Geodesy, DirectionCounterClockwiseFromEast) {
     const double lat1 = rad(c.p.lat1), lon1 = rad(c.p.lon1), lat2 = rad(c.p.lat2), lon2 = rad(c.p.lon2);
     double a = 0;
     DAZMTH(&a, &lat1, &lon1, &lat2, &lon2);
-    EXPECT_ULP_NEAR(a, c.radians, 64);
+    // The arccosine of the vector method loses digits near 0 and pi.
+    EXPECT_NEAR(a, c.radians, 1e-12);
     EXPECT_EQ(tg::dazmth(lat1, lon1, lat2, lon2), a);
     double a2 = 0;
     DAZMTH2(&a2, &lat1, &lon1, &lat2, &lon2);
