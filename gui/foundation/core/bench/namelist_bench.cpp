@@ -67,7 +67,8 @@ void BM_IndexedEveryKey(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexedEveryKey)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The search from the first line for every key: quadratic in the file's size.
+// The search from the first line for every key: quadratic in the file's size
+// (a 1000-site file takes minutes, so only the 100-site file runs here).
 void BM_LiteralEveryKey(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   NamelistFile file;
@@ -81,7 +82,7 @@ void BM_LiteralEveryKey(benchmark::State& state) {
   }
   state.counters["keys"] = static_cast<double>(keys.size());
 }
-BENCHMARK(BM_LiteralEveryKey)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralEveryKey)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
