@@ -149,17 +149,27 @@ TEST_F(ReadNamelistValueTest, ValueForms) {
   const std::vector<Case> cases = {
       {"K = 'x=y',", "x=y"},                   // '=' inside quotes reads whole
       {"K = b = c", "b"},                      // unquoted: the second piece
-      {"K = 'a!b',", "a!b"},                   // '!' inside quotes is kept
       {"K = 'a, b',", "a, b"},                 // a list keeps its content
       {"K = 'a', 'b',", "a\", \"b"},           // quotes inside a list read as double quotes
       {"K = 'a\xE3\x80\x80" "b',", "a b"},     // a full-width space reads as a blank
       {"K = '',", ""},
-      {"K = 'it''s',", "it's"},                // a doubled quote is one
-      {"K = '''x''',", "'x'"},
       {"K = .true.,\t! flag", ".true."},
       {"K = 1.5,", "1.5"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read("&G\n" + c.entry + "\n/\n", "G", "K"), c.expected) << c.entry;
+}
+
+TEST_F(ReadNamelistValueTest, ExclamationMarkInsideQuotesIsPartOfTheValue) {
+  // Cut at the '!' this read as "a", while the engines read "a!b".
+  EXPECT_EQ(Read("&G\nK = 'a!b',\t! note\n/\n", "G", "K"), "a!b");
+  EXPECT_EQ(Read("&G\nK = \"x ! y\", ! note\n/\n", "G", "K"), "x ! y");
+  EXPECT_EQ(Read("&G\nK = 1, ! 'quoted' note\n/\n", "G", "K"), "1");
+}
+
+TEST_F(ReadNamelistValueTest, DoubledQuoteInsideQuotesReadsAsOneApostrophe) {
+  EXPECT_EQ(Read("&G\nK = 'it''s',\n/\n", "G", "K"), "it's");
+  EXPECT_EQ(Read("&G\nK = '''x''',\n/\n", "G", "K"), "'x'");
+  EXPECT_EQ(Read("&G\nK = 'a''b, c',\n/\n", "G", "K"), "a'b, c");
 }
 
 TEST_F(ReadNamelistValueTest, AListOverSeveralLinesReadsAsOneList) {

@@ -20,6 +20,19 @@ TEST(LogGamma, AgreesWithTheLibraryAndWithTheEngines) {
   }
 }
 
+TEST(LogGamma, TheSeriesWithItsPublishedConstants) {
+  // The approximation written out from its constants, apart from the library.
+  const double c[6] = {76.18009172947146,  -86.50532032941678,   24.01409824083091,
+                       -1.231739572450155, 0.001208650973866179, -5.395239384953e-06};
+  for (const double x : {0.25, 0.5, 2.0, 7.5, 42.0}) {
+    const double tmp = (x + 5.5) - (x + 0.5) * std::log(x + 5.5);
+    double ser = 1.000000000190015;
+    for (int j = 0; j < 6; ++j) ser += c[j] / (x + j + 1);
+    const double expected = -tmp + std::log(2.5066282746310007 * ser / x);
+    EXPECT_NEAR(LogGamma(x), expected, 1e-14 * std::max(1.0, std::fabs(expected))) << x;
+  }
+}
+
 TEST(IncompleteGamma, ClosedFormsOfAEqualsOne) {
   // P(1, x) = 1 - exp(-x), Q(1, x) = exp(-x).
   const IncompleteGamma p = GammaSeries(1.0, 0.5);
@@ -72,6 +85,7 @@ TEST(MixedDistributionOrdinate, MixtureOfTheTwoOrdinates) {
   // sd 0 gives F1 = 0 and an infinite ordinate: no data.
   EXPECT_EQ(MixedDistributionOrdinate(0.5, {0.0, 0.0, 1.0, 1.0, 1.0}), kNoDataValue);
   EXPECT_EQ(MixedDistributionOrdinate(0.5, {0.0, 1.0, 0.0, 1.0, 0.5}), kNoDataValue);
+  EXPECT_EQ(MixedDistributionOrdinate(NAN, {0.0, 1.0, 1.0, 1.0, 0.5}), kNoDataValue);
 }
 
 TEST(VectorStatistics, SumsMeansAndCorrelation) {
