@@ -1,10 +1,14 @@
 #include "gui/foundation/core/namelist.h"
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <system_error>
+
+#include "common/paths.h"
 
 namespace tg::gui {
 
@@ -198,7 +202,12 @@ bool StripNamelistLine(std::string& line) {
 bool NamelistFile::Open(const std::string& path) {
   m_indexed = false;
   m_groups.clear();
-  return m_reader.open(path);
+  // A name from a file made elsewhere may differ in case from the file on disk.
+  struct stat st;
+  const std::string found = tg::find_path(path);
+  if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) && m_reader.open(found)) return true;
+  m_reader.set_text({}, path);  // a failed open leaves no lines of an earlier file
+  return false;
 }
 
 void NamelistFile::SetText(std::string_view decodedText, std::string name) {

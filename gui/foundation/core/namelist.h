@@ -59,7 +59,8 @@ bool StripNamelistLine(std::string& line);
 class NamelistFile {
  public:
   NamelistFile() = default;
-  // False when the file cannot be opened or read.
+  // False when the file cannot be opened or read. The name is looked for
+  // exactly, then without regard to ASCII case.
   bool Open(const std::string& path);
   // The lines of an already decoded text.
   void SetText(std::string_view decodedText, std::string name = {});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/control_group.h"
+#include "common/testkit/testkit.h"
 #include "common/text.h"
 #include "gui/foundation/core/namelist.h"
 
@@ -199,6 +200,17 @@ TEST_F(ReadNamelistValueTest, ReadsCodePage932FilesWithCrLf) {
   // "&General\r\nLabel = '表',\r\n/\r\n" in code page 932: 表 is 0x95 0x5C.
   m_file.SetText(tg::decode_text("&General\r\nLabel = '\x95\x5C',\r\n/\r\n"));
   EXPECT_EQ(ReadNamelistValue(m_file, "General", "Label"), "表");
+}
+
+TEST(NamelistFile, OpensFilesWhoseNameDiffersInCase) {
+  tg::testing::TempDir dir;
+  tg::testing::write_file(dir / "Case/casedata.tvi", "&General\nCaseName = 'c1',\n/\n");
+  NamelistFile file;
+  ASSERT_TRUE(file.Open(dir / "case/CaseData.tvi"));
+  EXPECT_EQ(ReadNamelistValue(file, "General", "CaseName"), "c1");
+  EXPECT_FALSE(file.Open(dir / "Case/missing.tvi"));
+  EXPECT_FALSE(file.Open(dir / "Case"));
+  EXPECT_EQ(ReadNamelistValue(file, "General", "CaseName"), "");
 }
 
 TEST(NamelistWriters, LinesOfTheFormat) {
