@@ -643,8 +643,12 @@ void Dc::stroke(Draw&& draw) {
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    const QList<qreal> dashes = dashPattern(lp.lopnStyle);
+    QList<qreal> dashes = dashPattern(lp.lopnStyle);
     if (!dashes.isEmpty()) {
+      // On vector devices finer than a screen the pattern keeps its size on
+      // the page, as at 96 dpi.
+      if (!m_raster)
+        for (qreal& d : dashes) d *= std::max(1.0, m_caps.dpiX / 96.0);
       pen.setDashPattern(dashes);
       dashed = true;
     }
@@ -668,8 +672,8 @@ void Dc::stroke(Draw&& draw) {
   draw();
 }
 
-template <class Draw>
-void Dc::fill(HGDIOBJ brush, Draw&& draw) {
+template <class Draw, class Shape>
+void Dc::fill(HGDIOBJ brush, Draw&& draw, Shape&& shape) {
   QPainter* p = m_painter.get();
   if (!p || !brush) return;
   const LOGBRUSH& lb = brush->brush;
@@ -685,12 +689,53 @@ void Dc::fill(HGDIOBJ brush, Draw&& draw) {
       }
     }
     if (!applyRop(&color)) return;
+    if (!m_raster) {
+      hatchLines(shape(), lb.lbHatch, color);
+      return;
+    }
     p->setBrush(QBrush(color, hatchStyle(lb.lbHatch)));
   } else {
     if (!applyRop(&color)) return;
     p->setBrush(color);
   }
   draw();
+}
+
+void Dc::hatchLines(const QPainterPath& shape, LONG hatch, const QColor& color) {
+  QPainter* p = m_painter.get();
+  const QRectF box = shape.boundingRect();
+  if (box.isEmpty()) return;
+  const double scale = std::max(1.0, m_caps.dpiX / 96.0);
+  const double step = 8.0 * scale, half = scale / 2;
+  // The lines as thin bands intersected with the shape: the SVG generator
+  // knows no clip paths, so the result must be a plain filled path.
+  QPainterPath bands;
+  auto band = [&](QPointF a, QPointF b, QPointF across) {
+    bands.addPolygon(QPolygonF({a - across, b - across, b + across, a + across, a - across}));
+  };
+  const bool horizontal = hatch == HS_HORIZONTAL || hatch == HS_CROSS;
+  const bool vertical = hatch == HS_VERTICAL || hatch == HS_CROSS;
+  const bool forward = hatch == HS_FDIAGONAL || hatch == HS_DIAGCROSS;
+  const bool backward = hatch == HS_BDIAGONAL || hatch == HS_DIAGCROSS;
+  const double h = box.height();
+  // Lines on a grid fixed to the device origin, as pattern brushes are.
+  if (horizontal)
+    for (double y = std::ceil(box.top() / step) * step; y <= box.bottom(); y += step)
+      band(QPointF(box.left(), y), QPointF(box.right(), y), QPointF(0, half));
+  if (vertical)
+    for (double x = std::ceil(box.left() / step) * step; x <= box.right(); x += step)
+      band(QPointF(x, box.top()), QPointF(x, box.bottom()), QPointF(half, 0));
+  if (forward)  // "\\": x − y constant
+    for (double c = std::floor((box.left() - box.bottom()) / step) * step; c <= box.right() - box.top(); c += step)
+      band(QPointF(c + box.top(), box.top()), QPointF(c + box.top() + h, box.bottom()), QPointF(half, 0));
+  if (backward)  // "/": x + y constant
+    for (double c = std::floor((box.left() + box.top()) / step) * step; c <= box.right() + box.bottom(); c += step)
+      band(QPointF(c - box.top(), box.top()), QPointF(c - box.top() - h, box.bottom()), QPointF(half, 0));
+  bands.setFillRule(Qt::WindingFill);
+  const QPainterPath hatchArea = shape.intersected(bands);
+  p->setPen(Qt::NoPen);
+  p->setBrush(color);
+  p->drawPath(hatchArea);
 }
 
 // The box that points are clipped to before they reach the painter, so that
@@ -949,7 +994,7 @@ void Dc::arcPath(int l, int t, int r, int b, int x3, int y3, int x4, int y4, int
     m_state.current = POINT{saturate(logX(pixel(end.x()))), saturate(logY(pixel(end.y())))};
   }
   if (!m_painter) return;
-  if (kind == 2) fill(m_state.brush, [&] { m_painter->drawPath(path); });
+  if (kind == 2) fill(m_state.brush, [&] { m_painter->drawPath(path); }, [&] { return path; });
   stroke([&] { m_painter->drawPath(path); });
 }
 
@@ -993,7 +1038,11 @@ BOOL Dc::Ellipse(int l, int t, int r, int b) {
   double L, T, R, B;
   devRect(RECT{l, t, r, b}, &L, &T, &R, &B, true);
   const QRectF box(L, T, std::max(0.0, R - L - 1), std::max(0.0, B - T - 1));
-  fill(m_state.brush, [&] { m_painter->drawEllipse(box); });
+  fill(m_state.brush, [&] { m_painter->drawEllipse(box); }, [&] {
+    QPainterPath path;
+    path.addEllipse(box);
+    return path;
+  });
   stroke([&] { m_painter->drawEllipse(box); });
   return 1;
 }
@@ -1014,11 +1063,14 @@ BOOL Dc::Rectangle(int l, int t, int r, int b) {
   // smaller still, as the outline would have covered it.
   const double inset = noPen ? 1 : 0;
   const bool thin = lp.lopnWidth.x <= 0 || pixel(lenDevX(lp.lopnWidth.x)) <= 1;
-  if (noPen || !thin)
-    fill(m_state.brush,
-         [&] { m_painter->drawRect(QRectF(L, T, R - L - inset, B - T - inset)); });
-  else if (R - L > 2 && B - T > 2)
-    fill(m_state.brush, [&] { m_painter->drawRect(QRectF(L + 1, T + 1, R - L - 2, B - T - 2)); });
+  QRectF inside(L, T, R - L - inset, B - T - inset);
+  if (!noPen && thin) inside = QRectF(L + 1, T + 1, R - L - 2, B - T - 2);
+  if (inside.width() > 0 && inside.height() > 0)
+    fill(m_state.brush, [&] { m_painter->drawRect(inside); }, [&] {
+      QPainterPath path;
+      path.addRect(inside);
+      return path;
+    });
   if (R - L >= 1 && B - T >= 1)
     stroke([&] { m_painter->drawRect(QRectF(L, T, R - L - 1, B - T - 1)); });
   return 1;
@@ -1033,7 +1085,13 @@ BOOL Dc::Polygon(const POINT* pts, int count) {
   const QRectF box = safeBox(m_caps);
   if (!box.contains(poly.boundingRect())) poly = clipPolygon(poly, box);
   const Qt::FillRule rule = m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-  fill(m_state.brush, [&] { m_painter->drawPolygon(poly, rule); });
+  fill(m_state.brush, [&] { m_painter->drawPolygon(poly, rule); }, [&] {
+    QPainterPath path;
+    path.addPolygon(poly);
+    path.closeSubpath();
+    path.setFillRule(rule);
+    return path;
+  });
   stroke([&] { m_painter->drawPolygon(poly, rule); });
   return 1;
 }
@@ -1046,7 +1104,12 @@ int Dc::FillRect(const RECT* rc, HBRUSH brush) {
   devRect(*rc, &L, &T, &R, &B, false);
   // As mapped: an inverted rectangle is empty.
   if (L >= R || T >= B || !m_painter) return 1;
-  fill(brush, [&] { m_painter->drawRect(QRectF(L, T, R - L, B - T)); });
+  const QRectF area(L, T, R - L, B - T);
+  fill(brush, [&] { m_painter->drawRect(area); }, [&] {
+    QPainterPath path;
+    path.addRect(area);
+    return path;
+  });
   return 1;
 }
 
@@ -1059,13 +1122,16 @@ int Dc::FrameRect(const RECT* rc, HBRUSH brush) {
   if (L >= R || T >= B || !m_painter) return 1;
   // One logical unit wide, at least one pixel; the four sides do not overlap.
   const double w = std::max(1.0, pixel(lenDevX(1))), h = std::max(1.0, pixel(lenDevY(1)));
-  fill(brush, [&] {
-    m_painter->drawRect(QRectF(L, T, R - L, std::min(h, B - T)));
-    if (B - T > h) m_painter->drawRect(QRectF(L, std::max(T + h, B - h), R - L, std::min(h, B - T - h)));
-    if (B - T > 2 * h) {
-      m_painter->drawRect(QRectF(L, T + h, std::min(w, R - L), B - T - 2 * h));
-      if (R - L > w) m_painter->drawRect(QRectF(std::max(L + w, R - w), T + h, std::min(w, R - L - w), B - T - 2 * h));
-    }
+  std::vector<QRectF> sides{QRectF(L, T, R - L, std::min(h, B - T))};
+  if (B - T > h) sides.emplace_back(L, std::max(T + h, B - h), R - L, std::min(h, B - T - h));
+  if (B - T > 2 * h) {
+    sides.emplace_back(L, T + h, std::min(w, R - L), B - T - 2 * h);
+    if (R - L > w) sides.emplace_back(std::max(L + w, R - w), T + h, std::min(w, R - L - w), B - T - 2 * h);
+  }
+  fill(brush, [&] { m_painter->drawRects(sides.data(), static_cast<int>(sides.size())); }, [&] {
+    QPainterPath path;
+    for (const QRectF& r : sides) path.addRect(r);
+    return path;
   });
   return 1;
 }
@@ -1145,7 +1211,7 @@ BOOL Dc::ExtFloodFill(int x, int y, COLORREF color, UINT type) {
   }
   fill(m_state.brush, [&] {
     for (const QRect& r : spans) m_painter->drawRect(QRectF(r));
-  });
+  }, [] { return QPainterPath(); });
   return 1;
 }
 

@@ -29,6 +29,7 @@ class QIcon;
 class QImage;
 class QPaintDevice;
 class QPainter;
+class QPainterPath;
 class QPointF;
 
 namespace zeth {
@@ -244,9 +245,13 @@ class Dc {
   // Outline with the selected pen (dash gaps in the bk colour when OPAQUE).
   template <class Draw>
   void stroke(Draw&& draw);
-  // Inside with a brush (hatch gaps in the bk colour when OPAQUE).
-  template <class Draw>
-  void fill(HGDIOBJ brush, Draw&& draw);
+  // Inside with a brush (hatch gaps in the bk colour when OPAQUE). Vector
+  // devices get hatches as lines clipped to the shape, 8 lines an inch-sixth
+  // apart as on a 96-dpi screen: their pattern brushes are device pixels or
+  // missing altogether.
+  template <class Draw, class Shape>
+  void fill(HGDIOBJ brush, Draw&& draw, Shape&& shape);
+  void hatchLines(const QPainterPath& shape, LONG hatch, const QColor& color);
   bool applyRop(QColor* color);
   void strokeSegment(const QPointF& a, const QPointF& b);
   // One-pixel pens on image devices: GDI's own line rule (Bresenham, start
