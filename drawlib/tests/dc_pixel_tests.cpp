@@ -4,6 +4,7 @@
 #include "drawlib/ImageDc.h"
 #include "drawlib/PrintDc.h"
 #include "drawlib/SvgDc.h"
+#include "drawlib/WidgetDc.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -315,4 +317,40 @@ TEST(DcOutput, PdfPagesAndPrinterMetrics) {
     dc.TextOut(10, 10, "2");
   }
   EXPECT_EQ(pdfPages(two), 2);
+}
+
+namespace {
+
+// A widget that draws through the device layer in its paint event.
+class PlotWidget : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    WidgetDc dc(this);
+    dc.SelectObject(dc.CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
+    dc.MoveTo(0, 10);
+    dc.LineTo(40, 10);
+    m_horzres = dc.GetDeviceCaps(HORZRES);
+  }
+
+ public:
+  int m_horzres = 0;
+};
+
+}  // namespace
+
+TEST(DcWidget, PaintEventAndInformationContext) {
+  PlotWidget widget;
+  widget.resize(50, 30);
+  QImage img = whiteImage(50, 30);
+  widget.render(&img);
+  EXPECT_EQ(widget.m_horzres, 50);
+  EXPECT_EQ(img.pixel(5, 10), 0xFFFF0000u);
+  EXPECT_NE(img.pixel(40, 10), 0xFFFF0000u);  // the end point (the rest is the window colour)
+  // The information context measures and maps but draws nothing.
+  InfoDc info(&widget);
+  EXPECT_EQ(info.GetDeviceCaps(VERTRES), 30);
+  info.SelectObject(info.CreateFont(20, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, "IPAGothic"));
+  EXPECT_NEAR(info.GetTextExtent("Ag").cy, 20, 1);
+  EXPECT_EQ(info.LineTo(10, 10), 1);
+  EXPECT_EQ(info.GetCurrentPosition(), (POINT{10, 10}));
 }
