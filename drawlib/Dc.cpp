@@ -1151,6 +1151,9 @@ BOOL Dc::InvertRect(const RECT* rc) {
 
 void Dc::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
   record("FillSolidRect", {x, y, cx, cy, color});
+  // As the framework's member: it fills through the background colour and
+  // leaves it set to the fill colour.
+  m_state.bkColor = color;
   if (!m_painter) return;
   double L, T, R, B;
   devRect(RECT{x, y, saturate(static_cast<double>(x) + cx), saturate(static_cast<double>(y) + cy)},

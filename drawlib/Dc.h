@@ -154,6 +154,8 @@ class Dc {
   int FillRect(const RECT* rc, HBRUSH brush);
   int FrameRect(const RECT* rc, HBRUSH brush);
   BOOL InvertRect(const RECT* rc);
+  // Normalised; colour only (no pen, brush or ROP2). Leaves the bk colour set
+  // to the fill colour, as the framework's member does.
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   BOOL ExtFloodFill(int x, int y, COLORREF color, UINT type);
   BOOL DrawDragRect(const RECT* rc, SIZE size, const RECT* last, SIZE lastSize,
@@ -174,8 +176,9 @@ class Dc {
   int GetTextFace(int size, char* buffer) const;
   std::string GetTextFace() const;
 
-  // True for back ends that draw into a bitmap (image and widget).
-  bool isRaster() const { return m_caps.technology == DT_RASDISPLAY && m_raster; }
+  // True for image devices: ROP2, flood fill, InvertRect and DrawDragRect
+  // work there (elsewhere ROP2 draws as R2_COPYPEN).
+  bool isImageDevice() const { return m_raster; }
   // The bitmap behind an image device, else null.
   virtual const QImage* image() const { return nullptr; }
   // Ends painting; later drawing calls do nothing. Back ends call it when done.

@@ -100,6 +100,18 @@ TEST(DcPixels, LinesLeaveTheEndPointUninked) {
   dc.MoveTo(20, 2);
   dc.LineTo(20, 6);
   EXPECT_EQ(column(img, 20, 0, 8), "..####...");
+  // Whatever the direction: the start is inked, the end is not.
+  dc.MoveTo(12, 8);
+  dc.LineTo(4, 8);
+  EXPECT_EQ(row(img, 8, 2, 14), "...########..");
+  dc.MoveTo(22, 6);
+  dc.LineTo(22, 2);
+  EXPECT_EQ(column(img, 22, 0, 8), "...####..");
+  // A polyline inks every vertex but the last.
+  const POINT square[4] = {{30, 2}, {36, 2}, {36, 6}, {30, 6}};
+  dc.Polyline(square, 4);
+  EXPECT_EQ(row(img, 2, 29, 37), ".#######.");
+  EXPECT_EQ(row(img, 6, 29, 37), "..######.");
   // A three-pixel pen covers one row either side of the line.
   const HPEN wide = dc.CreatePen(PS_SOLID, 3, 0);
   dc.SelectObject(wide);

@@ -88,6 +88,7 @@ TEST_F(Primitives, FillAndInvertAsMappedFrameAndSolidNormalised) {
   EXPECT_EQ(row(img, 25, 19, 30), ".#........#.");
   EXPECT_EQ(row(img, 29, 19, 30), ".##########.");
   dc.FillSolidRect(45, 45, -10, -10, RGB(0, 0, 255));
+  EXPECT_EQ(dc.GetBkColor(), RGB(0, 0, 255));
   EXPECT_EQ(row(img, 40, 34, 46), ".bbbbbbbbbb..");
   EXPECT_EQ(row(img, 45, 34, 46), ".............");
 }

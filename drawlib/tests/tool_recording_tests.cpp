@@ -97,6 +97,10 @@ TEST_F(ToolFixture, InitializeModesSetTheViewportOrigin) {
   tool.Initialize(&rc, 2);
   EXPECT_EQ(dc.GetViewportOrg(), (POINT{11, 322}));
   tool.Finalize();
+  // Mode 2 without a rectangle: no crash, the origin as for a bottom of 0.
+  tool.Initialize(nullptr, 2);
+  EXPECT_EQ(dc.GetViewportOrg(), (POINT{11, 22}));
+  tool.Finalize();
   // Initialize leaves black text, TRANSPARENT, TA_LEFT|TA_TOP, a hollow brush
   // and the default face at height 50.
   tool.Initialize(nullptr, 0);
