@@ -128,11 +128,11 @@ void drawPanel(CZethDrawTool& t, bool metric) {
     double angle;
     const char* text;
   };
-  const Aligned aligned[] = {{50, TA_LEFT | TA_TOP, false, 0, "左上 Left-Top"},
-                             {200, TA_CENTER | TA_BASELINE, true, 0, "中央 CentreEx"},
-                             {330, TA_RIGHT | TA_BOTTOM, false, 0, "右下 Right-Bottom"},
-                             {400, TA_LEFT | TA_BASELINE, false, 45, "回転 45°"},
-                             {500, TA_LEFT | TA_BASELINE, false, 90, "回転 90°"}};
+  const Aligned aligned[] = {{40, TA_LEFT | TA_TOP, false, 0, "左上 Left-Top"},
+                             {175, TA_CENTER | TA_BASELINE, true, 0, "中央 CentreEx"},
+                             {360, TA_RIGHT | TA_BOTTOM, false, 0, "右下 Right-Bottom"},
+                             {420, TA_LEFT | TA_BASELINE, false, 45, "回転 45°"},
+                             {510, TA_LEFT | TA_BASELINE, false, 90, "回転 90°"}};
   for (const Aligned& a : aligned) {
     cross(t, a.x, 500);
     t.SetFont(14, a.angle, "IPAGothic", a.angle);
