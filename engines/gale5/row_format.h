@@ -51,7 +51,12 @@ inline char* put_digits_back(char* end, uint64_t v, int min_digits) {
 }
 
 void put_f_slow(char* p, double value, int width, int decimals);
+void put_e_slow(char* p, double value, int width, int decimals);
 void put_i_slow(char* p, int64_t value, int width);
+
+// Powers of ten that are exact doubles.
+inline constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace detail
 
@@ -85,6 +90,53 @@ inline char* put_f(char* p, double value) {
     }
   }
   detail::put_f_slow(p, value, W, D);
+  return p + W;
+}
+
+// Ew.d into p[0..W), returns p + W: "0.ddddE+xx" with the sign before it,
+// right-aligned. The D digits are |value| scaled by one exact power of ten
+// and rounded to an integer; as in put_f, a value that lies too near a tie
+// for that one rounding to decide (or zero, or beyond 1e-12..1e15) goes to
+// the common writer.
+template <int W, int D>
+inline char* put_e(char* p, double value) {
+  static_assert(D >= 1 && D <= 9 && W >= D + 7);
+  const double a = std::fabs(value);
+  if (a >= 1e-12 && a < 1e15) {  // false for zero, NaN and infinities
+    // Decimal exponent E with 10^(E-1) <= a < 10^E, estimated from the binary
+    // one and corrected by the digits the scaling gives.
+    int b = 0;
+    std::frexp(a, &b);
+    int e = static_cast<int>(std::floor((b - 1) * 0.30102999566398120)) + 1;
+    for (int tries = 0; tries < 3; ++tries) {
+      const int k = D - e;
+      const double x = k >= 0 ? a * detail::kExactPow10[k] : a / detail::kExactPow10[-k];
+      const uint64_t n = static_cast<uint64_t>(x);
+      const double frac = x - static_cast<double>(n);
+      if (!(std::fabs(frac - 0.5) > x * 2.3e-16)) break;
+      const uint64_t r = n + (frac > 0.5 ? 1u : 0u);
+      if (r < detail::kPow10u[D - 1]) {
+        --e;
+      } else if (r >= detail::kPow10u[D]) {
+        ++e;
+      } else {
+        const bool negative = value < 0;
+        char* q = p + W;
+        const int ae = e < 0 ? -e : e;
+        q -= 2;
+        std::memcpy(q, detail::kDigitPairs.d + 2 * ae, 2);
+        *--q = e < 0 ? '-' : '+';
+        *--q = 'E';
+        q = detail::put_digits_back(q, r, D);
+        *--q = '.';
+        *--q = '0';
+        if (negative) *--q = '-';
+        std::memset(p, ' ', static_cast<std::size_t>(q - p));
+        return p + W;
+      }
+    }
+  }
+  detail::put_e_slow(p, value, W, D);
   return p + W;
 }
 

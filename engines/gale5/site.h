@@ -64,6 +64,16 @@ struct SiteModel {
   RoughnessTable roughness{};
   DirectionTable directions{};
   std::string anomaly_log;     // file that anomaly lines are appended to
+  // True when rows 1..16 of `directions` are in non-decreasing order, which
+  // lets a lookup count rows instead of bisecting; prepare_site sets it, and
+  // whoever changes `directions` afterwards must clear or reset it.
+  bool directions_sorted = false;
+  // The profile exponent of the last roughness it was taken for: over a
+  // uniform stretch of the roughness table a site keeps its roughness from
+  // step to step.
+  bool alpha_known = false;
+  double alpha_z0 = 0.0;
+  double alpha = 0.0;
 };
 
 // Builds the model of a site from its record and tables. A site whose height
