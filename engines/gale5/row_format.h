@@ -65,25 +65,47 @@ template <int W, int D>
 inline char* put_f(char* p, double value) {
   // Room for a sign and a digit before the point: the drop of a leading zero
   // (".50" in F3.2) is left to the common writer.
-  static_assert(D >= 1 && D <= 9 && W >= D + 3 && W - D - 1 <= 9);
+  static_assert(D >= 1 && D <= 9 && W >= D + 3 && W - D - 1 <= 9 && W <= 16);
   const double x = std::fabs(value) * detail::kPow10[D];
   // x carries at most half an ulp of error (one rounded product), below
   // x * 2^-53; away from a tie by more than twice that, rounding x to the
   // nearest integer rounds the exact value the same way.
   if (x < 4.0e15) {  // false for NaN and infinities as well
-    const uint64_t n = static_cast<uint64_t>(x);
+    const int64_t n = static_cast<int64_t>(x);
     const double frac = x - static_cast<double>(n);
     if (std::fabs(frac - 0.5) > x * 2.3e-16) {
-      const uint64_t r = n + (frac > 0.5 ? 1u : 0u);
+      const uint64_t r = static_cast<uint64_t>(n) + (frac > 0.5 ? 1u : 0u);
       constexpr uint64_t scale = detail::kPow10u[D];
       const uint64_t whole = r / scale;
       const bool negative = std::signbit(value);
       // Columns left for the whole part (and the sign) decide the fit.
       if (whole < detail::kPow10u[W - D - 1 - (negative ? 1 : 0)]) {
-        std::memset(p, ' ', W);
-        char* q = detail::put_digits_back(p + W, r - whole * scale, D);
+        static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        std::memcpy(p, kBlanks, W);
+        // The decimals: a fixed number of digit pairs from the right.
+        uint32_t f = static_cast<uint32_t>(r - whole * scale);
+        char* q = p + W;
+#pragma GCC unroll 4
+        for (int i = 0; i < D / 2; ++i) {
+          q -= 2;
+          std::memcpy(q, detail::kDigitPairs.d + 2 * (f % 100), 2);
+          f /= 100;
+        }
+        if (D % 2 != 0) *--q = static_cast<char>('0' + f);
         *--q = '.';
-        q = detail::put_digits_back(q, whole, 1);
+        uint32_t w = static_cast<uint32_t>(whole);
+        while (w >= 100) {
+          q -= 2;
+          std::memcpy(q, detail::kDigitPairs.d + 2 * (w % 100), 2);
+          w /= 100;
+        }
+        if (w >= 10) {
+          q -= 2;
+          std::memcpy(q, detail::kDigitPairs.d + 2 * w, 2);
+        } else {
+          *--q = static_cast<char>('0' + w);
+        }
         if (negative) q[-1] = '-';
         return p + W;
       }

@@ -52,6 +52,18 @@ SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& 
   return s;
 }
 
+void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, int threads) {
+  s.known_z0 = z0;
+  const std::size_t n = z0.size();
+  s.known_terms.clear();
+  if (n == 0) return;
+  s.known_terms.resize(s.steps.size() * n);
+  parallel_blocks(s.steps.size(), threads, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i)
+      for (std::size_t j = 0; j < n; ++j) s.known_terms[i * n + j] = roughness_terms(s.steps[i].grad, z0[j]);
+  });
+}
+
 void draw_site_uniforms(std::vector<float>& u) {
   GeneralGroup& g = general();
   g.UNI_SEED = 0;

@@ -71,6 +71,12 @@ struct SiteModel {
   // The profile exponent of the last roughness it was taken for: over a
   // uniform stretch of the roughness table a site keeps its roughness from
   // step to step.
+  // The roughness of a table that holds one positive value in every
+  // direction (the lookup then needs no interpolation), else 0.
+  double uniform_z0 = 0.0;
+  bool d_known = false;  // the displacement of the last roughness it was taken for
+  double d_z0 = 0.0;
+  double d = 0.0;
   bool alpha_known = false;
   double alpha_z0 = 0.0;
   double alpha = 0.0;

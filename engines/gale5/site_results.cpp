@@ -80,15 +80,19 @@ char* put_sg_row(char* p, int32_t year, const SiteStep& s) {
 double gradient_compass(double g) { return compass_from_math(g * 180.0 / kPi); }
 
 void append_maxima(std::string& out, const Maxima& m) {
+  const std::size_t at = out.size();
+  out.resize(at + 11 * m.v.size() - 1);
+  char* p = out.data() + at;
   for (std::size_t k = 0; k < m.v.size(); ++k) {
-    if (k > 0) out += ',';
-    append_f(out, m.v[k], 10, 2);
+    if (k > 0) *p++ = ',';
+    p = put_f<10, 2>(p, m.v[k]);
   }
 }
 
 std::string annual_maxima_text(const std::vector<Maxima>& years) {
   std::string out = kAnnualHeader;
   out += '\n';
+  out.reserve(out.size() + years.size() * 143);
   for (const Maxima& m : years) {
     append_maxima(out, m);
     out += '\n';
@@ -107,10 +111,12 @@ std::string typhoon_maxima_text(const std::vector<int32_t>& counts, const std::v
         out += '\n';
         header = true;
       }
-      append_i(out, static_cast<int64_t>(y) + 1, 5);
-      out += ',';
-      append_i(out, k, 5);
-      out += ',';
+      const std::size_t at = out.size();
+      out.resize(at + 12);
+      char* p = put_i<5>(out.data() + at, static_cast<int64_t>(y) + 1);
+      *p++ = ',';
+      p = put_i<5>(p, k);
+      *p = ',';
       append_maxima(out, typhoons[static_cast<std::size_t>(first_slot[y] + k - 1)]);
       out += '\n';
     }

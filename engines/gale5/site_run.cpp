@@ -123,7 +123,7 @@ InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* devi
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if ((i & 0xFFFF) == 0 && stop.load(std::memory_order_relaxed)) return {};
     const SharedStep& st = steps[i];
-    site_step(st.grad, plan.model, deviates[i], s);
+    site_step(st.grad, plan.model, deviates[i], s, in.shared->known(i));
     if (out.is_open()) out.commit(rows.put(out.reserve(kStepRowBytes), st.year, st.number, s));
     if (sg.is_open()) sg.commit(put_sg_row(sg.reserve(kSgRowBytes), st.year, s));
     update_maxima(years[static_cast<std::size_t>(st.year - 1)], s, st.gdir);

@@ -117,7 +117,18 @@ GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon
   return s;
 }
 
-void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep& out) {
+RoughnessTerms roughness_terms(const GradientStep& shared, double z0) {
+  double Ro = shared.ug_over_I / z0;
+  if (Ro < 1.0) Ro = kRoFloor;
+  const double log_ro = std::log10(Ro);
+  RoughnessTerms t;
+  t.zg = shared.zg_factor * std::pow(log_ro, kZgExp);
+  t.beta0 = shared.inflow_factor * std::pow(log_ro, kInflowExp) / 180.0 * kPi;
+  return t;
+}
+
+void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep& out,
+               const KnownRoughnessTerms& known) {
   const double ug = shared.wind.ug;
 
   // Roughness iteration: the surface direction picks the roughness, which
@@ -135,19 +146,25 @@ void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep
   do {
     ++n;
     z0_used = z0;
-    double Ro = shared.ug_over_I / z0;
-    if (Ro < 1.0) Ro = kRoFloor;
-    const double log_ro = std::log10(Ro);
-    zg = shared.zg_factor * std::pow(log_ro, kZgExp);
-    const double d = site.displaced ? 8.55 * std::pow(z0, 0.86) : 0.0;
+    int j = 0;
+    while (j < known.count && !same_bits(known.z0[j], z0)) ++j;
+    const RoughnessTerms terms = j < known.count ? known.terms[j] : roughness_terms(shared, z0);
+    zg = terms.zg;
+    if (site.displaced && (!site.d_known || !same_bits(site.d_z0, z0))) {
+      site.d = 8.55 * std::pow(z0, 0.86);
+      site.d_z0 = z0;
+      site.d_known = true;
+    }
+    const double d = site.displaced ? site.d : 0.0;
     z = site.height - d;
-    const double beta0 = shared.inflow_factor * std::pow(log_ro, kInflowExp) / 180.0 * kPi;
+    const double beta0 = terms.beta0;
     const double q = z < zg ? std::pow(1.0 - kInflowSlope * z / zg, kInflowPow) : kInflowTop;
     s = shared.g_raw + beta0 * q;
     if (shared.g_raw > 10.0) append_anomaly_line(site.anomaly_log, "cal_speed Error ugdir > 10");
     wrap_symmetric(s, kPi);
     double s_deg = s * 180.0 / kPi;
-    z0 = interp_sector36(s_deg, site.roughness);
+    // A uniform table gives its value for every direction that is a number.
+    z0 = site.uniform_z0 > 0 && std::isfinite(s_deg) ? site.uniform_z0 : interp_sector36(s_deg, site.roughness);
     if (n > 1) change = s - s_prev;
     s_prev = s;
     // A pass on the roughness this pass used would repeat it bit for bit:
