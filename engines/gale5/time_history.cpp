@@ -222,10 +222,6 @@ bool parse_step1_line(std::string_view line, RecordValues& v) {
   return true;
 }
 
-bool parse_line(std::string_view line, RecordValues& v) {
-  return parse_step1_line(line, v) || parse_plain_line(line, v);
-}
-
 // One record by the free-format reader from the text that starts at `from`;
 // `lines_used` is set to the number of lines it took.
 int read_free_record(std::string_view rest, std::size_t max_lines, RecordValues& v, std::size_t& lines_used) {
@@ -260,6 +256,20 @@ std::size_t line_end(std::string_view text, std::size_t pos) {
   return nl == std::string_view::npos ? text.size() : nl;
 }
 
+// Reads the line at pos if it is plain; `end` is set to where it ends (its
+// line end or the end of the text). A line as step1 writes it is tried first
+// at its known length: the fixed-column reader accepts no line end within it.
+bool read_plain_line(std::string_view text, std::size_t pos, RecordValues& v, std::size_t& end) {
+  constexpr std::size_t kStep1Line = 128;
+  if (pos + kStep1Line < text.size() && text[pos + kStep1Line] == '\n' &&
+      parse_step1_line(text.substr(pos, kStep1Line), v)) {
+    end = pos + kStep1Line;
+    return true;
+  }
+  end = line_end(text, pos);
+  return parse_plain_line(text.substr(pos, end - pos), v);
+}
+
 // The plain lines of text[begin, end) (whole lines), up to the first line
 // that is not plain or not within the tables: `stop` is its offset (end when
 // none) and `lines` the number of lines before it.
@@ -274,8 +284,8 @@ void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, 
   part.records.reserve((end - begin) / 100 + 1);
   std::size_t pos = begin;
   while (pos < end) {
-    const std::size_t e = line_end(text, pos);
-    if (!parse_line(text.substr(pos, e - pos), part.last) || !in_tables(part.last, simu_year)) break;
+    std::size_t e = 0;
+    if (!read_plain_line(text, pos, part.last, e) || !in_tables(part.last, simu_year)) break;
     part.records.push_back(to_record(part.last));
     pos = e + 1;
     ++part.lines;
@@ -324,8 +334,9 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
   }
 
   while (pos < text.size()) {
-    if (parse_line(text.substr(pos, line_end(text, pos) - pos), v)) {
-      pos = line_end(text, pos) + 1;
+    std::size_t e = 0;
+    if (read_plain_line(text, pos, v, e)) {
+      pos = e + 1;
       ++line_no;
     } else {
       std::size_t used = 0;
