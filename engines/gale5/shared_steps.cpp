@@ -64,6 +64,14 @@ void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, in
   });
 }
 
+void add_gradient_text(SharedSteps& s, int threads) {
+  s.gradient_text.resize(s.steps.size());
+  parallel_blocks(s.steps.size(), threads, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i)
+      put_gradient_text(s.gradient_text[i].data(), s.steps[i].grad.wind.ug, s.steps[i].grad.g);
+  });
+}
+
 void draw_site_uniforms(std::vector<float>& u) {
   GeneralGroup& g = general();
   g.UNI_SEED = 0;

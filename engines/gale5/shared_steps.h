@@ -4,10 +4,12 @@
 // draws the same sequence.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "site_results.h"
 #include "surface_wind.h"
 #include "time_history.h"
 
@@ -37,6 +39,10 @@ struct SharedSteps {
   std::vector<double> known_z0;
   LargeVector<RoughnessTerms> known_terms;
 
+  // The ug and g fields of every step's row (put_gradient_text), written
+  // once for all sites when several sites write rows; else empty.
+  LargeVector<std::array<char, kGradientTextBytes>> gradient_text;
+
   // The known terms of step i, for site_step.
   KnownRoughnessTerms known(std::size_t i) const {
     const std::size_t n = known_z0.size();
@@ -58,6 +64,10 @@ SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& 
 // Computes the roughness terms of every step for the values `z0` (at most a
 // few), on `threads` threads.
 void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, int threads);
+
+// Writes the ug and g fields of every step's row into gradient_text, on
+// `threads` threads.
+void add_gradient_text(SharedSteps& s, int threads);
 
 // The deviates of one site's run of n steps as the site draws them: UNI_SEED
 // set to 0, then one uniform deviate per step from the generator that

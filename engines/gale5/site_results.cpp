@@ -29,7 +29,9 @@ inline char* narrow(char* p, F& field, double v) {
 
 }  // namespace
 
-char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& s) {
+char* put_gradient_text(char* p, double ug, double g) { return wide(wide(p, ug), g); }
+
+char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& s, const char* gradient) {
   const int64_t key = (static_cast<int64_t>(year) << 32) | static_cast<uint32_t>(number);
   if (key != key_) {
     char* q = put_i<5>(ints_, year);
@@ -40,11 +42,14 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
   }
   std::memcpy(p, ints_, 12);
   p += 12;
-  char* const ug_at = p;
-  p = wide(p, s.ug);
-  p = wide(p, s.g);
-  std::memcpy(p, ug_at, 26);  // ug and g again
-  p += 26;
+  if (gradient != nullptr) {
+    std::memcpy(p, gradient, kGradientTextBytes);
+    p += kGradientTextBytes;
+  } else {
+    p = put_gradient_text(p, s.ug, s.g);
+  }
+  std::memcpy(p, p - kGradientTextBytes, kGradientTextBytes);  // ug and g again
+  p += kGradientTextBytes;
   p = wide(p, s.us);
   char* const usdir_at = p;
   p = wide(p, s.usdir);
@@ -66,11 +71,15 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
   return p;
 }
 
-char* put_sg_row(char* p, int32_t year, const SiteStep& s) {
+char* put_sg_row(char* p, int32_t year, const SiteStep& s, const char* gradient) {
   p = put_i<5>(p, year);
   *p++ = ',';
-  p = put_f<12, 6>(p, s.ug);
-  *p++ = ',';
+  if (gradient != nullptr) {
+    std::memcpy(p, gradient, 13);
+    p += 13;
+  } else {
+    p = wide(p, s.ug);
+  }
   p = put_f<7, 3>(p, s.varsigma);
   *p++ = ',';
   *p++ = '\n';
