@@ -127,9 +127,11 @@ inline char* put_e(char* p, double value) {
   if (a >= 1e-12 && a < 1e15) {  // false for zero, NaN and infinities
     // Decimal exponent E with 10^(E-1) <= a < 10^E, estimated from the binary
     // one and corrected by the digits the scaling gives.
-    int b = 0;
-    std::frexp(a, &b);
-    int e = static_cast<int>(std::floor((b - 1) * 0.30102999566398120)) + 1;
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int b = static_cast<int>(bits >> 52) - 1022;  // 2^(b-1) <= a < 2^b
+    int e = (((b - 1) * 78913) >> 18) + 1;              // 78913 / 2^18 just above log10(2)
+    if (e >= 0 && a >= detail::kExactPow10[e]) ++e;
     for (int tries = 0; tries < 3; ++tries) {
       const int k = D - e;
       const double x = k >= 0 ? a * detail::kExactPow10[k] : a / detail::kExactPow10[-k];
