@@ -68,13 +68,13 @@ struct SiteModel {
   // lets a lookup count rows instead of bisecting; prepare_site sets it, and
   // whoever changes `directions` afterwards must clear or reset it.
   bool directions_sorted = false;
-  // The profile exponent of the last roughness it was taken for: over a
-  // uniform stretch of the roughness table a site keeps its roughness from
-  // step to step.
   // The roughness of a table that holds one positive value in every
   // direction (the lookup then needs no interpolation), else 0.
   double uniform_z0 = 0.0;
-  bool d_known = false;  // the displacement of the last roughness it was taken for
+  // The displacement and the profile exponent of the last roughness each was
+  // taken for: over a uniform stretch of the roughness table a site keeps its
+  // roughness from step to step.
+  bool d_known = false;
   double d_z0 = 0.0;
   double d = 0.0;
   bool alpha_known = false;
