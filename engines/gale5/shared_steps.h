@@ -40,7 +40,7 @@ struct SharedSteps {
   LargeVector<RoughnessTerms> known_terms;
 
   // The ug and g fields of every step's row (put_gradient_text), written
-  // once for all sites when several sites write rows; else empty.
+  // once for all sites, or ahead on the other threads; else empty.
   LargeVector<std::array<char, kGradientTextBytes>> gradient_text;
 
   // The known terms of step i, for site_step.
