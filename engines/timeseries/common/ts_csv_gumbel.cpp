@@ -22,7 +22,8 @@ bool is_delimiter(char c, std::string_view delimiter) {
 }  // namespace
 
 int64_t datetime_key(const datetime_rec& t) {
-  return ((((int64_t(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour) * 100 + t.minute) * 100 +
+  return ((((int64_t(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour) * 100 + t.minute) *
+             100 +
          t.second;
 }
 

@@ -67,11 +67,21 @@ void datetime_add(const datetime_rec& in, datetime_rec& out, int32_t count, cons
   status = 0;
   int64_t unit_seconds = 0;
   switch (unit.empty() ? ' ' : unit[0]) {
-    case 'd': unit_seconds = 86400; break;
-    case 'h': unit_seconds = 3600; break;
-    case 'm': unit_seconds = 60; break;
-    case 's': unit_seconds = 1; break;
-    default: status = -1; return;
+    case 'd':
+      unit_seconds = 86400;
+      break;
+    case 'h':
+      unit_seconds = 3600;
+      break;
+    case 'm':
+      unit_seconds = 60;
+      break;
+    case 's':
+      unit_seconds = 1;
+      break;
+    default:
+      status = -1;
+      return;
   }
   const int64_t s = int64_t(count) * unit_seconds;
   // C++ division truncates toward zero: for a negative interval every part

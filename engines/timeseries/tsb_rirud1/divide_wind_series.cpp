@@ -1,9 +1,9 @@
 #include "timeseries/tsb_rirud1/divide_wind_series.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -109,7 +109,8 @@ void split_commas(std::string_view line, std::vector<std::string_view>& fields) 
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = line.find(',', start);
-    std::string_view f = line.substr(start, comma == std::string_view::npos ? line.npos : comma - start);
+    std::string_view f =
+        line.substr(start, comma == std::string_view::npos ? line.npos : comma - start);
     while (!f.empty() && is_blank(f.front())) f.remove_prefix(1);
     while (!f.empty() && is_blank(f.back())) f.remove_suffix(1);
     fields.push_back(f);
@@ -220,7 +221,8 @@ ObservationHead check_observation_head(const std::string& path, const DivideSett
   while (std::getline(in, line)) {
     ++number;
     if (is_header_line(line)) continue;
-    return head_of(line, number, s, [&](int32_t status) { error_stop(kErrorRead, status, path, number); });
+    return head_of(line, number, s,
+                   [&](int32_t status) { error_stop(kErrorRead, status, path, number); });
   }
   error_stop(kErrorRead, 0, path);  // no data line
 }

@@ -111,7 +111,8 @@ void run_rirud1(const EngineFrame& frame, Rirud1Parameters& p) {
   text += ymax_parameters(count, tc, ec, time_shares(table.lines, table.year_runs));
   write_whole(ymax.get(), text, ymax_path);
   errno = 0;
-  if (std::fclose(ymax.release()) != 0) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, ymax_path);
+  if (std::fclose(ymax.release()) != 0)
+    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, ymax_path);
 }
 
 }  // namespace tg::rirud1

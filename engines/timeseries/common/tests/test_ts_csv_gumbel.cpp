@@ -1,10 +1,10 @@
 // Ordering of date-times, field counting and splitting, the Gumbel fit and
 // the composition of probabilities.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "timeseries/common/ts_csv_gumbel.h"
 
@@ -100,8 +100,8 @@ TEST(TsCsvGumbel, GumbelMoments) {
 TEST(TsCsvGumbel, ComposeProbabilities) {
   std::vector<tg::ts::compose_row> rows(4);
   rows[0].U = 30.0f, rows[0].F_T = 0.9f, rows[0].Y_T = 2.25f;
-  rows[1].U = 0.0f, rows[1].F_C = 7.0f, rows[1].Y_C = 8.0f;  // U <= 0: untouched
-  rows[2].U = 1000.0f, rows[2].F_T = 1.0f;                 // F_E * F_T = 1
+  rows[1].U = 0.0f, rows[1].F_C = 7.0f, rows[1].Y_C = 8.0f;   // U <= 0: untouched
+  rows[2].U = 1000.0f, rows[2].F_T = 1.0f;                    // F_E * F_T = 1
   rows[3].U = 30.0f, rows[3].F_T = 0.0f, rows[3].Y_C = 5.0f;  // F_C = 0 keeps Y_C
   tg::ts::compose_probabilities(rows, 20.0f, 5.0f);
   // F_E from GumbelMoments' second case; F_C = F_E * 0.9 and Y_C = -ln(-ln F_C)

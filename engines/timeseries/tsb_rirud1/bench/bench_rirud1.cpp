@@ -8,8 +8,6 @@
 // figure.
 //
 // usage: bench_tsb_rirud1 [--runs N] [--dir FOLDER] [--keep]
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include "common/testkit/testkit.h"
 #include "timeseries/tsb_rirud1/tests/rirud1_test_support.h"
@@ -61,8 +60,10 @@ int main(int argc, char** argv) {
     const std::string key = argv[i];
     if (key == "--keep") keep = true;
     if (i + 1 >= argc) continue;
-    if (key == "--runs") runs = std::atoi(argv[++i]);
-    else if (key == "--dir") dir = argv[++i];
+    if (key == "--runs")
+      runs = std::atoi(argv[++i]);
+    else if (key == "--dir")
+      dir = argv[++i];
   }
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
   }
   tg::testing::write_file((dir / "rsim_time101.txt").string(), generate_table());
   const std::string control = (dir / "DivideWindVelocity.tvi").string();
-  tg::testing::write_file(control,
-                          rirud1_test::blenddesk_control("", files, 47, ".\\", "rsim_time101.txt", 1961, 2007));
+  tg::testing::write_file(control, rirud1_test::blenddesk_control("", files, 47, ".\\",
+                                                                  "rsim_time101.txt", 1961, 2007));
 
   double best = 1e9;
   double best_cpu = 1e9;
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
         tg::testing::run_program(tg::testing::engine_path("TSB_Rirud1"), {control}, dir.string());
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (result.exit_code != 0) {
-      std::fprintf(stderr, "TSB_Rirud1 ended with %d\n%s\n", result.exit_code, result.output.c_str());
+      std::fprintf(stderr, "TSB_Rirud1 ended with %d\n%s\n", result.exit_code,
+                   result.output.c_str());
       return 1;
     }
     best = std::min(best, s);

@@ -110,21 +110,32 @@ inline std::string blenddesk_control(const std::string& description, const std::
                                      int period_s = 2001, int period_e = 2002) {
   return "! Divide the wind velocity according to the origin\r\n"
          "&nml_TSB_Rirud1\r\n"
-         "Description = '" + description + "'\r\n"
+         "Description = '" +
+         description +
+         "'\r\n"
          "\r\n"
-         "AMeDAS_TS_num = " + std::to_string(count) + "\t! Max.5000\r\n" + files_block +
+         "AMeDAS_TS_num = " +
+         std::to_string(count) + "\t! Max.5000\r\n" + files_block +
          "\r\n"
-         "rsim_file = '" + rsim + "'\t! "
+         "rsim_file = '" +
+         rsim +
+         "'\t! "
          "\x91\xe4\x95\x97\x94\xbb\x92\xe8\x8f\xf0\x8c\x8f\x83\x74\x83\x40\x83\x43\x83\x8b"
          "(rsim_timeXXX.txt)\r\n"
          "\r\n"
          "col_ws = 7,\t! \x95\x97\x91\xac\x97\xf1\x82\xcc\x8e\x77\x92\xe8\r\n"
          "col_wd = 6,\t! \x95\x97\x8c\xfc\x97\xf1\x82\xcc\x8e\x77\x92\xe8\r\n"
          "\r\n"
-         "Period_S = " + std::to_string(period_s) + ",\r\n"
-         "Period_E = " + std::to_string(period_e) + ",\r\n"
+         "Period_S = " +
+         std::to_string(period_s) +
+         ",\r\n"
+         "Period_E = " +
+         std::to_string(period_e) +
+         ",\r\n"
          "\r\n"
-         "output_folder = '" + output_folder + "'\t! "
+         "output_folder = '" +
+         output_folder +
+         "'\t! "
          "\x8c\x8b\x89\xca\x83\x74\x83\x48\x83\x8b\x83\x5f\x81\x5b\r\n"
          "/\r\n";
 }

@@ -1,14 +1,15 @@
 // TSB_Rirud1 run as a program: the control file as BlendDesk1 writes it, its
 // console lines and exit codes, folders, reruns, and the sample case's
 // closest-approach time table over generated years.
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "common/text.h"
@@ -28,8 +29,9 @@ RunResult run(const std::string& control, const std::string& cwd) {
   return run_program(engine_path("TSB_Rirud1"), {control}, cwd);
 }
 
-const char* kOutputs[] = {"2001_tc.csv", "2001_ec.csv", "2002_tc.csv", "2002_ec.csv",
-                          "TropicalCyclone.csv", "ExtratropicalCyclone.csv", "ymax.dat"};
+const char* kOutputs[] = {"2001_tc.csv", "2001_ec.csv",         "2002_tc.csv",
+                          "2002_ec.csv", "TropicalCyclone.csv", "ExtratropicalCyclone.csv",
+                          "ymax.dat"};
 
 TEST(Rirud1Engine, BlendDeskControlFileAndRerun) {
   TempDir dir;
@@ -41,7 +43,7 @@ TEST(Rirud1Engine, BlendDeskControlFileAndRerun) {
   const RunResult r = run(control, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   for (const char* line : {
-           " getarg(1)=" ,
+           " getarg(1)=",
            "control file is [",
            " AMeDAS_TS_DATA file=[",
            "ts_date  =2001,  1,  1,  0, 10\n",
@@ -49,8 +51,10 @@ TEST(Rirud1Engine, BlendDeskControlFileAndRerun) {
            " year [        2001 ] end.\n",
            "ts_date  =2002,  1,  1,  0, 10\n",
            "rsim_date=2003,  7,  7,  6,  0\n",
-           " N(non0)=           1, TC average=     25.2999992, sigma_p=      0.0000000, theta=    120.0000000\n",
-           " N(non0)=           2, EC average=     27.0000000, sigma_p=     13.0000000, theta=    295.0000000\n",
+           " N(non0)=           1, TC average=     25.2999992, sigma_p=      0.0000000, theta=    "
+           "120.0000000\n",
+           " N(non0)=           2, EC average=     27.0000000, sigma_p=     13.0000000, theta=    "
+           "295.0000000\n",
        }) {
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
   }
@@ -94,12 +98,16 @@ TEST(Rirud1Engine, ErrorStopsAndExitCodes) {
     int exit_code;
     std::string message;
   } cases[] = {
-      {"", dir / "no-folder/DivideWindVelocity.tvi", 1, "Cannot find file or folder!! [" + dir.path() + "no-folder/]"},
-      {"", dir / "absent.tvi", 1, "Cannot find file or folder!! ecode=(2) [" + dir.path() + "absent.tvi]"},
-      {"&nml_TSB_Rirud1\nCol_WS = x\n/\n", dir / "bad.tvi", 2, "file read error!! ecode=(3) [" + dir.path() + "bad.tvi]"},
+      {"", dir / "no-folder/DivideWindVelocity.tvi", 1,
+       "Cannot find file or folder!! [" + dir.path() + "no-folder/]"},
+      {"", dir / "absent.tvi", 1,
+       "Cannot find file or folder!! ecode=(2) [" + dir.path() + "absent.tvi]"},
+      {"&nml_TSB_Rirud1\nCol_WS = x\n/\n", dir / "bad.tvi", 2,
+       "file read error!! ecode=(3) [" + dir.path() + "bad.tvi]"},
       {"&nml_TSB_Rirud1\nNo_Such_Key = 1\n/\n", dir / "bad.tvi", 2, "file read error!! ecode=(1)"},
       {"&General\nis_pause = .false.\n/\n", dir / "bad.tvi", 2, "file read error!! ecode=(-1)"},
-      {rirud1_test::blenddesk_control("", files + "AMeDAS_TS_file(3) = 'obs\\2003.csv'\r\n", 3, ".\\"),
+      {rirud1_test::blenddesk_control("", files + "AMeDAS_TS_file(3) = 'obs\\2003.csv'\r\n", 3,
+                                      ".\\"),
        dir / "bad.tvi", 1, "Cannot find file or folder!! [" + dir.path() + "obs/2003.csv]"},
   };
   for (const Case& c : cases) {
@@ -113,8 +121,8 @@ TEST(Rirud1Engine, ErrorStopsAndExitCodes) {
 TEST(Rirud1Engine, GeneralGroupIsOptionalAndDefaultControlFileName) {
   TempDir dir;
   const std::string files = rirud1_test::write_two_years(dir.path());
-  write_file(dir / "TSB_Rirud1.tvi",
-             "&General\nIS_PAUSE = .false.\nSTATION_ID = 0\n/\n" + rirud1_test::blenddesk_control("", files, 2, "."));
+  write_file(dir / "TSB_Rirud1.tvi", "&General\nIS_PAUSE = .false.\nSTATION_ID = 0\n/\n" +
+                                         rirud1_test::blenddesk_control("", files, 2, "."));
   const RunResult r = run_program(engine_path("TSB_Rirud1"), {}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(read_file(dir / "ymax.dat"), rirud1_test::kYmax);
@@ -124,7 +132,6 @@ TEST(Rirud1Engine, GeneralGroupIsOptionalAndDefaultControlFileName) {
 // arithmetic (std::chrono): 0.0 hours is 24:00 of the day before.
 std::string table_time(const std::string& line) {
   std::vector<double> v;
-  for (const std::string& f : tg::split_lines(line)) (void)f;
   std::size_t pos = 0;
   while (v.size() < 4) {
     const std::size_t comma = line.find(',', pos);
@@ -141,7 +148,7 @@ std::string table_time(const std::string& line) {
     d = year_month_day{sys_days(d) - days(1)};
     return fmt::format("{},{},{},24,0", int(d.year()), unsigned(d.month()), unsigned(d.day()));
   }
-  return fmt::format("{},{},{},{},{}", year, v[1], v[2], hour, minute);
+  return fmt::format("{},{},{},{},{}", year, int(v[1]), int(v[2]), hour, minute);
 }
 
 // Gale2's rsim_time101.txt of the sample case (tests/data, from
@@ -172,7 +179,8 @@ TEST(Rirud1Engine, SampleTableTimesAreTyphoonRecordsExactlyOnce) {
     files += fmt::format("AMeDAS_TS_file({}) = '{}.csv'\r\n", ++i, y);
   }
   write_file(dir / "DivideWindVelocity.tvi",
-             rirud1_test::blenddesk_control("", files, i, ".\\", "rsim_time101.txt", *years.begin(), *years.rbegin()));
+             rirud1_test::blenddesk_control("", files, i, ".\\", "rsim_time101.txt", *years.begin(),
+                                            *years.rbegin()));
   const RunResult r = run(dir / "DivideWindVelocity.tvi", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
 
@@ -184,13 +192,15 @@ TEST(Rirud1Engine, SampleTableTimesAreTyphoonRecordsExactlyOnce) {
   }
   std::size_t in_series = 0;
   for (const std::string& t : expected) {
-    if (!years.count(std::stoi(t.substr(0, 4)))) continue;  // a 0.0 hour of 1 January in a year not generated
+    if (!years.count(std::stoi(t.substr(0, 4))))
+      continue;  // a 0.0 hour of 1 January in a year not generated
     ++in_series;
     EXPECT_EQ(typhoon.count(t), 1u) << t;
   }
   EXPECT_EQ(typhoon.size(), in_series);
   // T_T counts the lines of the file, repeats included.
-  EXPECT_NE(read_file(dir / "ymax.dat").find(fmt::format("T_T = {:>12}\n", lines * 10)), std::string::npos);
+  EXPECT_NE(read_file(dir / "ymax.dat").find(fmt::format("T_T = {:>12}\n", lines * 10)),
+            std::string::npos);
 }
 
 }  // namespace
