@@ -190,16 +190,21 @@ TEST(Rirud1Division, NoTableTimeInOrAfterTheYearMakesEveryRecordSeasonal) {
   }
 }
 
-TEST(Rirud1Division, FirstObservationAndDayEndMatchTableTimes) {
+TEST(Rirud1Division, FirstObservationDayEndAndGapsInTheSeries) {
   TempDir dir;
-  // 00:10 on 1 January is the first observation; 24:00 matches 0.0 of the next day.
-  write_file(dir / "t.txt", "05, 1, 1, 0.2, 1, 1,\n05, 1, 2, 0.0, 1, 1,\n");
+  // 00:10 on 1 January is the first observation; 24:00 matches 0.0 of the
+  // next day; the table time 00:30 falls in a gap of the series, so the next
+  // observation (00:40) is seasonal.
+  write_file(dir / "t.txt", "05, 1, 1, 0.2, 1, 1,\n05, 1, 1, 0.5, 1, 1,\n05, 1, 2, 0.0, 1, 1,\n");
   write_file(dir / "y.csv",
-             "2005,1,1,0,10,10.0,9.0\n2005,1,1,0,20,10.0,9.5\n2005,1,1,24,0,20.0,8.0\n");
+             "2005,1,1,0,10,10.0,9.0\n2005,1,1,0,20,10.0,9.5\n2005,1,1,0,40,15.0,7.0\n"
+             "2005,1,1,24,0,20.0,8.0\n");
   const DivisionResult r = divide_wind_series(
       dir.path(), dir / "y.csv", read_typhoon_times(dir / "t.txt"), {7, 6, 1961, 2007});
   EXPECT_EQ(read_file(dir / "2005_tc.csv"),
             "2005,  1,  1,  0, 10,   10.0,    9.0\n2005,  1,  1, 24,  0,   20.0,    8.0\n");
+  EXPECT_EQ(read_file(dir / "2005_ec.csv"),
+            "2005,  1,  1,  0, 20,   10.0,    9.5\n2005,  1,  1,  0, 40,   15.0,    7.0\n");
   EXPECT_EQ(r.tc.speed, 9.0f);
   EXPECT_EQ(r.ec.speed, 9.5f);
 }
