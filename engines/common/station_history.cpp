@@ -73,11 +73,13 @@ bool read_name_line(const std::string& line, std::string& name) {
   return true;
 }
 
-// The record's position lies on the globe and its height on the earth.
+// The record's date lies on the calendar (a year of four digits at most),
+// its position on the globe and its height on the earth.
 bool record_in_range(const StationRecord& r) {
   const double lat = r.lat_deg + r.lat_min / 60.0;
   const double lon = r.lon_deg + r.lon_min / 60.0;
-  return lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 360.0 && std::fabs(r.height) <= kGoiHeightLimit;
+  return r.yy >= 1 && r.yy <= 9999 && r.mm >= 1 && r.mm <= 12 && r.dd >= 1 && r.dd <= 31 && lat >= -90.0 &&
+         lat <= 90.0 && lon >= -180.0 && lon <= 360.0 && std::fabs(r.height) <= kGoiHeightLimit;
 }
 
 // Loads one station file into `slot`; false when the station stays unknown,

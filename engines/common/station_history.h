@@ -18,9 +18,9 @@ std::string goi_station_file(const std::string& folder, int32_t station);
 // malformed files are skipped without a message (the station stays unknown,
 // and goi_load_failure tells why); `status` is always set to 0. A record is
 // one line: year, month, day, latitude degrees and minutes, longitude degrees
-// and minutes, height; a short row, a value that is not a number, a latitude
-// off -90..90, a longitude off -180..360 or a height beyond
-// kGoiHeightLimit m makes the file malformed. A file with more than
+// and minutes, height; a short row, a value that is not a number, a date off
+// the calendar (years 1 to 9999), a latitude off -90..90, a longitude off
+// -180..360 or a height beyond kGoiHeightLimit m makes the file malformed. A file with more than
 // kGoiMaxRecords records is error stop -1.
 void goi(const std::string& folder, int32_t& status);
 

@@ -267,7 +267,8 @@ void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder, const
     // reader of the list can take, and a value that is no number as such:
     // the track holds a value out of bounds.
     const std::string& written = rows.back();
-    if (written.find_first_of("*ni") != std::string::npos) {
+    if (written.find('*') != std::string::npos || written.find("nan") != std::string::npos ||
+        written.find("inf") != std::string::npos) {
       error_stop(kErrorRead, kReadBadValue, fmt::format("{}, point {}", path, imin + 1));
     }
   }

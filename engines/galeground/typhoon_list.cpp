@@ -57,8 +57,8 @@ std::vector<ListedTyphoon> read_typhoon_list(const std::string& path) {
   // The header names the first field; without it the first typhoon would be
   // taken for the header and lost.
   std::string line;
-  do file.next(line);
-  while (trim(line).empty());
+  while (file.next(line) && trim(line).empty()) {
+  }
   if (!iequals(trim(split_commas(line).front()), "yyid")) stop_at_row(file, kReadBadValue);
   if (n < 1) {
     error_stop(kErrorInternal, 0, "ERROR lines<=0 in the typhoon list: no typhoon selected in " + file.name());

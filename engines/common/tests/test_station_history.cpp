@@ -123,6 +123,8 @@ TEST(StationHistoryDamage, TheRunsStationStopsNamingFileAndLine) {
       {"latitude off the globe", head + "1951,1,1,35,0,135,0,0\n1990,1,1,89,61,135,0,0\n", 2,
        "ecode=(5010) [{F}, line 6]"},
       {"height 1e300", head + "1951,01,01,35,0,135,0,1e300\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"month 13", head + "1951,13,01,35,0,135,0,10\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"year of six digits", head + "195101,01,01,35,0,135,0,10\n", 2, "ecode=(5010) [{F}, line 5]"},
       {"short row", head + "1951,01,01,35,0\n135,0,10\n", 2, "ecode=(-2) [{F}, line 5]"},
       {"cut last line", head + "1951,01,01,35,0,135,0,10\n1990,01,01,35,0,13", 2, "ecode=(-2) [{F}, line 6]"},
       {"no record", head, 2, "ecode=(-1) [{F}, line 4]"},
