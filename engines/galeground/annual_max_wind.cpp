@@ -32,6 +32,8 @@ constexpr double kDegToRad = kPi / 180.0;
 constexpr double kRadToDeg = 180.0 / kPi;
 constexpr double kValidDistance = 500000.0;  // m
 constexpr double kCalwvRoughness = double(0.01f);
+constexpr double kSpeedFieldLimit = 1.0e5;   // m/s, the largest a F12.5 field shows
+constexpr double kHeightFieldLimit = 1.0e8;  // m, the largest a F15.6 field shows
 
 struct Site {
   double lat = 0;  // radians
@@ -111,11 +113,14 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
       w.usn = r.usn;
       w.usn_dir = r.usn_dir * kRadToDeg;
       w.zgy = r.zg + displacement;
-      for (const double v : {w.ug, w.ug_dir, w.us, w.us_dir, w.usn, w.usn_dir, w.zgy, w.distance}) {
-        if (!std::isfinite(v)) {
-          error_stop(kErrorInternal, 0,
-                     fmt::format("ERROR wind not finite (calwv) in {}, point {}", track_paths[i], j + 1));
-        }
+      // Every value must be a number its fixed fields can show (speeds in
+      // F12.5, the gradient height in F15.6): never asterisks or nan.
+      const bool shown = std::fabs(w.ug) < kSpeedFieldLimit && std::fabs(w.us) < kSpeedFieldLimit &&
+                         std::fabs(w.usn) < kSpeedFieldLimit && std::fabs(w.zgy) < kHeightFieldLimit &&
+                         std::isfinite(w.ug_dir) && std::isfinite(w.us_dir) && std::isfinite(w.usn_dir);
+      if (!shown) {
+        error_stop(kErrorInternal, 0,
+                   fmt::format("ERROR wind out of range (calwv) in {}, point {}", track_paths[i], j + 1));
       }
     }
   }

@@ -20,7 +20,8 @@ inline constexpr const char* kEachTyphoonFolder = "EachTyphoon/";
 // leaves an earlier run's results byte for byte. Stops with code 2 naming
 // the control file and the key for a FITTING_YEAR_BEGIN after the list's
 // last year and for a site height not above the displacement height; a wind
-// that is not finite is error stop -1 naming the track and the point.
+// that is not finite or too large for its fields is error stop -1 naming the
+// track and the point.
 void annual_max_wind(const std::string& work_folder, const std::string& y2out_path,
                      const std::string& rdsct_path, const std::string& part3_result_path,
                      const GeneralGroup& g, const VgroundParameters& p, const std::string& control_file);

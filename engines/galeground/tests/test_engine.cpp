@@ -303,6 +303,13 @@ TEST(GaleGroundEngine, Failures) {
        "GaleGround.tvi, key OZ: the displacement height 8.55*Z0**0.86 reaches the site height]"},
       {"fitting year past the data", [](GroundCase& c) { c.vground += "fitting_year_begin = 2011\n"; }, 2,
        "GaleGround.tvi, key FITTING_YEAR_BEGIN: after the last year of ./y2out/y2out101]"},
+      {"station south of the equator: the stability terms are no number",
+       [](GroundCase& c) {
+         write_file(c.dir / "case/ObsFileT/101", "101,SOUTH\ntest site\nrem\nrem\n1951,01,01,-35,0,135,0,10.0\n");
+         write_file(c.dir / "case/y2out/y2out101", y2out({"1001"}));
+         write_file(c.dir / "case/tracks/y1001.txt", "10,1,1,0,0,0,0,0,0\n6,10,20.0,-35.0,135.0,940,60,40,70,-160\n");
+       },
+       255, "error!! [ERROR wind out of range (calwv) in ./tracks/y1001.txt, point 1]"},
       {"station not in the history",
        [](GroundCase& c) {
          c.general += "station_id = 102\n";
