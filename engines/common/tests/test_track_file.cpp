@@ -114,7 +114,7 @@ TEST(TrackFile, BinaryForm) {
 
 // Values the reader keeps although they look odd: the text form's defaults,
 // the "not known" marks, the ends of the globe and of the calendar.
-TEST(TrackFile, OddValuesTheDesignAllowsAreKept) {
+TEST(TrackFile, OddButMeaningfulValuesAreKept) {
   TempDir dir;
   write_file(dir / "y0001.txt",
              "0,99,4,0,0,0,0,0,0\n"
