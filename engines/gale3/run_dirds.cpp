@@ -31,7 +31,7 @@ double read_oc(const std::string& path) {
   LineReader file;
   open_input(file, path);
   std::string line;
-  if (!file.next(line) || !file.next(line)) error_stop(kErrorRead, kReadEnd, path);
+  if (!file.next(line) || !file.next(line)) read_error_stop(file, kReadEnd);
   std::string field;
   int columns = 0;
   for (char ch : line) {
@@ -40,7 +40,9 @@ double read_oc(const std::string& path) {
     if (ch != ' ' && ch != '\t' && ch != '\r') field.push_back(ch);
   }
   double oc = 0;
-  if (!field.empty() && !parse_double(field, oc)) error_stop(kErrorRead, kReadBadValue, path);
+  if (!field.empty() && !parse_double(field, oc)) read_error_stop(file, kReadBadValue);
+  // A negative rate would give every simulated year 0 typhoons.
+  if (oc < 0) read_error_stop(file, kReadBadValue);
   return oc;
 }
 

@@ -133,7 +133,10 @@ TEST(DirDsDeathTest, UnreadableRowStopsWithCode2) {
   StepTree t;
   t.put("step5/correl101.txt", fixture("dirds/correl101.txt"));
   t.put("step5/Oc101.txt", " Oc\n");
-  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(-1\\) \\[.*/step5/Oc101.txt\\]");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(-1\\) \\[.*/step5/Oc101.txt, line 1\\]");
+  // A negative rate.
+  t.put("step5/Oc101.txt", " Oc\n -2.0000\n");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/step5/Oc101.txt, line 2\\]");
 }
 
 }  // namespace
