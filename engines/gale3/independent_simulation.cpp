@@ -25,7 +25,7 @@ NonOdmModel read_nonodm_model(const std::string& path) {
   open_input(lines, path);
   FreeReader reader(lines);
   auto check = [&](int status) {
-    if (status != kReadOk) error_stop(kErrorRead, status, path);
+    if (status != kReadOk) read_error_stop(lines, status);
   };
   NonOdmModel model;
   check(reader.skip_line());

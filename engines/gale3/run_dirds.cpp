@@ -62,7 +62,9 @@ void dirds_stats(const std::string& sid, const std::string& step5, const std::st
   open_input(correl, correl_path);
   const int32_t n = line_count(correl) - 1;
   console(FreeLine() << "行数＝" << n);
-  if (n < 0) return;  // an empty file: nothing is written
+  // Without a typhoon the statistics are not defined (and the site model
+  // would be built from the file of an earlier run).
+  if (n < 1) error_stop(kErrorRead, 0, correl_path + ": no typhoon in the observed sample");
 
   int32_t station = 0;
   if (!parse_int32(trim(sid), station)) error_stop(kErrorRead, kReadBadValue, sid);
@@ -70,7 +72,7 @@ void dirds_stats(const std::string& sid, const std::string& step5, const std::st
   FreeReader reader(correl);
   correl.rewind();
   reader.skip_line();
-  const std::vector<Row5> sample = read_rows5(reader, n, correl_path);
+  const std::vector<Row5> sample = read_rows5(reader, n);
 
   const std::size_t count = sample.size();
   std::vector<double> p(count);
