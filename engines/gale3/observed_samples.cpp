@@ -156,6 +156,9 @@ ObservedList read_closest_approach_list(LineReader& list, YearSlots& slots) {
     s.lcc = log10_r4(cc);
     s.dirx = dir >= -90.0f ? dir + 90.0f : dir + 450.0f;
     s.dx = dx_min;
+    // A value too wide for its field in the sample files would be written as
+    // asterisks, which the fitting steps cannot read back.
+    if (correl_row(s).find('*') != std::string::npos) read_error_stop(list, kReadBadValue);
     out.samples.push_back(s);
     out.trace.push_back((FreeLine() << static_cast<int32_t>(out.samples.size()) << s.pc << s.ldp << s.lrm << s.lcc
                                     << s.dirx << s.dx)

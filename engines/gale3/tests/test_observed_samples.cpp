@@ -59,16 +59,16 @@ TEST(ObservedSamples, DroppedRowsStillCountForTheRate) {
   EXPECT_EQ(run.read("step5/Oc101.txt"), " Oc\n  1.3333\n");  // 4 / 3 = 1.33333
 }
 
-TEST(ObservedSamples, YearWrapAndWideValues) {
+TEST(ObservedSamples, YearWrap) {
   // 99 then 01: the slot advances by one; 2 rows over 2 years.
-  const std::string list = std::string(y2out_header()) + y2out_row(99, 4, 40, 50, 20, 10, 12345.67, 1) +
+  const std::string list = std::string(y2out_header()) + y2out_row(99, 4, 40, 50, 20, 10, 9999.99, 1) +
                            y2out_row(1, 1, 30, 60, 25, 20, 100, 2);
   SampleRun run(list, 2000, 2001);
   EXPECT_EQ(run.read("X-Ck/TyphoonNumberObs2101.txt"), "          99           1\n           1           1\n");
   EXPECT_EQ(run.read("X-Ck/Typh_Y_ID_101.txt"), "        9904\n         101\n");
   EXPECT_EQ(run.read("step5/Oc101.txt"), " Oc\n  1.0000\n");
-  // dx_min 12345.67 does not fit %7.2f.
-  EXPECT_NE(run.read("step5/correl101.txt").find("\t*******\n"), std::string::npos);
+  // dx_min 9999.99 is the widest that fits %7.2f.
+  EXPECT_NE(run.read("step5/correl101.txt").find("\t9999.99\n"), std::string::npos);
 }
 
 namespace {
@@ -107,6 +107,9 @@ TEST(ObservedSamples, DamagedListStopsBeforeAnyResultIsReplaced) {
       {"year not an integer", damaged_list("6803,", "68.3,"), 2, "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
       {"empty field", damaged_list("  40.00,", ","), 2, "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
       {"record ended by a slash", damaged_list("  40.00,", "/"), 2, "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
+      // dx_min 12345.67 would be written as asterisks into the sample files.
+      {"distance too wide for its field", damaged_list(" 100.00,", "12345.67,"), 2,
+       "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
       {"short row", damaged_list(",   0.000,   0.000,   0.000,   3", ""), 2,
        "ecode=\\(-2\\) \\[.*y2out/y2out101, line 4\\]"},
       {"cut last line", cut, 2, "ecode=\\(-2\\) \\[.*y2out/y2out101, line 5\\]"},
