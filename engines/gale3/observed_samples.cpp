@@ -3,8 +3,8 @@
 #include "gale3/observed_samples.h"
 
 #include <cmath>
-#include <limits>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,14 +133,16 @@ ObservedList read_closest_approach_list(LineReader& list, YearSlots& slots) {
   out.trace.push_back((FreeLine() << "icnt, pc, dp, rm, cc, dir, dx_min").str());
   FreeReader rows(list);
   for (;;) {
-    // A field left empty or cut by '/' keeps NaN and is refused below.
+    // A field left empty or cut by '/' keeps its mark and is refused below.
     constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
-    int32_t yyid = 0;
+    constexpr int32_t kUnsetId = std::numeric_limits<int32_t>::min();
+    int32_t yyid = kUnsetId;
     float mm = kUnset, dd = kUnset, hh = kUnset, cn = kUnset, ce = kUnset, pc = kUnset, dp = kUnset, rm = kUnset,
           cc = kUnset, dir = kUnset, dx_min = kUnset, ddp = kUnset, drm = kUnset, dcc = kUnset, seq = kUnset;
     const int status = rows.read_row(yyid, mm, dd, hh, cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc, seq);
     if (status == kReadEnd) break;
     if (status != kReadOk) read_error_stop(list, status);
+    if (yyid == kUnsetId) read_error_stop(list, kReadBadValue);
     for (const float v : {pc, dp, rm, cc, dir, dx_min}) {
       if (!std::isfinite(v)) read_error_stop(list, kReadBadValue);
     }

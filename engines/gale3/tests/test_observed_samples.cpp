@@ -106,6 +106,7 @@ TEST(ObservedSamples, DamagedListStopsBeforeAnyResultIsReplaced) {
       {"asterisks", damaged_list("  50.00,", "*******,"), 2, "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
       {"year not an integer", damaged_list("6803,", "68.3,"), 2, "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
       {"empty field", damaged_list("  40.00,", ","), 2, "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
+      {"empty year field", damaged_list("6803,", ","), 2, "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
       {"record ended by a slash", damaged_list("  40.00,", "/"), 2, "ecode=\\(5010\\) \\[.*y2out/y2out101, line 4\\]"},
       // dx_min 12345.67 would be written as asterisks into the sample files.
       {"distance too wide for its field", damaged_list(" 100.00,", "12345.67,"), 2,
