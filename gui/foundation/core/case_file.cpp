@@ -168,8 +168,7 @@ bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind, Err
   WriteNamelistCommentLine(out, " Basic settings");
   const GeoPoint& b = c.BaseSite;
   WriteNamelistString(out, "Base_Latitude", FormatAngle(b.LatDeg, b.LatMin, b.LatSec), {}, false);
-  WriteNamelistString(out, "Base_Longitude", FormatAngle(b.LonDeg, b.LonMin, b.LonSec), {},
-                      false);
+  WriteNamelistString(out, "Base_Longitude", FormatAngle(b.LonDeg, b.LonMin, b.LonSec), {}, false);
   WriteNamelistReal(out, "Height", c.Height);
   WritePath(out, "DB_information_file", c.DB_information_file, folder);
   out += "\n";
@@ -184,8 +183,7 @@ bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind, Err
   WriteNamelistCommentLine(out, " Prediction of wind speed");
   WriteNamelistLogical(out, "Effect_of_local_topography", c.Effect_of_local_topography);
   WriteNamelistLogical(out, "Averaging_time_modification", c.Averaging_time_modification);
-  WriteNamelistLogical(out, "Consideration_of_the_uncertainty",
-                       c.Consideration_of_the_uncertainty);
+  WriteNamelistLogical(out, "Consideration_of_the_uncertainty", c.Consideration_of_the_uncertainty);
   WritePath(out, "DesignSite_list_file", c.DesignSite_list_file, folder);
   WritePath(out, "DivideTool_Ctrl_file", c.DivideTool_Ctrl_file, folder);
   out += "\n";

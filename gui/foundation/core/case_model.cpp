@@ -64,9 +64,9 @@ void EndCaseRun(CaseData& c) { c.RunState = kRunIdle; }
 void ClearOdmParameters(OdmParameters& p) { p = OdmParameters(); }
 
 void ClearCorrelationSamples(CorrelationSamples& s) {
-  for (auto* list : {&s.dp, &s.dp_x, &s.dp_raw, &s.rm, &s.rm_x, &s.rm_raw, &s.cc, &s.cc_x,
-                     &s.cc_raw, &s.theta, &s.theta_x, &s.theta_raw, &s.dmin, &s.dmin_x,
-                     &s.dmin_raw, &s.F, &s.Y})
+  for (auto* list :
+       {&s.dp, &s.dp_x, &s.dp_raw, &s.rm, &s.rm_x, &s.rm_raw, &s.cc, &s.cc_x, &s.cc_raw, &s.theta,
+        &s.theta_x, &s.theta_raw, &s.dmin, &s.dmin_x, &s.dmin_raw, &s.F, &s.Y})
     list->clear();
 }
 

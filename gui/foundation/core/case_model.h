@@ -52,8 +52,8 @@ void DeriveBasePoint(GeoPoint& point);
 
 // The content of a typhoon-database information file.
 struct TyphoonDbInfo {
-  std::string Typhoon_DB_Path;       // folder of the typhoon database
-  std::string RDSCt_Path;            // folder of the best-track files
+  std::string Typhoon_DB_Path;  // folder of the typhoon database
+  std::string RDSCt_Path;       // folder of the best-track files
   int32_t TDBKind = 0;
   int32_t Period_of_extract_type = 1;  // 0 the whole period, 1 the years below
   int32_t Period_Beginning = 1961;
@@ -62,17 +62,17 @@ struct TyphoonDbInfo {
 
 // One row of a case's typhoon list.
 struct TyphoonListEntry {
-  int32_t Index = -1;       // position in the list, set when appended
-  int32_t Year = 0;         // four-digit year from the identifier
-  int32_t Number = 0;       // number within the year
-  int32_t TyIdNumber = 0;   // the identifier's value
-  std::string TyID;         // the identifier as written
-  SystemTime Occurrence;    // time of formation
-  SystemTime Extinction;    // time of dissipation
-  SystemTime Closest;       // time of closest approach to the base site
+  int32_t Index = -1;      // position in the list, set when appended
+  int32_t Year = 0;        // four-digit year from the identifier
+  int32_t Number = 0;      // number within the year
+  int32_t TyIdNumber = 0;  // the identifier's value
+  std::string TyID;        // the identifier as written
+  SystemTime Occurrence;   // time of formation
+  SystemTime Extinction;   // time of dissipation
+  SystemTime Closest;      // time of closest approach to the base site
   int32_t RouteNum = 0;
-  double PC = 0.0;          // central pressure, hPa
-  int32_t Target = 0;       // nonzero: the typhoon takes part in the calculation
+  double PC = 0.0;     // central pressure, hPa
+  int32_t Target = 0;  // nonzero: the typhoon takes part in the calculation
   std::vector<std::string> ObsFile = {std::string(), std::string()};  // the first is stored
 };
 
@@ -88,23 +88,23 @@ struct CoordinateFrame {
   double StepLatInUnit = 1.0;
   double StepLonInUnit = 1.0;
   std::vector<GeoPoint> Corners = {GeoPoint(), GeoPoint()};  // south-west, north-east
-  double d_lat = 1.0;  // degrees
-  double d_lon = 1.0;  // degrees
+  double d_lat = 1.0;                                        // degrees
+  double d_lon = 1.0;                                        // degrees
   int32_t CountLat = 0;
   int32_t CountLon = 0;
 };
 
 // One design site of a case. Paths are absolute.
 struct DesignSite {
-  int32_t Index = 0;        // design-site tool only
-  bool Use = true;          // design-site tool only
+  int32_t Index = 0;  // design-site tool only
+  bool Use = true;    // design-site tool only
   std::string SiteName;
-  int32_t Extra1 = 0;       // design-site tool only
-  std::string ExtraText;    // design-site tool only
-  double Latitude = 0.0;    // decimal degrees
-  double Longitude = 0.0;   // decimal degrees
-  double Height = 0.0;      // above ground, m
-  bool flag_hi = false;     // zero-plane displacement taken into account
+  int32_t Extra1 = 0;      // design-site tool only
+  std::string ExtraText;   // design-site tool only
+  double Latitude = 0.0;   // decimal degrees
+  double Longitude = 0.0;  // decimal degrees
+  double Height = 0.0;     // above ground, m
+  bool flag_hi = false;    // zero-plane displacement taken into account
   std::string roughness_file;
   int32_t ratio_file_type = 1;  // 0 speed-up ratio text file, 1 design-wind-speed result
   std::string ratio_file;
@@ -113,7 +113,7 @@ struct DesignSite {
   DesignWindSpeedResult DesignWs;
   std::string ymax_file;
   bool use_specified_ymax = false;
-  int32_t Extra2 = 0;       // design-site tool only
+  int32_t Extra2 = 0;  // design-site tool only
   double Extra3 = 0.0;
   double Extra4 = 0.0;
   double Extra5 = 0.0;
@@ -132,14 +132,14 @@ inline constexpr double kEulerGamma = 0.5772156649015329;
 struct CaseData {
   TreeHandle TreeItem = 0;
   bool Expanded = true;
-  std::string CaseName;          // also the name of the case folder
-  uint32_t ProcessId = 0;        // running site wind engine, 0 when none
+  std::string CaseName;    // also the name of the case folder
+  uint32_t ProcessId = 0;  // running site wind engine, 0 when none
   std::string ProgramPath;
   int32_t RunState = kRunIdle;
-  bool Restart = false;          // the run skips Gale3 and GaleGround
+  bool Restart = false;  // the run skips Gale3 and GaleGround
   std::string Description;
   GeoPoint BaseSite;
-  double Height = 0.0;           // m
+  double Height = 0.0;  // m
   std::string DB_information_file;
   TyphoonDbInfo TyphoonDb;
   std::vector<TrackPoint> ClosestApproaches;
@@ -152,17 +152,17 @@ struct CaseData {
   int32_t goi_dd = 31;
   int32_t station_id = 101;
   std::string ObsSiteName = "USER_DEFINE_SITE";
-  double rsim = 500.0;           // search radius, km
-  double pc0 = 985.0;            // central-pressure threshold, hPa
-  int32_t ModelDp = 0;           // "MPDF"
-  int32_t ModelRm = 0;           // "MPDF"
-  int32_t ModelC = 0;            // "MPDF"
-  int32_t ModelTheta = 0;        // "normal"
-  int32_t ModelDmin = 0;         // "quadratic"
-  int32_t ModelLambda = 0;       // "Poisson"
+  double rsim = 500.0;      // search radius, km
+  double pc0 = 985.0;       // central-pressure threshold, hPa
+  int32_t ModelDp = 0;      // "MPDF"
+  int32_t ModelRm = 0;      // "MPDF"
+  int32_t ModelC = 0;       // "MPDF"
+  int32_t ModelTheta = 0;   // "normal"
+  int32_t ModelDmin = 0;    // "quadratic"
+  int32_t ModelLambda = 0;  // "Poisson"
   bool Correlation_between_parameters = true;
-  int32_t L = 10000;             // simulation length, years
-  double ds_min = 500.0;         // km
+  int32_t L = 10000;      // simulation length, years
+  double ds_min = 500.0;  // km
   double dp_min = 28.0;
   double rm_min = 8.3;
   double cc_min = 3.6;
@@ -179,13 +179,13 @@ struct CaseData {
   std::string TALVEN_Works_Project_File;
   std::string RoughnessClassName;
   int32_t RoughnessClassIndex = 1;
-  double Z0 = 0.01;              // m
+  double Z0 = 0.01;  // m
   // 1 modified, 2 not modified, 3 without the orthogonal decomposition; 1
   // follows from the default generation flags.
   int32_t input_file_type = 1;
   int32_t Recurrence_period = 50;  // years
   double sigma_ratio = 0.1;
-  double sigma_speed = 0.0;      // m/s
+  double sigma_speed = 0.0;  // m/s
   bool is_Consider_SigmaP = true;
   double GammaE = kEulerGamma;
   double MovingAvarageRange = 1.0;
@@ -230,18 +230,18 @@ struct ProjectData {
   TreeHandle TreeItem = 0;
   bool Expanded = true;
   std::string Title = "新規";
-  std::string Folder;            // folder of the project file, ending in '/'
-  std::string FileName;          // name and extension of the project file
+  std::string Folder;    // folder of the project file, ending in '/'
+  std::string FileName;  // name and extension of the project file
   int32_t uni_seed_type = 0;
   bool is_uni_seed_random = false;
   int32_t uni_seed = 0;
-  int32_t RunState = kRunIdle;   // OR of the cases' run states during a run
-  TreeHandle EtvItem = 0;        // the "[EtV]" node
+  int32_t RunState = kRunIdle;  // OR of the cases' run states during a run
+  TreeHandle EtvItem = 0;       // the "[EtV]" node
   TreeHandle SelectedItem = 0;
-  int32_t SelectedIndex = -1;    // into TyphoonCases, -1 none
+  int32_t SelectedIndex = -1;  // into TyphoonCases, -1 none
   std::vector<CaseData> TyphoonCases;
   std::vector<CaseData> OffshoreCases;
-  int modified = 0;              // 1 after a change of the cases; never stored
+  int modified = 0;  // 1 after a change of the cases; never stored
 };
 
 // --- Result records -------------------------------------------------------
@@ -338,7 +338,7 @@ struct WsClassRow {
 
 struct WsClassCaseRecord {
   std::string Description;
-  int32_t dataKind = 0;        // 0 one tropical-cyclone file, 1 with extratropical
+  int32_t dataKind = 0;  // 0 one tropical-cyclone file, 1 with extratropical
   std::string tcFile;
   std::string ecFile;
   int32_t simulationYears = 10000;

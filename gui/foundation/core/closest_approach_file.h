@@ -13,7 +13,7 @@ namespace tg::gui {
 // One point of a best track, or one row of a closest-approach list. Every
 // field is 0 before a reader fills it.
 struct TrackPoint {
-  int id = 0;            // yyid: two-digit year × 100 + typhoon number (0 for a track point)
+  int id = 0;  // yyid: two-digit year × 100 + typhoon number (0 for a track point)
   int month = 0;
   int day = 0;
   int hour = 0;

@@ -110,9 +110,9 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
 
 bool WriteDesignSiteList(const std::string& path, const CaseData& c, ErrorSlot error) {
   if (c.Sites.size() > static_cast<std::size_t>(kMaxDesignSites))
-    return Fail(error, tg::kErrorRead,
-                fmt::format("{}: {} design sites, at most {}", path, c.Sites.size(),
-                            kMaxDesignSites));
+    return Fail(
+        error, tg::kErrorRead,
+        fmt::format("{}: {} design sites, at most {}", path, c.Sites.size(), kMaxDesignSites));
   const std::string folder = SplitFolderAndFileName(path).folder;
   auto relative = [&](const std::string& p) { return Quoted(MakeRelativePath(p, folder)); };
   std::string out = "! Design site list file for TALVEN Gale\n\n&General\n";

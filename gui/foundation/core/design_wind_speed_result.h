@@ -16,8 +16,8 @@ inline constexpr double kMissingValue = -99999.99;
 // The header of one site in a result file; unnamed fields carry what a file
 // held and have no meaning here.
 struct DesignWsSiteInfo {
-  int32_t treeItem = 0;            // the site's node in the create dialog's tree
-  std::string label;               // the site's label
+  int32_t treeItem = 0;  // the site's node in the create dialog's tree
+  std::string label;     // the site's label
   int32_t unnamedInt1 = 0;
   std::string unnamedText1;
   double longitudeDms[3] = {0.0, 0.0, 0.0};  // degrees, minutes, seconds
@@ -26,7 +26,7 @@ struct DesignWsSiteInfo {
   double unnamedReal2 = kMissingValue;
   int32_t unnamedInt2 = -1;
   bool unnamedFlag = true;
-  double height = 0.0;             // m
+  double height = 0.0;  // m
   double unnamedReal3 = 0.0;
   int32_t unnamedInt3 = 0;
   double unnamedReal4 = 0.0;
@@ -67,12 +67,12 @@ struct DesignWsRow {
 };
 
 struct DesignWindSpeedResult {
-  std::string description;          // not read or written by the file routines
-  std::string ver;                  // the version text as read (the comment)
+  std::string description;  // not read or written by the file routines
+  std::string ver;          // the version text as read (the comment)
   DesignWsSiteInfo site;
   double elevation = kMissingValue;  // m
   int32_t guideline = 0;
-  std::vector<DesignWsRow> rows;    // one per wind direction, in file order
+  std::vector<DesignWsRow> rows;  // one per wind direction, in file order
 };
 
 }  // namespace tg::gui

@@ -64,8 +64,7 @@ bool ReadRoughnessTable(const std::string& path, std::vector<RoughnessClass>& ta
   return true;
 }
 
-std::optional<std::size_t> FindRoughnessClass(const std::vector<RoughnessClass>& table,
-                                              double z0) {
+std::optional<std::size_t> FindRoughnessClass(const std::vector<RoughnessClass>& table, double z0) {
   for (std::size_t i = 0; i < table.size(); ++i)
     if (table[i].Z0 == z0) return i;
   return std::nullopt;

@@ -18,9 +18,9 @@ inline constexpr int kMaxRoughnessClasses = 1000;
 
 // One terrain category.
 struct RoughnessClass {
-  std::string Class;     // name shown to the user
-  double Alpha = 0.1;    // exponent of the power-law wind profile
-  double Z0 = 0.0001;    // roughness length, m
+  std::string Class;   // name shown to the user
+  double Alpha = 0.1;  // exponent of the power-law wind profile
+  double Z0 = 0.0001;  // roughness length, m
 };
 
 // Reads the group FlatRoughness of a table file into `table` (position 0 is

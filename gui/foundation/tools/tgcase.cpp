@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     double z0 = 0.0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), z0);
     if (ec != std::errc() || end != text.data() + text.size()) {
-      fmt::print(stderr, "{}\n", tg::error_stop_message(tg::kErrorRead, 0,
-                                                        "Z0 '" + text + "' is not a number"));
+      fmt::print(stderr, "{}\n",
+                 tg::error_stop_message(tg::kErrorRead, 0, "Z0 '" + text + "' is not a number"));
       return 1;
     }
     return tg::gui::WriteUniformRoughnessFile(argv[2], z0, &error) ? 0 : Report(error);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/case_file.h"
@@ -189,7 +189,9 @@ TEST(CaseFile, WriteReadWriteIsStable) {
   sample.BaseSite.LatSec = 1.0 / 3.0;
   sample.Height = 2.0 / 3.0;
   sample.TDB_List[1].Closest = Time(2003, 4, 31, 10, 0);  // no 31 April
-  for (const CaseData& source : {CaseData(), sample}) {
+  CaseData fresh;  // an empty OBS_Folder reads back as the project's folder
+  fresh.OBS_Folder = f.project + "Library/AMeDAS_TS";
+  for (const CaseData& source : {fresh, sample}) {
     ASSERT_TRUE(WriteCaseFile(f.file, source, 0));
     const std::string first = tt::read_file(f.file);
     CaseData read;
@@ -224,20 +226,20 @@ TEST(CaseFile, DefaultCaseKeepsItsKeyValues) {
 // Writes a case file from the golden text with `general` in place of the
 // &General group's keys after Description and `rows` as the &TDB_List rows.
 std::string HandWritten(const std::string& general, const std::string& rows,
-                        const std::string& listGroup = "&TDB_List") {
-  return "!=== TALVEN Gale Casefile ===\n\n&General\n" + general + "/\n\n&Option\nZ0 = 0.01,\n/\n\n" +
-         listGroup + "\n! No, Target\n" + rows + "/\n";
+                        const std::string& listGroup = "&TDB_List",
+                        const std::string& z0 = "0.01") {
+  return "!=== TALVEN Gale Casefile ===\n\n&General\n" + general + "/\n\n&Option\nZ0 = " + z0 +
+         ",\n/\n\n" + listGroup + "\n! No, Target\n" + rows + "/\n";
 }
 
 TEST(CaseFile, ValuesAsTheReaderTakesThem) {
   CaseFolder f;
-  tt::write_file(f.file,
-                 HandWritten("Base_Latitude = 35.5,\nBase_Longitude = 139 30,\n"
-                             "DB_information_file = 'D:\\db\\x.tgdb',\n"
-                             "Modify = .TRUE.,\nCorrelation_between_parameters = yes,\n"
-                             "TDB_DataNum = 9,\nRecurrence_period = 70 years,\n",
-                             "1, 1, 4001, 2040, 01, 02, 03, 04, 2040, 1, 3, 0, 0, "
-                             "2040, 1, 2, 60, 0, 3, 990.0, \"x\"\n"));
+  tt::write_file(f.file, HandWritten("Base_Latitude = 35.5,\nBase_Longitude = 139 30,\n"
+                                     "DB_information_file = 'D:\\db\\x.tgdb',\n"
+                                     "Modify = .TRUE.,\nCorrelation_between_parameters = yes,\n"
+                                     "TDB_DataNum = 9,\nRecurrence_period = 70 years,\n",
+                                     "1, 1, 4001, 2040, 01, 02, 03, 04, 2040, 1, 3, 0, 0, "
+                                     "2040, 1, 2, 60, 0, 3, 990.0, \"x\"\n"));
   CaseData c;
   c.BaseSite.LatMin = 7.0;
   ASSERT_TRUE(ReadCaseFile(f.file, c, {}));
@@ -263,9 +265,7 @@ TEST(CaseFile, ValuesAsTheReaderTakesThem) {
 TEST(CaseFile, Z0MatchesAClassOnlyExactly) {
   CaseFolder f;
   const std::vector<RoughnessClass> table = {{"sea", 0.1, 0.003}, {"open", 0.11, 0.01}};
-  CaseData c;
-  c.Z0 = 0.010000001;
-  ASSERT_TRUE(WriteCaseFile(f.file, c, 0));
+  tt::write_file(f.file, HandWritten("", "", "&TDB_List", "0.010000001"));
   CaseData r;
   r.RoughnessClassIndex = 5;
   r.RoughnessClassName = "kept";
@@ -273,8 +273,7 @@ TEST(CaseFile, Z0MatchesAClassOnlyExactly) {
   EXPECT_EQ(r.Z0, 0.010000001);
   EXPECT_EQ(r.RoughnessClassIndex, 5);
   EXPECT_EQ(r.RoughnessClassName, "kept");
-  c.Z0 = 0.01;
-  ASSERT_TRUE(WriteCaseFile(f.file, c, 0));
+  tt::write_file(f.file, HandWritten("", ""));  // Z0 = 0.01
   ASSERT_TRUE(ReadCaseFile(f.file, r, table));
   EXPECT_EQ(r.RoughnessClassIndex, 1);
   EXPECT_EQ(r.RoughnessClassName, "open");
@@ -296,8 +295,9 @@ TEST(CaseFile, SimulationLengthIsReadFromTheCaseFile) {
 // keeps its capitals.
 TEST(CaseFile, ListGroupMatchedIgnoringCaseAndRowsKeepCapitals) {
   CaseFolder f;
-  tt::write_file(f.file, HandWritten("", "1, 1, 0403, -001, -1, -1, -1, -1, -001, -1, -1, -1, -1, "
-                                         "-001, -1, -1, -1, -1, 2, 950.0, \"/Data/OBS/T0403.CSV\"\n",
+  tt::write_file(f.file, HandWritten("",
+                                     "1, 1, 0403, -001, -1, -1, -1, -1, -001, -1, -1, -1, -1, "
+                                     "-001, -1, -1, -1, -1, 2, 950.0, \"/Data/OBS/T0403.CSV\"\n",
                                      "&tdb_list"));
   CaseData c;
   ASSERT_TRUE(ReadCaseFile(f.file, c, {}));
@@ -310,8 +310,9 @@ TEST(CaseFile, ListGroupMatchedIgnoringCaseAndRowsKeepCapitals) {
 // Blank lines are skipped; an empty TyID keeps every later column in place.
 TEST(CaseFile, BlankListLinesSkippedAndEmptyTyIdKeepsColumns) {
   CaseFolder f;
-  tt::write_file(f.file, HandWritten("", "\n1, 1, , 1990, 08, 01, 00, 00, -001, -1, -1, -1, -1, "
-                                         "-001, -1, -1, -1, -1, 12, 960.5, \"a.csv\"\n\n"));
+  tt::write_file(f.file, HandWritten("",
+                                     "\n1, 1, , 1990, 08, 01, 00, 00, -001, -1, -1, -1, -1, "
+                                     "-001, -1, -1, -1, -1, 12, 960.5, \"a.csv\"\n\n"));
   CaseData c;
   ASSERT_TRUE(ReadCaseFile(f.file, c, {}));
   ASSERT_EQ(c.TDB_List.size(), 1u);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/core/case_model.h"
 
@@ -13,8 +13,11 @@ TEST(CaseModel, TyphoonIdGivesYearAndNumber) {
     const char* id;
     int year, number, value;
   };
-  const Case cases[] = {{"9918", 1999, 18, 9918}, {"0403", 2004, 3, 403}, {"4001", 2040, 1, 4001},
-                        {"4101", 1941, 1, 4101},  {"5914", 1959, 14, 5914}};
+  const Case cases[] = {{"9918", 1999, 18, 9918},
+                        {"0403", 2004, 3, 403},
+                        {"4001", 2040, 1, 4001},
+                        {"4101", 1941, 1, 4101},
+                        {"5914", 1959, 14, 5914}};
   for (const Case& c : cases) {
     TyphoonListEntry e;
     SetTyphoonId(e, c.id);
@@ -79,8 +82,10 @@ TEST(CaseModel, GenerationOptionsKeepModifyAndInputFileType) {
     bool modifyAfter;
     int type;
   };
-  const Case cases[] = {
-      {true, true, true, 1}, {true, false, false, 2}, {false, true, false, 3}, {false, false, false, 3}};
+  const Case cases[] = {{true, true, true, 1},
+                        {true, false, false, 2},
+                        {false, true, false, 3},
+                        {false, false, false, 3}};
   for (const Case& k : cases) {
     CaseData c;
     SetGenerationOptions(c, k.odm, k.modify);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/closest_approach_file.h"
@@ -56,8 +56,9 @@ TEST(ClosestApproachFile, RowsAfterTheHeaderBlankLinesSkipped) {
 
 TEST(ClosestApproachFile, ShortRowFailsWithCode2AndKeepsTheList) {
   tt::TempDir dir;
-  tt::write_file(dir / "y2out101", "yyid\n0412,6,21,8.5,33,134,950,63,45,30,20,120,1,2,3\n"
-                                   "0413,6,22,8.5,33,134,950,63\n");
+  tt::write_file(dir / "y2out101",
+                 "yyid\n0412,6,21,8.5,33,134,950,63,45,30,20,120,1,2,3\n"
+                 "0413,6,22,8.5,33,134,950,63\n");
   std::vector<TrackPoint> points(1);
   points[0].id = 77;
   std::optional<tg::Error> error;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/design_site_list.h"
@@ -28,7 +28,7 @@ DesignSite Site(const std::string& folder, const std::string& name, double lat, 
   s.ratio_file = folder + name + "_ratio.txt";
   s.ratio_file_type = 0;
   s.output_file = folder + name + "_result.txt";
-  s.dws_result_file = folder + "../" + name + ".tpk";
+  s.dws_result_file = folder.substr(0, folder.size() - 6) + name + ".tpk";  // beside Case1/
   return s;
 }
 
@@ -96,7 +96,7 @@ TEST(DesignSiteList, WriteReadGivesTheSameSites) {
     EXPECT_EQ(b.roughness_file, a.roughness_file);
     EXPECT_EQ(b.ratio_file, a.ratio_file);
     EXPECT_EQ(b.output_file, a.output_file);
-    EXPECT_EQ(b.dws_result_file, f.project + a.SiteName + ".tpk");
+    EXPECT_EQ(b.dws_result_file, a.dws_result_file);
     EXPECT_EQ(b.use_specified_ymax, a.use_specified_ymax);
     EXPECT_EQ(b.ratio_file_type, 0);
   }

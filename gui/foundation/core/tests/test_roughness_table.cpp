@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/roughness_table.h"
@@ -14,11 +14,12 @@ namespace tt = tg::testing;
 
 TEST(RoughnessTable, MissingEntriesKeepTheirDefaults) {
   tt::TempDir dir;
-  tt::write_file(dir / "t.ini",
-                 "! classes\n&FlatRoughness\nRoughnessNum = 3,\n"
-                 "Roughness(1)%Class = 'Sea',\nRoughness(1)%Alpha = 0.1,\n"
-                 "Roughness(1)%Z0 = 0.0002,\n"
-                 "roughness(3).class = 'Town',\nRoughness(3)%Alpha = abc,\nRoughness(3)%Z0 = 0.7,\n/\n");
+  tt::write_file(
+      dir / "t.ini",
+      "! classes\n&FlatRoughness\nRoughnessNum = 3,\n"
+      "Roughness(1)%Class = 'Sea',\nRoughness(1)%Alpha = 0.1,\n"
+      "Roughness(1)%Z0 = 0.0002,\n"
+      "roughness(3).class = 'Town',\nRoughness(3)%Alpha = abc,\nRoughness(3)%Z0 = 0.7,\n/\n");
   std::vector<RoughnessClass> table = {{"old", 1.0, 1.0}};
   ASSERT_TRUE(ReadRoughnessTable(dir / "t.ini", table));
   ASSERT_EQ(table.size(), 3u);
@@ -34,8 +35,8 @@ TEST(RoughnessTable, MissingEntriesKeepTheirDefaults) {
 
 TEST(RoughnessTable, NoCountOrZeroGivesAnEmptyTable) {
   tt::TempDir dir;
-  for (const char* text : {"&FlatRoughness\nRoughnessNum = 0,\n/\n",
-                           "&FlatRoughness\nRoughness(1)%Z0 = 0.1,\n/\n"}) {
+  for (const char* text :
+       {"&FlatRoughness\nRoughnessNum = 0,\n/\n", "&FlatRoughness\nRoughness(1)%Z0 = 0.1,\n/\n"}) {
     tt::write_file(dir / "t.ini", text);
     std::vector<RoughnessClass> table(2);
     EXPECT_TRUE(ReadRoughnessTable(dir / "t.ini", table));
@@ -77,8 +78,8 @@ TEST(RoughnessTable, RoughnessNumOutsideTheLimitIsRefused) {
 
 TEST(RoughnessTable, ShippedTableHoldsTheNewCaseDefaultInRowTwo) {
   std::vector<RoughnessClass> table;
-  ASSERT_TRUE(ReadRoughnessTable(tt::source_path("gui/foundation/data/FlatRoughnessTable.ini"),
-                                 table));
+  ASSERT_TRUE(
+      ReadRoughnessTable(tt::source_path("gui/foundation/data/FlatRoughnessTable.ini"), table));
   ASSERT_GE(table.size(), 2u);
   EXPECT_EQ(table[1].Z0, 0.01);
   EXPECT_FALSE(table[1].Class.empty());

@@ -1,8 +1,8 @@
 // tgcase run as a program on small fixtures, and the closest-approach reader
 // on the list the built Gale2 writes for the sample case.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/closest_approach_file.h"
