@@ -326,6 +326,63 @@ struct CalucWsrParameters {
   std::string ResultPath;
 };
 
+// One component of a recurrence-uncertainty row (0 real terrain, 1 flat).
+struct WsrComponent {
+  int32_t N = 0;
+  double Sigma_N = 0.0;
+  double U = 0.0;  // m/s
+  double Sigma_U = 0.0;
+  double Sigma_P = 0.0;
+  double Sigma_T = 0.0;
+  double U_hat = 0.0;  // U plus its total error
+};
+
+// One design site's row of the recurrence-uncertainty result.
+struct WsrResult {
+  std::string label;
+  std::vector<WsrComponent> components = {WsrComponent(), WsrComponent()};
+  int32_t R = 50;
+  double Y = 999.0;
+  double Theta_d = 0.0;
+  double Gamma_P = 0.0;
+  double EtV0 = 0.0;
+  double EtV = 0.0;
+  double U_hat_real = 0.0;  // copies of the components' U^
+  double U_hat_flat = 0.0;
+};
+
+// The whole recurrence-uncertainty result of a case.
+struct RecurrenceSettings {
+  int32_t Recurrence_period = 50;
+  int32_t PeriodBeginning = 1961;
+  int32_t PeriodEnd = 2007;
+  bool is_Consider_SigmaP = false;
+  double Factor = 1.0;
+  std::string Text;
+  std::vector<WsrResult> rows;
+  double F = 0.0;
+  double Y = 0.0;
+};
+
+// One quantile entry of an annual-maximum summary or a recurrence list.
+struct YmaxQuantile {
+  int32_t index = 0;
+  double F = 0.0;
+  double spare = 0.0;
+  double EtV = 0.0;
+  double EtV0 = 0.0;
+  double u_real = 0.0;
+  double theta = 0.0;
+  double u_flat = 0.0;
+  double theta_flat = 0.0;
+};
+
+// One entry of a recurrence list: a label and its quantile entries.
+struct RecurrenceEntry {
+  std::string label;
+  std::vector<YmaxQuantile> quantiles = {YmaxQuantile(), YmaxQuantile()};
+};
+
 // The settings and contents of one design site's wind-speed-class table
 // (TSB_WCD).
 struct WsClassRow {

@@ -223,8 +223,8 @@ TEST(CaseFile, DefaultCaseKeepsItsKeyValues) {
   EXPECT_TRUE(c.TDB_List.empty());
 }
 
-// Writes a case file from the golden text with `general` in place of the
-// &General group's keys after Description and `rows` as the &TDB_List rows.
+// A small case file: `general` as the keys of &General, `z0` in &Option and
+// `rows` under the list group line `listGroup`.
 std::string HandWritten(const std::string& general, const std::string& rows,
                         const std::string& listGroup = "&TDB_List",
                         const std::string& z0 = "0.01") {

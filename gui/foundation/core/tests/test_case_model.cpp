@@ -60,6 +60,21 @@ TEST(CaseModel, NewCaseHoldsTheSpecifiedDefaults) {
   EXPECT_EQ(s.DesignWs.elevation, -99999.99);
   EXPECT_TRUE(s.DesignWs.rows.empty());
 
+  const WsrResult row;
+  EXPECT_EQ(row.R, 50);
+  EXPECT_EQ(row.Y, 999.0);
+  EXPECT_EQ(row.components.size(), 2u);
+  const RecurrenceSettings rs;
+  EXPECT_EQ(rs.Recurrence_period, 50);
+  EXPECT_EQ(rs.PeriodEnd, 2007);
+  EXPECT_EQ(rs.Factor, 1.0);
+  const CalucWsrParameters cw;
+  EXPECT_FALSE(cw.is_Consider_SigmaP);
+  EXPECT_EQ(cw.GammaE, 0.5772156649015329);
+  EXPECT_EQ(OdmParameters().Factorial, 10);
+  EXPECT_EQ(TrackFileHeader().values[2], -1);
+  EXPECT_EQ(TrackFileHeader().values[3], 0);
+
   const WsClassCaseRecord w;
   EXPECT_EQ(w.simulationYears, 10000);
   EXPECT_EQ(w.windSpeedColumn, 12);
