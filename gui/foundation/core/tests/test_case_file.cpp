@@ -340,6 +340,18 @@ TEST(CaseFile, ShortListRowFailsWithCode2AndLeavesTheRecord) {
   EXPECT_NE(std::string(error->what()).find("CaseData.tvi"), std::string::npos);
 }
 
+TEST(CaseFile, PathOnAnotherDriveIsWrittenAsItStands) {
+  CaseFolder f;
+  CaseData c;
+  c.DB_information_file = "D:/db/x.tgdb";
+  ASSERT_TRUE(WriteCaseFile(f.file, c, 0));
+  EXPECT_NE(tt::read_file(f.file).find("DB_information_file = 'D:/db/x.tgdb',\n"),
+            std::string::npos);
+  CaseData r;
+  ASSERT_TRUE(ReadCaseFile(f.file, r, {}));
+  EXPECT_EQ(r.DB_information_file, "D:/db/x.tgdb");
+}
+
 TEST(CaseFile, MissingFileOrFolder) {
   CaseFolder f;
   CaseData c;
