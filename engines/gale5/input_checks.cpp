@@ -147,7 +147,16 @@ void check_site_inputs(const Gale5Run& run) {
     if (InputFailure f = read_direction_table(site, directions, unused)) error_stop(f.code, f.status, f.detail);
     prepare_site(site, roughness, directions, {}, fmt::format("Site({})", i));
   }
-  if (p.N_SITE > 0) require_station_position(run.g);
+  // The sites and step1 place the typhoons around the station: it must be
+  // there, on the globe.
+  if (p.N_SITE > 0 || p.TIMEHIS_RUN_FLAG == 1) {
+    const StationPosition pos = require_station_position(run.g);
+    if (!(std::fabs(pos.lat_deg) <= 90.0 && std::fabs(pos.lon_deg) <= 360.0)) {
+      error_stop(kErrorRead, 0,
+                 fmt::format("{}: station position {} {} is not on the globe",
+                             goi_station_file(run.g.OBSFILEPATH, run.g.STATION_ID), pos.lat_deg, pos.lon_deg));
+    }
+  }
 }
 
 }  // namespace tg::gale5

@@ -43,8 +43,9 @@ void check_driver_values(const Gale5Run& run);
 void check_output_names(const Gale5Run& run);
 
 // Reads every site's roughness and direction tables and builds its model as
-// the site run will, and finds the station when there are sites: the first
-// failure is its error stop (code 1 for a missing file, 2 for a bad one).
+// the site run will, and finds the station (on the globe) when there are
+// sites or step1 runs: the first failure is its error stop (code 1 for a
+// missing file, 2 for a bad one).
 void check_site_inputs(const Gale5Run& run);
 
 }  // namespace tg::gale5
