@@ -1,7 +1,10 @@
 #include "gale5/input_checks.h"
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -66,6 +69,17 @@ bool is_folder(const std::string& name) {
   return std::filesystem::is_directory(find_path(name), ec);
 }
 
+// errno of a result file that cannot be written: its folder is missing or
+// not writable, or it exists and is not writable; 0 when it can be.
+int cannot_write(const std::string& name) {
+  const std::string path = find_path(name);
+  const std::string folder = folder_of(path);
+  if (!folder.empty() && !folder_exists(folder)) return ENOENT;
+  if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return errno;
+  if (file_exists(path) && ::access(path.c_str(), W_OK) != 0) return errno;
+  return 0;
+}
+
 // The station-history file a name stands for, when it names one: three
 // digits 100..999 in OBSFILEPATH.
 bool is_station_file(const std::string& identity, const std::string& name, const std::string& obs_folder) {
@@ -122,6 +136,9 @@ void check_output_names(const Gale5Run& run) {
     for (const std::string& name : {site_file_name(s.OUTPUT_FILE), result_file_name(s.OUTPUT_FILE, "_ymxV"),
                                     result_file_name(s.OUTPUT_FILE, "_tymxV")}) {
       if (is_folder(name)) refuse(run, key, fmt::format("{} is a folder", name));
+      // A file that could not be created would stop the run after the sites
+      // before it had replaced their results.
+      if (const int err = cannot_write(name)) error_stop(kErrorNotFound, err, name);
       const std::string id = file_identity(name);
       for (const auto& [input_id, what] : inputs)
         if (input_id == id) refuse(run, key, fmt::format("{} is {}", name, what));

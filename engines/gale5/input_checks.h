@@ -39,7 +39,9 @@ void check_driver_values(const Gale5Run& run);
 // file, any site's roughness or ratio file) or a result file of another site:
 // a console line naming the key and what the file is, then error stop 2
 // naming the control file. Names are compared as resolved paths, found
-// without regard to ASCII case as the engines find their inputs.
+// without regard to ASCII case as the engines find their inputs. A result
+// file whose folder is missing or that cannot be written: error stop 1
+// naming it.
 void check_output_names(const Gale5Run& run);
 
 // Reads every site's roughness and direction tables and builds its model as

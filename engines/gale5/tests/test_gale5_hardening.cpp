@@ -353,6 +353,8 @@ TEST(Gale5Hardening, ResultsSurviveAFailedRun) {
       {"100 typhoons in a year", nullptr,
        [](const TempDir& d) { write_file(d / "Result_Part3/TyphoonNumber101.txt", "  0\n100\n  2\n"); }, 255},
       {"dsmax 0", [](Case& c) { c.dsmax = 0; }, nullptr, 2},
+      {"Simu_year of 2147483647", [](Case& c) { c.simu_year = 2147483647; }, nullptr, 2},
+      {"second site's output folder missing", [](Case& c) { c.sites[1].output = "gone\\second.txt"; }, nullptr, 1},
       {"station off the globe", nullptr,
        [](const TempDir& d) {
          write_file(d / "ObsFileT/101", "101,TEST_STATION\nrem\nrem\nrem\n1951,01,01,95,0.0,135,0.0,10.0\n");
