@@ -9,12 +9,13 @@
 namespace tg::gale5 {
 
 // Limits of the control values. A site's height stands in the step rows in a
-// field F7.3, and so does the sigma of the random variation; a relative sigma
-// above 1 would be a variation larger than the wind. A track can never leave
-// a circle of half the Earth's circumference (about 20000 km), so a larger
-// DSMAX would follow every typhoon to the track limits.
-inline constexpr double kMaxHeight = 1000.0;       // m, exclusive
-inline constexpr double kMaxSigmaSpeed = 1000.0;   // m/s, exclusive
+// field F7.3. The sigma of the random variation stays below 100 m/s and at
+// most the wind itself (a relative sigma of 1), so that the varied wind,
+// times speed-up ratio and gust factor, keeps to its step-row field. A track
+// can never leave a circle of half the Earth's circumference (about
+// 20000 km), so a larger DSMAX would follow every typhoon to the track limits.
+inline constexpr double kMaxHeight = 1000.0;      // m, exclusive
+inline constexpr double kMaxSigmaSpeed = 100.0;   // m/s, exclusive
 inline constexpr double kMaxSigmaRatio = 1.0;      // inclusive
 inline constexpr float kMaxDsmax = 20000.0f;       // km, inclusive
 

@@ -74,11 +74,11 @@ std::string direction_row_fault(const DirectionTable& t, int i, bool gust_from_f
     return fmt::format("direction {} does not follow {} in ascending order", t.direction[i], t.direction[i - 1]);
   if (i == 15 && !(t.direction[15] < t.direction[0] + 360.0f))
     return fmt::format("directions {} to {} span a turn or more", t.direction[0], t.direction[15]);
-  if (!(t.ratio[i] >= 0.0f && t.ratio[i] < kMaxSpeedUp)) return out_of_range("speed-up ratio", t.ratio[i], "0 to 100");
+  if (!(t.ratio[i] >= 0.0f && t.ratio[i] < kMaxSpeedUp)) return out_of_range("speed-up ratio", t.ratio[i], fmt::format("0 to {}", kMaxSpeedUp));
   if (!(std::fabs(t.deflection[i]) <= 360.0f))
     return out_of_range("deflection angle", t.deflection[i], "-360 to 360");
   if (gust_from_file && !(t.gust[i] >= 0.0f && t.gust[i] < kMaxSpeedUp))
-    return out_of_range("gust factor", t.gust[i], "0 to 100");
+    return out_of_range("gust factor", t.gust[i], fmt::format("0 to {}", kMaxSpeedUp));
   return {};
 }
 

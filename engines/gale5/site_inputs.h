@@ -29,12 +29,15 @@ struct ConsoleText {
 };
 
 // Limits of the site tables. A roughness length is positive (the profile
-// takes its logarithm) and below what its echo field (F10.5) can show; a
-// speed-up ratio or gust factor is at least 0 and below kMaxSpeedUp, so that
-// no wind the model gives leaves the result fields; directions and
-// deflections are degrees within a turn.
+// takes its logarithm) and below what its echo field (F10.5) can show. A
+// speed-up ratio or gust factor is at least 0 (a negative one reverses the
+// wind) and below kMaxSpeedUp: the gradient wind stays below about 400 m/s
+// for the typhoons step1 allows, the random variation adds at most about six
+// sigmas, and ratio and gust factor then keep the converted and peak winds
+// inside their step-row fields (F12.6). Directions and deflections are
+// degrees within a turn.
 inline constexpr double kMaxRoughness = 10000.0;
-inline constexpr float kMaxSpeedUp = 100.0f;
+inline constexpr float kMaxSpeedUp = 10.0f;
 
 // A site file name as the control file gives it: trimmed, '\' turned into '/'.
 std::string site_file_name(const std::string& raw);

@@ -393,25 +393,33 @@ TEST(Gale5Hardening, ResultsSurviveAFailedRun) {
   }
 }
 
-// Odd values the design allows still run, and their results hold no field
-// they cannot fill.
+// Odd values the design allows still run, at the edges of every limit, and
+// their results hold no field they cannot fill.
 TEST(Gale5Hardening, OddButAllowedValuesGiveCleanResults) {
   TempDir dir;
   Case c;
   c.dsmax = 20000;  // every track stays near: cut at the track limits
   c.simu_year = 1;
-  c.counts = {1};
-  c.typhoons = {{150, 40, 36, 90, 0}};
+  c.counts = {2};
+  c.typhoons = {{150, 40, 36, 90, 0}, {999, 40, 999, 300, 10}};  // dp, c just below 1000
+  c.uni_seed_type = 1;
   Site high;
   high.height = 999.0;
   high.z0 = 9999.0;
-  high.sigma_speed = 0;
+  high.sigma_speed = 99.9;
   high.sigma_ratio = 1;
   high.roughness = "rough_high.txt";
+  high.ratio_type = 0;
+  high.ratio_file = "ratio_high.txt";
   high.output = "high.txt";
   c.sites = {Site{}, high};
   write_case(dir, c);
-  write_file(dir / "rough_high.txt", roughness_text(5.0));
+  write_file(dir / "rough_high.txt", roughness_text(9999.0));
+  std::string ratio = "n   dir      Etv      Yaw      EtS      GF\n";
+  for (int i = 0; i <= 16; ++i)
+    ratio += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 22.5 * i, 9.99,
+                         i % 2 ? 360.0 : -360.0, -99999.99, 9.99);
+  write_file(dir / "ratio_high.txt", ratio);
   const auto run = run_gale5(dir);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   expect_clean_results(dir);
