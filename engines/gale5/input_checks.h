@@ -23,8 +23,11 @@ inline constexpr float kMaxDsmax = 20000.0f;       // km, inclusive
 // A pressure depth above 1000 hPa would leave no pressure at the centre, and a
 // translation speed above 1000 km/h no typhoon; either would carry the wind
 // out of the result fields.
+// A radius of maximum wind above half the Earth's circumference has no
+// meaning on the globe.
 inline constexpr float kMaxDp = 1000.0f;     // hPa
 inline constexpr float kMaxSpeed = 1000.0f;  // km/h
+inline constexpr float kMaxRm = 20000.0f;    // km
 
 // SIMU_YEAR of at least 1; when step1 runs, 0 < DSMAX <= kMaxDsmax; for the
 // sites 1..N_SITE: 0 < HEIGHT < kMaxHeight, 0 < Z0 < kMaxRoughness,

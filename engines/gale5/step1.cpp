@@ -84,10 +84,10 @@ struct ParameterRow {
 };
 
 // The rows of every typhoon the counts give, one row a line, each checked as
-// step1 will use it: dp at most kMaxDp hPa, rm positive, c at most kMaxSpeed
-// km/h, the direction within -360..720 degrees, a finite distance. A row that
-// does not parse or is short, or a file that ends before the last typhoon:
-// error stop 2 naming the file (and the line).
+// step1 will use it: dp at most kMaxDp hPa, rm positive and at most kMaxRm
+// km, c at most kMaxSpeed km/h, the direction within -360..720 degrees, a
+// finite distance. A row that does not parse or is short, or a file that ends
+// before the last typhoon: error stop 2 naming the file (and the line).
 std::vector<ParameterRow> read_parameter_rows(LineReader& lines, const std::string& path,
                                               const std::vector<int32_t>& counts) {
   int64_t total = 0;
@@ -106,7 +106,8 @@ std::vector<ParameterRow> read_parameter_rows(LineReader& lines, const std::stri
     const float theta = 100.0f * r.x[3];
     const float dmin = 400.0f * r.x[4];
     if (!(dp <= kMaxDp)) read_error_row(path, lines, 0, fmt::format("dp {} hPa is above {}", dp, kMaxDp));
-    if (!(rm > 0.0f && std::isfinite(rm))) read_error_row(path, lines, 0, fmt::format("rm {} km is not positive", rm));
+    if (!(rm > 0.0f && rm <= kMaxRm))
+      read_error_row(path, lines, 0, fmt::format("rm {} km is not in 0 to {}", rm, kMaxRm));
     if (!(c <= kMaxSpeed)) read_error_row(path, lines, 0, fmt::format("c {} km/h is above {}", c, kMaxSpeed));
     if (!(theta >= -360.0f && theta <= 720.0f))
       read_error_row(path, lines, 0, fmt::format("direction {} is not in -360 to 720", theta));

@@ -198,8 +198,8 @@ bool in_tables(const RecordValues& v, int32_t simu_year) {
   return v.year >= 1 && v.year <= simu_year && v.typhoon >= 1 && v.typhoon <= kMaxTyphoonsPerYear &&
          v.number >= -9999 && v.number <= 99999 && std::isfinite(v.time) && std::isfinite(v.pc) &&
          v.lat >= -90.0 && v.lat <= 90.0 && v.lon >= -360.0 && v.lon <= 360.0 && v.dp >= 0.0 &&
-         v.dp <= static_cast<double>(kMaxDp) && v.rm > 0.0 && std::isfinite(v.rm) && v.c >= 0.0 &&
-         v.c <= static_cast<double>(kMaxSpeed) && v.heading >= -720.0 && v.heading <= 720.0;
+         v.dp <= static_cast<double>(kMaxDp) && v.rm > 0.0 && v.rm <= static_cast<double>(kMaxRm) &&
+         v.c >= 0.0 && v.c <= static_cast<double>(kMaxSpeed) && v.heading >= -720.0 && v.heading <= 720.0;
 }
 
 std::size_t line_end(std::string_view text, std::size_t pos) {

@@ -218,6 +218,7 @@ TEST(Gale5Hardening, AbsurdValuesStopNamingFileAndLine) {
       {"dp of 10^30 hPa", "simulated parameters", 2, 0, "30.0"},
       {"translation speed of 10^30 km/h", "simulated parameters", 2, 2, "30.0"},
       {"direction 1e30", "simulated parameters", 2, 3, "1e28"},
+      {"rm of 10^30 km", "simulated parameters", 2, 1, "30.0"},
       {"latitude 1e30", "time history", 2, 3, "1e30"},
       {"negative radius", "time history", 2, 7, "-50.0"},
       {"negative count", "typhoon counts", 2, -1, " -1"},
