@@ -8,6 +8,7 @@
 #include "gale5/driver.h"
 #include "common/free_format.h"
 #include "common/error.h"
+#include "gale5/input_checks.h"
 #include "gale5/typhoon_counts.h"
 
 namespace tg::gale5 {
@@ -16,21 +17,30 @@ void calug_p13(const Gale5Run& run) {
   const Part5Parameters& p = run.p;
   console(FreeLine() << "Input simulation years :" << p.SIMU_YEAR);
   console(FreeLine() << "Input station ID :" << run.g.STATION_ID);
+  // Everything the run reads is checked before it replaces a file of an
+  // earlier run.
+  check_driver_values(run);
+  check_output_names(run);
   const std::string time_history = run.R + "o" + run.sid + ".txt";
   const std::vector<int32_t> counts = read_typhoon_counts(run.R + "typhoonNumber" + run.sid + ".txt", p.SIMU_YEAR);
   console(FreeLine() << "finish reading typhoon number");
+  check_site_inputs(run);
 
-  if (p.TIMEHIS_RUN_FLAG == 1) {
+  // The per-typhoon tables hold 100 typhoons a year, and the time-history
+  // records years below 100000 and typhoon numbers below 100.
+  const bool rebuild = p.TIMEHIS_RUN_FLAG == 1;
+  for (std::size_t y = 0; y < counts.size(); ++y) {
+    const int32_t n = counts[y];
+    if (n > kMaxTyphoonsPerYear || (rebuild && n > 0 && (n >= 100 || y + 1 >= 100000))) {
+      throw Error::fatal({(FreeLine() << "error in tyID definition!Check!").str()});
+    }
+  }
+
+  if (rebuild) {
     step1(run, counts, time_history);
     console(FreeLine() << "finish step1");
   } else {
     console(FreeLine() << "passing step1");
-  }
-  // The per-typhoon tables hold 100 typhoons a year (step1 stops at 100).
-  for (int32_t n : counts) {
-    if (n > kMaxTyphoonsPerYear) {
-      throw Error::fatal({(FreeLine() << "error in tyID definition!Check!").str()});
-    }
   }
 
   console(FreeLine() << p.N_SITE << 0);

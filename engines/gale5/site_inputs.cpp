@@ -46,6 +46,42 @@ void echo_row(ConsoleText& out, int32_t number, const DirectionTable& t, int row
 constexpr const char* kTableHeader = "  nn,    direc,     rio,     dio,      Iu,      Gf";
 constexpr float kDefaultGust = 1.995f;
 
+// A value that stands on a line of a site file but cannot be used: code 2
+// naming the file, the line and why.
+InputFailure value_failure(const std::string& path, const LineReader& lines, std::string_view why) {
+  return fail(kErrorRead, 0, fmt::format("{} line {}: {}", path, lines.line_number(), why));
+}
+
+// The editors' mark of a value never entered (-99999.99, or -9999.99 in
+// older files), which must not be taken as a value.
+bool missing_mark(float v) { return v <= -9999.98f; }
+
+std::string out_of_range(std::string_view what, float v, std::string_view range) {
+  if (missing_mark(v)) return fmt::format("{} {} is the mark of a value never entered", what, v);
+  return fmt::format("{} {} is not in {}", what, v, range);
+}
+
+// What the site model cannot use of row i of a direction table (empty when
+// it can use all of it). The lookup interpolates between ascending
+// directions within one turn; the deflection is wrapped into 0..360 once, so
+// it may be at most a turn; a speed-up ratio or gust factor of kMaxSpeedUp
+// would carry any wind out of the result fields, and a negative one reverses
+// the wind.
+std::string direction_row_fault(const DirectionTable& t, int i, bool gust_from_file) {
+  if (!(t.direction[i] >= -360.0f && t.direction[i] <= 720.0f))
+    return out_of_range("direction", t.direction[i], "-360 to 720");
+  if (i > 0 && !(t.direction[i] > t.direction[i - 1]))
+    return fmt::format("direction {} does not follow {} in ascending order", t.direction[i], t.direction[i - 1]);
+  if (i == 15 && !(t.direction[15] < t.direction[0] + 360.0f))
+    return fmt::format("directions {} to {} span a turn or more", t.direction[0], t.direction[15]);
+  if (!(t.ratio[i] >= 0.0f && t.ratio[i] < kMaxSpeedUp)) return out_of_range("speed-up ratio", t.ratio[i], fmt::format("0 to {}", kMaxSpeedUp));
+  if (!(std::fabs(t.deflection[i]) <= 360.0f))
+    return out_of_range("deflection angle", t.deflection[i], "-360 to 360");
+  if (gust_from_file && !(t.gust[i] >= 0.0f && t.gust[i] < kMaxSpeedUp))
+    return out_of_range("gust factor", t.gust[i], fmt::format("0 to {}", kMaxSpeedUp));
+  return {};
+}
+
 // RATIO_FILE_TYPE 1: the rows after "&DATA" and two more records; of every
 // row value 1 (direction), 9 (ratio), 17 (deflection) and 18 (turbulence).
 InputFailure read_design_wind_speed(FreeReader& in, const std::string& path, DirectionTable& t,
@@ -67,9 +103,11 @@ InputFailure read_design_wind_speed(FreeReader& in, const std::string& path, Dir
     targets[8] = &t.ratio[i];
     targets[16] = &t.deflection[i];
     targets[17] = &t.turbulence[i];
-    const int st = in.read_targets(targets);
+    const int st = in.read_row_targets(targets);
     if (st != kReadOk) return read_failure(st, path, in.lines());
     t.gust[i] = kDefaultGust;
+    if (const std::string why = direction_row_fault(t, i, false); !why.empty())
+      return value_failure(path, in.lines(), why);
     echo_row(out, i + 1, t, i);
   }
   return {};
@@ -84,8 +122,10 @@ InputFailure read_ratio_text(FreeReader& in, const std::string& path, DirectionT
   out.line((FreeLine() << kTableHeader).str());
   for (int i = 0; i < 16; ++i) {
     int32_t number = 0;
-    st = in.read(number, t.direction[i], t.ratio[i], t.deflection[i], t.turbulence[i], t.gust[i]);
+    st = in.read_row(number, t.direction[i], t.ratio[i], t.deflection[i], t.turbulence[i], t.gust[i]);
     if (st != kReadOk) return read_failure(st, path, in.lines());
+    if (const std::string why = direction_row_fault(t, i, true); !why.empty())
+      return value_failure(path, in.lines(), why);
     echo_row(out, number, t, i);
   }
   return {};
@@ -111,8 +151,11 @@ InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& ta
   FreeReader in(lines);
   for (int i = 0; i < 36; ++i) {
     std::string label;
-    const int st = in.read(label, table[static_cast<std::size_t>(i)]);
+    double& z0 = table[static_cast<std::size_t>(i)];
+    const int st = in.read_row(label, z0);
     if (st != kReadOk) return read_failure(st, path, lines);
+    if (!(z0 > 0.0 && z0 < kMaxRoughness))
+      return value_failure(path, lines, fmt::format("roughness length {} m is not in 0 to {} m", z0, kMaxRoughness));
     out.line(fmt_i(10 * (i + 1), 5) + fmt_f(table[static_cast<std::size_t>(i)], 10, 5));
   }
   return {};

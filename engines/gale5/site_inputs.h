@@ -28,15 +28,27 @@ struct ConsoleText {
   }
 };
 
+// Limits of the site tables. A roughness length is positive (the profile
+// takes its logarithm) and below what its echo field (F10.5) can show. A
+// speed-up ratio or gust factor is at least 0 (a negative one reverses the
+// wind) and below kMaxSpeedUp: the gradient wind stays below about 400 m/s
+// for the typhoons step1 allows, the random variation adds at most about six
+// sigmas, and ratio and gust factor then keep the converted and peak winds
+// inside their step-row fields (F12.6). Directions and deflections are
+// degrees within a turn.
+inline constexpr double kMaxRoughness = 10000.0;
+inline constexpr float kMaxSpeedUp = 10.0f;
+
 // A site file name as the control file gives it: trimmed, '\' turned into '/'.
 std::string site_file_name(const std::string& raw);
 
 // The four echo lines of the site's height, roughness and sigmas.
 void echo_site_settings(const SITE& site, ConsoleText& out);
 
-// Reads the 36 records of a roughness file (a text value, then z0). Missing
-// file: code 1 with the path; fewer than 36 records: code 2 with the path; a
-// value that is not a number: code 2 with the path and line.
+// Reads the 36 rows of a roughness file (a text value, then z0), one row a
+// line. Missing file or a folder: code 1 with the path; fewer than 36 rows:
+// code 2 with the path; a value that is not a number, a row of one value or a
+// length outside 0 < z0 < kMaxRoughness: code 2 with the path and line.
 InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& table, ConsoleText& out);
 // True when every entry is a positive finite length (what the surface wind
 // model requires of the table).
@@ -45,9 +57,12 @@ bool roughness_usable(const RoughnessTable& table);
 // The site's direction table by RATIO_FILE_TYPE: 0 the speed-up ratio text
 // file (or the comparison tool's ratio file), 1 the design-wind-speed result
 // file, any other value none (ratio 1, no deflection). Rows 1..16 from the
-// source, row 17 closing the circle. Missing file: code 1; no "&DATA" in a
-// design-wind-speed file or fewer than 16 rows: code 2 with the path; a value
-// that is not a number: code 2 with the path and line.
+// source, one row a line, row 17 closing the circle. Missing file: code 1; no
+// "&DATA" in a design-wind-speed file or fewer than 16 rows: code 2 with the
+// path; a value that is not a number, a short row, directions that do not
+// ascend within one turn, a speed-up ratio or gust factor outside 0 to
+// kMaxSpeedUp (the missing mark -99999.99 among them) or a deflection beyond
+// a turn: code 2 with the path and line.
 InputFailure read_direction_table(const SITE& site, DirectionTable& table, ConsoleText& out);
 
 // The annual- and per-typhoon-maximum file names: `tag` ("_ymxV", "_tymxV")

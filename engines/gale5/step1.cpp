@@ -6,10 +6,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "common/error.h"
 #include "gale5/driver.h"
+#include "gale5/input_checks.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
@@ -63,11 +66,56 @@ class TextOut {
   std::string buf_;
 };
 
+[[noreturn]] void read_error_row(const std::string& path, const LineReader& lines, int status, std::string_view why) {
+  error_stop(kErrorRead, status,
+             fmt::format("{} line {}{}{}", path, lines.line_number(), why.empty() ? "" : ": ", why));
+}
+
 struct ParameterFile {
   const char* folder;
   const char* stem;
   const char* label;
 };
+
+// The five values of a simulated parameter row: log10 dp, log10 rm,
+// log10 c, direction / 100, distance / 400.
+struct ParameterRow {
+  float x[5];
+};
+
+// The rows of every typhoon the counts give, one row a line, each checked as
+// step1 will use it: dp at most kMaxDp hPa, rm positive and at most kMaxRm
+// km, c at most kMaxSpeed km/h, the direction within -360..720 degrees, a
+// finite distance. A row that does not parse or is short, or a file that ends
+// before the last typhoon: error stop 2 naming the file (and the line).
+std::vector<ParameterRow> read_parameter_rows(LineReader& lines, const std::string& path,
+                                              const std::vector<int32_t>& counts) {
+  int64_t total = 0;
+  for (int32_t n : counts) total += std::max(n, 0);
+  std::vector<ParameterRow> rows;
+  rows.reserve(static_cast<std::size_t>(std::min<int64_t>(total, int64_t{1} << 20)));
+  FreeReader in(lines);
+  for (int64_t k = 0; k < total; ++k) {
+    ParameterRow r{};
+    const int st = in.read_row(r.x[0], r.x[1], r.x[2], r.x[3], r.x[4]);
+    if (st == kReadEnd) error_stop(kErrorRead, st, path);
+    if (st != kReadOk) read_error_row(path, lines, st, {});
+    const float dp = std::pow(10.0f, r.x[0]);
+    const float rm = std::pow(10.0f, r.x[1]);
+    const float c = std::pow(10.0f, r.x[2]);
+    const float theta = 100.0f * r.x[3];
+    const float dmin = 400.0f * r.x[4];
+    if (!(dp <= kMaxDp)) read_error_row(path, lines, 0, fmt::format("dp {} hPa is above {}", dp, kMaxDp));
+    if (!(rm > 0.0f && rm <= kMaxRm))
+      read_error_row(path, lines, 0, fmt::format("rm {} km is not in 0 to {}", rm, kMaxRm));
+    if (!(c <= kMaxSpeed)) read_error_row(path, lines, 0, fmt::format("c {} km/h is above {}", c, kMaxSpeed));
+    if (!(theta >= -360.0f && theta <= 720.0f))
+      read_error_row(path, lines, 0, fmt::format("direction {} is not in -360 to 720", theta));
+    if (!std::isfinite(dmin)) read_error_row(path, lines, 0, fmt::format("distance {} km is not finite", dmin));
+    rows.push_back(r);
+  }
+  return rows;
+}
 
 void track_anomaly(const std::string& log, const char* what, float c, int32_t year) {
   append_anomaly_line(log, fmt::format("timehis Error {}, cc={}, year={}", what, fmt_f(c, 10, 5), year));
@@ -89,28 +137,42 @@ void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::s
   if (station.status != 1) error_stop(kErrorNotFound, 0, goi_station_file(g.OBSFILEPATH, g.STATION_ID));
   console(FreeLine() << trim(station.name));
 
-  TextOut out;
-  errno = 0;
-  if (!out.open(time_history)) error_stop(kErrorNotFound, errno, time_history);
-  console(FreeLine() << "temporarily file created " << time_history);
-
-  console(FreeLine() << "Use (1) modified data (2) nonmodified data (3) nonODM data :");
+  // The parameter file is chosen, opened and read before the time history
+  // of an earlier run is replaced; the console shows the steps in the
+  // designed order all the same.
+  const auto print_selection = [] {
+    console(FreeLine() << "Use (1) modified data (2) nonmodified data (3) nonODM data :");
+  };
   static constexpr ParameterFile kFiles[] = {{kModifiedFolder, "drc-af", "(1) modified data"},
                                              {kModifiedFolder, "dprma", "(2) nonmodified data"},
                                              {kNonOdmFolder, "dprma", "(3) nonODM data"}};
   if (p.INPUT_FILE_TYPE < 1 || p.INPUT_FILE_TYPE > 3) {
+    print_selection();
     console(FreeLine() << "Wrong selection!");
     error_stop(kErrorRead, 0, run.control_file);
   }
   const ParameterFile& which = kFiles[p.INPUT_FILE_TYPE - 1];
   const std::string param_name = run.R + which.folder + which.stem + run.sid + ".txt";
   const std::string param_path = find_path(param_name);
-  console(FreeLine() << "Open file " + param_path);
-  console(FreeLine() << which.label);
+  const auto print_parameter_file = [&] {
+    console(FreeLine() << "Open file " + param_path);
+    console(FreeLine() << which.label);
+  };
   LineReader param_lines;
   errno = 0;
-  if (!file_exists(param_path) || !param_lines.open(param_path)) error_stop(kErrorNotFound, errno, param_name);
-  FreeReader params(param_lines);
+  if (!file_exists(param_path) || !param_lines.open(param_path)) {
+    print_selection();
+    print_parameter_file();
+    error_stop(kErrorNotFound, errno, param_name);
+  }
+  const std::vector<ParameterRow> rows = read_parameter_rows(param_lines, param_path, counts);
+
+  TextOut out;
+  errno = 0;
+  if (!out.open(time_history)) error_stop(kErrorNotFound, errno, time_history);
+  console(FreeLine() << "temporarily file created " << time_history);
+  print_selection();
+  print_parameter_file();
 
   const float slat = station.lat * kPiSingle / 180.0f;
   const float slon = station.lon * kPiSingle / 180.0f;
@@ -118,6 +180,7 @@ void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::s
 
   TextOut tyid;
   bool tyid_open = false;
+  std::size_t next_row = 0;
   std::string& buf = out.buffer();
   for (int32_t y = 1; y <= p.SIMU_YEAR; ++y) {
     const int32_t n = counts[static_cast<std::size_t>(y - 1)];
@@ -134,10 +197,7 @@ void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::s
       tyid.buffer() += '\n';
 
       const float p_amb = normal_dev(1011.915f, 3.6028f);
-      float x[5] = {};
-      const int st = params.read(x[0], x[1], x[2], x[3], x[4]);
-      if (st == kReadEnd) error_stop(kErrorRead, st, param_path);
-      if (st != kReadOk) error_stop(kErrorRead, st, fmt::format("{} line {}", param_path, param_lines.line_number()));
+      const float* x = rows[next_row++].x;
       const float dp = std::pow(10.0f, x[0]);
       const float rm = std::pow(10.0f, x[1]);
       const float c = std::pow(10.0f, x[2]);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "common/free_format.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "gale5/input_checks.h"
 #include "gale5/parallel.h"
 #include "gale5/row_format.h"
 #include "gale5/typhoon_counts.h"
@@ -247,8 +249,15 @@ TrackRecord to_record(const RecordValues& v) {
   return TrackRecord{v.year, v.number, v.typhoon, v.lat, v.lon, v.dp, v.rm, v.c, v.heading};
 }
 
+// A record the tables can hold and the model can use: positions on the
+// globe, a typhoon within the limits step1 keeps, numbers that fit the
+// result rows' fields.
 bool in_tables(const RecordValues& v, int32_t simu_year) {
-  return v.year >= 1 && v.year <= simu_year && v.typhoon >= 1 && v.typhoon <= kMaxTyphoonsPerYear;
+  return v.year >= 1 && v.year <= simu_year && v.typhoon >= 1 && v.typhoon <= kMaxTyphoonsPerYear &&
+         v.number >= -9999 && v.number <= 99999 && std::isfinite(v.time) && std::isfinite(v.pc) &&
+         v.lat >= -90.0 && v.lat <= 90.0 && v.lon >= -360.0 && v.lon <= 360.0 && v.dp >= 0.0 &&
+         v.dp <= static_cast<double>(kMaxDp) && v.rm > 0.0 && v.rm <= static_cast<double>(kMaxRm) &&
+         v.c >= 0.0 && v.c <= static_cast<double>(kMaxSpeed) && v.heading >= -720.0 && v.heading <= 720.0;
 }
 
 std::size_t line_end(std::string_view text, std::size_t pos) {
@@ -333,20 +342,20 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
     if (pos < bounds[k + 1]) break;  // the rest is read one record at a time
   }
 
+  // One record a line: a line that ends before its record does (a cut last
+  // line among them) stops the load, never continues on the next one.
   while (pos < text.size()) {
     std::size_t e = 0;
-    if (read_plain_line(text, pos, v, e)) {
-      pos = e + 1;
-      ++line_no;
-    } else {
+    const bool plain = read_plain_line(text, pos, v, e);
+    const std::string_view line = text.substr(pos, e - pos);
+    pos = e + 1;
+    ++line_no;
+    if (!plain) {
+      if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;  // a blank line
       std::size_t used = 0;
-      int st = read_free_record(text.substr(pos), 256, v, used);
-      if (st == kReadEnd + 1000) st = read_free_record(text.substr(pos), SIZE_MAX, v, used);
-      if (st == kReadEnd) break;  // the end of the file ends the list
-      if (st != kReadOk)
-        return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no + used)};
-      for (std::size_t n = 0; n < used && pos < text.size(); ++n) pos = line_end(text, pos) + 1;
-      line_no += used;
+      int st = read_free_record(line, 1, v, used);
+      if (st == kReadEnd) st = kReadShortRow;
+      if (st != kReadOk) return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no)};
     }
     if (!in_tables(v, simu_year)) return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
     records.push_back(to_record(v));

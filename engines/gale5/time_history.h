@@ -28,13 +28,14 @@ struct TrackRecord {
 };
 using TrackRecords = LargeVector<TrackRecord>;
 
-// Reads every record up to the end of the file, by the free-format rules (a
-// record may run over several lines; an empty field keeps the value of the
-// record before). A partial record at the end of the file ends the list.
-// Missing file: code 1 with the path. A value that is not a number, a year
-// outside 1..simu_year or a last field outside 1..kMaxTyphoonsPerYear: code 2
-// with the path and line. Lines as step1 writes them are read on up to
-// `threads` threads.
+// Reads every record up to the end of the file, one record a line by the
+// free-format rules (an empty field keeps the value of the record before;
+// blank lines are skipped). Missing file or a folder: code 1 with the path.
+// A value that is not a number, a line that ends before its record (a cut
+// last line among them), a year outside 1..simu_year, a last field outside
+// 1..kMaxTyphoonsPerYear, a position off the globe or a typhoon beyond the
+// limits of input_checks.h: code 2 with the path and line. Lines as step1
+// writes them are read on up to `threads` threads.
 InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
                                int threads = 1);
 

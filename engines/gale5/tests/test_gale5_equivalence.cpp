@@ -60,12 +60,12 @@ Case equivalence_case(int uni_seed_type) {
   b.height = 25;
   b.flag_hi = 1;
   b.output = ".\\b_result.txt";
-  Site t;  // design-wind-speed file, roughness by direction, the same OUTPUT_FILE as the first
+  Site t;  // design-wind-speed file, roughness by direction
   t.ratio_type = 1;
   t.ratio_file = "t.tpk";
   t.roughness = "rough_dir.txt";
   t.height = 40;
-  t.output = ".\\a_result.txt";
+  t.output = ".\\t_result.txt";
   Site d;  // no random variation
   d.sigma_speed = 0;
   d.sigma_ratio = 0;
@@ -243,9 +243,8 @@ TEST_P(Equivalence, ParallelRunEqualsSitesOneAfterAnother) {
 
   // The sites one after another, each step computed whole.
   const auto expected = one_site_after_another(many, c);
-  // Three files of each of four outputs (the third site writes the first
-  // one's again) and Sg_log.txt.
-  EXPECT_EQ(expected.size(), 4u * 3u + 1u);
+  // Three files of each of the five outputs, and Sg_log.txt.
+  EXPECT_EQ(expected.size(), 5u * 3u + 1u);
   for (const auto& [path, text] : expected) {
     bool ok = false;
     const std::string got = read_file(path, &ok);

@@ -132,9 +132,10 @@ TEST(Gale5Failures, MissingCountsFileNotCreated) {
   EXPECT_FALSE(exists(dir / "Result_Part3/typhoonNumber101.txt"));
 }
 
-// A site whose input is missing stops the run after the sites before it,
-// whose results are complete.
-TEST(Gale5Failures, SitesBeforeAFailingSiteAreComplete) {
+// A site whose input is missing stops the run before anything is written:
+// the sites before it are not run either, so no result of an earlier run is
+// replaced.
+TEST(Gale5Failures, AFailingSiteInputStopsTheRunBeforeAnyResult) {
   TempDir dir;
   Case c;
   Site second;
@@ -147,12 +148,11 @@ TEST(Gale5Failures, SitesBeforeAFailingSiteAreComplete) {
   const auto r = run_gale5(dir, 3);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.output.find("missing_rough.txt]"), std::string::npos) << r.output;
-  EXPECT_TRUE(exists(dir / "site_result_tymxV.txt"));
-  EXPECT_EQ(read_file(dir / "site_result_ymxV.txt").substr(0, 11), "      ymxg,");
+  EXPECT_FALSE(exists(dir / "site_result.txt"));
+  EXPECT_FALSE(exists(dir / "site_result_tymxV.txt"));
   EXPECT_FALSE(exists(dir / "second.txt"));
   EXPECT_FALSE(exists(dir / "third.txt"));
-  // The console shows the first site in full before the second one's error.
-  EXPECT_LT(r.output.find("---> writing output file"), r.output.find("missing_rough.txt]"));
+  EXPECT_FALSE(exists(dir / "Result_Part3/o101.txt"));
 }
 
 // More lines in the counts file than years are not read.

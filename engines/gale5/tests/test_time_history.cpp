@@ -54,16 +54,14 @@ TEST(TimeHistory, ReadsWhatStep1Writes) {
 }
 
 TEST(TimeHistory, FreeFormatRecords) {
-  // A record over two lines, an empty field keeping the value of the record
-  // before, a Fortran exponent, blank lines, and a partial record at the end.
+  // An empty field keeping the value of the record before, a Fortran
+  // exponent, blank lines.
   TempDir dir;
   write_file(dir / "o.txt",
              "1, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n"
-             "1, 1, 0.1, 35.1,\n"
-             "  135.1, 970.0, 41.0, 60.0, 30.0, 0.0, 1\n"
+             "1, 1, 0.1, 35.1, 135.1, 970.0, 41.0, 60.0, 30.0, 0.0, 1\n"
              "\n"
-             "2, 1, 0.2, 35.2, 135.2, 970.0, , 6.0d1, 30.0, 0.0, 1\n"
-             "2, 1, 0.3, 35.3");
+             "2, 1, 0.2, 35.2, 135.2, 970.0, , 6.0d1, 30.0, 0.0, 1\n");
   TrackRecords r;
   ASSERT_FALSE(load_time_history(dir / "o.txt", 2, r));
   ASSERT_EQ(r.size(), 3u);
@@ -91,6 +89,15 @@ TEST(TimeHistory, Failures) {
       {"year 0", "0, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead, "line 1"},
       {"typhoon above 100", good + "1, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 101\n", kErrorRead,
        "line 2"},
+      // One record a line: a record never continues on the next line, and a
+      // cut last line is not the end of the list.
+      {"RecordOverTwoLinesStopsWithCode2", good + "1, 1, 0.1, 35.1,\n  135.1, 970.0, 41.0, 60.0, 30.0, 0.0, 1\n",
+       kErrorRead, "line 2"},
+      {"CutLastLineStopsWithCode2", good + good + "2, 1, 0.3, 35.3", kErrorRead, "line 3"},
+      {"latitude off the globe", good + "1, 1, 0.0, 1e300, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead,
+       "line 2"},
+      {"dp above 1000 hPa", good + "1, 1, 0.0, 35.0, 135.0, 970.0, 4e4, 60.0, 30.0, 0.0, 1\n", kErrorRead,
+       "line 2"},
   };
   for (const Case& c : cases) {
     write_file(dir / "o.txt", c.text);
@@ -117,10 +124,15 @@ TEST(TimeHistory, Step1LinesReadAsFromChars) {
   std::string text;
   for (int i = 0; i < 20000; ++i) {
     const auto any = [&] {
-      const float mag = std::pow(10.0f, -6.0f + 10.0f * unit(rng));
+      // Magnitudes 1e-6 .. 80: every exponent of the layout, and within what
+      // the reader accepts of every field (a latitude stays on the globe).
+      const float mag = std::pow(10.0f, -6.0f + 7.9f * unit(rng));
       return i % 7 == 0 ? 0.0f : (rng() & 1 ? -mag : mag);
     };
-    write_track_record(text, 1 + i % 5, 1 + i % 99, any(), any(), any(), any(), any(), any(), any(), any(), 1 + i % 99);
+    // dp and c are not negative and rm is positive, as the reader requires.
+    const float dp = std::fabs(any()), rm = std::fabs(any()) + 1e-6f, c = std::fabs(any());
+    const float time = any(), lat = any(), lon = any();
+    write_track_record(text, 1 + i % 5, 1 + i % 99, time, lat, lon, dp, rm, c, any(), any(), 1 + i % 99);
   }
   write_file(dir / "o.txt", text);
   TrackRecords r;
