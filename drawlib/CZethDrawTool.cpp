@@ -1,14 +1,13 @@
 #include "drawlib/CZethDrawTool.h"
 
-#include "common/text.h"
-
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <new>
+
+#include "common/text.h"
 
 using namespace zeth;
 
@@ -40,9 +39,7 @@ CZethDrawTool::~CZethDrawTool() = default;
 
 // --- Mapping ------------------------------------------------------------------------
 
-int CZethDrawTool::RoundingOff(double x) {
-  return truncSat(x >= 0 ? x + 0.5 : x - 0.5);
-}
+int CZethDrawTool::RoundingOff(double x) { return truncSat(x >= 0 ? x + 0.5 : x - 0.5); }
 
 int CZethDrawTool::mapX(int x) const { return RoundingOff(x * m_dScaleFactX + m_dOffsetX); }
 int CZethDrawTool::mapY(int y) const { return RoundingOff(y * m_dScaleFactY + m_dOffsetY); }
@@ -51,8 +48,12 @@ RECT CZethDrawTool::mapRect(const RECT& rc) const {
   return RECT{mapX(rc.left), mapY(rc.top), mapX(rc.right), mapY(rc.bottom)};
 }
 
-int CZethDrawTool::VtoLP_X(double v) const { return truncSat(m_dScaleFactX * v + 0.5 + m_dOffsetX); }
-int CZethDrawTool::VtoLP_Y(double v) const { return truncSat(m_dScaleFactY * v + 0.5 + m_dOffsetY); }
+int CZethDrawTool::VtoLP_X(double v) const {
+  return truncSat(m_dScaleFactX * v + 0.5 + m_dOffsetX);
+}
+int CZethDrawTool::VtoLP_Y(double v) const {
+  return truncSat(m_dScaleFactY * v + 0.5 + m_dOffsetY);
+}
 
 double CZethDrawTool::LPtoV_X(int p) const {
   return m_dScaleFactX == 0.0 ? 0.0 : (p - m_dOffsetX) / m_dScaleFactX;
@@ -166,8 +167,8 @@ void CZethDrawTool::setFontScaled(int height, double scale, double escapementDeg
   m_Font.DeleteObject();
   const HFONT font = m_pDC->CreateFont(
       RoundingOff(height * scale), 0, truncSat(escapementDeg * 10), truncSat(orientationDeg * 10),
-      m_nFontWeight, static_cast<DWORD>(m_nFontItalic & 0xFF), 0, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-      CLIP_LH_ANGLES, DEFAULT_QUALITY, 0, faceName.c_str());
+      m_nFontWeight, static_cast<DWORD>(m_nFontItalic & 0xFF), 0, 0, SHIFTJIS_CHARSET,
+      OUT_TT_PRECIS, CLIP_LH_ANGLES, DEFAULT_QUALITY, 0, faceName.c_str());
   m_Font.Attach(m_pDC, font);
   m_pOldFont = m_pDC->SelectObject(font);
 }
@@ -290,7 +291,9 @@ BOOL CZethDrawTool::Pie(const RECT* rc, POINT s, POINT e) {
 BOOL CZethDrawTool::Ellipse(int l, int t, int r, int b) {
   return m_pDC->Ellipse(mapX(l), mapY(t), mapX(r), mapY(b));
 }
-BOOL CZethDrawTool::Ellipse(const RECT* rc) { return Ellipse(rc->left, rc->top, rc->right, rc->bottom); }
+BOOL CZethDrawTool::Ellipse(const RECT* rc) {
+  return Ellipse(rc->left, rc->top, rc->right, rc->bottom);
+}
 BOOL CZethDrawTool::Rectangle(int l, int t, int r, int b) {
   return m_pDC->Rectangle(mapX(l), mapY(t), mapX(r), mapY(b));
 }
@@ -447,8 +450,8 @@ void CZethDrawTool::FillSolidRect(const RECT* rc, COLORREF colour) {
   RECT r = *rc;
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  FillSolidRect(r.left, r.top, truncSat(double(r.right) - r.left), truncSat(double(r.bottom) - r.top),
-                colour);
+  FillSolidRect(r.left, r.top, truncSat(double(r.right) - r.left),
+                truncSat(double(r.bottom) - r.top), colour);
 }
 
 void CZethDrawTool::Arrow(int x, int y, int len, double angleDeg, int headLen, double headAngleDeg,

@@ -12,12 +12,12 @@
 // selected; Finalize gives the device context back as it was.
 #pragma once
 
-#include "drawlib/Dc.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "drawlib/Dc.h"
 
 class QWidget;
 
@@ -228,7 +228,9 @@ class CZethDrawTool {
   // A tick of len · m_dScaleFact DC units from the mapped point, along +y
   // (horizontal 0) or +x; returns its end in drawing coordinates.
   CPoint DrawTick(int x, int y, int len, int horizontal);
-  CPoint DrawTick(zeth::POINT p, int len, int horizontal) { return DrawTick(p.x, p.y, len, horizontal); }
+  CPoint DrawTick(zeth::POINT p, int len, int horizontal) {
+    return DrawTick(p.x, p.y, len, horizontal);
+  }
   // As DrawTick from an unmapped DC point.
   CPoint DrawTick2(int x, int y, int len, int horizontal);
   CPoint DrawTick2(zeth::POINT p, int len, int horizontal) {
@@ -308,8 +310,8 @@ class CZethDrawTool {
   double m_dOffsetY = 0.0;
   int m_nTextYShift = 0;
   zeth::POINT m_ptSavedViewportOrg{};
-  bool m_bInitialized = false;          // between Initialize and Finalize
-  std::vector<zeth::POINT> m_mapped;    // reused by the point-array members
+  bool m_bInitialized = false;        // between Initialize and Finalize
+  std::vector<zeth::POINT> m_mapped;  // reused by the point-array members
 };
 
 // A new tool for the widget and device context; null when memory runs out.

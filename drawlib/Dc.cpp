@@ -1,7 +1,5 @@
 #include "drawlib/Dc.h"
 
-#include "common/text.h"
-
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
@@ -9,14 +7,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <span>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
 
 namespace zeth {
 
@@ -45,24 +44,36 @@ double pixel(double v) { return std::floor(v + 0.5); }
 
 Qt::BrushStyle hatchStyle(LONG hatch) {
   switch (hatch) {
-    case HS_HORIZONTAL: return Qt::HorPattern;
-    case HS_VERTICAL: return Qt::VerPattern;
-    case HS_FDIAGONAL: return Qt::FDiagPattern;  // "\": top left to bottom right
-    case HS_BDIAGONAL: return Qt::BDiagPattern;  // "/": bottom left to top right
-    case HS_CROSS: return Qt::CrossPattern;
-    case HS_DIAGCROSS: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
+    case HS_HORIZONTAL:
+      return Qt::HorPattern;
+    case HS_VERTICAL:
+      return Qt::VerPattern;
+    case HS_FDIAGONAL:
+      return Qt::FDiagPattern;  // "\": top left to bottom right
+    case HS_BDIAGONAL:
+      return Qt::BDiagPattern;  // "/": bottom left to top right
+    case HS_CROSS:
+      return Qt::CrossPattern;
+    case HS_DIAGCROSS:
+      return Qt::DiagCrossPattern;
+    default:
+      return Qt::SolidPattern;
   }
 }
 
 // Dash patterns of one-pixel pens, in pixels (on, off, ...).
 QList<qreal> dashPattern(UINT style) {
   switch (style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    default: return {};
+    case PS_DASH:
+      return {18, 6};
+    case PS_DOT:
+      return {3, 3};
+    case PS_DASHDOT:
+      return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+      return {9, 3, 3, 3, 3, 3};
+    default:
+      return {};
   }
 }
 
@@ -71,11 +82,16 @@ std::span<const int> dashRuns(UINT style) {
   static const int dash[] = {18, 6}, dot[] = {3, 3}, dashDot[] = {9, 6, 3, 6},
                    dashDotDot[] = {9, 3, 3, 3, 3, 3};
   switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashDot;
-    case PS_DASHDOTDOT: return dashDotDot;
-    default: return {};
+    case PS_DASH:
+      return dash;
+    case PS_DOT:
+      return dot;
+    case PS_DASHDOT:
+      return dashDot;
+    case PS_DASHDOTDOT:
+      return dashDotDot;
+    default:
+      return {};
   }
 }
 
@@ -84,22 +100,53 @@ QRgb ropPixel(int rop, QRgb src, QRgb dst) {
   const quint32 s = src & 0xFFFFFF, d = dst & 0xFFFFFF;
   quint32 r = s;
   switch (rop) {
-    case R2_BLACK: r = 0; break;
-    case R2_NOTMERGEPEN: r = ~(s | d); break;
-    case R2_MASKNOTPEN: r = ~s & d; break;
-    case R2_NOTCOPYPEN: r = ~s; break;
-    case R2_MASKPENNOT: r = s & ~d; break;
-    case R2_NOT: r = ~d; break;
-    case R2_XORPEN: r = s ^ d; break;
-    case R2_NOTMASKPEN: r = ~(s & d); break;
-    case R2_MASKPEN: r = s & d; break;
-    case R2_NOTXORPEN: r = ~(s ^ d); break;
-    case R2_NOP: r = d; break;
-    case R2_MERGENOTPEN: r = ~s | d; break;
-    case R2_MERGEPENNOT: r = s | ~d; break;
-    case R2_MERGEPEN: r = s | d; break;
-    case R2_WHITE: r = 0xFFFFFF; break;
-    default: break;
+    case R2_BLACK:
+      r = 0;
+      break;
+    case R2_NOTMERGEPEN:
+      r = ~(s | d);
+      break;
+    case R2_MASKNOTPEN:
+      r = ~s & d;
+      break;
+    case R2_NOTCOPYPEN:
+      r = ~s;
+      break;
+    case R2_MASKPENNOT:
+      r = s & ~d;
+      break;
+    case R2_NOT:
+      r = ~d;
+      break;
+    case R2_XORPEN:
+      r = s ^ d;
+      break;
+    case R2_NOTMASKPEN:
+      r = ~(s & d);
+      break;
+    case R2_MASKPEN:
+      r = s & d;
+      break;
+    case R2_NOTXORPEN:
+      r = ~(s ^ d);
+      break;
+    case R2_NOP:
+      r = d;
+      break;
+    case R2_MERGENOTPEN:
+      r = ~s | d;
+      break;
+    case R2_MERGEPENNOT:
+      r = s | ~d;
+      break;
+    case R2_MERGEPEN:
+      r = s | d;
+      break;
+    case R2_WHITE:
+      r = 0xFFFFFF;
+      break;
+    default:
+      break;
   }
   return 0xFF000000u | (r & 0xFFFFFF);
 }
@@ -149,19 +196,31 @@ QPolygonF clipPolygon(const QPolygonF& poly, const QRectF& box) {
   for (int edge = 0; edge < 4; ++edge) {
     auto inside = [&](const QPointF& p) {
       switch (edge) {
-        case 0: return p.x() >= box.left();
-        case 1: return p.x() <= box.right();
-        case 2: return p.y() >= box.top();
-        default: return p.y() <= box.bottom();
+        case 0:
+          return p.x() >= box.left();
+        case 1:
+          return p.x() <= box.right();
+        case 2:
+          return p.y() >= box.top();
+        default:
+          return p.y() <= box.bottom();
       }
     };
     auto cross = [&](const QPointF& a, const QPointF& b) {
       double t = 0;
       switch (edge) {
-        case 0: t = (box.left() - a.x()) / (b.x() - a.x()); break;
-        case 1: t = (box.right() - a.x()) / (b.x() - a.x()); break;
-        case 2: t = (box.top() - a.y()) / (b.y() - a.y()); break;
-        default: t = (box.bottom() - a.y()) / (b.y() - a.y()); break;
+        case 0:
+          t = (box.left() - a.x()) / (b.x() - a.x());
+          break;
+        case 1:
+          t = (box.right() - a.x()) / (b.x() - a.x());
+          break;
+        case 2:
+          t = (box.top() - a.y()) / (b.y() - a.y());
+          break;
+        default:
+          t = (box.bottom() - a.y()) / (b.y() - a.y());
+          break;
       }
       return QPointF(pixel(a.x() + t * (b.x() - a.x())), pixel(a.y() + t * (b.y() - a.y())));
     };
@@ -323,8 +382,8 @@ HFONT Dc::CreateFontIndirect(const LOGFONTA& lf) {
 
 HFONT Dc::CreateFont(int height, int width, int escapement, int orientation, int weight,
                      DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                     DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                     DWORD pitchAndFamily, const char* face) {
+                     DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
+                     const char* face) {
   LOGFONTA lf;
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -379,10 +438,14 @@ BOOL Dc::DeleteObject(HGDIOBJ object) {
 
 HGDIOBJ Dc::GetCurrentObject(UINT type) const {
   switch (type) {
-    case OBJ_PEN: return m_state.pen;
-    case OBJ_BRUSH: return m_state.brush;
-    case OBJ_FONT: return m_state.font;
-    default: return nullptr;
+    case OBJ_PEN:
+      return m_state.pen;
+    case OBJ_BRUSH:
+      return m_state.brush;
+    case OBJ_FONT:
+      return m_state.font;
+    default:
+      return nullptr;
   }
 }
 
@@ -551,8 +614,7 @@ double Dc::logY(double dy) const {
   return dy - m_state.viewportOrg.y;
 }
 
-void Dc::devRect(const RECT& rc, double* l, double* t, double* r, double* b,
-                 bool normalise) const {
+void Dc::devRect(const RECT& rc, double* l, double* t, double* r, double* b, bool normalise) const {
   const QPointF a = dev(rc.left, rc.top), c = dev(rc.right, rc.bottom);
   *l = a.x();
   *t = a.y();
@@ -580,20 +642,34 @@ BOOL Dc::DPtoLP(POINT* pts, int count) const {
 
 int Dc::GetDeviceCaps(int index) const {
   switch (index) {
-    case TECHNOLOGY: return m_caps.technology;
-    case HORZSIZE: return MulDiv(m_caps.width, 254, m_caps.dpiX * 10);
-    case VERTSIZE: return MulDiv(m_caps.height, 254, m_caps.dpiY * 10);
-    case HORZRES: return m_caps.width;
-    case VERTRES: return m_caps.height;
-    case BITSPIXEL: return m_caps.bitsPixel;
-    case PLANES: return 1;
-    case LOGPIXELSX: return m_caps.dpiX;
-    case LOGPIXELSY: return m_caps.dpiY;
-    case PHYSICALWIDTH: return m_caps.physicalWidth;
-    case PHYSICALHEIGHT: return m_caps.physicalHeight;
-    case PHYSICALOFFSETX: return m_caps.physicalOffsetX;
-    case PHYSICALOFFSETY: return m_caps.physicalOffsetY;
-    default: return 0;
+    case TECHNOLOGY:
+      return m_caps.technology;
+    case HORZSIZE:
+      return MulDiv(m_caps.width, 254, m_caps.dpiX * 10);
+    case VERTSIZE:
+      return MulDiv(m_caps.height, 254, m_caps.dpiY * 10);
+    case HORZRES:
+      return m_caps.width;
+    case VERTRES:
+      return m_caps.height;
+    case BITSPIXEL:
+      return m_caps.bitsPixel;
+    case PLANES:
+      return 1;
+    case LOGPIXELSX:
+      return m_caps.dpiX;
+    case LOGPIXELSY:
+      return m_caps.dpiY;
+    case PHYSICALWIDTH:
+      return m_caps.physicalWidth;
+    case PHYSICALHEIGHT:
+      return m_caps.physicalHeight;
+    case PHYSICALOFFSETX:
+      return m_caps.physicalOffsetX;
+    case PHYSICALOFFSETY:
+      return m_caps.physicalOffsetY;
+    default:
+      return 0;
   }
 }
 
@@ -605,22 +681,52 @@ bool Dc::applyRop(QColor* color) {
   using M = QPainter::CompositionMode;
   M mode = QPainter::CompositionMode_SourceOver;
   switch (m_raster ? m_state.rop2 : R2_COPYPEN) {
-    case R2_NOP: return false;
-    case R2_BLACK: *color = Qt::black; break;
-    case R2_WHITE: *color = Qt::white; break;
-    case R2_NOT: mode = QPainter::RasterOp_NotDestination; break;
-    case R2_XORPEN: mode = QPainter::RasterOp_SourceXorDestination; break;
-    case R2_NOTXORPEN: mode = QPainter::RasterOp_NotSourceXorDestination; break;
-    case R2_MASKPEN: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case R2_MERGEPEN: mode = QPainter::RasterOp_SourceOrDestination; break;
-    case R2_NOTCOPYPEN: mode = QPainter::RasterOp_NotSource; break;
-    case R2_NOTMERGEPEN: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
-    case R2_MASKNOTPEN: mode = QPainter::RasterOp_NotSourceAndDestination; break;
-    case R2_MASKPENNOT: mode = QPainter::RasterOp_SourceAndNotDestination; break;
-    case R2_NOTMASKPEN: mode = QPainter::RasterOp_NotSourceOrNotDestination; break;
-    case R2_MERGENOTPEN: mode = QPainter::RasterOp_NotSourceOrDestination; break;
-    case R2_MERGEPENNOT: mode = QPainter::RasterOp_SourceOrNotDestination; break;
-    default: break;
+    case R2_NOP:
+      return false;
+    case R2_BLACK:
+      *color = Qt::black;
+      break;
+    case R2_WHITE:
+      *color = Qt::white;
+      break;
+    case R2_NOT:
+      mode = QPainter::RasterOp_NotDestination;
+      break;
+    case R2_XORPEN:
+      mode = QPainter::RasterOp_SourceXorDestination;
+      break;
+    case R2_NOTXORPEN:
+      mode = QPainter::RasterOp_NotSourceXorDestination;
+      break;
+    case R2_MASKPEN:
+      mode = QPainter::RasterOp_SourceAndDestination;
+      break;
+    case R2_MERGEPEN:
+      mode = QPainter::RasterOp_SourceOrDestination;
+      break;
+    case R2_NOTCOPYPEN:
+      mode = QPainter::RasterOp_NotSource;
+      break;
+    case R2_NOTMERGEPEN:
+      mode = QPainter::RasterOp_NotSourceAndNotDestination;
+      break;
+    case R2_MASKNOTPEN:
+      mode = QPainter::RasterOp_NotSourceAndDestination;
+      break;
+    case R2_MASKPENNOT:
+      mode = QPainter::RasterOp_SourceAndNotDestination;
+      break;
+    case R2_NOTMASKPEN:
+      mode = QPainter::RasterOp_NotSourceOrNotDestination;
+      break;
+    case R2_MERGENOTPEN:
+      mode = QPainter::RasterOp_NotSourceOrDestination;
+      break;
+    case R2_MERGEPENNOT:
+      mode = QPainter::RasterOp_SourceOrNotDestination;
+      break;
+    default:
+      break;
   }
   if (m_painter->compositionMode() != mode) m_painter->setCompositionMode(mode);
   return true;
@@ -726,11 +832,15 @@ void Dc::hatchLines(const QPainterPath& shape, LONG hatch, const QColor& color) 
     for (double x = std::ceil(box.left() / step) * step; x <= box.right(); x += step)
       band(QPointF(x, box.top()), QPointF(x, box.bottom()), QPointF(half, 0));
   if (forward)  // "\\": x − y constant
-    for (double c = std::floor((box.left() - box.bottom()) / step) * step; c <= box.right() - box.top(); c += step)
-      band(QPointF(c + box.top(), box.top()), QPointF(c + box.top() + h, box.bottom()), QPointF(half, 0));
+    for (double c = std::floor((box.left() - box.bottom()) / step) * step;
+         c <= box.right() - box.top(); c += step)
+      band(QPointF(c + box.top(), box.top()), QPointF(c + box.top() + h, box.bottom()),
+           QPointF(half, 0));
   if (backward)  // "/": x + y constant
-    for (double c = std::floor((box.left() + box.top()) / step) * step; c <= box.right() + box.bottom(); c += step)
-      band(QPointF(c - box.top(), box.top()), QPointF(c - box.top() - h, box.bottom()), QPointF(half, 0));
+    for (double c = std::floor((box.left() + box.top()) / step) * step;
+         c <= box.right() + box.bottom(); c += step)
+      band(QPointF(c - box.top(), box.top()), QPointF(c - box.top() - h, box.bottom()),
+           QPointF(half, 0));
   bands.setFillRule(Qt::WindingFill);
   const QPainterPath hatchArea = shape.intersected(bands);
   p->setPen(Qt::NoPen);
@@ -994,7 +1104,9 @@ void Dc::arcPath(int l, int t, int r, int b, int x3, int y3, int x4, int y4, int
     m_state.current = POINT{saturate(logX(pixel(end.x()))), saturate(logY(pixel(end.y())))};
   }
   if (!m_painter) return;
-  if (kind == 2) fill(m_state.brush, [&] { m_painter->drawPath(path); }, [&] { return path; });
+  if (kind == 2)
+    fill(
+        m_state.brush, [&] { m_painter->drawPath(path); }, [&] { return path; });
   stroke([&] { m_painter->drawPath(path); });
 }
 
@@ -1038,11 +1150,13 @@ BOOL Dc::Ellipse(int l, int t, int r, int b) {
   double L, T, R, B;
   devRect(RECT{l, t, r, b}, &L, &T, &R, &B, true);
   const QRectF box(L, T, std::max(0.0, R - L - 1), std::max(0.0, B - T - 1));
-  fill(m_state.brush, [&] { m_painter->drawEllipse(box); }, [&] {
-    QPainterPath path;
-    path.addEllipse(box);
-    return path;
-  });
+  fill(
+      m_state.brush, [&] { m_painter->drawEllipse(box); },
+      [&] {
+        QPainterPath path;
+        path.addEllipse(box);
+        return path;
+      });
   stroke([&] { m_painter->drawEllipse(box); });
   return 1;
 }
@@ -1066,11 +1180,13 @@ BOOL Dc::Rectangle(int l, int t, int r, int b) {
   QRectF inside(L, T, R - L - inset, B - T - inset);
   if (!noPen && thin) inside = QRectF(L + 1, T + 1, R - L - 2, B - T - 2);
   if (inside.width() > 0 && inside.height() > 0)
-    fill(m_state.brush, [&] { m_painter->drawRect(inside); }, [&] {
-      QPainterPath path;
-      path.addRect(inside);
-      return path;
-    });
+    fill(
+        m_state.brush, [&] { m_painter->drawRect(inside); },
+        [&] {
+          QPainterPath path;
+          path.addRect(inside);
+          return path;
+        });
   if (R - L >= 1 && B - T >= 1)
     stroke([&] { m_painter->drawRect(QRectF(L, T, R - L - 1, B - T - 1)); });
   return 1;
@@ -1085,13 +1201,15 @@ BOOL Dc::Polygon(const POINT* pts, int count) {
   const QRectF box = safeBox(m_caps);
   if (!box.contains(poly.boundingRect())) poly = clipPolygon(poly, box);
   const Qt::FillRule rule = m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-  fill(m_state.brush, [&] { m_painter->drawPolygon(poly, rule); }, [&] {
-    QPainterPath path;
-    path.addPolygon(poly);
-    path.closeSubpath();
-    path.setFillRule(rule);
-    return path;
-  });
+  fill(
+      m_state.brush, [&] { m_painter->drawPolygon(poly, rule); },
+      [&] {
+        QPainterPath path;
+        path.addPolygon(poly);
+        path.closeSubpath();
+        path.setFillRule(rule);
+        return path;
+      });
   stroke([&] { m_painter->drawPolygon(poly, rule); });
   return 1;
 }
@@ -1105,11 +1223,13 @@ int Dc::FillRect(const RECT* rc, HBRUSH brush) {
   // As mapped: an inverted rectangle is empty.
   if (L >= R || T >= B || !m_painter) return 1;
   const QRectF area(L, T, R - L, B - T);
-  fill(brush, [&] { m_painter->drawRect(area); }, [&] {
-    QPainterPath path;
-    path.addRect(area);
-    return path;
-  });
+  fill(
+      brush, [&] { m_painter->drawRect(area); },
+      [&] {
+        QPainterPath path;
+        path.addRect(area);
+        return path;
+      });
   return 1;
 }
 
@@ -1126,13 +1246,16 @@ int Dc::FrameRect(const RECT* rc, HBRUSH brush) {
   if (B - T > h) sides.emplace_back(L, std::max(T + h, B - h), R - L, std::min(h, B - T - h));
   if (B - T > 2 * h) {
     sides.emplace_back(L, T + h, std::min(w, R - L), B - T - 2 * h);
-    if (R - L > w) sides.emplace_back(std::max(L + w, R - w), T + h, std::min(w, R - L - w), B - T - 2 * h);
+    if (R - L > w)
+      sides.emplace_back(std::max(L + w, R - w), T + h, std::min(w, R - L - w), B - T - 2 * h);
   }
-  fill(brush, [&] { m_painter->drawRects(sides.data(), static_cast<int>(sides.size())); }, [&] {
-    QPainterPath path;
-    for (const QRectF& r : sides) path.addRect(r);
-    return path;
-  });
+  fill(
+      brush, [&] { m_painter->drawRects(sides.data(), static_cast<int>(sides.size())); },
+      [&] {
+        QPainterPath path;
+        for (const QRectF& r : sides) path.addRect(r);
+        return path;
+      });
   return 1;
 }
 
@@ -1197,9 +1320,12 @@ BOOL Dc::ExtFloodFill(int x, int y, COLORREF color, UINT type) {
     const int py = s.y();
     if (seen[static_cast<std::size_t>(py) * w + px] || !inside(px, py)) continue;
     int left = px;
-    while (left > 0 && !seen[static_cast<std::size_t>(py) * w + left - 1] && inside(left - 1, py)) --left;
+    while (left > 0 && !seen[static_cast<std::size_t>(py) * w + left - 1] && inside(left - 1, py))
+      --left;
     int right = px;
-    while (right + 1 < w && !seen[static_cast<std::size_t>(py) * w + right + 1] && inside(right + 1, py)) ++right;
+    while (right + 1 < w && !seen[static_cast<std::size_t>(py) * w + right + 1] &&
+           inside(right + 1, py))
+      ++right;
     for (int i = left; i <= right; ++i) seen[static_cast<std::size_t>(py) * w + i] = 1;
     spans.emplace_back(left, py, right - left + 1, 1);
     for (int ny : {py - 1, py + 1}) {
@@ -1212,9 +1338,12 @@ BOOL Dc::ExtFloodFill(int x, int y, COLORREF color, UINT type) {
       }
     }
   }
-  fill(m_state.brush, [&] {
-    for (const QRect& r : spans) m_painter->drawRect(QRectF(r));
-  }, [] { return QPainterPath(); });
+  fill(
+      m_state.brush,
+      [&] {
+        for (const QRect& r : spans) m_painter->drawRect(QRectF(r));
+      },
+      [] { return QPainterPath(); });
   return 1;
 }
 
@@ -1223,8 +1352,8 @@ BOOL Dc::DrawDragRect(const RECT* rc, SIZE size, const RECT* last, SIZE lastSize
   (void)brush;
   (void)lastBrush;
   if (rc)
-    record("DrawDragRect", {rc->left, rc->top, rc->right, rc->bottom, size.cx, size.cy,
-                            last ? 1 : 0});
+    record("DrawDragRect",
+           {rc->left, rc->top, rc->right, rc->bottom, size.cx, size.cy, last ? 1 : 0});
   if (!m_raster || !m_painter || !rc) return 0;
   // Frames are inverted, so drawing the same frame twice restores the picture.
   auto invertFrame = [&](const RECT& r, SIZE s) {
@@ -1232,8 +1361,8 @@ BOOL Dc::DrawDragRect(const RECT* rc, SIZE size, const RECT* last, SIZE lastSize
     devRect(r, &L, &T, &R, &B, true);
     const double w = std::max(1.0, pixel(lenDevX(s.cx))), h = std::max(1.0, pixel(lenDevY(s.cy)));
     QRegion frame(QRect(saturate(L), saturate(T), saturate(R - L), saturate(B - T)));
-    frame -= QRegion(QRect(saturate(L + w), saturate(T + h), saturate(R - L - 2 * w),
-                           saturate(B - T - 2 * h)));
+    frame -= QRegion(
+        QRect(saturate(L + w), saturate(T + h), saturate(R - L - 2 * w), saturate(B - T - 2 * h)));
     m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
     for (const QRect& part : frame) m_painter->fillRect(part, Qt::black);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -1268,9 +1397,9 @@ BOOL Dc::StretchBlt(int x, int y, int w, int h, Dc* src, int xs, int ys, int ws,
   double L, T, R, B, sl, st, sr, sb;
   devRect(RECT{x, y, saturate(static_cast<double>(x) + w), saturate(static_cast<double>(y) + h)},
           &L, &T, &R, &B, true);
-  src->devRect(RECT{xs, ys, saturate(static_cast<double>(xs) + ws),
-                    saturate(static_cast<double>(ys) + hs)},
-               &sl, &st, &sr, &sb, true);
+  src->devRect(
+      RECT{xs, ys, saturate(static_cast<double>(xs) + ws), saturate(static_cast<double>(ys) + hs)},
+      &sl, &st, &sr, &sb, true);
   m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   m_painter->drawImage(QRectF(L, T, R - L, B - T), *src->image(), QRectF(sl, st, sr - sl, sb - st));
   return 1;
@@ -1290,7 +1419,8 @@ const QFont& Dc::currentQFont() {
   if (family.isEmpty() || !QFontDatabase::hasFamily(family)) family = kFallbackFamily;
   QFont f;
   f.setFamilies({family, kFallbackFamily});
-  f.setWeight(static_cast<QFont::Weight>(lf.lfWeight <= 0 ? 400 : std::clamp<int>(lf.lfWeight, 1, 1000)));
+  f.setWeight(
+      static_cast<QFont::Weight>(lf.lfWeight <= 0 ? 400 : std::clamp<int>(lf.lfWeight, 1, 1000)));
   f.setItalic(lf.lfItalic != 0);
   f.setUnderline(lf.lfUnderline != 0);
   f.setStrikeOut(lf.lfStrikeOut != 0);
@@ -1459,7 +1589,8 @@ int Dc::DrawText(std::string_view text, RECT* rc, UINT format) {
       ln.text = para.mid(from, to - from);
       while (ln.text.endsWith(u' ')) ln.text.chop(1);
       for (int m : marks)
-        if (m >= from && m < from + ln.text.size()) ln.underlines.push_back(static_cast<int>(m - from));
+        if (m >= from && m < from + ln.text.size())
+          ln.underlines.push_back(static_cast<int>(m - from));
       ln.width = ln.text.isEmpty() ? 0 : textWidthDevice(ln.text);
       lines.push_back(std::move(ln));
     };
@@ -1474,10 +1605,11 @@ int Dc::DrawText(std::string_view text, RECT* rc, UINT format) {
       qsizetype breakAt = -1;
       qsizetype i = start;
       for (; i < para.size(); ++i) {
-        const bool canBreak = i > start && (para[i] == u' ' || isWide(para[i]) || isWide(para[i - 1]));
+        const bool canBreak =
+            i > start && (para[i] == u' ' || isWide(para[i]) || isWide(para[i - 1]));
         if (canBreak) breakAt = i;
-        if (para[i] != u' ' && i > start && textWidthDevice(para.mid(start, i - start + 1)) > maxWidth &&
-            breakAt > start)
+        if (para[i] != u' ' && i > start &&
+            textWidthDevice(para.mid(start, i - start + 1)) > maxWidth && breakAt > start)
           break;
       }
       if (i >= para.size()) {

@@ -13,17 +13,16 @@
 // QPdfWriter, page by page) and RecordingDc (a log of every call, for tests).
 #pragma once
 
-#include "drawlib/gdi.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRegion>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "drawlib/gdi.h"
 
 class QIcon;
 class QImage;
@@ -83,10 +82,9 @@ class Dc {
   HBRUSH CreateHatchBrush(int hatch, COLORREF color);
   HBRUSH CreateBrushIndirect(const LOGBRUSH& lb);
   HFONT CreateFontIndirect(const LOGFONTA& lf);
-  HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                   DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                   DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                   DWORD pitchAndFamily, const char* face);
+  HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* face);
   HGDIOBJ GetStockObject(int which);
   // Selects the object and returns the one it replaces; null for a null handle.
   HGDIOBJ SelectObject(HGDIOBJ object);
@@ -158,12 +156,11 @@ class Dc {
   // to the fill colour, as the framework's member does.
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   BOOL ExtFloodFill(int x, int y, COLORREF color, UINT type);
-  BOOL DrawDragRect(const RECT* rc, SIZE size, const RECT* last, SIZE lastSize,
-                    HBRUSH brush, HBRUSH lastBrush);
+  BOOL DrawDragRect(const RECT* rc, SIZE size, const RECT* last, SIZE lastSize, HBRUSH brush,
+                    HBRUSH lastBrush);
   BOOL DrawIcon(int x, int y, HICON icon);
   BOOL BitBlt(int x, int y, int w, int h, Dc* src, int xs, int ys, DWORD rop);
-  BOOL StretchBlt(int x, int y, int w, int h, Dc* src, int xs, int ys, int ws, int hs,
-                  DWORD rop);
+  BOOL StretchBlt(int x, int y, int w, int h, Dc* src, int xs, int ys, int ws, int hs, DWORD rop);
 
   // --- Text (UTF-8) ---
   BOOL TextOut(int x, int y, std::string_view text);
@@ -226,8 +223,7 @@ class Dc {
     QRegion clip;
   };
 
-  void record(const char* name, std::initializer_list<long long> args,
-              std::string_view text = {});
+  void record(const char* name, std::initializer_list<long long> args, std::string_view text = {});
   void recordPoints(const char* name, const POINT* pts, int count,
                     std::initializer_list<long long> head = {});
   GdiObject* addObject(GdiObject object);

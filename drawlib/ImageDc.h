@@ -4,9 +4,9 @@
 // per metre (96 for a new image).
 #pragma once
 
-#include "drawlib/Dc.h"
-
 #include <QImage>
+
+#include "drawlib/Dc.h"
 
 namespace zeth {
 

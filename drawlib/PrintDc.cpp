@@ -21,7 +21,8 @@ DeviceCaps PrintDc::capsOf(QPagedPaintDevice* device) {
   return caps;
 }
 
-PrintDc::PrintDc(QPagedPaintDevice* device) : Dc(device, capsOf(device), true, false), m_paged(device) {}
+PrintDc::PrintDc(QPagedPaintDevice* device)
+    : Dc(device, capsOf(device), true, false), m_paged(device) {}
 
 PrintDc::~PrintDc() { EndDoc(); }
 

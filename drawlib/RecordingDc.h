@@ -5,10 +5,10 @@
 // display column (a full-width character counts two) is half a cell wide.
 #pragma once
 
-#include "drawlib/Dc.h"
-
 #include <string>
 #include <vector>
+
+#include "drawlib/Dc.h"
 
 namespace zeth {
 

@@ -2,11 +2,10 @@
 // (what the clipboard and exports carry in place of an enhanced metafile).
 #pragma once
 
-#include "drawlib/Dc.h"
-
 #include <QString>
-
 #include <memory>
+
+#include "drawlib/Dc.h"
 
 class QIODevice;
 class QSvgGenerator;

@@ -3,22 +3,21 @@
 // time per page (the PDF's includes making and closing the document) and the
 // heap allocations per page (counted by this program's
 // own operator new), so that per-point heap work would show.
-#include "drawlib/CZethDrawTool.h"
-#include "drawlib/ImageDc.h"
-#include "drawlib/PrintDc.h"
-
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPdfWriter>
-
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "drawlib/CZethDrawTool.h"
+#include "drawlib/ImageDc.h"
+#include "drawlib/PrintDc.h"
 
 static std::atomic<long long> g_allocations{0};
 

@@ -1,17 +1,16 @@
 #include "drawlib/sheet/TestSheet.h"
 
-#include "drawlib/CZethDrawTool.h"
-#include "drawlib/ImageDc.h"
-#include "drawlib/PrintDc.h"
-#include "drawlib/SvgDc.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
-
 #include <cmath>
 #include <vector>
+
+#include "drawlib/CZethDrawTool.h"
+#include "drawlib/ImageDc.h"
+#include "drawlib/PrintDc.h"
+#include "drawlib/SvgDc.h"
 
 using namespace zeth;
 
@@ -50,8 +49,13 @@ void drawPanel(CZethDrawTool& t, bool metric) {
   label(t, 20, 50, 16, "日本語ラベル：最大風速 45.2 m/s、再現期間 100 年");
 
   // Pen styles at one pixel, then a dashed pen of width 3 (solid).
-  const char* names[] = {"PS_SOLID", "PS_DASH", "PS_DOT", "PS_DASHDOT", "PS_DASHDOTDOT",
-                         "PS_DASH width 3", "PS_DOT OPAQUE bk yellow"};
+  const char* names[] = {"PS_SOLID",
+                         "PS_DASH",
+                         "PS_DOT",
+                         "PS_DASHDOT",
+                         "PS_DASHDOTDOT",
+                         "PS_DASH width 3",
+                         "PS_DOT OPAQUE bk yellow"};
   for (int i = 0; i < 7; ++i) {
     const int y = 90 + 14 * i;
     t.SetPen(i == 5 ? PS_DASH : i == 6 ? PS_DOT : i, i == 5 ? 3 : 1, kBlue);
@@ -173,7 +177,8 @@ void drawPanel(CZethDrawTool& t, bool metric) {
   label(t, 280, 712, 10, "Polyline 1000 点 + DrawTick");
   t.SetFont(10, 0, "IPAGothic", 0);
   char measure[96];
-  std::snprintf(measure, sizeof measure, "GetTextWidthA(\"風速\") = %.1f, GetCharWidthA(\"W\") = %.1f",
+  std::snprintf(measure, sizeof measure,
+                "GetTextWidthA(\"風速\") = %.1f, GetCharWidthA(\"W\") = %.1f",
                 t.GetTextWidthA("風速"), t.GetCharWidthA("W"));
   t.TextOutA(20, 740, measure);
 }
@@ -240,7 +245,8 @@ bool WriteTestSheet(const QString& folder, QString* error) {
   {
     QPdfWriter writer(dir.filePath("sheet.pdf"));
     writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
     writer.setTitle("drawlib test sheet");
     PrintDc dc(&writer);
     DrawTestSheet(dc);

@@ -1,9 +1,8 @@
 // drawlib_test_sheet <folder>: writes sheet.png, sheet.svg and sheet.pdf.
-#include "drawlib/sheet/TestSheet.h"
-
 #include <QApplication>
-
 #include <cstdio>
+
+#include "drawlib/sheet/TestSheet.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

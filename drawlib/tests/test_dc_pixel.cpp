@@ -1,11 +1,5 @@
 // The device layer on real back ends: pixel probes on QImage, well-formed
 // SVG, page counts of PDF output.
-#include "drawlib/Dc.h"
-#include "drawlib/ImageDc.h"
-#include "drawlib/PrintDc.h"
-#include "drawlib/SvgDc.h"
-#include "drawlib/WidgetDc.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -16,6 +10,12 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include "drawlib/Dc.h"
+#include "drawlib/ImageDc.h"
+#include "drawlib/PrintDc.h"
+#include "drawlib/SvgDc.h"
+#include "drawlib/WidgetDc.h"
 
 using namespace zeth;
 
@@ -219,12 +219,14 @@ TEST(DcText, FontCellHeights) {
   ImageDc dc(img);
   // Height > 0 is the cell; < 0 the character height (the cell is taller).
   for (int h : {13, 20, 40, 77}) {
-    const HFONT f = dc.CreateFont(h, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "IPAGothic");
+    const HFONT f =
+        dc.CreateFont(h, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "IPAGothic");
     const HGDIOBJ old = dc.SelectObject(f);
     EXPECT_NEAR(dc.GetTextExtent("Ag").cy, h, 1) << h;
     dc.SelectObject(old);
     dc.DeleteObject(f);
-    const HFONT g = dc.CreateFont(-h, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "IPAGothic");
+    const HFONT g =
+        dc.CreateFont(-h, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "IPAGothic");
     dc.SelectObject(g);
     EXPECT_GE(dc.GetTextExtent("Ag").cy, h) << h;
     dc.SelectObject(old);
@@ -242,8 +244,8 @@ TEST(DcText, UninstalledFacesRenderInTheFallbackAndKeepTheirName) {
   QImage img = whiteImage(200, 60);
   ImageDc dc(img);
   dc.SetBkMode(TRANSPARENT);
-  dc.SelectObject(dc.CreateFont(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                                "ＭＳ ゴシック"));
+  dc.SelectObject(
+      dc.CreateFont(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック"));
   EXPECT_EQ(dc.GetTextFace(), "ＭＳ ゴシック");
   char buf[8];
   EXPECT_EQ(dc.GetTextFace(4, buf), 3);

@@ -1,13 +1,13 @@
 // GDI's pixel rules for the drawing primitives and text, probed on QImage.
-#include "drawlib/ImageDc.h"
-#include "drawlib/SvgDc.h"
-
 #include <QBuffer>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
+
+#include "drawlib/ImageDc.h"
+#include "drawlib/SvgDc.h"
 
 using namespace zeth;
 
@@ -135,7 +135,7 @@ TEST_F(Primitives, AngleArcAndArcToMoveTheCurrentPosition) {
   dc.MoveTo(0, 20);
   dc.AngleArc(20, 20, 10, 0.0f, 90.0f);
   EXPECT_EQ(dc.GetCurrentPosition(), (POINT{20, 10}));  // counterclockwise on screen: up
-  EXPECT_EQ(img.pixel(5, 20), kBlack);                   // the line to the start
+  EXPECT_EQ(img.pixel(5, 20), kBlack);                  // the line to the start
   dc.ArcTo(30, 30, 50, 50, 50, 40, 40, 50);
   EXPECT_EQ(dc.GetCurrentPosition().y, 49);
 }
@@ -170,8 +170,9 @@ TEST_F(Primitives, HatchDirectionsAndGaps) {
     QPoint a, b;  // two pixels on one hatch line
   };
   // HS_FDIAGONAL runs top left to bottom right, HS_BDIAGONAL bottom left to top right.
-  for (const Case c : {Case{HS_FDIAGONAL, {20, 20}, {21, 21}}, Case{HS_BDIAGONAL, {20, 20}, {21, 19}},
-                       Case{HS_HORIZONTAL, {20, 20}, {21, 20}}, Case{HS_VERTICAL, {20, 20}, {20, 21}}}) {
+  for (const Case c :
+       {Case{HS_FDIAGONAL, {20, 20}, {21, 21}}, Case{HS_BDIAGONAL, {20, 20}, {21, 19}},
+        Case{HS_HORIZONTAL, {20, 20}, {21, 20}}, Case{HS_VERTICAL, {20, 20}, {20, 21}}}) {
     img.fill(Qt::white);
     dc.SelectObject(dc.CreateHatchBrush(c.hatch, RGB(0, 0, 0)));
     dc.SelectObject(dc.GetStockObject(NULL_PEN));
@@ -180,12 +181,15 @@ TEST_F(Primitives, HatchDirectionsAndGaps) {
     // Find an inked pixel near a, then check its neighbour along the line.
     int found = -1;
     for (int k = 0; k < 8 && found < 0; ++k)
-      if (img.pixel(c.a.x() + (c.hatch == HS_HORIZONTAL ? 0 : k), c.a.y() + (c.hatch == HS_HORIZONTAL ? k : 0)) == kBlack) found = k;
+      if (img.pixel(c.a.x() + (c.hatch == HS_HORIZONTAL ? 0 : k),
+                    c.a.y() + (c.hatch == HS_HORIZONTAL ? k : 0)) == kBlack)
+        found = k;
     ASSERT_GE(found, 0) << c.hatch;
     const QPoint shift = c.hatch == HS_HORIZONTAL ? QPoint(0, found) : QPoint(found, 0);
     EXPECT_EQ(img.pixel(c.b + shift), kBlack) << c.hatch;
     // Transparent gaps stay white; opaque gaps take the bk colour.
-    EXPECT_EQ(img.pixel(c.a + shift + (c.hatch == HS_HORIZONTAL ? QPoint(0, 4) : QPoint(4, 0))), kWhite);
+    EXPECT_EQ(img.pixel(c.a + shift + (c.hatch == HS_HORIZONTAL ? QPoint(0, 4) : QPoint(4, 0))),
+              kWhite);
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(RGB(0, 0, 255));
     dc.Rectangle(0, 0, 50, 50);
@@ -274,7 +278,8 @@ struct Text : testing::Test {
   int ascent = 0, cell = 0;
   void SetUp() override {
     dc.SetBkMode(TRANSPARENT);
-    dc.SelectObject(dc.CreateFont(40, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "IPAGothic"));
+    dc.SelectObject(
+        dc.CreateFont(40, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "IPAGothic"));
     cell = dc.GetTextExtent("H").cy;
   }
   QRect drawn(UINT align, const char* text = "HH") {

@@ -1,7 +1,5 @@
 // The test sheet as CI sees it: pixel probes on the PNG, the SVG parses, the
 // PDF has one page. People look at the pictures themselves.
-#include "drawlib/sheet/TestSheet.h"
-
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -9,6 +7,8 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include "drawlib/sheet/TestSheet.h"
 
 TEST(TestSheet, WritesPngSvgAndOnePagePdf) {
   QTemporaryDir dir;

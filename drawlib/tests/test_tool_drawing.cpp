@@ -1,11 +1,11 @@
 // The drawing tool's lines, curves, areas, arrows and text against the
 // recording device: the exact calls and integers that reach the device.
-#include "drawlib/CZethDrawTool.h"
-#include "drawlib/RecordingDc.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "drawlib/CZethDrawTool.h"
+#include "drawlib/RecordingDc.h"
 
 using namespace zeth;
 
@@ -89,10 +89,10 @@ TEST_F(DrawFixture, PointArraysAreMappedAndShortOnesRefused) {
   const DWORD counts[2] = {2, 2};
   EXPECT_EQ(tool.PolyPolyline(pts, counts, 1), 0);
   tool.PolyPolyline(pts, counts, 2);
-  EXPECT_EQ(drawing(), (Lines{"Polygon(3, 0, 100, 2, 90, 4, 80)",
-                              "PolyBezier(4, 0, 100, 2, 90, 4, 80, 6, 70)",
-                              "PolyDraw(2, 0, 100, 2, 90)",
-                              "PolyPolyline(2, 4, 0, 100, 2, 90, 4, 80, 6, 70)"}));
+  EXPECT_EQ(
+      drawing(),
+      (Lines{"Polygon(3, 0, 100, 2, 90, 4, 80)", "PolyBezier(4, 0, 100, 2, 90, 4, 80, 6, 70)",
+             "PolyDraw(2, 0, 100, 2, 90)", "PolyPolyline(2, 4, 0, 100, 2, 90, 4, 80, 6, 70)"}));
 }
 
 TEST_F(DrawFixture, ScaledMovesArcsAndTicks) {
@@ -128,8 +128,8 @@ TEST_F(DrawFixture, ThreeCircles) {
   tool.SetOffsetY(0.0);
   tool.SetScaleFact(0.1);
   tool.Circle(10, 10, 25);  // radius 2.5: R(7.5) = 8, R(12.5) = 13
-  EXPECT_EQ(drawing(), (Lines{"Ellipse(7, 7, 13, 13)", "Ellipse(7, 7, 14, 14)",
-                              "Ellipse(8, 8, 13, 13)"}));
+  EXPECT_EQ(drawing(),
+            (Lines{"Ellipse(7, 7, 13, 13)", "Ellipse(7, 7, 14, 14)", "Ellipse(8, 8, 13, 13)"}));
 }
 
 TEST_F(DrawFixture, ArchTruncatesItsPoints) {
@@ -137,9 +137,9 @@ TEST_F(DrawFixture, ArchTruncatesItsPoints) {
   // 50°: (6.43, 7.66) → (6, 7); 140°: (−7.66, 6.43) → (−7, 6), where rule R gives (−8, 6).
   tool.Arch(0, 0, 10, 50, 140);
   tool.Arch(POINT{5, 5}, -10, 0, 0);  // a negative radius orders the box
-  EXPECT_EQ(drawing(), (Lines{"Arc(-10, -10, 10, 10, 10, 0, 0, 10)",
-                              "Arc(-10, -10, 10, 10, 6, 7, -7, 6)",
-                              "Arc(-5, -5, 15, 15, -5, 5, -5, 5)"}));
+  EXPECT_EQ(drawing(),
+            (Lines{"Arc(-10, -10, 10, 10, 10, 0, 0, 10)", "Arc(-10, -10, 10, 10, 6, 7, -7, 6)",
+                   "Arc(-5, -5, 15, 15, -5, 5, -5, 5)"}));
 }
 
 TEST_F(DrawFixture, RectanglesAsMappedOrReordered) {
@@ -211,8 +211,8 @@ TEST_F(DrawFixture, ArrowForms) {
   // Turned by 90°: the shaft points along −x.
   dc.clear();
   tool.Arrow(50, 50, 100, 90.0, 10, 45, 0);
-  EXPECT_EQ(drawing(), (Lines{"MoveTo(50, 50)", "LineTo(-50, 50)", "MoveTo(50, 50)", "LineTo(40, 60)",
-                              "MoveTo(50, 50)", "LineTo(40, 40)"}));
+  EXPECT_EQ(drawing(), (Lines{"MoveTo(50, 50)", "LineTo(-50, 50)", "MoveTo(50, 50)",
+                              "LineTo(40, 60)", "MoveTo(50, 50)", "LineTo(40, 40)"}));
 }
 
 TEST_F(DrawFixture, TextIsMeasuredInDrawingUnits) {
@@ -246,9 +246,9 @@ TEST_F(DrawFixture, TextOutputIsMappedAndConverted) {
   EXPECT_EQ(rc, before);  // only the copy changes
   EXPECT_EQ(h, 50);       // one line of Initialize's 50-unit font
   tool.DrawTextW(L"x", &rc, DT_CENTER);
-  EXPECT_EQ(drawing(), (Lines{"TextOut(6, 9) \"abc\"", "TextOut(6, 9) \"風速\"",
-                              "DrawText(5, 7, 105, 27, 1040) \"a b\"",
-                              "DrawText(5, 7, 105, 27, 1) \"x\""}));
+  EXPECT_EQ(drawing(),
+            (Lines{"TextOut(6, 9) \"abc\"", "TextOut(6, 9) \"風速\"",
+                   "DrawText(5, 7, 105, 27, 1040) \"a b\"", "DrawText(5, 7, 105, 27, 1) \"x\""}));
 }
 
 TEST_F(DrawFixture, ClipAndStatePassThrough) {

@@ -1,14 +1,14 @@
 // The drawing tool against the recording device: the exact integers that
 // reach the device context, the life cycle and the object bookkeeping.
-#include "drawlib/CZethDrawTool.h"
-#include "drawlib/RecordingDc.h"
-
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include <gtest/gtest.h>
+
+#include "drawlib/CZethDrawTool.h"
+#include "drawlib/RecordingDc.h"
 
 using namespace zeth;
 
@@ -270,14 +270,30 @@ TEST_F(ToolFixture, RandomSetterSequencesKeepOneObjectOfEachKind) {
     tool.Initialize(nullptr, static_cast<int>(rng() % 3) == 2 ? 0 : static_cast<int>(rng() % 2));
     for (int step = 0; step < 30; ++step) {
       switch (rng() % 8) {
-        case 0: tool.SetPen(static_cast<int>(rng() % 6), static_cast<int>(rng() % 4), rng() & 0xFFFFFF); break;
-        case 1: tool.SetBrush(rng() % 3, rng() & 0xFFFFFF, static_cast<LONG>(rng() % 6)); break;
-        case 2: tool.SetFont(static_cast<int>(rng() % 100), 0, nullptr, 0); break;
-        case 3: tool.SetFont2(static_cast<int>(rng() % 100), 30, "IPAGothic", 0); break;
-        case 4: tool.SetPointFont(static_cast<int>(rng() % 30), 0, nullptr, 0); break;
-        case 5: tool.SetPointFont0(static_cast<int>(rng() % 300), 0, nullptr, 0); break;
-        case 6: tool.Initialize(nullptr, 0); break;
-        default: tool.SetTextAlignEx(TA_BASELINE); break;
+        case 0:
+          tool.SetPen(static_cast<int>(rng() % 6), static_cast<int>(rng() % 4), rng() & 0xFFFFFF);
+          break;
+        case 1:
+          tool.SetBrush(rng() % 3, rng() & 0xFFFFFF, static_cast<LONG>(rng() % 6));
+          break;
+        case 2:
+          tool.SetFont(static_cast<int>(rng() % 100), 0, nullptr, 0);
+          break;
+        case 3:
+          tool.SetFont2(static_cast<int>(rng() % 100), 30, "IPAGothic", 0);
+          break;
+        case 4:
+          tool.SetPointFont(static_cast<int>(rng() % 30), 0, nullptr, 0);
+          break;
+        case 5:
+          tool.SetPointFont0(static_cast<int>(rng() % 300), 0, nullptr, 0);
+          break;
+        case 6:
+          tool.Initialize(nullptr, 0);
+          break;
+        default:
+          tool.SetTextAlignEx(TA_BASELINE);
+          break;
       }
       ASSERT_EQ(dc.LiveObjects(OBJ_PEN), 1);
       ASSERT_EQ(dc.LiveObjects(OBJ_BRUSH), 1);

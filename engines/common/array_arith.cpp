@@ -401,7 +401,9 @@ void diagmult_rv(ColumnMatrix<float>& mat, std::span<const float> diag) {
 void diagmult_rs(ColumnMatrix<float>& mat, float diag) {
   for (int32_t j = 0; j < diagonal_length(mat); ++j) mat(j, j) = mat(j, j) * diag;
 }
-std::vector<float> get_diag_rv(const ColumnMatrix<float>& mat) { return get_diag(mat, "get_diag_rv"); }
+std::vector<float> get_diag_rv(const ColumnMatrix<float>& mat) {
+  return get_diag(mat, "get_diag_rv");
+}
 std::vector<double> get_diag_dv(const ColumnMatrix<double>& mat) {
   return get_diag(mat, "get_diag_dv");
 }

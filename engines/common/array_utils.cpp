@@ -201,10 +201,11 @@ void masked_exchange_r(float& a, float& b, bool mask) {
 }
 
 void masked_exchange_rv(std::span<float> a, std::span<float> b, const std::vector<bool>& mask) {
-  const int32_t n = assert_eq3(size32(a.size()), size32(b.size()), size32(mask.size()),
-                               "masked_exchange_rv");
+  const int32_t n =
+      assert_eq3(size32(a.size()), size32(b.size()), size32(mask.size()), "masked_exchange_rv");
   for (int32_t j = 0; j < n; ++j) {
-    if (mask[static_cast<size_t>(j)]) std::swap(a[static_cast<size_t>(j)], b[static_cast<size_t>(j)]);
+    if (mask[static_cast<size_t>(j)])
+      std::swap(a[static_cast<size_t>(j)], b[static_cast<size_t>(j)]);
   }
 }
 

@@ -7,14 +7,16 @@
 namespace tg {
 
 inline int32_t load_le_i32(const unsigned char* p) {
-  const uint32_t u = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+  const uint32_t u =
+      uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
   int32_t v;
   std::memcpy(&v, &u, 4);
   return v;
 }
 
 inline float load_le_f32(const unsigned char* p) {
-  const uint32_t u = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+  const uint32_t u =
+      uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
   float v;
   std::memcpy(&v, &u, 4);
   return v;

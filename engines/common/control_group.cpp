@@ -356,7 +356,8 @@ std::optional<std::pair<std::size_t, std::size_t>> find_group(const std::vector<
     while (c < s.size() && is_blank(s[c])) ++c;
     if (c >= s.size() || s[c] != '&') continue;
     ++c;
-    if (s.size() - c < name.size() || !iequals(std::string_view(s).substr(c, name.size()), name)) continue;
+    if (s.size() - c < name.size() || !iequals(std::string_view(s).substr(c, name.size()), name))
+      continue;
     const std::size_t after = c + name.size();
     if (after < s.size() && is_name_char(s[after])) continue;  // a longer name
     return std::make_pair(i, after);

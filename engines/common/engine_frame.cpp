@@ -62,7 +62,8 @@ EngineFrame open_engine(int argc, char** argv, const EngineOptions& options,
 
   if (!folder_key_exists(frame.work_folder)) error_stop(kErrorNotFound, 0, frame.work_folder);
   frame.start_folder = with_trailing_slash(current_folder());
-  if (!change_folder(find_path(frame.work_folder))) error_stop(kErrorNotFound, 0, frame.work_folder);
+  if (!change_folder(find_path(frame.work_folder)))
+    error_stop(kErrorNotFound, 0, frame.work_folder);
   if (options.announce_control_file) console_line("control file is [" + frame.control_file + "]");
 
   LineReader file;

@@ -12,11 +12,21 @@ std::string error_stop_message(int32_t code, int32_t status, std::string_view de
                                int64_t line) {
   std::string msg;
   switch (code) {
-    case kErrorNotFound: msg = "Cannot find file or folder!!"; break;
-    case kErrorRead: msg = "file read error!!"; break;
-    case kErrorAllocation: msg = "allocation error!!"; break;
-    case kErrorCreateFolder: msg = "Failed to create subdirectory!!"; break;
-    default: msg = "error!!"; break;
+    case kErrorNotFound:
+      msg = "Cannot find file or folder!!";
+      break;
+    case kErrorRead:
+      msg = "file read error!!";
+      break;
+    case kErrorAllocation:
+      msg = "allocation error!!";
+      break;
+    case kErrorCreateFolder:
+      msg = "Failed to create subdirectory!!";
+      break;
+    default:
+      msg = "error!!";
+      break;
   }
   if (status != 0) msg += fmt::format(" ecode=({})", status);
   std::string d = trim(detail);
@@ -31,8 +41,10 @@ int error_stop_exit_code(int32_t code) {
     case kErrorNotFound:
     case kErrorRead:
     case kErrorAllocation:
-    case kErrorCreateFolder: return code;
-    default: return 255;  // -1 and any code no caller should pass: never success
+    case kErrorCreateFolder:
+      return code;
+    default:
+      return 255;  // -1 and any code no caller should pass: never success
   }
 }
 

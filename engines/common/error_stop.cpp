@@ -1,8 +1,8 @@
 #include "common/error_stop.h"
 
-#include <fmt/format.h>
-
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include "common/paths.h"
 #include "common/text.h"

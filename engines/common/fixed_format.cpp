@@ -1,10 +1,10 @@
 #include "common/fixed_format.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include <fmt/format.h>
 
 namespace tg {
 namespace {
@@ -34,7 +34,8 @@ std::string fmt_i(int64_t value, int width) {
 
 std::string fmt_i(int64_t value, int width, int min_digits) {
   // Iw.m: the digits zero-padded to m, the sign before them.
-  const uint64_t mag = value < 0 ? uint64_t(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const uint64_t mag =
+      value < 0 ? uint64_t(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   std::string digits = fmt::format("{:0{}}", mag, min_digits);
   if (min_digits == 0 && mag == 0) digits.clear();
   if (value < 0) digits.insert(0, 1, '-');
@@ -49,7 +50,8 @@ void append_f(std::string& out, double value, int width, int decimals) {
   std::string_view s(buf, std::min<std::size_t>(r.size, sizeof buf));
   if (static_cast<int>(s.size()) == width + 1) {
     // Fortran drops the optional leading zero of a value below one in size.
-    if (s.substr(0, 2) == "0.") s.remove_prefix(1);
+    if (s.substr(0, 2) == "0.")
+      s.remove_prefix(1);
     else if (s.substr(0, 3) == "-0.") {
       buf[1] = '-';
       s = std::string_view(buf + 1, s.size() - 1);
@@ -76,7 +78,8 @@ void append_e(std::string& out, double value, int width, int decimals) {
   int exponent = 0;
   if (value != 0.0) {
     char sci[160];
-    const auto r = fmt::format_to_n(sci, sizeof sci - 1, "{:.{}e}", std::fabs(value), nd > 0 ? nd - 1 : 0);
+    const auto r =
+        fmt::format_to_n(sci, sizeof sci - 1, "{:.{}e}", std::fabs(value), nd > 0 ? nd - 1 : 0);
     sci[r.size] = '\0';
     int k = 0;
     std::size_t i = 0;

@@ -1,10 +1,10 @@
 #include "common/free_format.h"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cmath>
 #include <optional>
+
+#include <fmt/format.h>
 
 namespace tg {
 namespace {
@@ -51,7 +51,8 @@ class RecordScanner {
       t.text = quoted();
     } else {
       const std::size_t start = pos_;
-      while (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' && line_[pos_] != '/') {
+      while (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' &&
+             line_[pos_] != '/') {
         if (line_[pos_] == '*' && repeat_prefix(start)) return next();
         ++pos_;
       }
@@ -66,14 +67,19 @@ class RecordScanner {
   bool repeat_prefix(std::size_t start) {
     int32_t r = 0;
     const std::string count = line_.substr(start, pos_ - start);
-    if (!parse_int32(count, r) || r <= 0 || count.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (!parse_int32(count, r) || r <= 0 ||
+        count.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     ++pos_;  // past '*'
     Token t{Token::null, {}};
     if (pos_ < line_.size() && (line_[pos_] == '\'' || line_[pos_] == '"')) {
       t = Token{Token::value, quoted()};
-    } else if (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' && line_[pos_] != '/') {
+    } else if (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' &&
+               line_[pos_] != '/') {
       const std::size_t s = pos_;
-      while (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' && line_[pos_] != '/') ++pos_;
+      while (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' &&
+             line_[pos_] != '/')
+        ++pos_;
       t = Token{Token::value, line_.substr(s, pos_ - s)};
     }
     skip_separator();
@@ -152,7 +158,8 @@ bool parse_real(std::string_view text, F& value) {
   // Only decimal forms: no "inf", "nan" or hexadecimal, which a damaged file
   // could otherwise carry into the results.
   for (char c : s)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+      return false;
   F v{};
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;

@@ -22,7 +22,7 @@ struct GeneralGroup {
   int32_t GOI_YY = 2001;      // date of the station-history record used
   int32_t GOI_MM = 3;
   int32_t GOI_DD = 31;
-  bool IS_PAUSE = false;      // wait for Enter at the end and at error stops
+  bool IS_PAUSE = false;  // wait for Enter at the end and at error stops
 };
 
 // The GENERAL group bound to `g`, as the control-file reader fills it.

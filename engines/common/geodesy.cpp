@@ -52,16 +52,15 @@ T mid_latitude_distance(T lat1, T lon1, T lat2, T lon2) {
   const T c5 = c4 * c;
 
   const T x1 = dp / (T(1) + h2);
-  const T x2 = dp3 *
-               (T(3) * h2 - T(6) * h4 + T(9) * h6 - T(3) * t2 * h2 + T(21) * t2 * h4 -
-                T(54) * t2 * h6) /
-               T(24);
+  const T x2 =
+      dp3 *
+      (T(3) * h2 - T(6) * h4 + T(9) * h6 - T(3) * t2 * h2 + T(21) * t2 * h4 - T(54) * t2 * h6) /
+      T(24);
   const T x3 = c2 * dp * dl2 *
                (T(-2) - T(3) * t2 + T(3) * t2 * h2 - T(3) * t2 * h4 + T(3) * t2 * h6) / T(24);
-  const T x4 = dp5 *
-               (T(-36) * h2 + T(207) * h4 + T(36) * t2 * h2 - T(1062) * t2 * h4 +
-                T(135) * t4 * h4) /
-               T(5760);
+  const T x4 =
+      dp5 * (T(-36) * h2 + T(207) * h4 + T(36) * t2 * h2 - T(1062) * t2 * h4 + T(135) * t4 * h4) /
+      T(5760);
   const T x5 = c2 * dp3 * dl2 *
                (T(-16) - T(60) * t2 + T(4) * h2 - T(4) * h4 + T(102) * t2 * h2 + T(48) * t2 * h4 +
                 T(90) * t4 * h2 - T(630) * t4 * h4) /
@@ -76,10 +75,10 @@ T mid_latitude_distance(T lat1, T lon1, T lat2, T lon2) {
   const T y2 = c * dp2 * dl *
                (T(1) - h2 + h4 - h6 - T(9) * t2 * h2 + T(18) * t2 * h4 - T(27) * t2 * h6) / T(24);
   const T y3 = -c3 * t2 * dl3 / T(24);
-  const T y4 = c * dp4 * dl *
-               (T(7) + T(10) * h2 - T(27) * h4 - T(54) * t2 * h2 - T(642) * t2 * h4 +
-                T(675) * t4 * h4) /
-               T(5760);
+  const T y4 =
+      c * dp4 * dl *
+      (T(7) + T(10) * h2 - T(27) * h4 - T(54) * t2 * h2 - T(642) * t2 * h4 + T(675) * t4 * h4) /
+      T(5760);
   const T y5 = c3 * dp2 * dl3 *
                (T(-16) - T(70) * t2 - T(158) * t2 * h2 + T(158) * t2 * h4 + T(90) * t4 * h2 -
                 T(180) * t4 * h4) /

@@ -32,8 +32,8 @@ extern "C" {
 
 void DDISTNC(double* result_m, const double* lat1_rad, const double* lon1_rad,
              const double* lat2_rad, const double* lon2_rad);
-void SDISTNC(float* result_m, const float* lat1_rad, const float* lon1_rad,
-             const float* lat2_rad, const float* lon2_rad);
+void SDISTNC(float* result_m, const float* lat1_rad, const float* lon1_rad, const float* lat2_rad,
+             const float* lon2_rad);
 void DAZMTH(double* result_rad, const double* lat1_rad, const double* lon1_rad,
             const double* lat2_rad, const double* lon2_rad);
 void DAZMTH2(double* result_rad, const double* lat1_rad, const double* lon1_rad,

@@ -1,13 +1,14 @@
 #include "common/paths.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "common/text.h"
 
@@ -31,7 +32,8 @@ std::string folder_key(std::string_view raw) { return with_trailing_slash(to_sla
 static bool stat_path(const std::string& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
 
 // The entry of `folder` whose name equals `name` without regard to ASCII case.
-static bool find_entry_nocase(const std::string& folder, const std::string& name, std::string& found) {
+static bool find_entry_nocase(const std::string& folder, const std::string& name,
+                              std::string& found) {
   DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!d) return false;
   bool ok = false;
@@ -67,8 +69,10 @@ std::string find_path(std::string_view path_in) {
       std::string candidate = built + comp;
       if (comp != "." && comp != ".." && !stat_path(candidate, st)) {
         std::string found;
-        if (find_entry_nocase(built, comp, found)) candidate = built + found;
-        else if (!last) return path;  // a missing folder: report the name as given
+        if (find_entry_nocase(built, comp, found))
+          candidate = built + found;
+        else if (!last)
+          return path;  // a missing folder: report the name as given
         // A missing last name keeps its spelling inside the folder found, so a
         // new file goes into the existing folder whatever its capitals.
       }

@@ -106,7 +106,9 @@ namespace {
 bool simulation_uses_r276 = true;
 }  // namespace
 
-void select_simulation_generator(int32_t uni_seed_type) { simulation_uses_r276 = uni_seed_type == 0; }
+void select_simulation_generator(int32_t uni_seed_type) {
+  simulation_uses_r276 = uni_seed_type == 0;
+}
 
 float simulation_uniform() { return simulation_uses_r276 ? uniform_r276() : uniform_rand(); }
 
@@ -115,7 +117,9 @@ float detail::platform_deviate(uint32_t raw) {
   return static_cast<float>(2 * k + 1) * 0x1p-24f;
 }
 
-void uniform_rand(float& u) { u = detail::platform_deviate(static_cast<uint32_t>(platform_engine())); }
+void uniform_rand(float& u) {
+  u = detail::platform_deviate(static_cast<uint32_t>(platform_engine()));
+}
 
 void init_random(bool is_uni_seed_random, int32_t& uni_seed) {
   if (is_uni_seed_random) {

@@ -14,9 +14,9 @@ namespace tg {
 
 namespace {
 
-constexpr int kItMax = 100;                  // rounds of the series and continued fraction
-constexpr float kEps = 1.1920929e-7f;        // 2^-23, single-precision epsilon
-constexpr float kFpMin = 9.8607613e-32f;     // 2^-103: smallest normal float / epsilon
+constexpr int kItMax = 100;               // rounds of the series and continued fraction
+constexpr float kEps = 1.1920929e-7f;     // 2^-23, single-precision epsilon
+constexpr float kFpMin = 9.8607613e-32f;  // 2^-103: smallest normal float / epsilon
 constexpr int kMaxBisections = 80;
 // Levels of the midpoint tree kept by inverse_normal: up to 2^20 - 1 values of
 // Phi (4 MiB); 6 of its 26 halvings remain below them. A site wind run draws
@@ -25,17 +25,15 @@ constexpr int kMaxBisections = 80;
 constexpr int kInverseNormalKeptLevels = 20;
 
 // Lanczos's approximation with six terms.
-constexpr std::array<double, 6> kLanczos = {76.18009172947146,     -86.50532032941678,
-                                            24.01409824083091,     -1.231739572450155,
+constexpr std::array<double, 6> kLanczos = {76.18009172947146,    -86.50532032941678,
+                                            24.01409824083091,    -1.231739572450155,
                                             0.001208650973866179, -5.395239384953e-6};
 constexpr double kLanczosConstant = 1.000000000190015;
 constexpr double kSqrtTwoPi = 2.5066282746310007;
 
 // exp(-x + a ln x - ln Gamma(a)), the common factor of the series and the
 // continued fraction.
-float gamma_prefactor(float a, float x, float gln) {
-  return std::exp(-x + a * std::log(x) - gln);
-}
+float gamma_prefactor(float a, float x, float gln) { return std::exp(-x + a * std::log(x) - gln); }
 
 // Series of P(a, x) for one element; false when ITMAX rounds do not converge.
 bool series_sum(float a, float x, float& sum) {
@@ -127,7 +125,8 @@ std::vector<float> gamma_vector(GammaPart part, std::span<const float> a, std::s
   bool all_converged = true;
   for (size_t i = 0; i < n; ++i) {
     if (x[i] == 0.0f) continue;
-    const bool ok = series ? series_sum(a[i], x[i], term[i]) : continued_fraction(a[i], x[i], term[i]);
+    const bool ok =
+        series ? series_sum(a[i], x[i], term[i]) : continued_fraction(a[i], x[i], term[i]);
     all_converged = all_converged && ok;
   }
   if (!all_converged) {
@@ -264,8 +263,7 @@ std::vector<float> gser_v(std::span<const float> a, std::span<const float> x,
 std::vector<float> gcf_v(std::span<const float> a, std::span<const float> x) {
   return gamma_vector(GammaPart::kFraction, a, x, nullptr);
 }
-std::vector<float> gcf_v(std::span<const float> a, std::span<const float> x,
-                         std::span<float> gln) {
+std::vector<float> gcf_v(std::span<const float> a, std::span<const float> x, std::span<float> gln) {
   return gamma_vector(GammaPart::kFraction, a, x, &gln);
 }
 

@@ -48,11 +48,9 @@ float weibull_shape_k(float r);
 // the ln Gamma output, when given, must hold at least a.size() elements.
 std::vector<float> gammp_v(std::span<const float> a, std::span<const float> x);
 std::vector<float> gser_v(std::span<const float> a, std::span<const float> x);
-std::vector<float> gser_v(std::span<const float> a, std::span<const float> x,
-                          std::span<float> gln);
+std::vector<float> gser_v(std::span<const float> a, std::span<const float> x, std::span<float> gln);
 std::vector<float> gcf_v(std::span<const float> a, std::span<const float> x);
-std::vector<float> gcf_v(std::span<const float> a, std::span<const float> x,
-                         std::span<float> gln);
+std::vector<float> gcf_v(std::span<const float> a, std::span<const float> x, std::span<float> gln);
 std::vector<float> gammln_v(std::span<const float> x);
 
 }  // namespace tg

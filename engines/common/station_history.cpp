@@ -68,8 +68,9 @@ bool read_name_line(const std::string& line, std::string& name) {
     digit_seen = true;
     sign_allowed = false;
   }
-  name = pad_columns(name_start < line.size() ? std::string_view(line).substr(name_start) : std::string_view(),
-                     25);
+  name = pad_columns(
+      name_start < line.size() ? std::string_view(line).substr(name_start) : std::string_view(),
+      25);
   return true;
 }
 
@@ -78,8 +79,9 @@ bool read_name_line(const std::string& line, std::string& name) {
 bool record_in_range(const StationRecord& r) {
   const double lat = r.lat_deg + r.lat_min / 60.0;
   const double lon = r.lon_deg + r.lon_min / 60.0;
-  return r.yy >= 1 && r.yy <= 9999 && r.mm >= 1 && r.mm <= 12 && r.dd >= 1 && r.dd <= 31 && lat >= -90.0 &&
-         lat <= 90.0 && lon >= -180.0 && lon <= 360.0 && std::fabs(r.height) <= kGoiHeightLimit;
+  return r.yy >= 1 && r.yy <= 9999 && r.mm >= 1 && r.mm <= 12 && r.dd >= 1 && r.dd <= 31 &&
+         lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 360.0 &&
+         std::fabs(r.height) <= kGoiHeightLimit;
 }
 
 // Loads one station file into `slot`; false when the station stays unknown,
@@ -104,7 +106,8 @@ bool load_station(const std::string& path, StationSlot& slot, StationLoadFailure
   FreeReader reader(file);
   for (;;) {
     StationRecord r;
-    const int st = reader.read_row(r.yy, r.mm, r.dd, r.lat_deg, r.lat_min, r.lon_deg, r.lon_min, r.height);
+    const int st =
+        reader.read_row(r.yy, r.mm, r.dd, r.lat_deg, r.lat_min, r.lon_deg, r.lon_min, r.height);
     if (st == kReadEnd) break;
     if (st != kReadOk) return fail(st);
     if (!record_in_range(r)) return fail(kReadBadValue);

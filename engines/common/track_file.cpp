@@ -3,12 +3,12 @@
 #include "common/track_file.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "common/binary_io.h"
 #include "common/error_stop.h"
@@ -86,8 +86,8 @@ void read_text(const std::string& path, Track& track) {
   if (!file.open(path)) error_stop(kErrorNotFound, 0, path);
   FreeReader reader(file);
   TrackHeader& h = track.header;
-  int st = reader.read_row(h.yy, h.id, h.n, h.extra[0], h.extra[1], h.extra[2], h.extra[3], h.extra[4],
-                           h.extra[5]);
+  int st = reader.read_row(h.yy, h.id, h.n, h.extra[0], h.extra[1], h.extra[2], h.extra[3],
+                           h.extra[4], h.extra[5]);
   if (st != kReadOk) text_stop(file, st);
   if (!header_in_range(h)) text_stop(file, kReadBadValue);
   // Points are added as they are read, so a count larger than the file holds
@@ -127,7 +127,8 @@ TrackFolder::TrackFolder(std::string db_folder) : folder_(std::move(db_folder)) 
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
     struct stat st;
-    const bool regular = ::stat((with_trailing_slash(found) + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular =
+        ::stat((with_trailing_slash(found) + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     auto [it, inserted] = names_.emplace(to_upper_ascii(name), regular);
     if (!inserted) it->second = it->second || regular;
   }
@@ -148,18 +149,21 @@ std::string TrackFolder::track_path(std::string_view identifier) const {
 
 std::string track_path_or_binary(const std::string& path) {
   if (file_exists(path)) return path;
-  const std::size_t name = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+  const std::size_t name =
+      path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
   const std::size_t dot = path.find_last_of('.');
   const std::string stem = (dot != std::string::npos && dot >= name) ? path.substr(0, dot) : path;
   return stem + ".dat";
 }
 
 bool track_point_in_range(const TrackPoint& p) {
-  const auto within = [](double v, double lo, double hi) { return v >= lo && v <= hi; };  // false for NaN
+  const auto within = [](double v, double lo, double hi) {
+    return v >= lo && v <= hi;
+  };  // false for NaN
   const auto sized = [](double v) { return std::fabs(v) < kTrackValueLimit; };
   return p.mm >= 0 && p.mm <= 12 && p.dd >= 0 && p.dd <= 31 && within(p.hh, 0.0, 24.0) &&
-         within(p.cn, -90.0, 90.0) && within(p.ce, -180.0, 360.0) && p.pc >= 0.0 && p.pc < kTrackValueLimit &&
-         sized(p.dp) && sized(p.rm) && sized(p.cc) && sized(p.dir);
+         within(p.cn, -90.0, 90.0) && within(p.ce, -180.0, 360.0) && p.pc >= 0.0 &&
+         p.pc < kTrackValueLimit && sized(p.dp) && sized(p.rm) && sized(p.cc) && sized(p.dir);
 }
 
 void read_track(const std::string& path, Track& track) {

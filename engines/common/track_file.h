@@ -25,14 +25,14 @@ struct TrackHeader {
 struct TrackPoint {
   int32_t mm = 0;
   int32_t dd = 0;
-  double hh = 0;    // decimal hour
-  double cn = 0;    // latitude: degrees in the file, radians after read_track
-  double ce = 0;    // longitude: likewise
-  double pc = 0;    // central pressure, hPa
-  double dp = -1;   // central pressure depth, -1 when not known
-  double rm = -1;   // radius of maximum wind, -1 when not known
-  double cc = 0;    // translation speed, 0 when not known
-  double dir = 0;   // direction of motion, degrees
+  double hh = 0;   // decimal hour
+  double cn = 0;   // latitude: degrees in the file, radians after read_track
+  double ce = 0;   // longitude: likewise
+  double pc = 0;   // central pressure, hPa
+  double dp = -1;  // central pressure depth, -1 when not known
+  double rm = -1;  // radius of maximum wind, -1 when not known
+  double cc = 0;   // translation speed, 0 when not known
+  double dir = 0;  // direction of motion, degrees
 };
 
 struct Track {

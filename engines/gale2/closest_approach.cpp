@@ -11,12 +11,12 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
-#include "gale2/gale2.h"
 #include "common/geodesy.h"
 #include "common/paths.h"
-#include "gale2/result_file.h"
 #include "common/text.h"
 #include "common/track_file.h"
+#include "gale2/gale2.h"
+#include "gale2/result_file.h"
 
 namespace tg::gale2 {
 namespace {
@@ -115,11 +115,13 @@ std::string record_row(const ClosestApproach& r, int32_t row_number) {
 
 }  // namespace
 
-void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder, const std::string& y2out_path) {
+void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder,
+                       const std::string& y2out_path) {
   const std::string sid = sid_text(station_id);
   const std::string fctl_path = work_folder + "y2fctl" + sid;
   LineReader fctl;
-  if (!file_exists(fctl_path) || !fctl.open(find_path(fctl_path))) error_stop(kErrorNotFound, 0, fctl_path);
+  if (!file_exists(fctl_path) || !fctl.open(find_path(fctl_path)))
+    error_stop(kErrorNotFound, 0, fctl_path);
 
   std::string list_name;
   double st_lat = 0, st_lon = 0, rsim = 0, pc0 = 0;
@@ -275,7 +277,10 @@ void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder, const
 
   ResultFile out;
   out.open_or_stop(y2out_path + list_name);
-  out.line((FreeLine() << "yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min," << "ddp,drm,dcc" << "," << header_count).str());
+  out.line((FreeLine() << "yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,"
+                       << "ddp,drm,dcc"
+                       << "," << header_count)
+               .str());
   for (const std::string& row : rows) out.line(row);
   out.close();
   ResultFile trace_file;

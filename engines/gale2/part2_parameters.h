@@ -9,8 +9,8 @@
 namespace tg::gale2 {
 
 struct Part2Parameters {
-  float RSIM = 500.0f;  // search radius around the station, km
-  float PC0 = 985.0f;   // central-pressure threshold, hPa
+  float RSIM = 500.0f;         // search radius around the station, km
+  float PC0 = 985.0f;          // central-pressure threshold, hPa
   int32_t DB_PERIOD_FLAG = 0;  // 1: only typhoons of DB_PERIOD_BEGIN..DB_PERIOD_END
   int32_t DB_PERIOD_BEGIN = 1951;
   int32_t DB_PERIOD_END = 2008;

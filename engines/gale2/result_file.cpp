@@ -23,13 +23,15 @@ void ResultFile::open_or_stop(const std::string& path) {
 }
 
 void ResultFile::line(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF) {
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
+      std::fputc('\n', file_) == EOF) {
     error_stop(kErrorInternal, errno, path_);
   }
 }
 
 void ResultFile::write(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) error_stop(kErrorInternal, errno, path_);
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    error_stop(kErrorInternal, errno, path_);
 }
 
 void ResultFile::close() {

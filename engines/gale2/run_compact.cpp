@@ -3,17 +3,18 @@
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/free_format.h"
+#include "common/text.h"
 #include "gale2/gale2.h"
 #include "gale2/part2_parameters.h"
 #include "gale2/result_file.h"
-#include "common/text.h"
 
 namespace tg::gale2 {
 
 std::string sid_text(int32_t station_id) { return trim(station_id_text(station_id)); }
 
 void run_compact(const GeneralGroup& g, const Part2Parameters& p, const std::string& work_folder,
-                 const std::string& rdsct_path, const std::string& y2out_path, const std::string& control_file) {
+                 const std::string& rdsct_path, const std::string& y2out_path,
+                 const std::string& control_file) {
   const int32_t station = g.STATION_ID;
   console(FreeLine() << station);
 

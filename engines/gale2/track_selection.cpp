@@ -11,13 +11,13 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
-#include "gale2/gale2.h"
-#include "gale2/part2_parameters.h"
 #include "common/geodesy.h"
 #include "common/paths.h"
-#include "gale2/result_file.h"
 #include "common/text.h"
 #include "common/track_file.h"
+#include "gale2/gale2.h"
+#include "gale2/part2_parameters.h"
+#include "gale2/result_file.h"
 
 namespace tg::gale2 {
 namespace {
@@ -39,13 +39,14 @@ int32_t identifier_year(std::string_view raw) {
 
 }  // namespace
 
-TrackSelection select_tracks(const GeneralGroup& g, const Part2Parameters& p, const std::string& rdsct_path,
-                             const std::string& control_file) {
+TrackSelection select_tracks(const GeneralGroup& g, const Part2Parameters& p,
+                             const std::string& rdsct_path, const std::string& control_file) {
   TrackSelection s;
   // A missing list means a wrong database folder, not a quiet season.
   const std::string typ_list = rdsct_path + kTypList;
   LineReader list;
-  if (!file_exists(typ_list) || !list.open(find_path(typ_list))) error_stop(kErrorNotFound, 0, typ_list);
+  if (!file_exists(typ_list) || !list.open(find_path(typ_list)))
+    error_stop(kErrorNotFound, 0, typ_list);
 
   const StationPosition station = require_station_position(g);
   s.lat_deg = station.lat_deg;
@@ -68,7 +69,8 @@ TrackSelection select_tracks(const GeneralGroup& g, const Part2Parameters& p, co
   while (list.next(line)) {
     if (trim(line).empty()) continue;
     listed = true;
-    const std::string_view raw = std::string_view(line).substr(0, std::min<std::size_t>(4, line.size()));
+    const std::string_view raw =
+        std::string_view(line).substr(0, std::min<std::size_t>(4, line.size()));
     const std::string identifier = typhoon_identifier(line);
     // The identifier names the track file: digits only.
     if (identifier.empty() || identifier.find_first_not_of("0123456789") != std::string::npos) {
@@ -119,12 +121,14 @@ TrackSelection select_tracks(const GeneralGroup& g, const Part2Parameters& p, co
   // A list without a typhoon, or a period without one, selects nothing
   // because nothing was looked at: that is no empty season.
   if (!listed) list_stop(list, kReadEnd);
-  if (!in_period) control_value_stop(control_file, "DB_PERIOD_BEGIN", "no typhoon of " + typ_list + " in the period");
+  if (!in_period)
+    control_value_stop(control_file, "DB_PERIOD_BEGIN",
+                       "no typhoon of " + typ_list + " in the period");
   return s;
 }
 
-void y2_0tpict(const TrackSelection& s, int32_t station_id, float rsim, float pc0, const std::string& work_folder,
-               const std::string& list_path) {
+void y2_0tpict(const TrackSelection& s, int32_t station_id, float rsim, float pc0,
+               const std::string& work_folder, const std::string& list_path) {
   const std::string sid = sid_text(station_id);
 
   ResultFile dxlog;

@@ -50,8 +50,10 @@ void check_part3_values(const Part3Parameters& p, const std::string& control_fil
   if (p.IS_MAKEFILEX1X2) {
     const int64_t years = int64_t(p.DB_PERIOD_END) - p.DB_PERIOD_BEGIN + 1;
     if (years < 1 || years > kYearSlots) {
-      value_stop(control_file, fmt::format("DB_PERIOD_BEGIN = {}, DB_PERIOD_END = {}: the period must span 1 to {} years",
-                                           p.DB_PERIOD_BEGIN, p.DB_PERIOD_END, kYearSlots));
+      value_stop(control_file,
+                 fmt::format(
+                     "DB_PERIOD_BEGIN = {}, DB_PERIOD_END = {}: the period must span 1 to {} years",
+                     p.DB_PERIOD_BEGIN, p.DB_PERIOD_END, kYearSlots));
     }
   }
   const bool simulates = !p.USE_ODM || p.IS_EIGENV;
@@ -63,7 +65,8 @@ void check_part3_values(const Part3Parameters& p, const std::string& control_fil
   // between -DS_MIN and +DS_MIN onto 0..1.
   const bool fits = !p.USE_ODM || p.IS_EIGENV || p.IS_MODIFY;
   if (fits && !(p.DS_MIN > 0.0f && p.DS_MIN <= kMaxDsMin)) {
-    value_stop(control_file, fmt::format("DS_MIN = {}: must be above 0 and at most {} km", p.DS_MIN, kMaxDsMin));
+    value_stop(control_file,
+               fmt::format("DS_MIN = {}: must be above 0 and at most {} km", p.DS_MIN, kMaxDsMin));
   }
 }
 
@@ -76,29 +79,30 @@ void run_steps(const Gale3Run& run) {
 
 int gale3_main(int argc, char** argv) {
   Part3Parameters p;
-  return start_engine(argc, argv, {"Gale3.tvi", GroupSearch::forward}, part3_group_spec(p), [&](EngineFrame& frame) {
-    check_part3_values(p, frame.control_file);
+  return start_engine(argc, argv, {"Gale3.tvi", GroupSearch::forward}, part3_group_spec(p),
+                      [&](EngineFrame& frame) {
+                        check_part3_values(p, frame.control_file);
 
-    GeneralGroup& g = frame.general;
-    normalise_folder_key(g.OBSFILEPATH);
-    normalise_folder_key(g.Y2OUTPATH);
-    require_folder(g.OBSFILEPATH);
-    require_folder(g.Y2OUTPATH);
+                        GeneralGroup& g = frame.general;
+                        normalise_folder_key(g.OBSFILEPATH);
+                        normalise_folder_key(g.Y2OUTPATH);
+                        require_folder(g.OBSFILEPATH);
+                        require_folder(g.Y2OUTPATH);
 
-    Gale3Run run;
-    run.work_folder = frame.work_folder;
-    run.R = to_slash(trim(p.RESULTPATH));
-    if (run.R.empty()) run.R = frame.work_folder + "Output_Part3/";
-    ensure_folder(run.R);
+                        Gale3Run run;
+                        run.work_folder = frame.work_folder;
+                        run.R = to_slash(trim(p.RESULTPATH));
+                        if (run.R.empty()) run.R = frame.work_folder + "Output_Part3/";
+                        ensure_folder(run.R);
 
-    run.sid = trim(station_id_text(g.STATION_ID));
-    load_station_history(g);
-    init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
-    select_simulation_generator(g.UNI_SEED_TYPE);
-    run.p = p;
-    run.g = g;
-    run_steps(run);
-  });
+                        run.sid = trim(station_id_text(g.STATION_ID));
+                        load_station_history(g);
+                        init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
+                        select_simulation_generator(g.UNI_SEED_TYPE);
+                        run.p = p;
+                        run.g = g;
+                        run_steps(run);
+                      });
 }
 
 }  // namespace tg::gale3

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "common/console.h"
-#include "gale3/ds_quantile_model.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
+#include "common/paths.h"
+#include "common/special_functions.h"
+#include "gale3/ds_quantile_model.h"
 #include "gale3/mixed_model_fit.h"
 #include "gale3/mixed_model_params.h"
-#include "common/paths.h"
 #include "gale3/sample_rows.h"
-#include "common/special_functions.h"
 #include "gale3/statistics.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
@@ -30,8 +30,8 @@ std::string model_row(const MixedModelParams& m) {
   return row;
 }
 
-void nonODMparaMain(const std::string& sid, const std::string& in_folder, const std::string& out_folder,
-                    const Part3Parameters& p) {
+void nonODMparaMain(const std::string& sid, const std::string& in_folder,
+                    const std::string& out_folder, const Part3Parameters& p) {
   console(FreeLine() << sid);
   const std::string path = in_folder + sid + "x.txt";
   std::vector<double> x[5];
@@ -47,7 +47,8 @@ void nonODMparaMain(const std::string& sid, const std::string& in_folder, const 
 
     // Weibull part by the moments of the linear values.
     std::vector<double> y(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) y[i] = std::pow(10.0, rows[i][static_cast<std::size_t>(j)]);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      y[i] = std::pow(10.0, rows[i][static_cast<std::size_t>(j)]);
     const double m1 = mean_x(y);
     const double m2 = mean_x2(y);
     console(FreeLine() << "mean x2" << m2);

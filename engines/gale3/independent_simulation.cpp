@@ -1,22 +1,23 @@
 // Independent random generation: Poisson year counts as on the
 // decomposition path, each parameter drawn from its own model.
+#include "gale3/independent_simulation.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <new>
 #include <vector>
 
-#include "common/random.h"
 #include "common/console.h"
 #include "common/error_stop.h"
-#include "gale3/mixed_distribution.h"
-#include "gale3/independent_simulation.h"
 #include "common/paths.h"
-#include "gale3/simulated_years.h"
+#include "common/random.h"
 #include "common/special_functions.h"
+#include "common/text.h"
+#include "gale3/mixed_distribution.h"
+#include "gale3/simulated_years.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
-#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -45,7 +46,8 @@ std::array<MixedQuantile, 3> mixed_quantiles(const NonOdmModel& model) {
   return {make(0), make(1), make(2)};
 }
 
-std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model, std::array<MixedQuantile, 3>& quantile,
+std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model,
+                                       std::array<MixedQuantile, 3>& quantile,
                                        const Part3Parameters& p) {
   std::array<float, 5> x{};
   for (std::size_t r = 0; r < 3; ++r) x[r] = quantile[r](simulation_uniform());

@@ -27,7 +27,8 @@ std::array<MixedQuantile, 3> mixed_quantiles(const NonOdmModel& model);
 
 // One typhoon: x1..x3 by inverting the mixed models, x4 from the normal model
 // of dir, x5 from the quadratic quantile of the distance, then the limits.
-std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model, std::array<MixedQuantile, 3>& quantile,
+std::array<float, 5> gen_nonodm_vector(const NonOdmModel& model,
+                                       std::array<MixedQuantile, 3>& quantile,
                                        const Part3Parameters& p);
 
 void nonODMranMain(const Gale3Run& run, int32_t years, const std::string& step5_folder,

@@ -14,7 +14,9 @@ namespace tg::gale3 {
 void indexx(std::span<const double> arr, std::span<int32_t> indx, int stack_capacity) {
   constexpr int kInsertion = 7;
   const int n = static_cast<int>(indx.size());
-  auto a_of = [&](int pos) { return arr[static_cast<std::size_t>(indx[static_cast<std::size_t>(pos - 1)])]; };
+  auto a_of = [&](int pos) {
+    return arr[static_cast<std::size_t>(indx[static_cast<std::size_t>(pos - 1)])];
+  };
   auto ix = [&](int pos) -> int32_t& { return indx[static_cast<std::size_t>(pos - 1)]; };
 
   for (int j = 0; j < n; ++j) indx[static_cast<std::size_t>(j)] = j;
@@ -48,8 +50,10 @@ void indexx(std::span<const double> arr, std::span<int32_t> indx, int stack_capa
       const int32_t t = ix(l + 1);
       const double a = arr[static_cast<std::size_t>(t)];
       for (;;) {
-        do ++i; while (a_of(i) < a);
-        do --j; while (a_of(j) > a);
+        do ++i;
+        while (a_of(i) < a);
+        do --j;
+        while (a_of(j) > a);
         if (j < i) break;
         std::swap(ix(i), ix(j));
       }

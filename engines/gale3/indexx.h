@@ -15,6 +15,7 @@ inline constexpr int kIndexxStack = 50;
 // consecutive ranks in the order the partitioning leaves them. A stack that
 // would overflow ends the run with "NSTACK too small in indexx" and exit code
 // 255. `stack_capacity` exists for tests; callers use the default.
-void indexx(std::span<const double> arr, std::span<int32_t> indx, int stack_capacity = kIndexxStack);
+void indexx(std::span<const double> arr, std::span<int32_t> indx,
+            int stack_capacity = kIndexxStack);
 
 }  // namespace tg::gale3

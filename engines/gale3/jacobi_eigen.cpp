@@ -12,7 +12,9 @@ namespace tg::gale3 {
 
 int32_t jacobi_eigen(int32_t n, std::span<double> a, std::span<double> d, std::span<double> v,
                      int64_t max_rotations) {
-  const auto at = [n](int32_t i, int32_t j) { return std::size_t(j) * std::size_t(n) + std::size_t(i); };
+  const auto at = [n](int32_t i, int32_t j) {
+    return std::size_t(j) * std::size_t(n) + std::size_t(i);
+  };
 
   for (int32_t i = 0; i < n; ++i) {
     for (int32_t j = i + 1; j < n; ++j) {

@@ -47,14 +47,15 @@ float halvings_or_stop(std::optional<float> root) {
 
 }  // namespace
 
-float rtbis_mixed(MixedCdf f, float x1, float x2, float xacc, float u, float an, float bn,
-                  float aw, float bw, float k) {
+float rtbis_mixed(MixedCdf f, float x1, float x2, float xacc, float u, float an, float bn, float aw,
+                  float bw, float k) {
   const float fh = f(x2, an, bn, aw, bw, k) - u;  // the upper end first
   const float fl = f(x1, an, bn, aw, bw, k) - u;
   float result;
   if (outside_bracket(x1, x2, fl, fh, u, result)) return result;
-  return halvings_or_stop(bisect_halvings([&](int, std::size_t, float x) { return f(x, an, bn, aw, bw, k); },
-                                          x1, x2, fl, xacc, u, kMaxHalvings));
+  return halvings_or_stop(
+      bisect_halvings([&](int, std::size_t, float x) { return f(x, an, bn, aw, bw, k); }, x1, x2,
+                      fl, xacc, u, kMaxHalvings));
 }
 
 MixedQuantile::MixedQuantile(float an, float bn, float aw, float bw, float k)

@@ -17,8 +17,8 @@ using MixedCdf = float (*)(float x, float an, float bn, float aw, float bw, floa
 // [f(x1), f(x2)] prints a diagnostic and gives the bracket end on the side of
 // u (x1 below, x2 above). 40 halvings without convergence end the run with
 // exit code 255.
-float rtbis_mixed(MixedCdf f, float x1, float x2, float xacc, float u, float an, float bn,
-                  float aw, float bw, float k);
+float rtbis_mixed(MixedCdf f, float x1, float x2, float xacc, float u, float an, float bn, float aw,
+                  float bw, float k);
 
 // The bracket and accuracy every caller of the engine uses.
 inline constexpr float kMixedLow = -1.0f;

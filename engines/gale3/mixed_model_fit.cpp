@@ -18,7 +18,8 @@ double erf_r8(double x) {
                 t * (double(-0.18628806f) +
                      t * (double(0.27886807f) +
                           t * (double(-1.13520398f) +
-                               t * (double(1.48851587f) + t * (double(-0.82215223f) + t * double(0.17087277f))))))));
+                               t * (double(1.48851587f) +
+                                    t * (double(-0.82215223f) + t * double(0.17087277f))))))));
   double erfc = t * std::exp(-z * z - double(1.26551223f) + t * poly);
   if (x < 0) erfc = 2.0 - erfc;
   return 1.0 - erfc;
@@ -36,8 +37,9 @@ WeightFit search_normal_weight(std::span<const double> sorted_log, const MixedMo
       const auto fw = static_cast<float>(1.0 - std::exp(-std::pow(std::pow(10.0, x) / m.bw, m.aw)));
       const auto fn = static_cast<float>(0.5 * (erf_r8((x - m.bn) / (m.an * sqrt2)) + 1.0));
       const float p = static_cast<float>(i + 1) / static_cast<float>(n + 1);
-      const auto e = static_cast<float>(w * static_cast<double>(fn) + (1.0 - w) * static_cast<double>(fw) -
-                                        static_cast<double>(p));
+      const auto e =
+          static_cast<float>(w * static_cast<double>(fn) + (1.0 - w) * static_cast<double>(fw) -
+                             static_cast<double>(p));
       const float q = 1.0f - p;
       const float r = -e / (std::log(q) * q);
       s += r * r;

@@ -13,9 +13,9 @@
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/general.h"
+#include "common/text.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
-#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -62,7 +62,8 @@ std::string scaled_row(const Sample& s) {
 // years than the period has: the rate would be divided by too few years.
 class YearSlots {
  public:
-  YearSlots(const LineReader& list, int32_t years) : list_(list), years_(years), count_(kYearSlots + 1, 0), year_(kYearSlots + 1, 0) {}
+  YearSlots(const LineReader& list, int32_t years)
+      : list_(list), years_(years), count_(kYearSlots + 1, 0), year_(kYearSlots + 1, 0) {}
 
   void add(int32_t id) {
     const int32_t year = id / 100;
@@ -85,7 +86,8 @@ class YearSlots {
       }
       if (slot_ > years_) {
         error_stop(kErrorRead, 0,
-                   list_.name() + ": typhoons of more years than DB_PERIOD_BEGIN to DB_PERIOD_END (" +
+                   list_.name() +
+                       ": typhoons of more years than DB_PERIOD_BEGIN to DB_PERIOD_END (" +
                        std::to_string(years_) + " years)",
                    int64_t(list_.line_number()));
       }
@@ -137,9 +139,11 @@ ObservedList read_closest_approach_list(LineReader& list, YearSlots& slots) {
     constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
     constexpr int32_t kUnsetId = std::numeric_limits<int32_t>::min();
     int32_t yyid = kUnsetId;
-    float mm = kUnset, dd = kUnset, hh = kUnset, cn = kUnset, ce = kUnset, pc = kUnset, dp = kUnset, rm = kUnset,
-          cc = kUnset, dir = kUnset, dx_min = kUnset, ddp = kUnset, drm = kUnset, dcc = kUnset, seq = kUnset;
-    const int status = rows.read_row(yyid, mm, dd, hh, cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc, seq);
+    float mm = kUnset, dd = kUnset, hh = kUnset, cn = kUnset, ce = kUnset, pc = kUnset, dp = kUnset,
+          rm = kUnset, cc = kUnset, dir = kUnset, dx_min = kUnset, ddp = kUnset, drm = kUnset,
+          dcc = kUnset, seq = kUnset;
+    const int status =
+        rows.read_row(yyid, mm, dd, hh, cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc, seq);
     if (status == kReadEnd) break;
     if (status != kReadOk) read_error_stop(list, status);
     if (yyid == kUnsetId) read_error_stop(list, kReadBadValue);
@@ -162,8 +166,8 @@ ObservedList read_closest_approach_list(LineReader& list, YearSlots& slots) {
     // asterisks, which the fitting steps cannot read back.
     if (correl_row(s).find('*') != std::string::npos) read_error_stop(list, kReadBadValue);
     out.samples.push_back(s);
-    out.trace.push_back((FreeLine() << static_cast<int32_t>(out.samples.size()) << s.pc << s.ldp << s.lrm << s.lcc
-                                    << s.dirx << s.dx)
+    out.trace.push_back((FreeLine() << static_cast<int32_t>(out.samples.size()) << s.pc << s.ldp
+                                    << s.lrm << s.lcc << s.dirx << s.dx)
                             .str());
     out.ids.push_back((FreeLine() << s.id).str());
     slots.add(s.id);

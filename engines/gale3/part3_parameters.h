@@ -33,8 +33,8 @@ GroupSpec part3_group_spec(Part3Parameters& p);
 // control groups as read.
 struct Gale3Run {
   std::string work_folder;  // ends in '/'
-  std::string R;            // RESULTPATH trimmed, '\' turned into '/'; names are appended to it directly
-  std::string sid;          // station-id text without blanks ("101")
+  std::string R;    // RESULTPATH trimmed, '\' turned into '/'; names are appended to it directly
+  std::string sid;  // station-id text without blanks ("101")
   Part3Parameters p;
   GeneralGroup g;
 };

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "common/console.h"
-#include "gale3/ds_quantile_model.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/paths.h"
-#include "gale3/sample_rows.h"
 #include "common/special_functions.h"
+#include "common/text.h"
+#include "gale3/ds_quantile_model.h"
+#include "gale3/sample_rows.h"
 #include "gale3/statistics.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
-#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -48,10 +48,11 @@ double read_oc(const std::string& path) {
 
 // The labels of the thirteen statistics, in the order of their numbers.
 constexpr const char* kStatLabels[13] = {
-    "平均", "標準誤差", "中央値(ﾒｼﾞｱﾝ)", "最頻値(ﾓｰﾄﾞ)", "標準偏差", "分散", "尖度",
-    "歪度", "範囲",     "最小",           "最大",         "合計",     "標本数"};
+    "平均", "標準誤差", "中央値(ﾒｼﾞｱﾝ)", "最頻値(ﾓｰﾄﾞ)", "標準偏差", "分散",  "尖度",
+    "歪度", "範囲",     "最小",          "最大",         "合計",     "標本数"};
 
-void dirds_stats(const std::string& sid, const std::string& step5, const std::string& dirds, float ds_min) {
+void dirds_stats(const std::string& sid, const std::string& step5, const std::string& dirds,
+                 float ds_min) {
   const double oc = read_oc(step5 + "Oc" + sid + ".txt");
   console(FreeLine() << "年発生数");
   console(FreeLine() << oc);
@@ -76,7 +77,8 @@ void dirds_stats(const std::string& sid, const std::string& step5, const std::st
 
   const std::size_t count = sample.size();
   std::vector<double> p(count);
-  for (std::size_t i = 0; i < count; ++i) p[i] = static_cast<double>(i + 1) / static_cast<double>(n + 1);
+  for (std::size_t i = 0; i < count; ++i)
+    p[i] = static_cast<double>(i + 1) / static_cast<double>(n + 1);
 
   // Distance: the coefficient that puts the quantile model through each
   // sorted distance at its plotting position, averaged over the sample.

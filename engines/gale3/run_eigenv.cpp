@@ -108,7 +108,7 @@ void eigenv(const std::string& sid, const std::string& step5_folder, const std::
   trace.line(FreeLine() << "--- 共分散 --------------------");
   for (std::size_t r = 0; r < kVars; ++r) trace.line(free_row(matrix_row(cov, kVars, r)));
 
-  std::array<double, kVars * kVars> work = cov, vec{};
+  std::array<double, kVars*kVars> work = cov, vec{};
   std::array<double, kVars> lambda{};
   if (jacobi_eigen(kVars, work, lambda, vec) < 0) {
     // Only a covariance that is not a number gets here (values in the input

@@ -8,9 +8,9 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
+#include "common/text.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
-#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -39,8 +39,8 @@ void read_reals(FreeReader& reader, double (&values)[5]) {
   if (status != kReadOk) read_error_stop(reader.lines(), status);
 }
 
-void MakeHFile(const std::string& sid, const std::string& dirds, const std::string& zck, const std::string& step4,
-               const std::string& work_folder) {
+void MakeHFile(const std::string& sid, const std::string& dirds, const std::string& zck,
+               const std::string& step4, const std::string& work_folder) {
   // Three constant entries of the model file; no reader uses them.
   const auto constant = static_cast<double>(0.00135f);
 
@@ -70,7 +70,8 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
   double aDs = 0, aDir = 0, bDir = 0, oc = 0;
   const int status = dirds_reader.read(site_id, aDs, aDir, bDir, oc);
   if (status != kReadOk) {
-    error_stop(kErrorInternal, status, (FreeLine() << "Specified ID is not found. [" << dirds_path << "]").str());
+    error_stop(kErrorInternal, status,
+               (FreeLine() << "Specified ID is not found. [" << dirds_path << "]").str());
   }
   console(FreeLine() << "Site ID, aDs, aDir, bDir, Oc");
   std::string echo = fmt_i(site_id, 4);

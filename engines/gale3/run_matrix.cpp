@@ -29,7 +29,8 @@ std::string tab_row(const Row& values) {
 
 }  // namespace
 
-void make_matrix(const std::string& sid, const std::string& zck_folder, const std::string& step4_folder) {
+void make_matrix(const std::string& sid, const std::string& zck_folder,
+                 const std::string& step4_folder) {
   const std::string input_path = zck_folder + sid + "e.txt";
   console(FreeLine() << "path=" << input_path);
   LineReader input;

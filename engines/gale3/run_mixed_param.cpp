@@ -9,9 +9,9 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
+#include "common/text.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
-#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -38,7 +38,8 @@ bool read_weight(LineReader& source, double& k) {
 // Lines 1 to 4 of a source; a read status of FreeReader (the weight that
 // cannot be read is kReadBadValue). Each line holds its whole record.
 int read_source(LineReader& source, MixedRow& row) {
-  if (!read_weight(source, row.k)) return source.at_end() && source.line_number() == 0 ? kReadEnd : kReadBadValue;
+  if (!read_weight(source, row.k))
+    return source.at_end() && source.line_number() == 0 ? kReadEnd : kReadBadValue;
   FreeReader reader(source);
   double weibull = 0;
   int status = reader.skip_line();

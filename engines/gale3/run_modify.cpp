@@ -10,15 +10,15 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
+#include "common/paths.h"
+#include "common/special_functions.h"
+#include "common/text.h"
 #include "gale3/indexx.h"
 #include "gale3/mixed_distribution.h"
 #include "gale3/parameter_modification.h"
-#include "common/paths.h"
 #include "gale3/simulated_years.h"
-#include "common/special_functions.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
-#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -54,7 +54,8 @@ SimulatedRows read_simulated_rows(const std::string& path) {
   constexpr std::size_t kField = 15;
   std::string bytes;
   errno = 0;
-  if (!read_file_bytes(find_path(path), bytes)) error_stop(kErrorNotFound, errno != 0 ? errno : ENOENT, path);
+  if (!read_file_bytes(find_path(path), bytes))
+    error_stop(kErrorNotFound, errno != 0 ? errno : ENOENT, path);
   std::vector<std::string_view> lines;
   std::string_view rest(bytes);
   while (!rest.empty()) {
@@ -70,9 +71,12 @@ SimulatedRows read_simulated_rows(const std::string& path) {
   for (std::size_t row = 0; row < rows.n; ++row) {
     const std::string_view line = lines[row];
     for (std::size_t k = 0; k < 5; ++k) {
-      std::string_view field = k * kField < line.size() ? line.substr(k * kField, kField) : std::string_view();
-      while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
-      while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
+      std::string_view field =
+          k * kField < line.size() ? line.substr(k * kField, kField) : std::string_view();
+      while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+        field.remove_prefix(1);
+      while (!field.empty() && (field.back() == ' ' || field.back() == '\t'))
+        field.remove_suffix(1);
       double value = 0;
       if (!field.empty() && !parse_double(field, value)) {
         error_stop(kErrorRead, kReadBadValue, path + " line " + std::to_string(row + 1));
@@ -125,14 +129,16 @@ void modify_params(const Gale3Run& run) {
   for (auto& c : corrected) c.assign(static_cast<std::size_t>(n), 0.0);
   std::vector<int32_t> index(static_cast<std::size_t>(n));
 
-  static constexpr const char* kTitles[3] = {"modifying dp....", "modifying rm....", "modifying cc...."};
+  static constexpr const char* kTitles[3] = {"modifying dp....", "modifying rm....",
+                                             "modifying cc...."};
   const float lower[3] = {std::log10(p3.DP_MIN), std::log10(p3.RM_MIN), std::log10(p3.CC_MIN)};
   for (std::size_t c = 0; c < 3; ++c) {
     const auto& m = model.row[c];
     print_model_row(kTitles[c], m);
     indexx(column[c], index);
-    MixedQuantile quantile(static_cast<float>(m[0]), static_cast<float>(m[1]), static_cast<float>(m[2]),
-                           static_cast<float>(m[3]), static_cast<float>(m[4]));
+    MixedQuantile quantile(static_cast<float>(m[0]), static_cast<float>(m[1]),
+                           static_cast<float>(m[2]), static_cast<float>(m[3]),
+                           static_cast<float>(m[4]));
     for (std::size_t i = 0; i < index.size(); ++i) {
       double& x = corrected[c][static_cast<std::size_t>(index[i])];
       x = quantile(p[i]);
@@ -144,7 +150,8 @@ void modify_params(const Gale3Run& run) {
   print_model_row("modifying dir....", model.row[3]);
   indexx(column[3], index);
   for (std::size_t i = 0; i < index.size(); ++i) {
-    corrected[3][static_cast<std::size_t>(index[i])] = (model.row[3][0] * z[i] + model.row[3][1]) / 100.0;
+    corrected[3][static_cast<std::size_t>(index[i])] =
+        (model.row[3][0] * z[i] + model.row[3][1]) / 100.0;
   }
 
   // ds: quadratic quantile between -DS_MIN and +DS_MIN.
@@ -157,7 +164,8 @@ void modify_params(const Gale3Run& run) {
   const float two_d = d + d;
   for (std::size_t i = 0; i < index.size(); ++i) {
     const double pi = p[i];
-    double q = model.aDs * (pi * pi - pi) + static_cast<double>(two_d) * pi - static_cast<double>(d);
+    double q =
+        model.aDs * (pi * pi - pi) + static_cast<double>(two_d) * pi - static_cast<double>(d);
     if (std::fabs(q) >= static_cast<double>(d)) q = std::copysign(static_cast<double>(d), q);
     corrected[4][static_cast<std::size_t>(index[i])] = q / 400.0;
   }
@@ -166,8 +174,8 @@ void modify_params(const Gale3Run& run) {
   ParameterRowFile result(result_path);
   console(FreeLine() << "file " << result_path << " opened");
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-    result.row(std::array<double, 5>{corrected[0][i], corrected[1][i], corrected[2][i], corrected[3][i],
-                                     corrected[4][i]});
+    result.row(std::array<double, 5>{corrected[0][i], corrected[1][i], corrected[2][i],
+                                     corrected[3][i], corrected[4][i]});
   }
   result.close();
 }

@@ -14,12 +14,12 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
-#include "gale3/run_eigenv.h"
 #include "common/special_functions.h"
+#include "common/text.h"
+#include "gale3/run_eigenv.h"
 #include "gale3/statistics.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
-#include "common/text.h"
 
 namespace tg::gale3 {
 
@@ -124,6 +124,8 @@ void MPDF_z(const std::string& sid, const std::string& zck_folder, const std::st
   }
 }
 
-void run_mpdf_z(const Gale3Run& run) { MPDF_z(run.sid, step_folder(run, kZCkFolder), run.work_folder); }
+void run_mpdf_z(const Gale3Run& run) {
+  MPDF_z(run.sid, step_folder(run, kZCkFolder), run.work_folder);
+}
 
 }  // namespace tg::gale3

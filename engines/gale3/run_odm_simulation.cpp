@@ -10,15 +10,15 @@
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/general.h"
-#include "gale3/odm_simulation.h"
 #include "common/paths.h"
 #include "common/random.h"
-#include "gale3/simulated_years.h"
 #include "common/special_functions.h"
 #include "common/station_history.h"
+#include "common/text.h"
+#include "gale3/odm_simulation.h"
+#include "gale3/simulated_years.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
-#include "common/text.h"
 
 namespace tg::gale3 {
 

@@ -13,10 +13,10 @@
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/general.h"
-#include "gale3/mixed_model_fit.h"
 #include "common/paths.h"
-#include "gale3/sample_rows.h"
 #include "common/special_functions.h"
+#include "gale3/mixed_model_fit.h"
+#include "gale3/sample_rows.h"
 #include "gale3/statistics.h"
 #include "gale3/step_files.h"
 #include "gale3/steps.h"
@@ -56,8 +56,8 @@ struct CheckRow {
   double an = 0, bn = 0, aw = 0, bw = 0, mix = 0;
 };
 
-void zfilecheck(const std::string& sid, const std::string& xck, const std::string& zck, const SiteValues& site,
-                bool option_mixed) {
+void zfilecheck(const std::string& sid, const std::string& xck, const std::string& zck,
+                const SiteValues& site, bool option_mixed) {
   const std::string path = xck + sid + "x.txt";
   std::vector<double> x[5];
   const std::vector<Row5> rows = read_x_sample(path, x);
@@ -88,7 +88,8 @@ void zfilecheck(const std::string& sid, const std::string& xck, const std::strin
     console(FreeLine() << "slope" << r.an);
 
     std::vector<double> y(count);
-    for (std::size_t i = 0; i < count; ++i) y[i] = std::pow(10.0, rows[i][static_cast<std::size_t>(j)]);
+    for (std::size_t i = 0; i < count; ++i)
+      y[i] = std::pow(10.0, rows[i][static_cast<std::size_t>(j)]);
     const double big_m1 = mean_x(y);
     const double big_m2 = mean_x2(y);
     console(FreeLine() << "mean x2" << big_m2);
@@ -141,7 +142,8 @@ void zfilecheck(const std::string& sid, const std::string& xck, const std::strin
   for (int i = 0; i < 5; ++i) {
     console(FreeLine() << int32_t{i + 1});
     std::string line;
-    for (double value : {row[i].an, row[i].bn, row[i].aw, row[i].bw, row[i].mix}) append_f(line, value, 15, 9);
+    for (double value : {row[i].an, row[i].bn, row[i].aw, row[i].bw, row[i].mix})
+      append_f(line, value, 15, 9);
     console_line(line);
   }
 
@@ -153,8 +155,9 @@ void zfilecheck(const std::string& sid, const std::string& xck, const std::strin
   }
   out.line("\tx1\t\t\t\t\tx2\t\t\t\t\tx3\t\t\t\t\tx4\t\t\t\t\tx5\t\t\t\t\tDs");
   // A blank stands before the third 係数 in every file of this kind.
-  out.line("Place\tan\tbn\taw\tbw\t係数\tan\tbn\taw\tbw\t係数\tan\tbn\taw\tbw\t 係数"
-           "\tan\tbn\taw\tbw\t係数\tan\tbn\taw\tbw\t係数\ta");
+  out.line(
+      "Place\tan\tbn\taw\tbw\t係数\tan\tbn\taw\tbw\t係数\tan\tbn\taw\tbw\t 係数"
+      "\tan\tbn\taw\tbw\t係数\tan\tbn\taw\tbw\t係数\ta");
   std::string file_line = sid;
   std::string console_text = sid;
   for (const CheckRow& r : row) {

@@ -19,7 +19,8 @@ std::vector<Row5> read_rows5(FreeReader& reader, int32_t n) {
     // The samples are single-precision values: anything beyond that range
     // is damage, and its powers of ten would not be finite.
     for (const double v : row) {
-      if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) read_error_stop(reader.lines(), kReadBadValue);
+      if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+        read_error_stop(reader.lines(), kReadBadValue);
     }
   }
   return rows;

@@ -20,7 +20,9 @@ using Row5 = std::array<double, 5>;
 std::vector<Row5> read_rows5(FreeReader& reader, int32_t n);
 
 // Number of lines of a file (a last line without a line end counts).
-inline int32_t line_count(const LineReader& reader) { return static_cast<int32_t>(reader.lines().size()); }
+inline int32_t line_count(const LineReader& reader) {
+  return static_cast<int32_t>(reader.lines().size());
+}
 
 // One column of the rows, sorted ascending.
 std::vector<double> sorted_column(const std::vector<Row5>& rows, int column);

@@ -60,8 +60,8 @@ int64_t write_typhoon_number(const Gale3Run& run, std::span<const int32_t> year_
   if (file == nullptr) error_stop(kErrorNotFound, errno != 0 ? errno : ENOENT, path);
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   if (std::fclose(file) != 0 || !written) error_stop(kErrorNotFound, errno, path);
-  console(FreeLine() << "total of typhoons in" << static_cast<int32_t>(year_counts.size()) << " years="
-                     << total);
+  console(FreeLine() << "total of typhoons in" << static_cast<int32_t>(year_counts.size())
+                     << " years=" << total);
   return total;
 }
 

@@ -12,7 +12,9 @@ namespace tg::gale3 {
 namespace {
 
 // Adds a double-precision addend to a single-precision running sum.
-inline void add_single(float& sum, double addend) { sum = static_cast<float>(static_cast<double>(sum) + addend); }
+inline void add_single(float& sum, double addend) {
+  sum = static_cast<float>(static_cast<double>(sum) + addend);
+}
 
 struct SingleSums {
   float sx = 0, sy = 0, sxy = 0, sxx = 0;
@@ -154,7 +156,8 @@ double kurtosis(std::span<const double> x) {
     const double t = (v - mean) / s;
     sum += t * t * t * t;
   }
-  return n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) * sum - 3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
+  return n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) * sum -
+         3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
 }
 
 double skewness(std::span<const double> x) {

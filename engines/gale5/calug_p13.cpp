@@ -1,13 +1,13 @@
 // calug_p13: the driver of Gale5, and its main program.
 #include "common/console.h"
 #include "common/engine_frame.h"
+#include "common/error.h"
 #include "common/error_stop.h"
+#include "common/free_format.h"
 #include "common/paths.h"
 #include "common/random.h"
 #include "common/text.h"
 #include "gale5/driver.h"
-#include "common/free_format.h"
-#include "common/error.h"
 #include "gale5/input_checks.h"
 #include "gale5/typhoon_counts.h"
 
@@ -22,7 +22,8 @@ void calug_p13(const Gale5Run& run) {
   check_driver_values(run);
   check_output_names(run);
   const std::string time_history = run.R + "o" + run.sid + ".txt";
-  const std::vector<int32_t> counts = read_typhoon_counts(run.R + "typhoonNumber" + run.sid + ".txt", p.SIMU_YEAR);
+  const std::vector<int32_t> counts =
+      read_typhoon_counts(run.R + "typhoonNumber" + run.sid + ".txt", p.SIMU_YEAR);
   console(FreeLine() << "finish reading typhoon number");
   check_site_inputs(run);
 
@@ -49,27 +50,29 @@ void calug_p13(const Gale5Run& run) {
 
 int gale5_main(int argc, char** argv) {
   Part5Parameters p;
-  return start_engine(argc, argv, {kControlFileName, GroupSearch::forward}, part5_group_spec(p), [&](EngineFrame& frame) {
-    check_part5_bounds(p, frame.control_file);
-    GeneralGroup& g = frame.general;
-    require_folder(g.OBSFILEPATH);
+  return start_engine(argc, argv, {kControlFileName, GroupSearch::forward}, part5_group_spec(p),
+                      [&](EngineFrame& frame) {
+                        check_part5_bounds(p, frame.control_file);
+                        GeneralGroup& g = frame.general;
+                        require_folder(g.OBSFILEPATH);
 
-    Gale5Run run;
-    run.work_folder = frame.work_folder;
-    run.control_file = frame.control_file;
-    run.sid = trim(station_id_text(g.STATION_ID));
-    // The result folder is a prefix of the file names, as Gale3 writes them.
-    const std::string result_path = trim(p.PART3_RESULTPATH);
-    run.R = result_path.empty() ? frame.work_folder + kDefaultResultFolder : to_slash(result_path);
-    std::string result_folder = run.R;
-    create_folder_key(result_folder);
+                        Gale5Run run;
+                        run.work_folder = frame.work_folder;
+                        run.control_file = frame.control_file;
+                        run.sid = trim(station_id_text(g.STATION_ID));
+                        // The result folder is a prefix of the file names, as Gale3 writes them.
+                        const std::string result_path = trim(p.PART3_RESULTPATH);
+                        run.R = result_path.empty() ? frame.work_folder + kDefaultResultFolder
+                                                    : to_slash(result_path);
+                        std::string result_folder = run.R;
+                        create_folder_key(result_folder);
 
-    load_station_history(g);
-    init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
-    run.p = std::move(p);
-    run.g = g;
-    if (run.p.IS_CALUG_P13) calug_p13(run);
-  });
+                        load_station_history(g);
+                        init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
+                        run.p = std::move(p);
+                        run.g = g;
+                        if (run.p.IS_CALUG_P13) calug_p13(run);
+                      });
 }
 
 }  // namespace tg::gale5

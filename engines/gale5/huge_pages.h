@@ -5,11 +5,11 @@
 // threads.
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "gale5/parallel.h"
 
@@ -30,16 +30,21 @@ struct HugePageAllocator {
   T* allocate(std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kMapFrom) return static_cast<T*>(::operator new(bytes));
-    void* p = ::mmap(nullptr, mapped(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p =
+        ::mmap(nullptr, mapped(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     ::madvise(p, mapped(bytes), MADV_HUGEPAGE);
     // The pages are touched here, on the run's threads side by side: the
     // vector then fills them at memory speed instead of waiting on one page
     // fault (and the kernel's clearing of the page) after another.
     char* const bytes_at = static_cast<char*>(p);
-    parallel_blocks(mapped(bytes) / kTouchStride, run_threads(), [bytes_at](std::size_t b, std::size_t e) {
-      for (std::size_t i = b; i < e; ++i) static_cast<volatile char*>(bytes_at)[i * kTouchStride] = 0;
-    }, kTouchBlock);
+    parallel_blocks(
+        mapped(bytes) / kTouchStride, run_threads(),
+        [bytes_at](std::size_t b, std::size_t e) {
+          for (std::size_t i = b; i < e; ++i)
+            static_cast<volatile char*>(bytes_at)[i * kTouchStride] = 0;
+        },
+        kTouchBlock);
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) {
@@ -56,7 +61,9 @@ struct HugePageAllocator {
   }
 
  private:
-  static std::size_t mapped(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+  static std::size_t mapped(std::size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  }
 };
 
 template <class T>

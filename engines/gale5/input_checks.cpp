@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <fmt/format.h>
-
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.h"
 #include "common/engine_frame.h"
@@ -29,7 +29,9 @@ namespace {
   error_stop(kErrorRead, 0, run.control_file);
 }
 
-std::string site_key(int32_t i, std::string_view field) { return fmt::format("Site({}).{}", i, field); }
+std::string site_key(int32_t i, std::string_view field) {
+  return fmt::format("Site({}).{}", i, field);
+}
 
 // A value within [lo, hi) (or [lo, hi] when hi_inclusive); lo itself only when lo_inclusive.
 bool within(double v, double lo, bool lo_inclusive, double hi, bool hi_inclusive) {
@@ -38,8 +40,8 @@ bool within(double v, double lo, bool lo_inclusive, double hi, bool hi_inclusive
   return hi_inclusive ? v <= hi : v < hi;
 }
 
-void require_value(const Gale5Run& run, std::string_view key, double v, double lo, bool lo_inclusive, double hi,
-                   bool hi_inclusive) {
+void require_value(const Gale5Run& run, std::string_view key, double v, double lo,
+                   bool lo_inclusive, double hi, bool hi_inclusive) {
   if (within(v, lo, lo_inclusive, hi, hi_inclusive)) return;
   refuse(run, fmt::format("{} = {}", key, v),
          fmt::format("must be {} {} and {} {}", lo_inclusive ? "at least" : "greater than", lo,
@@ -82,7 +84,8 @@ int cannot_write(const std::string& name) {
 
 // The station-history file a name stands for, when it names one: three
 // digits 100..999 in OBSFILEPATH.
-bool is_station_file(const std::string& identity, const std::string& name, const std::string& obs_folder) {
+bool is_station_file(const std::string& identity, const std::string& name,
+                     const std::string& obs_folder) {
   const std::string file = file_name_of(name);
   if (file.size() != 3) return false;
   for (char c : file)
@@ -95,7 +98,8 @@ bool is_station_file(const std::string& identity, const std::string& name, const
 
 void check_driver_values(const Gale5Run& run) {
   const Part5Parameters& p = run.p;
-  if (p.SIMU_YEAR < 1) refuse(run, fmt::format("Simu_year = {}", p.SIMU_YEAR), "must be at least 1");
+  if (p.SIMU_YEAR < 1)
+    refuse(run, fmt::format("Simu_year = {}", p.SIMU_YEAR), "must be at least 1");
   if (p.TIMEHIS_RUN_FLAG == 1) require_value(run, "dsmax", p.DSMAX, 0.0, false, kMaxDsmax, true);
   for (int32_t i = 1; i <= p.N_SITE; ++i) {
     const SITE& s = p.SITE_LIST[static_cast<std::size_t>(i - 1)];
@@ -105,7 +109,8 @@ void check_driver_values(const Gale5Run& run) {
     require_value(run, site_key(i, "sigma_ratio"), s.SIGMA_RATIO, 0.0, true, kMaxSigmaRatio, true);
     // A site beyond those the control file defines has blank names.
     require_name(run, i, "roughness_file", s.ROUGHNESS_FILE);
-    if (s.RATIO_FILE_TYPE == 0 || s.RATIO_FILE_TYPE == 1) require_name(run, i, "ratio_file", s.RATIO_FILE);
+    if (s.RATIO_FILE_TYPE == 0 || s.RATIO_FILE_TYPE == 1)
+      require_name(run, i, "ratio_file", s.RATIO_FILE);
     require_name(run, i, "output_file", s.OUTPUT_FILE);
   }
 }
@@ -132,9 +137,11 @@ void check_output_names(const Gale5Run& run) {
   std::map<std::string, int32_t> results;  // identity -> site writing it
   for (int32_t i = 1; i <= p.N_SITE; ++i) {
     const SITE& s = p.SITE_LIST[static_cast<std::size_t>(i - 1)];
-    const std::string key = fmt::format("{} = '{}'", site_key(i, "output_file"), trim(s.OUTPUT_FILE));
-    for (const std::string& name : {site_file_name(s.OUTPUT_FILE), result_file_name(s.OUTPUT_FILE, "_ymxV"),
-                                    result_file_name(s.OUTPUT_FILE, "_tymxV")}) {
+    const std::string key =
+        fmt::format("{} = '{}'", site_key(i, "output_file"), trim(s.OUTPUT_FILE));
+    for (const std::string& name :
+         {site_file_name(s.OUTPUT_FILE), result_file_name(s.OUTPUT_FILE, "_ymxV"),
+          result_file_name(s.OUTPUT_FILE, "_tymxV")}) {
       if (is_folder(name)) refuse(run, key, fmt::format("{} is a folder", name));
       // A file that could not be created would stop the run after the sites
       // before it had replaced their results.
@@ -161,7 +168,8 @@ void check_site_inputs(const Gale5Run& run) {
       error_stop(f.code, f.status, f.detail);
     require_positive_roughness(roughness, site_file_name(site.ROUGHNESS_FILE));
     DirectionTable directions{};
-    if (InputFailure f = read_direction_table(site, directions, unused)) error_stop(f.code, f.status, f.detail);
+    if (InputFailure f = read_direction_table(site, directions, unused))
+      error_stop(f.code, f.status, f.detail);
     prepare_site(site, roughness, directions, {}, fmt::format("Site({})", i));
   }
   // The sites and step1 place the typhoons around the station: it must be
@@ -171,7 +179,8 @@ void check_site_inputs(const Gale5Run& run) {
     if (!(std::fabs(pos.lat_deg) <= 90.0 && std::fabs(pos.lon_deg) <= 360.0)) {
       error_stop(kErrorRead, 0,
                  fmt::format("{}: station position {} {} is not on the globe",
-                             goi_station_file(run.g.OBSFILEPATH, run.g.STATION_ID), pos.lat_deg, pos.lon_deg));
+                             goi_station_file(run.g.OBSFILEPATH, run.g.STATION_ID), pos.lat_deg,
+                             pos.lon_deg));
     }
   }
 }

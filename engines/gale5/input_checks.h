@@ -14,10 +14,10 @@ namespace tg::gale5 {
 // times speed-up ratio and gust factor, keeps to its step-row field. A track
 // can never leave a circle of half the Earth's circumference (about
 // 20000 km), so a larger DSMAX would follow every typhoon to the track limits.
-inline constexpr double kMaxHeight = 1000.0;      // m, exclusive
-inline constexpr double kMaxSigmaSpeed = 100.0;   // m/s, exclusive
-inline constexpr double kMaxSigmaRatio = 1.0;      // inclusive
-inline constexpr float kMaxDsmax = 20000.0f;       // km, inclusive
+inline constexpr double kMaxHeight = 1000.0;     // m, exclusive
+inline constexpr double kMaxSigmaSpeed = 100.0;  // m/s, exclusive
+inline constexpr double kMaxSigmaRatio = 1.0;    // inclusive
+inline constexpr float kMaxDsmax = 20000.0f;     // km, inclusive
 
 // Limits of a simulated typhoon as step1 and the time-history file give it.
 // A pressure depth above 1000 hPa would leave no pressure at the centre, and a

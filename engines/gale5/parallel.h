@@ -20,7 +20,8 @@ int run_threads();
 // rethrown here once every block has ended (the first block's first).
 template <class Fn>
 void parallel_blocks(std::size_t n, int threads, Fn&& fn, std::size_t min_block = 4096) {
-  const std::size_t t = std::clamp<std::size_t>(n / min_block, 1, static_cast<std::size_t>(std::max(threads, 1)));
+  const std::size_t t =
+      std::clamp<std::size_t>(n / min_block, 1, static_cast<std::size_t>(std::max(threads, 1)));
   if (t == 1) {
     fn(std::size_t{0}, n);
     return;

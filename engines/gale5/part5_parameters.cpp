@@ -13,9 +13,12 @@ GroupSpec part5_group_spec(Part5Parameters& p) {
       .add("DSMAX", p.DSMAX)
       .add("N_SITE", p.N_SITE);
   const auto site = [&p](std::size_t i) -> SITE& { return p.SITE_LIST[i - 1]; };
-  g.add_component("SITE", "HEIGHT", kMaxSites, [site](std::size_t i) -> FreeTarget { return &site(i).HEIGHT; })
-      .add_component("SITE", "FLAG_HI", kMaxSites, [site](std::size_t i) -> FreeTarget { return &site(i).FLAG_HI; })
-      .add_component("SITE", "Z0", kMaxSites, [site](std::size_t i) -> FreeTarget { return &site(i).Z0; })
+  g.add_component("SITE", "HEIGHT", kMaxSites,
+                  [site](std::size_t i) -> FreeTarget { return &site(i).HEIGHT; })
+      .add_component("SITE", "FLAG_HI", kMaxSites,
+                     [site](std::size_t i) -> FreeTarget { return &site(i).FLAG_HI; })
+      .add_component("SITE", "Z0", kMaxSites,
+                     [site](std::size_t i) -> FreeTarget { return &site(i).Z0; })
       .add_component("SITE", "SIGMA_SPEED", kMaxSites,
                      [site](std::size_t i) -> FreeTarget { return &site(i).SIGMA_SPEED; })
       .add_component("SITE", "SIGMA_RATIO", kMaxSites,
@@ -33,7 +36,8 @@ GroupSpec part5_group_spec(Part5Parameters& p) {
 }
 
 void check_part5_bounds(const Part5Parameters& p, const std::string& control_file) {
-  if (p.N_SITE < 0 || p.N_SITE > kMaxSites || p.SIMU_YEAR < 0) error_stop(kErrorRead, 0, control_file);
+  if (p.N_SITE < 0 || p.N_SITE > kMaxSites || p.SIMU_YEAR < 0)
+    error_stop(kErrorRead, 0, control_file);
 }
 
 }  // namespace tg::gale5

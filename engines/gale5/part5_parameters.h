@@ -34,9 +34,9 @@ void check_part5_bounds(const Part5Parameters& p, const std::string& control_fil
 
 // What the driver hands every step.
 struct Gale5Run {
-  std::string work_folder;   // ends in '/'
-  std::string R;             // PART3_RESULTPATH, trimmed, '\' turned into '/'; names are appended to it
-  std::string sid;           // station-id text without blanks ("101")
+  std::string work_folder;  // ends in '/'
+  std::string R;    // PART3_RESULTPATH, trimmed, '\' turned into '/'; names are appended to it
+  std::string sid;  // station-id text without blanks ("101")
   std::string control_file;  // for messages about its values
   Part5Parameters p;         // the control groups as read
   GeneralGroup g;

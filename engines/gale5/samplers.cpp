@@ -69,7 +69,8 @@ float sample_lognormal_floor(float x, float a, float b, float s) {
 float sample_pc_extreme(float x, float a, float b, float s) {
   const float dp = draw_until(
       "sample_pc_extreme",
-      [&] { return std::pow(10.0f, s * gumbel_variate(uniform_r276()) + a * x + b); }, in_dp_bounds);
+      [&] { return std::pow(10.0f, s * gumbel_variate(uniform_r276()) + a * x + b); },
+      in_dp_bounds);
   return kAmbient - dp;
 }
 

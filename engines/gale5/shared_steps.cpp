@@ -2,9 +2,9 @@
 
 #include "common/free_format.h"
 #include "common/random.h"
+#include "common/special_functions.h"
 #include "gale5/parallel.h"
 #include "gale5/site_results.h"
-#include "common/special_functions.h"
 
 namespace tg::gale5 {
 
@@ -13,11 +13,13 @@ namespace tg::gale5 {
 bool sites_draw_same_deviates(int32_t uni_seed_type) { return uni_seed_type == 0; }
 
 SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
-                               const std::vector<int32_t>& counts, bool same_deviates, int threads) {
+                               const std::vector<int32_t>& counts, bool same_deviates,
+                               int threads) {
   SharedSteps s;
   s.same_deviates = same_deviates;
   s.first_slot.assign(counts.size() + 1, 0);
-  for (std::size_t y = 0; y < counts.size(); ++y) s.first_slot[y + 1] = s.first_slot[y] + std::max(counts[y], 0);
+  for (std::size_t y = 0; y < counts.size(); ++y)
+    s.first_slot[y + 1] = s.first_slot[y] + std::max(counts[y], 0);
 
   const std::size_t n = records.size();
   s.steps.resize(n);
@@ -29,7 +31,8 @@ SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& 
     for (std::size_t i = b; i < e; ++i) {
       const TrackRecord& r = records[i];
       SharedStep& st = s.steps[i];
-      st.grad = gradient_step(station, typhoon_from_record(r.lat, r.lon, r.dp, r.rm, r.c, r.heading));
+      st.grad =
+          gradient_step(station, typhoon_from_record(r.lat, r.lon, r.dp, r.rm, r.c, r.heading));
       st.gdir = gradient_compass(st.grad.g);
       st.year = r.year;
       st.number = r.number;
@@ -40,7 +43,8 @@ SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& 
 
   int32_t previous = 0;
   for (const TrackRecord& r : records) {
-    if (r.year != previous && r.year % 1000 == 0) s.progress += (FreeLine() << r.year << "finished").str() + "\n";
+    if (r.year != previous && r.year % 1000 == 0)
+      s.progress += (FreeLine() << r.year << "finished").str() + "\n";
     previous = r.year;
   }
 
@@ -61,7 +65,8 @@ void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, in
   s.known_terms.resize(s.steps.size() * n);
   parallel_blocks(s.steps.size(), threads, [&](std::size_t b, std::size_t e) {
     for (std::size_t i = b; i < e; ++i)
-      for (std::size_t j = 0; j < n; ++j) s.known_terms[i * n + j] = roughness_terms(s.steps[i].grad, z0[j]);
+      for (std::size_t j = 0; j < n; ++j)
+        s.known_terms[i * n + j] = roughness_terms(s.steps[i].grad, z0[j]);
   });
 }
 

@@ -17,11 +17,11 @@ namespace tg::gale5 {
 
 struct SharedStep {
   GradientStep grad;
-  double gdir = 0;    // compass degrees of grad.g, stored with the gradient maxima
-  float ranN = 0;     // the step's deviate, when SharedSteps::same_deviates
-  int32_t year = 0;   // 1..SIMU_YEAR
-  int32_t number = 0; // typhoon number printed in the step row
-  int32_t slot = -1;  // row of the per-typhoon maxima; -1 beyond the year's count
+  double gdir = 0;     // compass degrees of grad.g, stored with the gradient maxima
+  float ranN = 0;      // the step's deviate, when SharedSteps::same_deviates
+  int32_t year = 0;    // 1..SIMU_YEAR
+  int32_t number = 0;  // typhoon number printed in the step row
+  int32_t slot = -1;   // row of the per-typhoon maxima; -1 beyond the year's count
 };
 
 struct SharedSteps {

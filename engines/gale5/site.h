@@ -15,12 +15,12 @@ inline constexpr int kMaxSites = 1000;
 // single-precision values widened to double, so an omitted key keeps exactly
 // 12.300000190734863 and 0.10000000149011612.
 struct SITE {
-  double HEIGHT = static_cast<double>(12.3f);        // m above ground
-  int32_t FLAG_HI = 0;                               // not 0: subtract a zero-plane displacement
-  double Z0 = static_cast<double>(0.1f);             // m; start of the roughness iteration
-  double SIGMA_SPEED = 1.5;                          // m/s, smallest sigma of the random variation
-  double SIGMA_RATIO = static_cast<double>(0.1f);    // sigma as a fraction of the surface wind
-  int32_t RATIO_FILE_TYPE = 0;                       // 0 ratio text file, 1 design-wind-speed file, else none
+  double HEIGHT = static_cast<double>(12.3f);      // m above ground
+  int32_t FLAG_HI = 0;                             // not 0: subtract a zero-plane displacement
+  double Z0 = static_cast<double>(0.1f);           // m; start of the roughness iteration
+  double SIGMA_SPEED = 1.5;                        // m/s, smallest sigma of the random variation
+  double SIGMA_RATIO = static_cast<double>(0.1f);  // sigma as a fraction of the surface wind
+  int32_t RATIO_FILE_TYPE = 0;  // 0 ratio text file, 1 design-wind-speed file, else none
   std::string ROUGHNESS_FILE;
   std::string RATIO_FILE;
   std::string OUTPUT_FILE;
@@ -55,15 +55,15 @@ void close_direction_table(DirectionTable& table);
 // roughness iteration carries `z0` from step to step; when the site's run
 // ends the caller copies it back into SITE::Z0.
 struct SiteModel {
-  double height = 0;           // SITE::HEIGHT
-  bool displaced = false;      // SITE::FLAG_HI != 0
+  double height = 0;       // SITE::HEIGHT
+  bool displaced = false;  // SITE::FLAG_HI != 0
   double sigma_speed = 0;
   double sigma_ratio = 0;
-  double hiII = 0;             // 0.16291689138585766 when displaced, else 0
-  double z0 = 0;               // running roughness, starts at SITE::Z0
+  double hiII = 0;  // 0.16291689138585766 when displaced, else 0
+  double z0 = 0;    // running roughness, starts at SITE::Z0
   RoughnessTable roughness{};
   DirectionTable directions{};
-  std::string anomaly_log;     // file that anomaly lines are appended to
+  std::string anomaly_log;  // file that anomaly lines are appended to
   // True when rows 1..16 of `directions` are in non-decreasing order, which
   // lets a lookup count rows instead of bisecting; prepare_site sets it, and
   // whoever changes `directions` afterwards must clear or reset it.

@@ -1,9 +1,9 @@
 #include "gale5/site_inputs.h"
 
-#include <fmt/format.h>
-
 #include <cerrno>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
@@ -29,7 +29,8 @@ InputFailure open_input(const std::string& raw_name, LineReader& lines, std::str
   const std::string name = site_file_name(raw_name);
   path = find_path(name);
   errno = 0;
-  if (name.empty() || !file_exists(path) || !lines.open(path)) return fail(kErrorNotFound, errno, name);
+  if (name.empty() || !file_exists(path) || !lines.open(path))
+    return fail(kErrorNotFound, errno, name);
   return {};
 }
 
@@ -71,10 +72,12 @@ std::string direction_row_fault(const DirectionTable& t, int i, bool gust_from_f
   if (!(t.direction[i] >= -360.0f && t.direction[i] <= 720.0f))
     return out_of_range("direction", t.direction[i], "-360 to 720");
   if (i > 0 && !(t.direction[i] > t.direction[i - 1]))
-    return fmt::format("direction {} does not follow {} in ascending order", t.direction[i], t.direction[i - 1]);
+    return fmt::format("direction {} does not follow {} in ascending order", t.direction[i],
+                       t.direction[i - 1]);
   if (i == 15 && !(t.direction[15] < t.direction[0] + 360.0f))
     return fmt::format("directions {} to {} span a turn or more", t.direction[0], t.direction[15]);
-  if (!(t.ratio[i] >= 0.0f && t.ratio[i] < kMaxSpeedUp)) return out_of_range("speed-up ratio", t.ratio[i], fmt::format("0 to {}", kMaxSpeedUp));
+  if (!(t.ratio[i] >= 0.0f && t.ratio[i] < kMaxSpeedUp))
+    return out_of_range("speed-up ratio", t.ratio[i], fmt::format("0 to {}", kMaxSpeedUp));
   if (!(std::fabs(t.deflection[i]) <= 360.0f))
     return out_of_range("deflection angle", t.deflection[i], "-360 to 360");
   if (gust_from_file && !(t.gust[i] >= 0.0f && t.gust[i] < kMaxSpeedUp))
@@ -115,14 +118,16 @@ InputFailure read_design_wind_speed(FreeReader& in, const std::string& path, Dir
 
 // RATIO_FILE_TYPE 0: a header record, then 16 rows of number, direction,
 // ratio, deflection, turbulence and gust factor.
-InputFailure read_ratio_text(FreeReader& in, const std::string& path, DirectionTable& t, ConsoleText& out) {
+InputFailure read_ratio_text(FreeReader& in, const std::string& path, DirectionTable& t,
+                             ConsoleText& out) {
   std::string header;
   int st = in.read(header);
   if (st != kReadOk) return read_failure(st, path, in.lines());
   out.line((FreeLine() << kTableHeader).str());
   for (int i = 0; i < 16; ++i) {
     int32_t number = 0;
-    st = in.read_row(number, t.direction[i], t.ratio[i], t.deflection[i], t.turbulence[i], t.gust[i]);
+    st = in.read_row(number, t.direction[i], t.ratio[i], t.deflection[i], t.turbulence[i],
+                     t.gust[i]);
     if (st != kReadOk) return read_failure(st, path, in.lines());
     if (const std::string why = direction_row_fault(t, i, true); !why.empty())
       return value_failure(path, in.lines(), why);
@@ -142,7 +147,8 @@ void echo_site_settings(const SITE& site, ConsoleText& out) {
   out.line("Yasui's method   sigma_r=" + fmt_f(site.SIGMA_RATIO, 6, 3));
 }
 
-InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& table, ConsoleText& out) {
+InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& table,
+                                 ConsoleText& out) {
   LineReader lines;
   std::string path;
   if (InputFailure f = open_input(raw_name, lines, path)) return f;
@@ -155,7 +161,8 @@ InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& ta
     const int st = in.read_row(label, z0);
     if (st != kReadOk) return read_failure(st, path, lines);
     if (!(z0 > 0.0 && z0 < kMaxRoughness))
-      return value_failure(path, lines, fmt::format("roughness length {} m is not in 0 to {} m", z0, kMaxRoughness));
+      return value_failure(
+          path, lines, fmt::format("roughness length {} m is not in 0 to {} m", z0, kMaxRoughness));
     out.line(fmt_i(10 * (i + 1), 5) + fmt_f(table[static_cast<std::size_t>(i)], 10, 5));
   }
   return {};
@@ -179,7 +186,7 @@ InputFailure read_direction_table(const SITE& site, DirectionTable& table, Conso
     FreeReader in(lines);
     table = DirectionTable{};
     const InputFailure f = site.RATIO_FILE_TYPE == 1 ? read_design_wind_speed(in, path, table, out)
-                                                      : read_ratio_text(in, path, table, out);
+                                                     : read_ratio_text(in, path, table, out);
     if (f) return f;
   }
   close_direction_table(table);

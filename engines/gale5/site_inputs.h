@@ -49,7 +49,8 @@ void echo_site_settings(const SITE& site, ConsoleText& out);
 // line. Missing file or a folder: code 1 with the path; fewer than 36 rows:
 // code 2 with the path; a value that is not a number, a row of one value or a
 // length outside 0 < z0 < kMaxRoughness: code 2 with the path and line.
-InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& table, ConsoleText& out);
+InputFailure read_roughness_file(const std::string& raw_name, RoughnessTable& table,
+                                 ConsoleText& out);
 // True when every entry is a positive finite length (what the surface wind
 // model requires of the table).
 bool roughness_usable(const RoughnessTable& table);

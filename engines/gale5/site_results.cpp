@@ -31,7 +31,8 @@ inline char* narrow(char* p, F& field, double v) {
 
 char* put_gradient_text(char* p, double ug, double g) { return wide(wide(p, ug), g); }
 
-char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& s, const char* gradient) {
+char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& s,
+                         const char* gradient) {
   const int64_t key = (static_cast<int64_t>(year) << 32) | static_cast<uint32_t>(number);
   if (key != key_) {
     char* q = put_i<5>(ints_, year);
@@ -109,7 +110,8 @@ std::string annual_maxima_text(const std::vector<Maxima>& years) {
   return out;
 }
 
-std::string typhoon_maxima_text(const std::vector<int32_t>& counts, const std::vector<int64_t>& first_slot,
+std::string typhoon_maxima_text(const std::vector<int32_t>& counts,
+                                const std::vector<int64_t>& first_slot,
                                 const std::vector<Maxima>& typhoons) {
   std::string out;
   bool header = false;

@@ -13,13 +13,16 @@
 namespace tg::gale5 {
 
 inline constexpr const char* kStepHeader =
-    "iyy,iid,ug,ugdir,ugn,ugdir,us,usdir,usn,usdirn,convUs,convDir,convUn,conveDirn,Up,hiII,newheight,"
+    "iyy,iid,ug,ugdir,ugn,ugdir,us,usdir,usn,usdirn,convUs,convDir,convUn,conveDirn,Up,hiII,"
+    "newheight,"
     "varsigma,ranN,zg,alphau";
 inline constexpr const char* kAnnualHeader =
-    "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,   con_ymx, "
+    "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,   "
+    "con_ymx, "
     "conymxdir, conymxAve, conymxA_d,      Peak";
 inline constexpr const char* kTyphoonHeader =
-    " year, tyID,     tymxg,  tymxgdir,  tymxgAve, tymxgAv_d,      tymx,   tymxdir,   tymxAve, tymxAve_d,   "
+    " year, tyID,     tymxg,  tymxgdir,  tymxgAve, tymxgAv_d,      tymx,   tymxdir,   tymxAve, "
+    "tymxAve_d,   "
     "contymx, contymx_d, contmxAve, contmxA_d,      Peak";
 
 // Bytes of one step row and of one Sg_log row, line end included.
@@ -37,7 +40,8 @@ class StepRowWriter {
   // given, is the text of the step's ug and g fields with their commas
   // (kGradientTextBytes, as put_gradient_text writes it), the same for
   // every site.
-  char* put(char* p, int32_t year, int32_t number, const SiteStep& s, const char* gradient = nullptr);
+  char* put(char* p, int32_t year, int32_t number, const SiteStep& s,
+            const char* gradient = nullptr);
 
  private:
   int64_t key_ = -1;  // year and number of ints_
@@ -86,7 +90,8 @@ std::string annual_maxima_text(const std::vector<Maxima>& years);
 // of the year, year and number (I5 ',') and the maxima; the header stands
 // before the first row, so a run without typhoons gives an empty file.
 // `first_slot[y]` is the row of typhoon 1 of year y+1 in `typhoons`.
-std::string typhoon_maxima_text(const std::vector<int32_t>& counts, const std::vector<int64_t>& first_slot,
+std::string typhoon_maxima_text(const std::vector<int32_t>& counts,
+                                const std::vector<int64_t>& first_slot,
                                 const std::vector<Maxima>& typhoons);
 
 }  // namespace tg::gale5

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <condition_variable>
-#include <exception>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -91,7 +91,9 @@ class RowFile {
   char* cur_ = nullptr;
 };
 
-InputFailure write_failure(const RowFile& f) { return InputFailure{kErrorNotFound, f.error(), f.path()}; }
+InputFailure write_failure(const RowFile& f) {
+  return InputFailure{kErrorNotFound, f.error(), f.path()};
+}
 
 InputFailure write_whole_file(const std::string& path, const std::string& text) {
   RowFile f;
@@ -127,7 +129,8 @@ InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* devi
     const SharedStep& st = steps[i];
     site_step(st.grad, plan.model, deviates[i], s, in.shared->known(i));
     const char* gradient = text.empty() ? nullptr : text[i].data();
-    if (out.is_open()) out.commit(rows.put(out.reserve(kStepRowBytes), st.year, st.number, s, gradient));
+    if (out.is_open())
+      out.commit(rows.put(out.reserve(kStepRowBytes), st.year, st.number, s, gradient));
     if (sg.is_open()) sg.commit(put_sg_row(sg.reserve(kSgRowBytes), st.year, s, gradient));
     update_maxima(years[static_cast<std::size_t>(st.year - 1)], s, st.gdir);
     if (st.slot >= 0) update_maxima(typhoons[static_cast<std::size_t>(st.slot)], s, st.gdir);
@@ -138,7 +141,8 @@ InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* devi
   if (plan.write_ymx)
     if (InputFailure f = write_whole_file(plan.ymx_file, annual_maxima_text(years))) return f;
   if (plan.write_tymx)
-    if (InputFailure f = write_whole_file(plan.tymx_file, typhoon_maxima_text(counts, in.shared->first_slot, typhoons)))
+    if (InputFailure f = write_whole_file(
+            plan.tymx_file, typhoon_maxima_text(counts, in.shared->first_slot, typhoons)))
       return f;
   return {};
 }
@@ -203,7 +207,8 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
     }
   };
 
-  const std::size_t n_threads = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), n_sites);
+  const std::size_t n_threads =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), n_sites);
   std::vector<std::thread> pool;
   try {
     for (std::size_t t = 0; t < n_threads; ++t) pool.emplace_back(worker);
@@ -212,7 +217,8 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
   }
   if (pool.empty()) worker();
 
-  const std::string tail = in.shared->progress + (FreeLine() << "---> writing output file").str() + "\n";
+  const std::string tail =
+      in.shared->progress + (FreeLine() << "---> writing output file").str() + "\n";
   for (std::size_t k = 0; k < n_sites; ++k) {
     InputFailure f;
     std::exception_ptr error;

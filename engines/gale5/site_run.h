@@ -15,7 +15,7 @@ namespace tg::gale5 {
 
 // One site, ready to run.
 struct SitePlan {
-  int32_t index = 0;        // site number, from 1
+  int32_t index = 0;  // site number, from 1
   SiteModel model;
   std::string output_file;  // OUTPUT_FILE, as it is created
   std::string ymx_file;     // annual maxima
@@ -27,13 +27,13 @@ struct SitePlan {
   bool write_sg_log = false;
   bool write_ymx = true;
   bool write_tymx = true;
-  std::string console;      // the site's text before its steps
+  std::string console;  // the site's text before its steps
 };
 
 struct SiteRunInputs {
   const SharedSteps* shared = nullptr;
   const std::vector<int32_t>* counts = nullptr;  // typhoons per year
-  std::string sg_log;                             // path of Sg_log.txt
+  std::string sg_log;                            // path of Sg_log.txt
 };
 
 // One site over every step; `deviates` are its standard normal deviates, one

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,15 +10,17 @@
 #include <functional>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "common/console.h"
-#include "gale5/driver.h"
 #include "common/engine_frame.h"
 #include "common/error_stop.h"
 #include "common/general.h"
-#include "gale5/parallel.h"
 #include "common/paths.h"
-#include "gale5/site_run.h"
 #include "common/text.h"
+#include "gale5/driver.h"
+#include "gale5/parallel.h"
+#include "gale5/site_run.h"
 
 namespace tg::gale5 {
 namespace {
@@ -56,14 +56,16 @@ std::vector<double> shared_roughness_values(const std::vector<SitePlan>& plans, 
   for (const SitePlan& p : plans) {
     const double z0 = p.model.uniform_z0;
     if (!(z0 > 0)) continue;
-    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == z0; });
+    auto it =
+        std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == z0; });
     if (it == counts.end()) {
       counts.emplace_back(z0, 1);
     } else {
       ++it->second;
     }
   }
-  std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(counts.begin(), counts.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   std::vector<double> values;
   for (const auto& [z0, n] : counts)
     if ((n >= 2 || threads > 1) && values.size() < kMaxValues) values.push_back(z0);
@@ -100,7 +102,8 @@ void assign_file_owners(std::vector<SitePlan>& plans, const std::string& sg_log)
 
 }  // namespace
 
-void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts, const std::string& time_history) {
+void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts,
+                      const std::string& time_history) {
   const Part5Parameters& p = run.p;
   const int threads = run_threads();
   const std::string anomaly_log = run.work_folder + p.log_file;
@@ -197,7 +200,8 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts, c
     add_known_roughness_terms(shared, shared_roughness_values(plans, threads), threads);
     // Rows written by several sites share the text of the step's gradient
     // wind; a single site has it written ahead when other threads can.
-    const auto writers = std::count_if(plans.begin(), plans.end(), [](const SitePlan& p) { return p.write_output; });
+    const auto writers =
+        std::count_if(plans.begin(), plans.end(), [](const SitePlan& p) { return p.write_output; });
     if (writers >= 2 || (writers == 1 && threads > 1)) add_gradient_text(shared, threads);
     run_sites(plans, in, threads);
   }

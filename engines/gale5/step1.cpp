@@ -1,18 +1,16 @@
 // step1: the simulated closest-approach parameters of every typhoon turned
 // into a straight track near the station, stepped every ten minutes while the
 // typhoon is within DSMAX of the station, and written to the time-history file.
-#include <fmt/format.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/console.h"
 #include "common/error.h"
-#include "gale5/driver.h"
-#include "gale5/input_checks.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
@@ -20,8 +18,10 @@
 #include "common/geodesy.h"
 #include "common/paths.h"
 #include "common/station_history.h"
-#include "gale5/surface_wind.h"
 #include "common/text.h"
+#include "gale5/driver.h"
+#include "gale5/input_checks.h"
+#include "gale5/surface_wind.h"
 #include "gale5/track.h"
 
 namespace tg::gale5 {
@@ -66,9 +66,11 @@ class TextOut {
   std::string buf_;
 };
 
-[[noreturn]] void read_error_row(const std::string& path, const LineReader& lines, int status, std::string_view why) {
-  error_stop(kErrorRead, status,
-             fmt::format("{} line {}{}{}", path, lines.line_number(), why.empty() ? "" : ": ", why));
+[[noreturn]] void read_error_row(const std::string& path, const LineReader& lines, int status,
+                                 std::string_view why) {
+  error_stop(
+      kErrorRead, status,
+      fmt::format("{} line {}{}{}", path, lines.line_number(), why.empty() ? "" : ": ", why));
 }
 
 struct ParameterFile {
@@ -105,25 +107,30 @@ std::vector<ParameterRow> read_parameter_rows(LineReader& lines, const std::stri
     const float c = std::pow(10.0f, r.x[2]);
     const float theta = 100.0f * r.x[3];
     const float dmin = 400.0f * r.x[4];
-    if (!(dp <= kMaxDp)) read_error_row(path, lines, 0, fmt::format("dp {} hPa is above {}", dp, kMaxDp));
+    if (!(dp <= kMaxDp))
+      read_error_row(path, lines, 0, fmt::format("dp {} hPa is above {}", dp, kMaxDp));
     if (!(rm > 0.0f && rm <= kMaxRm))
       read_error_row(path, lines, 0, fmt::format("rm {} km is not in 0 to {}", rm, kMaxRm));
-    if (!(c <= kMaxSpeed)) read_error_row(path, lines, 0, fmt::format("c {} km/h is above {}", c, kMaxSpeed));
+    if (!(c <= kMaxSpeed))
+      read_error_row(path, lines, 0, fmt::format("c {} km/h is above {}", c, kMaxSpeed));
     if (!(theta >= -360.0f && theta <= 720.0f))
       read_error_row(path, lines, 0, fmt::format("direction {} is not in -360 to 720", theta));
-    if (!std::isfinite(dmin)) read_error_row(path, lines, 0, fmt::format("distance {} km is not finite", dmin));
+    if (!std::isfinite(dmin))
+      read_error_row(path, lines, 0, fmt::format("distance {} km is not finite", dmin));
     rows.push_back(r);
   }
   return rows;
 }
 
 void track_anomaly(const std::string& log, const char* what, float c, int32_t year) {
-  append_anomaly_line(log, fmt::format("timehis Error {}, cc={}, year={}", what, fmt_f(c, 10, 5), year));
+  append_anomaly_line(log,
+                      fmt::format("timehis Error {}, cc={}, year={}", what, fmt_f(c, 10, 5), year));
 }
 
 }  // namespace
 
-void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::string& time_history) {
+void step1(const Gale5Run& run, const std::vector<int32_t>& counts,
+           const std::string& time_history) {
   const Part5Parameters& p = run.p;
   const GeneralGroup& g = run.g;
   const std::string anomaly_log = run.work_folder + p.log_file;
@@ -134,7 +141,8 @@ void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::s
 
   console(FreeLine() << "calling goi3 ...");
   const StationRecordSp station = goi3(g.GOI_YY, g.GOI_MM, g.GOI_DD, g.STATION_ID);
-  if (station.status != 1) error_stop(kErrorNotFound, 0, goi_station_file(g.OBSFILEPATH, g.STATION_ID));
+  if (station.status != 1)
+    error_stop(kErrorNotFound, 0, goi_station_file(g.OBSFILEPATH, g.STATION_ID));
   console(FreeLine() << trim(station.name));
 
   // The parameter file is chosen, opened and read before the time history
@@ -215,8 +223,9 @@ void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::s
       // Closest approach: |dmin| across the track from the station, to the
       // right of the heading for dmin >= 0.
       float lat = slat, lon = slon;
-      move_great_circle_rad(lat, lon, std::fabs(dmin), dmin >= 0 ? heading_rad - kPiSingle / 2.0f
-                                                                : heading_rad + kPiSingle / 2.0f);
+      move_great_circle_rad(
+          lat, lon, std::fabs(dmin),
+          dmin >= 0 ? heading_rad - kPiSingle / 2.0f : heading_rad + kPiSingle / 2.0f);
       // Track start: back along the track to the last point within DSMAX.
       const float back = heading_rad + kPiSingle;
       for (int j = 1; j <= kMaxBackSteps; ++j) {
@@ -235,8 +244,8 @@ void step1(const Gale5Run& run, const std::vector<int32_t>& counts, const std::s
       float lon_deg = lon * 180.0f / kPiSingle;
       float t = 0.0f;
       for (int written = 0;; ++written) {
-        if (track_ended(slat, slon, dp, lat_deg * kPiSingle / 180.0f, lon_deg * kPiSingle / 180.0f, p_amb,
-                        p.DSMAX))
+        if (track_ended(slat, slon, dp, lat_deg * kPiSingle / 180.0f, lon_deg * kPiSingle / 180.0f,
+                        p_amb, p.DSMAX))
           break;
         if (!std::isfinite(lat_deg) || !std::isfinite(lon_deg)) {
           console(FreeLine() << "Error position" << c);

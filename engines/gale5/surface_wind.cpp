@@ -65,7 +65,8 @@ int locate_sorted(const DirectionTable& t, float x) {
   return lo;
 }
 Bracket bracket(const DirectionTable& t, bool sorted, float x) {
-  int j = sorted ? locate_sorted(t, x) : locate_capped(std::span<const float>(t.direction.data(), 16), x);
+  int j = sorted ? locate_sorted(t, x)
+                 : locate_capped(std::span<const float>(t.direction.data(), 16), x);
   if (j == 0) {
     x += 360.0f;
     j = 16;
@@ -96,8 +97,8 @@ StationPoint station_point(double lat_deg, double lon_deg) {
 
 TyphoonAt typhoon_from_record(double lat_deg, double lon_deg, double dp_hpa, double rm_km,
                               double c_kmh, double heading_deg) {
-  return {lat_deg * kDegToRad, lon_deg * kDegToRad, dp_hpa * 100.0, rm_km * 1000.0, c_kmh / 3.6,
-          heading_deg * kDegToRad};
+  return {lat_deg * kDegToRad, lon_deg * kDegToRad, dp_hpa * 100.0,
+          rm_km * 1000.0,      c_kmh / 3.6,         heading_deg * kDegToRad};
 }
 
 GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon) {
@@ -163,14 +164,15 @@ void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep
     wrap_symmetric(s, kPi);
     double s_deg = s * 180.0 / kPi;
     // A uniform table gives its value for every direction that is a number.
-    z0 = site.uniform_z0 > 0 && std::isfinite(s_deg) ? site.uniform_z0 : interp_sector36(s_deg, site.roughness);
+    z0 = site.uniform_z0 > 0 && std::isfinite(s_deg) ? site.uniform_z0
+                                                     : interp_sector36(s_deg, site.roughness);
     if (n > 1) change = s - s_prev;
     s_prev = s;
     // A pass on the roughness this pass used would repeat it bit for bit:
     // its direction would not change, which ends the iteration. (Not where
     // a pass writes a line: the anomaly log, the warning of a negative z0.)
-    if (n != kMaxPasses && !(std::fabs(change) < kChangeTol) && same_bits(z0, z0_used) && !std::isnan(s) &&
-        !(z0 < 0) && !(shared.g_raw > 10.0)) {
+    if (n != kMaxPasses && !(std::fabs(change) < kChangeTol) && same_bits(z0, z0_used) &&
+        !std::isnan(s) && !(z0 < 0) && !(shared.g_raw > 10.0)) {
       ++n;
       break;
     }
@@ -242,9 +244,9 @@ void require_positive_roughness(const RoughnessTable& table, std::string_view pa
   for (std::size_t i = 0; i < table.size(); ++i) {
     const double z0 = table[i];
     if (!(z0 > 0.0 && std::isfinite(z0))) {
-      error_stop(kErrorRead, 0,
-                 fmt::format("{}: roughness {} at direction {} is not positive", path, z0,
-                             10 * (i + 1)));
+      error_stop(
+          kErrorRead, 0,
+          fmt::format("{}: roughness {} at direction {} is not positive", path, z0, 10 * (i + 1)));
     }
   }
 }

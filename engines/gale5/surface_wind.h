@@ -46,16 +46,16 @@ TyphoonAt typhoon_from_record(double lat_deg, double lon_deg, double dp_hpa, dou
 
 // The part of a step shared by all sites.
 struct GradientStep {
-  double r = 0;      // distance centre to station, m, after cal_ug's floors
-  double az = 0;     // direction centre -> station, radians ccw from east
-  double f = 0;      // Coriolis parameter at the station, 1/s
-  GradientWind wind; // ug, vr, I, xi
-  double g_raw = 0;  // atan2(ug, vr) + az, before the wrap
-  double g = 0;      // gradient wind direction wrapped to (-pi, pi]
+  double r = 0;       // distance centre to station, m, after cal_ug's floors
+  double az = 0;      // direction centre -> station, radians ccw from east
+  double f = 0;       // Coriolis parameter at the station, 1/s
+  GradientWind wind;  // ug, vr, I, xi
+  double g_raw = 0;   // atan2(ug, vr) + az, before the wrap
+  double g = 0;       // gradient wind direction wrapped to (-pi, pi]
   // Terms of the roughness iteration that do not depend on the site.
-  double ug_over_I = 0;     // ug / I
-  double zg_factor = 0;     // 0.06f * ug / I
-  double inflow_factor = 0; // 100 * xi + 69
+  double ug_over_I = 0;      // ug / I
+  double zg_factor = 0;      // 0.06f * ug / I
+  double inflow_factor = 0;  // 100 * xi + 69
 };
 GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon);
 
@@ -79,22 +79,22 @@ struct KnownRoughnessTerms {
 // One step row of a site (names as in the result row).
 struct SiteStep {
   double ug = 0;
-  double g = 0;         // radians, wrapped
-  double us = 0;        // surface wind at height z, m/s
-  float usdir = 0;      // compass degrees the surface wind comes from
-  double usn = 0;       // us with random variation
+  double g = 0;     // radians, wrapped
+  double us = 0;    // surface wind at height z, m/s
+  float usdir = 0;  // compass degrees the surface wind comes from
+  double usn = 0;   // us with random variation
   float usdirn = 0;
-  float convUs = 0;     // us times speed-up ratio
-  float convDir = 0;    // deflected direction, 0..360
+  float convUs = 0;   // us times speed-up ratio
+  float convDir = 0;  // deflected direction, 0..360
   float convUn = 0;
   float conveDirn = 0;
-  double Up = 0;        // peak wind, computed in single precision
+  double Up = 0;  // peak wind, computed in single precision
   double hiII = 0;
-  double z = 0;         // effective height HEIGHT - d
+  double z = 0;  // effective height HEIGHT - d
   float varsigma = 0;
   float ranN = 0;
-  double alpha = 0;     // power-law exponent
-  int passes = 0;       // passes of the roughness iteration (1..100)
+  double alpha = 0;  // power-law exponent
+  int passes = 0;    // passes of the roughness iteration (1..100)
 };
 
 // The site's part of a step, with the standard normal deviate ranN of the

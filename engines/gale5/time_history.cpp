@@ -1,17 +1,17 @@
 #include "gale5/time_history.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
 #include <cerrno>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
+
+#include <fmt/format.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include "common/error_stop.h"
 #include "common/free_format.h"
@@ -65,7 +65,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool plain_real(std::string_view t) {
   if (t.empty()) return false;
   for (char c : t)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+      return false;
   return t[0] != '+';
 }
 
@@ -109,8 +110,9 @@ bool fast_decimal(std::string_view t, double& v) {
     }
     exp10 += eneg ? -e : e;
   }
-  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   double x = static_cast<double>(m);
   if (m != 0) {
     if (exp10 < -22 || exp10 > 22) return false;
@@ -158,10 +160,11 @@ bool parse_plain_line(std::string_view line, RecordValues& v) {
     if (pos < line.size() && line[pos] == ',') ++pos;
   }
   RecordValues r = v;
-  if (!parse_exact(tok[0], r.year) || !parse_exact(tok[1], r.number) || !parse_exact(tok[2], r.time) ||
-      !parse_exact(tok[3], r.lat) || !parse_exact(tok[4], r.lon) || !parse_exact(tok[5], r.pc) ||
-      !parse_exact(tok[6], r.dp) || !parse_exact(tok[7], r.rm) || !parse_exact(tok[8], r.c) ||
-      !parse_exact(tok[9], r.heading) || !parse_exact(tok[10], r.typhoon))
+  if (!parse_exact(tok[0], r.year) || !parse_exact(tok[1], r.number) ||
+      !parse_exact(tok[2], r.time) || !parse_exact(tok[3], r.lat) || !parse_exact(tok[4], r.lon) ||
+      !parse_exact(tok[5], r.pc) || !parse_exact(tok[6], r.dp) || !parse_exact(tok[7], r.rm) ||
+      !parse_exact(tok[8], r.c) || !parse_exact(tok[9], r.heading) ||
+      !parse_exact(tok[10], r.typhoon))
     return false;
   v = r;
   return true;
@@ -226,7 +229,8 @@ bool parse_step1_line(std::string_view line, RecordValues& v) {
 
 // One record by the free-format reader from the text that starts at `from`;
 // `lines_used` is set to the number of lines it took.
-int read_free_record(std::string_view rest, std::size_t max_lines, RecordValues& v, std::size_t& lines_used) {
+int read_free_record(std::string_view rest, std::size_t max_lines, RecordValues& v,
+                     std::size_t& lines_used) {
   std::size_t end = 0;
   for (std::size_t n = 0; n < max_lines && end < rest.size(); ++n) {
     const std::size_t nl = rest.find('\n', end);
@@ -235,9 +239,11 @@ int read_free_record(std::string_view rest, std::size_t max_lines, RecordValues&
   LineReader lines;
   lines.set_text(rest.substr(0, end));
   FreeReader in(lines);
-  const int st = in.read(v.year, v.number, v.time, v.lat, v.lon, v.pc, v.dp, v.rm, v.c, v.heading, v.typhoon);
+  const int st =
+      in.read(v.year, v.number, v.time, v.lat, v.lon, v.pc, v.dp, v.rm, v.c, v.heading, v.typhoon);
   lines_used = lines.line_number();
-  if (st == kReadEnd && end < rest.size()) return kReadEnd + 1000;  // window too short: caller widens it
+  if (st == kReadEnd && end < rest.size())
+    return kReadEnd + 1000;  // window too short: caller widens it
   return st;
 }
 
@@ -257,7 +263,8 @@ bool in_tables(const RecordValues& v, int32_t simu_year) {
          v.number >= -9999 && v.number <= 99999 && std::isfinite(v.time) && std::isfinite(v.pc) &&
          v.lat >= -90.0 && v.lat <= 90.0 && v.lon >= -360.0 && v.lon <= 360.0 && v.dp >= 0.0 &&
          v.dp <= static_cast<double>(kMaxDp) && v.rm > 0.0 && v.rm <= static_cast<double>(kMaxRm) &&
-         v.c >= 0.0 && v.c <= static_cast<double>(kMaxSpeed) && v.heading >= -720.0 && v.heading <= 720.0;
+         v.c >= 0.0 && v.c <= static_cast<double>(kMaxSpeed) && v.heading >= -720.0 &&
+         v.heading <= 720.0;
 }
 
 std::size_t line_end(std::string_view text, std::size_t pos) {
@@ -314,7 +321,8 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
   const std::string_view text = file.text();
 
   // Parts of whole lines, read side by side as long as every line is plain.
-  const std::size_t n_parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, text.size() / (1 << 20)));
+  const std::size_t n_parts =
+      std::max<std::size_t>(1, std::min<std::size_t>(threads, text.size() / (1 << 20)));
   std::vector<std::size_t> bounds{0};
   for (std::size_t k = 1; k < n_parts; ++k) {
     const std::size_t b = std::max(bounds.back(), k * text.size() / n_parts);
@@ -322,9 +330,13 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
   }
   bounds.push_back(text.size());
   std::vector<PlainPart> parts(n_parts);
-  parallel_blocks(n_parts, threads, [&](std::size_t b, std::size_t e) {
-    for (std::size_t k = b; k < e; ++k) read_plain_part(text, bounds[k], bounds[k + 1], simu_year, parts[k]);
-  }, 1);
+  parallel_blocks(
+      n_parts, threads,
+      [&](std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k)
+          read_plain_part(text, bounds[k], bounds[k + 1], simu_year, parts[k]);
+      },
+      1);
 
   std::size_t total = 0;
   for (const PlainPart& part : parts) total += part.records.size();
@@ -355,9 +367,11 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
       std::size_t used = 0;
       int st = read_free_record(line, 1, v, used);
       if (st == kReadEnd) st = kReadShortRow;
-      if (st != kReadOk) return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no)};
+      if (st != kReadOk)
+        return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no)};
     }
-    if (!in_tables(v, simu_year)) return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
+    if (!in_tables(v, simu_year))
+      return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
     records.push_back(to_record(v));
   }
   return {};

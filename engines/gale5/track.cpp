@@ -39,8 +39,9 @@ bool track_ended(float station_lat, float station_lon, float dp, float lat, floa
   return sdistnc(lat, lon, station_lat, station_lon) / 1000.0f > dsmax;
 }
 
-void write_track_record(std::string& out, int32_t year, int32_t number, float time, float lat, float lon,
-                        float dp, float rm, float c, float heading, float p_amb, int32_t number_again) {
+void write_track_record(std::string& out, int32_t year, int32_t number, float time, float lat,
+                        float lon, float dp, float rm, float c, float heading, float p_amb,
+                        int32_t number_again) {
   if (year == 0) return;
   // Fixed layout: I5 ',' I2 ',' then eight ' ' E12.5 ',' and I7, line end.
   constexpr std::size_t kBytes = 5 + 1 + 2 + 1 + 8 * 14 + 7 + 1;

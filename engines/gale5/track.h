@@ -31,8 +31,9 @@ bool track_ended(float station_lat, float station_lon, float dp, float lat, floa
 // Appends one time-history record: year (I5) ',' number (I2) ',', then eight
 // values ' ' E12.5 ',' (time, latitude, longitude, pc = p_amb - dp, dp, rm,
 // c, heading) and the number again (I7), and a line end. Nothing for year 0.
-void write_track_record(std::string& out, int32_t year, int32_t number, float time, float lat, float lon,
-                        float dp, float rm, float c, float heading, float p_amb, int32_t number_again);
+void write_track_record(std::string& out, int32_t year, int32_t number, float time, float lat,
+                        float lon, float dp, float rm, float c, float heading, float p_amb,
+                        int32_t number_again);
 
 // A standard normal deviate by the polar method on uniform_r276; the second
 // deviate of a pair is kept for the next call, and dropped when UNI_SEED is

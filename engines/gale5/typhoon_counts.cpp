@@ -1,9 +1,9 @@
 #include "gale5/typhoon_counts.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cerrno>
+
+#include <fmt/format.h>
 
 #include "common/error_stop.h"
 #include "common/free_format.h"
@@ -36,7 +36,9 @@ std::vector<int32_t> read_typhoon_counts(const std::string& path, int32_t simu_y
     if (digits.empty() || wider || !parse_int32(digits, n))
       error_stop(kErrorRead, kReadBadValue, fmt::format("{} line {}", found, lines.line_number()));
     if (n < 0)
-      error_stop(kErrorRead, 0, fmt::format("{} line {}: typhoon count {} is negative", found, lines.line_number(), n));
+      error_stop(
+          kErrorRead, 0,
+          fmt::format("{} line {}: typhoon count {} is negative", found, lines.line_number(), n));
     counts.push_back(n);
   }
   return counts;

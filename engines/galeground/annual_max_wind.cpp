@@ -5,22 +5,22 @@
 
 #include <fmt/format.h>
 
-#include "galeground/calwv.h"
 #include "common/console.h"
 #include "common/control_value.h"
 #include "common/engine_frame.h"
 #include "common/error_stop.h"
-#include "common/random.h"
 #include "common/free_format.h"
 #include "common/general.h"
 #include "common/geodesy.h"
-#include "galeground/ground_rows.h"
-#include "galeground/ground_track.h"
 #include "common/paths.h"
-#include "galeground/result_file.h"
+#include "common/random.h"
 #include "common/station_history.h"
 #include "common/text.h"
 #include "common/track_file.h"
+#include "galeground/calwv.h"
+#include "galeground/ground_rows.h"
+#include "galeground/ground_track.h"
+#include "galeground/result_file.h"
 #include "galeground/typhoon_list.h"
 #include "galeground/vground_parameters.h"
 
@@ -53,11 +53,14 @@ std::string result_folder(const std::string& parent, const std::string& name) {
 
 void annual_max_wind(const std::string& work_folder, const std::string& y2out_path,
                      const std::string& rdsct_path, const std::string& part3_result_path,
-                     const GeneralGroup& g, const VgroundParameters& p, const std::string& control_file) {
+                     const GeneralGroup& g, const VgroundParameters& p,
+                     const std::string& control_file) {
   const std::string sid = trim(station_id_text(g.STATION_ID));
 
-  const std::string anmax_folder = result_folder(result_folder(part3_result_path, kAnmaxFolder), sid + "/");
-  const std::string each_folder = result_folder(result_folder(part3_result_path, kEachTyphoonFolder), sid + "/");
+  const std::string anmax_folder =
+      result_folder(result_folder(part3_result_path, kAnmaxFolder), sid + "/");
+  const std::string each_folder =
+      result_folder(result_folder(part3_result_path, kEachTyphoonFolder), sid + "/");
 
   // Every input is read and checked, and every wind computed, before the
   // first result file is replaced: a run that stops leaves an earlier run's
@@ -65,7 +68,8 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
   const std::vector<ListedTyphoon> list = read_typhoon_list(y2out_path + "y2out" + sid);
   // The list runs in year order: a first year past its last writes no row.
   if (p.FITTING_YEAR_BEGIN > list.back().year) {
-    control_value_stop(control_file, "FITTING_YEAR_BEGIN", "after the last year of " + y2out_path + "y2out" + sid);
+    control_value_stop(control_file, "FITTING_YEAR_BEGIN",
+                       "after the last year of " + y2out_path + "y2out" + sid);
   }
 
   // A station the history does not hold stops the run (code 1) instead of
@@ -104,8 +108,8 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
       PointWind& w = winds[i][j];
       w.distance = ddistnc(q.lat, q.lon, site.lat, site.lon);
       if (!(q.dp > 0 && q.rm > 0)) continue;
-      const CalwvResult r = calwv({site.lat, site.lon, q.lat, q.lon, q.dp, q.rm, q.c, q.heading, z,
-                                   kCalwvRoughness});
+      const CalwvResult r =
+          calwv({site.lat, site.lon, q.lat, q.lon, q.dp, q.rm, q.c, q.heading, z, kCalwvRoughness});
       w.ug = r.ug;
       w.ug_dir = r.ug_dir * kRadToDeg;
       w.us = r.us;
@@ -116,11 +120,13 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
       // Every value must be a number its fixed fields can show (speeds in
       // F12.5, the gradient height in F15.6): never asterisks or nan.
       const bool shown = std::fabs(w.ug) < kSpeedFieldLimit && std::fabs(w.us) < kSpeedFieldLimit &&
-                         std::fabs(w.usn) < kSpeedFieldLimit && std::fabs(w.zgy) < kHeightFieldLimit &&
-                         std::isfinite(w.ug_dir) && std::isfinite(w.us_dir) && std::isfinite(w.usn_dir);
+                         std::fabs(w.usn) < kSpeedFieldLimit &&
+                         std::fabs(w.zgy) < kHeightFieldLimit && std::isfinite(w.ug_dir) &&
+                         std::isfinite(w.us_dir) && std::isfinite(w.usn_dir);
       if (!shown) {
-        error_stop(kErrorInternal, 0,
-                   fmt::format("ERROR wind out of range (calwv) in {}, point {}", track_paths[i], j + 1));
+        error_stop(
+            kErrorInternal, 0,
+            fmt::format("ERROR wind out of range (calwv) in {}, point {}", track_paths[i], j + 1));
       }
     }
   }
@@ -198,20 +204,23 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
 
 int vground_main(int argc, char** argv) {
   VgroundParameters p;
-  return start_engine(argc, argv, {"GaleGround.tvi", GroupSearch::from_start}, vground_group_spec(p), [&](EngineFrame& frame) {
-    check_vground_parameters(p, frame.control_file);
-    GeneralGroup& g = frame.general;
-    // All four are normalised before the first is tested. A key left blank
-    // names no folder and fails its test.
-    for (std::string* key : {&g.OBSFILEPATH, &g.Y2OUTPATH, &g.RDSCTPATH, &p.PART3_RESULTPATH})
-      normalise_folder_key(*key);
-    for (std::string* key : {&g.OBSFILEPATH, &g.Y2OUTPATH, &g.RDSCTPATH, &p.PART3_RESULTPATH})
-      require_folder(*key);
+  return start_engine(
+      argc, argv, {"GaleGround.tvi", GroupSearch::from_start}, vground_group_spec(p),
+      [&](EngineFrame& frame) {
+        check_vground_parameters(p, frame.control_file);
+        GeneralGroup& g = frame.general;
+        // All four are normalised before the first is tested. A key left blank
+        // names no folder and fails its test.
+        for (std::string* key : {&g.OBSFILEPATH, &g.Y2OUTPATH, &g.RDSCTPATH, &p.PART3_RESULTPATH})
+          normalise_folder_key(*key);
+        for (std::string* key : {&g.OBSFILEPATH, &g.Y2OUTPATH, &g.RDSCTPATH, &p.PART3_RESULTPATH})
+          require_folder(*key);
 
-    load_station_history(g);
-    init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
-    annual_max_wind(frame.work_folder, g.Y2OUTPATH, g.RDSCTPATH, p.PART3_RESULTPATH, g, p, frame.control_file);
-  });
+        load_station_history(g);
+        init_random(g.IS_UNI_SEED_RANDOM, g.UNI_SEED);
+        annual_max_wind(frame.work_folder, g.Y2OUTPATH, g.RDSCTPATH, p.PART3_RESULTPATH, g, p,
+                        frame.control_file);
+      });
 }
 
 }  // namespace tg::galeground

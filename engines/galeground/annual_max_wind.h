@@ -24,7 +24,8 @@ inline constexpr const char* kEachTyphoonFolder = "EachTyphoon/";
 // track and the point.
 void annual_max_wind(const std::string& work_folder, const std::string& y2out_path,
                      const std::string& rdsct_path, const std::string& part3_result_path,
-                     const GeneralGroup& g, const VgroundParameters& p, const std::string& control_file);
+                     const GeneralGroup& g, const VgroundParameters& p,
+                     const std::string& control_file);
 
 // GaleGround's main program; returns the exit code.
 int vground_main(int argc, char** argv);

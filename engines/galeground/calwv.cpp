@@ -105,7 +105,8 @@ CalwvResult calwv(const CalwvInput& in) {
   out.ug_n = out.ug + double(sigma * n);
   if (out.ug_n <= 0) out.ug_n = 1.0;
 
-  const windfield::Stability st = windfield::cal_ug_nochk(out.ug_n, r, f, in.dp, in.rm, in.c, theta);
+  const windfield::Stability st =
+      windfield::cal_ug_nochk(out.ug_n, r, f, in.dp, in.rm, in.c, theta);
   const SurfaceReduction sn = reduce_to_surface(out.ug_n, st.I, st.xi, in.z, in.z0, "Ron ");
   out.usn = sn.us;
   out.usn_dir = out.ug_dir + sn.turn;

@@ -41,9 +41,9 @@ double power_law_alpha(double z0);
 struct CalwvInput {
   double site_lat = 0, site_lon = 0;      // radians
   double centre_lat = 0, centre_lon = 0;  // radians
-  double dp = 0;       // pressure depth (Pa)
-  double rm = 0;       // radius of maximum wind (m)
-  double c = 0;        // translation speed (m/s)
+  double dp = 0;                          // pressure depth (Pa)
+  double rm = 0;                          // radius of maximum wind (m)
+  double c = 0;                           // translation speed (m/s)
   double heading = 0;  // direction of motion (radians, counterclockwise from east)
   double z = 0;        // height above the displacement plane (m)
   double z0 = 0;       // roughness length (m)

@@ -51,9 +51,21 @@ std::string dir_out_row(int32_t year_index, const std::string& yyid, const Point
 
 std::string point_fields(const GroundPoint& p, const PointWind& w, const std::string& time) {
   std::string row;
-  const double values[] = {double(p.hour), p.lat,         p.lon,          w.us,      w.us_dir,
-                           w.ug,           w.ug_dir,      w.zgy,          p.pc,      w.distance / 1000.0,
-                           p.rm / 1000.0,  p.c * 3.6,     p.heading * kRadToDeg, w.usn, w.usn_dir};
+  const double values[] = {double(p.hour),
+                           p.lat,
+                           p.lon,
+                           w.us,
+                           w.us_dir,
+                           w.ug,
+                           w.ug_dir,
+                           w.zgy,
+                           p.pc,
+                           w.distance / 1000.0,
+                           p.rm / 1000.0,
+                           p.c * 3.6,
+                           p.heading * kRadToDeg,
+                           w.usn,
+                           w.usn_dir};
   for (double v : values) {
     append_f(row, v, 15, 6);
     row += ',';
@@ -77,15 +89,22 @@ std::string typhoon_file_row(int32_t index, const GroundPoint& p, const PointWin
 
 std::string time_text(const GroundPoint& p, std::string& minutes) {
   const float t = (p.hour - std::trunc(p.hour)) * 10.0f;
-  if (t <= 0.01f) minutes = "00";
-  else if (t < 2.01f) minutes = "10";
-  else if (t < 3.01f) minutes = "20";
-  else if (t < 5.01f) minutes = "30";
-  else if (t < 7.01f) minutes = "40";
-  else if (t < 8.01f) minutes = "50";
+  if (t <= 0.01f)
+    minutes = "00";
+  else if (t < 2.01f)
+    minutes = "10";
+  else if (t < 3.01f)
+    minutes = "20";
+  else if (t < 5.01f)
+    minutes = "30";
+  else if (t < 7.01f)
+    minutes = "40";
+  else if (t < 8.01f)
+    minutes = "50";
   const int hour = int(std::trunc(p.hour));
   return fmt::format("{:02d}/{:02d} {}:{}", std::clamp<int>(p.month, 0, 99),
-                     std::clamp<int>(p.day, 0, 99), right(std::to_string(std::clamp(hour, 0, 99)), 2), minutes);
+                     std::clamp<int>(p.day, 0, 99),
+                     right(std::to_string(std::clamp(hour, 0, 99)), 2), minutes);
 }
 
 std::vector<std::string> AnnualRows::close_year(int32_t year, const YearMax& m) {

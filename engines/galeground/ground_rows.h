@@ -16,7 +16,8 @@ inline constexpr const char* kAnmaxTitle =
     "output from vground5--annual maximum wind speed (gradient and ground)";
 std::string anmax_columns();
 std::string tymax_columns();
-inline constexpr const char* kDirOutTitle = "yy(j),yyid(j),i,ug,ugdir*r2d,us,usdir*r2d,usn,usdirn*r2d";
+inline constexpr const char* kDirOutTitle =
+    "yy(j),yyid(j),i,ug,ugdir*r2d,us,usdir*r2d,usn,usdirn*r2d";
 inline constexpr const char* kAllTyphoonTitle =
     "number,yyid,i,m,d,h,cn(i),ce(i),Us,THETAs,Ug,THETAg,zgy,pc,Distance,Rm,c,dir,Usn,Usdirn,Time";
 // The per-typhoon file's header (80 characters).

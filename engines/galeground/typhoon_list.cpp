@@ -10,8 +10,8 @@
 #include "common/error_stop.h"
 #include "common/free_format.h"
 #include "common/paths.h"
-#include "galeground/result_file.h"
 #include "common/text.h"
+#include "galeground/result_file.h"
 
 namespace tg::galeground {
 
@@ -31,7 +31,8 @@ std::vector<std::string_view> split_commas(std::string_view line) {
   std::vector<std::string_view> fields;
   for (std::size_t start = 0;;) {
     const std::size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    fields.push_back(line.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) return fields;
     start = comma + 1;
   }
@@ -61,7 +62,8 @@ std::vector<ListedTyphoon> read_typhoon_list(const std::string& path) {
   }
   if (!iequals(trim(split_commas(line).front()), "yyid")) stop_at_row(file, kReadBadValue);
   if (n < 1) {
-    error_stop(kErrorInternal, 0, "ERROR lines<=0 in the typhoon list: no typhoon selected in " + file.name());
+    error_stop(kErrorInternal, 0,
+               "ERROR lines<=0 in the typhoon list: no typhoon selected in " + file.name());
   }
 
   std::vector<ListedTyphoon> list;
@@ -70,13 +72,15 @@ std::vector<ListedTyphoon> read_typhoon_list(const std::string& path) {
     if (trim(line).empty()) continue;
     const std::vector<std::string_view> fields = split_commas(line);
     // A row with other than the record's fields was cut or damaged.
-    if (fields.size() != kRecordFields) stop_at_row(file, fields.size() < kRecordFields ? kReadShortRow : kReadBadValue);
+    if (fields.size() != kRecordFields)
+      stop_at_row(file, fields.size() < kRecordFields ? kReadShortRow : kReadBadValue);
     ListedTyphoon t;
     t.yyid = trim(fields.front());
     t.line = file.line_number();
     // The identifier names the track files: four digits, as the closest-
     // approach engine writes it.
-    const bool digits = t.yyid.size() == 4 && t.yyid.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits =
+        t.yyid.size() == 4 && t.yyid.find_first_not_of("0123456789") == std::string::npos;
     if (!digits || !parse_int32(t.yyid, t.id)) stop_at_row(file, kReadBadValue);
     t.yy = t.id / 100;
     t.year = full_year(t.yy);

@@ -10,11 +10,11 @@
 namespace tg::galeground {
 
 struct ListedTyphoon {
-  std::string yyid;     // identifier text, at most 4 characters, no blanks
-  int32_t id = 0;       // the identifier as a number (two digits year, two number)
-  int32_t yy = 0;       // two-digit year, id div 100
-  int32_t year = 0;     // full year: 20yy below 51, else 19yy
-  std::size_t line = 0; // line of the list it stands on
+  std::string yyid;      // identifier text, at most 4 characters, no blanks
+  int32_t id = 0;        // the identifier as a number (two digits year, two number)
+  int32_t yy = 0;        // two-digit year, id div 100
+  int32_t year = 0;      // full year: 20yy below 51, else 19yy
+  std::size_t line = 0;  // line of the list it stands on
 };
 
 int32_t full_year(int32_t yy);

@@ -41,7 +41,8 @@ GroupSpec calucwsr_group_spec(CalucwsrParameters& p) {
         .add_component("TU_SITE", c + "SIGMA_N", n, component_field(p, j, &TuComponent::SIGMA_N))
         .add_component("TU_SITE", c + "U", n, component_field(p, j, &TuComponent::U))
         .add_component("TU_SITE", c + "THETA_D", n, component_field(p, j, &TuComponent::THETA_D))
-        .add_component("TU_SITE", c + "SIGMA_U_P2", n, component_field(p, j, &TuComponent::SIGMA_U_P2))
+        .add_component("TU_SITE", c + "SIGMA_U_P2", n,
+                       component_field(p, j, &TuComponent::SIGMA_U_P2))
         .add_component("TU_SITE", c + "SIGMA_U", n, component_field(p, j, &TuComponent::SIGMA_U))
         .add_component("TU_SITE", c + "SIGMA_P", n, component_field(p, j, &TuComponent::SIGMA_P))
         .add_component("TU_SITE", c + "SIGMA_T", n, component_field(p, j, &TuComponent::SIGMA_T))

@@ -16,15 +16,15 @@ inline constexpr std::size_t kMaxTuSites = 1000;
 
 // One wind-speed estimate of a site: 1 = R, 2 = F.
 struct TuComponent {
-  int32_t N = 0;        // sample size
-  float SIGMA_N = 0;    // standard deviation of the sample
-  float U = 0;          // recurrence wind speed (m/s)
-  float THETA_D = 0;    // its direction
-  float SIGMA_U_P2 = 0; // computed: variance of the quantile
-  float SIGMA_U = 0;    // computed: its standard error
-  float SIGMA_P = 0;    // computed: database-length error
-  float SIGMA_T = 0;    // computed: total error
-  float U_RESULT = 0;   // computed: U plus the total error
+  int32_t N = 0;         // sample size
+  float SIGMA_N = 0;     // standard deviation of the sample
+  float U = 0;           // recurrence wind speed (m/s)
+  float THETA_D = 0;     // its direction
+  float SIGMA_U_P2 = 0;  // computed: variance of the quantile
+  float SIGMA_U = 0;     // computed: its standard error
+  float SIGMA_P = 0;     // computed: database-length error
+  float SIGMA_T = 0;     // computed: total error
+  float U_RESULT = 0;    // computed: U plus the total error
 };
 
 struct TuSite {

@@ -9,7 +9,6 @@
 
 namespace tg::windfield {
 
-
 namespace {
 
 // Radial derivatives of the pressure field p(r) = pc + dp*exp(-rm/r).
@@ -39,8 +38,8 @@ GradientWind cal_ug(double& r, double f, double dp, double rm, double c, double 
   GradientWind w;
   w.ug = -h + std::sqrt(D);
   w.vr = 0.0;
-  const double dV = (-f * w.ug + P1 / kAirDensity + r * P2 / kAirDensity) /
-                    (2.0 * w.ug + f * r - K);
+  const double dV =
+      (-f * w.ug + P1 / kAirDensity + r * P2 / kAirDensity) / (2.0 * w.ug + f * r - K);
   const double A = f + w.ug / r + dV;
   const double B = f + 2.0 * w.ug / r;
   w.I = std::sqrt(B) * std::sqrt(A);

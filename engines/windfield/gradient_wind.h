@@ -44,6 +44,8 @@ void wrap_symmetric(double& a, double b);
 // Compass direction the wind comes from (degrees clockwise from north, in
 // [0, 360) for math angles in (-180, 180]) of a math angle in degrees
 // (counterclockwise from east, the direction the wind blows towards).
-inline double compass_from_math(double d) { return d > -90.0 ? 360.0 - d - 90.0 : 360.0 - d - 450.0; }
+inline double compass_from_math(double d) {
+  return d > -90.0 ? 360.0 - d - 90.0 : 360.0 - d - 450.0;
+}
 
 }  // namespace tg::windfield

@@ -1,10 +1,10 @@
 // Time per call of the random generator and the special functions that the
 // simulating engines call once per draw (Google Benchmark reports ns per
 // iteration, one call per iteration).
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <cstdint>
+
+#include <benchmark/benchmark.h>
 
 #include "common/random.h"
 #include "common/special_functions.h"

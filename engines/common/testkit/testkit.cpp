@@ -1,10 +1,7 @@
 #include "common/testkit/testkit.h"
 
-#include "common/error.h"
-
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -14,6 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include <sys/wait.h>
+
+#include "common/error.h"
 
 extern char** environ;
 
@@ -49,8 +50,8 @@ std::string read_file(const std::string& path, bool* ok) {
 
 bool exists(const std::string& path) { return fs::exists(path); }
 
-RunResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
-                      const std::string& stdin_text) {
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd, const std::string& stdin_text) {
   TempDir io;
   const std::string out_path = io / "out.txt";
   const std::string in_path = io / "in.txt";
@@ -58,8 +59,10 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, stdin_text.empty() ? "/dev/null" : in_path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 0, stdin_text.empty() ? "/dev/null" : in_path.c_str(),
+                                   O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
@@ -81,9 +84,13 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   return result;
 }
 
-std::string engine_path(const std::string& name) { return std::string(TALVEN_ENGINE_DIR) + "/" + name; }
+std::string engine_path(const std::string& name) {
+  return std::string(TALVEN_ENGINE_DIR) + "/" + name;
+}
 
-std::string source_path(const std::string& relative) { return std::string(TALVEN_SOURCE_DIR) + "/" + relative; }
+std::string source_path(const std::string& relative) {
+  return std::string(TALVEN_SOURCE_DIR) + "/" + relative;
+}
 
 CaughtError catch_error(const std::function<void()>& statement) {
   CaughtError caught;
@@ -92,7 +99,8 @@ CaughtError catch_error(const std::function<void()>& statement) {
   } catch (const tg::Error& e) {
     caught.thrown = true;
     caught.exit_code = e.exit_code();
-    for (const std::string& line : e.console_lines()) caught.text += (caught.text.empty() ? "" : "\n") + line;
+    for (const std::string& line : e.console_lines())
+      caught.text += (caught.text.empty() ? "" : "\n") + line;
   }
   return caught;
 }
@@ -109,6 +117,8 @@ int64_t ulp_distance(double a, double b) {
   return d > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(d);
 }
 
-bool within_relative(double a, double b, double rel) { return std::fabs(a - b) <= rel * std::fabs(b); }
+bool within_relative(double a, double b, double rel) {
+  return std::fabs(a - b) <= rel * std::fabs(b);
+}
 
 }  // namespace tg::testing

@@ -3,14 +3,14 @@
 // thrown by the libraries, and tolerances.
 #pragma once
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace tg::testing {
 
@@ -37,8 +37,8 @@ std::string read_file(const std::string& path, bool* ok = nullptr);
 bool exists(const std::string& path);
 
 struct RunResult {
-  int exit_code = -1;   // the process's exit code; -1 when it ended by a signal
-  std::string output;   // standard output and standard error, interleaved
+  int exit_code = -1;  // the process's exit code; -1 when it ended by a signal
+  std::string output;  // standard output and standard error, interleaved
 };
 
 // Runs a program with an argument vector in `cwd`, standard input from
@@ -80,14 +80,16 @@ bool within_relative(double a, double b, double rel);
 
 // The statement throws tg::Error whose exit code is `exit_code` and whose
 // console text matches `matcher` (a gmock matcher or a regular expression).
-#define EXPECT_ENGINE_ERROR(statement_, code_, matcher_)                                         \
-  do {                                                                                           \
+#define EXPECT_ENGINE_ERROR(statement_, code_, matcher_)                                        \
+  do {                                                                                          \
     const ::tg::testing::CaughtError caught_ = ::tg::testing::catch_error([&] { statement_; }); \
-    EXPECT_TRUE(caught_.thrown) << "no tg::Error from: " #statement_;                            \
-    EXPECT_EQ(caught_.exit_code, (code_)) << caught_.text;                                       \
-    EXPECT_THAT(caught_.text, ::tg::testing::text_matcher(matcher_));                            \
+    EXPECT_TRUE(caught_.thrown) << "no tg::Error from: " #statement_;                           \
+    EXPECT_EQ(caught_.exit_code, (code_)) << caught_.text;                                      \
+    EXPECT_THAT(caught_.text, ::tg::testing::text_matcher(matcher_));                           \
   } while (0)
 
 // a and b at most `ulps` units in the last place apart.
-#define EXPECT_ULP_NEAR(a, b, ulps) EXPECT_LE(::tg::testing::ulp_distance((a), (b)), (ulps)) << (a) << " vs " << (b)
-#define EXPECT_REL_NEAR(a, b, rel) EXPECT_TRUE(::tg::testing::within_relative((a), (b), (rel))) << (a) << " vs " << (b)
+#define EXPECT_ULP_NEAR(a, b, ulps) \
+  EXPECT_LE(::tg::testing::ulp_distance((a), (b)), (ulps)) << (a) << " vs " << (b)
+#define EXPECT_REL_NEAR(a, b, rel) \
+  EXPECT_TRUE(::tg::testing::within_relative((a), (b), (rel))) << (a) << " vs " << (b)

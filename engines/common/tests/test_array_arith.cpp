@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <complex>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/array_arith.h"
 
@@ -160,8 +160,8 @@ TEST(ArrayArith, PolynomialValues) {
   many[4] = 0.7f;
   EXPECT_EQ(poly_at_rv(many, c)[4], horner(0.7f));
   // Masked: only the true points count towards the choice, the rest are 0.
-  const std::vector<float> masked = poly_at_masked_rv(many, c, {false, false, false, false, true,
-                                                                 false, false, false, false, true});
+  const std::vector<float> masked = poly_at_masked_rv(
+      many, c, {false, false, false, false, true, false, false, false, false, true});
   EXPECT_EQ(masked[4], poly_at_r(0.7f, c));
   EXPECT_EQ(masked[0], 0.0f);
   EXPECT_EQ(masked[9], poly_at_r(-0.3f, c));
@@ -195,7 +195,8 @@ TEST(ArrayArith, UnitRoots) {
 }
 
 TEST(ArrayArith, OuterScatterAndDiagonal) {
-  const ColumnMatrix<float> d = outer_diff_r(std::vector<float>{1, 2}, std::vector<float>{10, 20, 30});
+  const ColumnMatrix<float> d =
+      outer_diff_r(std::vector<float>{1, 2}, std::vector<float>{10, 20, 30});
   ASSERT_EQ(d.rows(), 2);
   ASSERT_EQ(d.cols(), 3);
   EXPECT_EQ(d(1, 2), 2.0f - 30.0f);

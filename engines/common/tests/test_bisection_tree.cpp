@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "common/bisection_tree.h"
-#include "common/tests/plain_bisection.h"
 #include "common/special_functions.h"
+#include "common/tests/plain_bisection.h"
 
 namespace tg {
 namespace {
@@ -50,7 +50,9 @@ TEST(MidpointTree, SearchesEqualThePlainBisection) {
       {"wave", [](float x) { return std::sin(7.0f * x); }, 0.0f, 2.0f, 1e-6f, 10, 80},
       {"falling", [](float x) { return -x; }, 0.0f, 4.0f, 1e-6f, 5, 80},
       {"no numbers inside",
-       [](float x) { return x <= 0.0f ? -1.0f : x >= 1.0f ? 1.0f : std::nanf(""); }, 0.0f, 1.0f,
+       [](float x) { return x <= 0.0f   ? -1.0f
+                            : x >= 1.0f ? 1.0f
+                                        : std::nanf(""); }, 0.0f, 1.0f,
        0.0f, 7, 40},
   };
   for (const Case& c : cases) {
@@ -75,7 +77,8 @@ float counted_square(float x) {
 TEST(MidpointTree, KeptLevelsAreNotEvaluatedAgain) {
   MidpointTree tree(0.0f, 2.0f, 6);
   auto calls = [&](float target) {
-    const std::optional<float> want = plain_bisection(counted_square, 0.0f, 2.0f, 1e-6f, target, 80);
+    const std::optional<float> want =
+        plain_bisection(counted_square, 0.0f, 2.0f, 1e-6f, target, 80);
     g_calls = 0;
     EXPECT_EQ(tree.search(counted_square, 0.0f - target, 1e-6f, target, 80), want);
     return g_calls;

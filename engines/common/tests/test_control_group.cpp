@@ -1,9 +1,9 @@
 // The control-group reader: the forms the GUI writers and hand-written files
 // use, the two search modes, and malformed entries.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/control_group.h"
 #include "common/text.h"
@@ -27,7 +27,8 @@ GroupSpec spec_for(Record& rec) {
   GroupSpec spec("Test_Group");
   spec.add("I", rec.i).add("r", rec.r).add("D", rec.d).add("B", rec.b).add("S", rec.s);
   spec.add_array("A", rec.a.size(), [&rec](std::size_t k) { return FreeTarget(&rec.a[k - 1]); });
-  spec.add_component("SITE", "Z0", rec.z0.size(), [&rec](std::size_t k) { return FreeTarget(&rec.z0[k - 1]); });
+  spec.add_component("SITE", "Z0", rec.z0.size(),
+                     [&rec](std::size_t k) { return FreeTarget(&rec.z0[k - 1]); });
   spec.add_component("site", "name", rec.label.size(),
                      [&rec](std::size_t k) { return FreeTarget(&rec.label[k - 1]); });
   for (std::size_t j = 1; j <= 2; ++j)

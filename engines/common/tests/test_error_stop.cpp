@@ -19,7 +19,9 @@ TEST(ErrorStop, LinesAndExitCodes) {
     std::string output;
   };
   const Case cases[] = {
-      {{"stop", "2", "19", "C:\\cases\\A\\Gale2.tvi"}, 2, " file read error!! ecode=(19) [C:\\cases\\A\\Gale2.tvi]\n"},
+      {{"stop", "2", "19", "C:\\cases\\A\\Gale2.tvi"},
+       2,
+       " file read error!! ecode=(19) [C:\\cases\\A\\Gale2.tvi]\n"},
       {{"stop", "2", "0", "   "}, 2, " file read error!!\n"},
       {{"stop", "1", "-1", "  /x/y"}, 1, " Cannot find file or folder!! ecode=(-1) [/x/y]\n"},
       {{"stop", "3", "12"}, 3, " allocation error!! ecode=(12)\n"},

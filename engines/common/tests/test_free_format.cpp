@@ -96,7 +96,10 @@ TEST(FreeReader, ArraysAndLogicals) {
 TEST(FreeLine, Layout) {
   EXPECT_EQ((FreeLine() << "abc" << int32_t(5)).str(), " abc           5");
   EXPECT_EQ((FreeLine() << int32_t(5) << int32_t(-6)).str(), "           5          -6");
-  EXPECT_EQ((FreeLine() << "nrerror: tag:" << "gammln_s arg").str(), " nrerror: tag:gammln_s arg");
+  EXPECT_EQ((FreeLine() << "nrerror: tag:"
+                        << "gammln_s arg")
+                .str(),
+            " nrerror: tag:gammln_s arg");
   EXPECT_EQ((FreeLine() << 35.6581 << 2.0 << 0.1f).str(), " 35.6581 2.0 0.1");
   EXPECT_EQ((FreeLine() << int32_t(3) << "finish").str(), "           3 finish");
   // What the writer writes, the reader reads back exactly.

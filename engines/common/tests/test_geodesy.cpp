@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "common/geodesy.h"
 #include "common/testkit/testkit.h"
@@ -30,7 +30,8 @@ TEST(Geodesy, DistanceByTheMidLatitudeSeries) {
       {{35.68, 139.76, 34.69, 135.50}, 403168.4199},
   };
   for (const Case& c : cases) {
-    const double lat1 = rad(c.p.lat1), lon1 = rad(c.p.lon1), lat2 = rad(c.p.lat2), lon2 = rad(c.p.lon2);
+    const double lat1 = rad(c.p.lat1), lon1 = rad(c.p.lon1), lat2 = rad(c.p.lat2),
+                 lon2 = rad(c.p.lon2);
     double d = 0;
     DDISTNC(&d, &lat1, &lon1, &lat2, &lon2);
     EXPECT_REL_NEAR(d, c.metres, 1e-9);
@@ -59,7 +60,8 @@ TEST(Geodesy, DirectionCounterClockwiseFromEast) {
       {{35.68, 139.76, 34.69, 135.50}, -2.886112029947176},  // stays within -pi..pi
   };
   for (const Case& c : cases) {
-    const double lat1 = rad(c.p.lat1), lon1 = rad(c.p.lon1), lat2 = rad(c.p.lat2), lon2 = rad(c.p.lon2);
+    const double lat1 = rad(c.p.lat1), lon1 = rad(c.p.lon1), lat2 = rad(c.p.lat2),
+                 lon2 = rad(c.p.lon2);
     double a = 0;
     DAZMTH(&a, &lat1, &lon1, &lat2, &lon2);
     // The arccosine of the vector method loses digits near 0 and pi.
@@ -89,8 +91,8 @@ TEST(Geodesy, CosinePastOneByRoundingIsClamped) {
   const double east = tg::dazmth(0.22690153558747483, 0.27348750238459063, 0.22690153491495402,
                                  0.27356586188459675);
   EXPECT_EQ(east, 0.0);
-  const double west = tg::dazmth(-0.0011655039440454651, -1.0794380226557343,
-                                 -0.001165503730148662, -1.0800529516978767);
+  const double west = tg::dazmth(-0.0011655039440454651, -1.0794380226557343, -0.001165503730148662,
+                                 -1.0800529516978767);
   EXPECT_EQ(std::fabs(west), kPi);
   // The guarded twin cannot leave -1..1 in the first place.
   EXPECT_TRUE(std::isfinite(tg::dazmth2(0.22690153558747483, 0.27348750238459063,

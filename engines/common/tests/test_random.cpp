@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <limits>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/random.h"
 #include "common/testkit/testkit.h"
@@ -32,7 +32,7 @@ TEST(R276, FirstDeviatesOfKnownSeeds) {
   };
   const Case cases[] = {
       {0, {0.28538093f, 0.253358215f, 0.093468532f}},
-      {-7, {0.452060401f, 0.888513029f, 0.317874074f}},  // starts as from 7
+      {-7, {0.452060401f, 0.888513029f, 0.317874074f}},     // starts as from 7
       {12345, {0.655416369f, 0.200995207f, 0.893622458f}},  // positive: no initialisation
       // -2147483648 negates to itself in two's complement, so it starts from 1 like 0.
       {std::numeric_limits<int32_t>::min(), {0.28538093f, 0.253358215f, 0.093468532f}},

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
 
-#include "common/tests/plain_bisection.h"
+#include <gtest/gtest.h>
+
 #include "common/special_functions.h"
 #include "common/testkit/testkit.h"
+#include "common/tests/plain_bisection.h"
 
 using namespace tg;
 
@@ -20,7 +20,7 @@ TEST(IncompleteGamma, KnownValuesOnBothBranches) {
   // P(1, x) = 1 - exp(-x); P(1/2, x) = erf(sqrt(x)). x < a + 1 takes the
   // series, the others the continued fraction.
   const Case cases[] = {
-      {1.0f, 0.5f, 1 - std::exp(-0.5)}, {1.0f, 3.0f, 1 - std::exp(-3.0)},
+      {1.0f, 0.5f, 1 - std::exp(-0.5)},       {1.0f, 3.0f, 1 - std::exp(-3.0)},
       {0.5f, 0.1f, std::erf(std::sqrt(0.1))}, {0.5f, 2.0f, std::erf(std::sqrt(2.0))},
       {0.5f, 8.0f, std::erf(std::sqrt(8.0))},
   };
@@ -43,7 +43,7 @@ TEST(LogGamma, LanczosValues) {
   EXPECT_NEAR(gammln_s(1.0f), 0.0f, 1e-6);
   EXPECT_NEAR(gammln_s(2.0f), 0.0f, 1e-6);
   EXPECT_REL_NEAR(gammln_s(0.5f), 0.5 * std::log(std::acos(-1.0)), 2e-6);  // ln sqrt(pi)
-  EXPECT_REL_NEAR(gammln_s(10.0f), std::log(362880.0), 1e-6);             // ln 9!
+  EXPECT_REL_NEAR(gammln_s(10.0f), std::log(362880.0), 1e-6);              // ln 9!
   EXPECT_EQ(gammln_r4(3.7f), gammln_s(3.7f));
 }
 
@@ -94,7 +94,8 @@ TEST(Normal, KeptMidpointsGiveTheBitsOfThePlainBisection) {
   // Not a number has no bracket check to fail and searches from the top.
   p.push_back(std::numeric_limits<float>::quiet_NaN());
   for (const float q : p) {
-    const std::optional<float> want = reference::plain_bisection(normal_cdf, -20.0f, 20.0f, 1e-6f, q, 80);
+    const std::optional<float> want =
+        reference::plain_bisection(normal_cdf, -20.0f, 20.0f, 1e-6f, q, 80);
     ASSERT_TRUE(want.has_value()) << q;
     ASSERT_EQ(reference::bits(inverse_normal(q)), reference::bits(*want)) << q;
   }

@@ -1,10 +1,9 @@
 // The station-history database: loading a folder of station files and the
 // record valid at a date.
-#include <gtest/gtest.h>
-
+#include <filesystem>
 #include <string>
 
-#include <filesystem>
+#include <gtest/gtest.h>
 
 #include "common/engine_frame.h"
 #include "common/general.h"
@@ -23,7 +22,10 @@ class StationHistory : public ::testing::Test {
  protected:
   void SetUp() override {
     // The file the desktop program writes for a user-defined site.
-    write_file(dir / "101", "101,Base site\r\nUSER_DEFINE_SITE\r\nrem\r\nrem\r\n1951,01,01,35,39.486,139,44.4814,10.0\r\n");
+    write_file(
+        dir / "101",
+        "101,Base "
+        "site\r\nUSER_DEFINE_SITE\r\nrem\r\nrem\r\n1951,01,01,35,39.486,139,44.4814,10.0\r\n");
     // Moves, out of date order, two records on one date, a blank line and a
     // record with extra values.
     write_file(dir / "102", std::string("   102      Moving station\n") + kHead +
@@ -35,14 +37,17 @@ class StationHistory : public ::testing::Test {
                                 "1980 6 15 34 0 134 0 5\n");
     // Nine records load.
     std::string nine = std::string("103,Nine\n") + kHead;
-    for (int k = 1; k <= 9; ++k) nine += std::to_string(1950 + k) + ",1,1," + std::to_string(30 + k) + ",0,135,0,0\n";
+    for (int k = 1; k <= 9; ++k)
+      nine += std::to_string(1950 + k) + ",1,1," + std::to_string(30 + k) + ",0,135,0,0\n";
     write_file(dir / "103", nine);
     write_file(dir / "104", std::string("104,No records\n") + kHead);
     // A letter where a number belongs: the station stays unknown, and the
     // station after it is still loaded.
     write_file(dir / "105", std::string("105,Broken\n") + kHead + "1951,01,01,3x,0,135,0,0\n");
-    write_file(dir / "106", std::string("106,After broken\n") + kHead + "1951,01,01,36,0,136,0,0\n");
-    write_file(dir / "107", std::string("STATION  107 letters in the number field\n") + kHead + "1951,1,1,1,0,1,0,0\n");
+    write_file(dir / "106",
+               std::string("106,After broken\n") + kHead + "1951,01,01,36,0,136,0,0\n");
+    write_file(dir / "107", std::string("STATION  107 letters in the number field\n") + kHead +
+                                "1951,1,1,1,0,1,0,0\n");
     write_file(dir / "108", "108,Short\nrem\nrem\n");
     write_file(dir / "099", std::string("099,Below range\n") + kHead + "1951,1,1,1,0,1,0,0\n");
     int32_t status = 99;
@@ -73,12 +78,12 @@ TEST_F(StationHistory, RecordValidAtADate) {
     double lat;  // identifies the record
   };
   const Case cases[] = {
-      {1940, 1, 1, 30},    // before every record: the first record
-      {1955, 1, 1, 31},    // backward scan takes the last record not later, in file order
-      {1965, 1, 1, 31},    // records are not sorted
-      {1970, 1, 1, 33},    // the exact date; of two on one date the later in the file
-      {1980, 6, 14, 33},   // a day before the last record
-      {1980, 6, 15, 34},   // the last record
+      {1940, 1, 1, 30},   // before every record: the first record
+      {1955, 1, 1, 31},   // backward scan takes the last record not later, in file order
+      {1965, 1, 1, 31},   // records are not sorted
+      {1970, 1, 1, 33},   // the exact date; of two on one date the later in the file
+      {1980, 6, 14, 33},  // a day before the last record
+      {1980, 6, 15, 34},  // the last record
       {2001, 3, 31, 34},
   };
   for (const Case& c : cases) {
@@ -124,13 +129,16 @@ TEST(StationHistoryDamage, TheRunsStationStopsNamingFileAndLine) {
        "ecode=(5010) [{F}, line 6]"},
       {"height 1e300", head + "1951,01,01,35,0,135,0,1e300\n", 2, "ecode=(5010) [{F}, line 5]"},
       {"month 13", head + "1951,13,01,35,0,135,0,10\n", 2, "ecode=(5010) [{F}, line 5]"},
-      {"year of six digits", head + "195101,01,01,35,0,135,0,10\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"year of six digits", head + "195101,01,01,35,0,135,0,10\n", 2,
+       "ecode=(5010) [{F}, line 5]"},
       {"short row", head + "1951,01,01,35,0\n135,0,10\n", 2, "ecode=(-2) [{F}, line 5]"},
-      {"cut last line", head + "1951,01,01,35,0,135,0,10\n1990,01,01,35,0,13", 2, "ecode=(-2) [{F}, line 6]"},
+      {"cut last line", head + "1951,01,01,35,0,135,0,10\n1990,01,01,35,0,13", 2,
+       "ecode=(-2) [{F}, line 6]"},
       {"no record", head, 2, "ecode=(-1) [{F}, line 4]"},
       {"head cut short", "101,Site\nrem\n", 2, "ecode=(-1) [{F}, line 2]"},
       {"empty", "", 2, "ecode=(-1) [{F}, line 1]"},
-      {"letters in the number field", std::string("STATION 101\n") + kHead + "1951,1,1,35,0,135,0,0\n", 2,
+      {"letters in the number field",
+       std::string("STATION 101\n") + kHead + "1951,1,1,35,0,135,0,0\n", 2,
        "ecode=(5010) [{F}, line 1]"},
   };
   for (const Case& c : cases) {
@@ -158,7 +166,8 @@ TEST(StationHistoryDamage, TheRunsStationStopsNamingFileAndLine) {
   for (const int32_t station : {101, 102}) {
     g.STATION_ID = station;
     EXPECT_ENGINE_ERROR(require_station_position(g), 1,
-                        ::testing::EndsWith("Cannot find file or folder!! [" + goi_station_file(dir.path(), station) + "]"));
+                        ::testing::EndsWith("Cannot find file or folder!! [" +
+                                            goi_station_file(dir.path(), station) + "]"));
   }
 }
 

@@ -1,11 +1,11 @@
 // Reading typhoon tracks: identifiers, the choice of form, the text rules
 // (empty fields, early slash, continued lines) and the binary layout.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/binary_io.h"
 #include "common/testkit/testkit.h"
@@ -67,9 +67,9 @@ TEST(TrackFile, TextRulesAndDefaults) {
   TempDir dir;
   write_file(dir / "y5101.txt",
              "51, 1, 3 0 0 0 0 0 0\n"
-             "8,15,6.0,25.3,135.2,960.0/ rest ignored\n"       // slash after the sixth value
-             "\n"                                               // blank lines are passed over
-             "8 16 12 26 136 955 ,, 30 , 12.5 45 99 99\n"      // empty field, extra values
+             "8,15,6.0,25.3,135.2,960.0/ rest ignored\n"   // slash after the sixth value
+             "\n"                                          // blank lines are passed over
+             "8 16 12 26 136 955 ,, 30 , 12.5 45 99 99\n"  // empty field, extra values
              "8,17,18.0,27.0,137.0,950.0,20,40,10,-90\r\n\n");
   Track t;
   read_track(dir / "y5101.txt", t);
@@ -149,15 +149,23 @@ TEST(TrackFile, DamagedTracksStopNamingFileAndLine) {
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {"non-numeric point value", head + p1 + "9,1,6.0,2O.0,150.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
+      {"non-numeric point value", head + p1 + "9,1,6.0,2O.0,150.0,950.0,40,50,20,90\n", 2,
+       "ecode=(5010) [{F}, line 3]"},
       {"NaN", head + p1 + "9,1,6.0,nan,150.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
-      {"1e300 latitude", head + p1 + "9,1,6.0,1e300,150.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
-      {"-inf pressure", head + "9,1,0.0,20.0,150.0,-inf,40,50,20,90\n" + p1, 2, "ecode=(5010) [{F}, line 2]"},
-      {"negative pressure", head + p1 + "9,1,6.0,20.0,150.0,-950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
-      {"longitude off the globe", head + p1 + "9,1,6.0,20.0,361.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
-      {"month 13", head + p1 + "13,1,6.0,20.0,150.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
-      {"rm of 1e4 km", head + p1 + "9,1,6.0,20.0,150.0,950.0,40,1e4,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
-      {"short row", head + "9,1,0.0,20.0,150.0,950.0,40,50,20\n" + p1, 2, "ecode=(-2) [{F}, line 2]"},
+      {"1e300 latitude", head + p1 + "9,1,6.0,1e300,150.0,950.0,40,50,20,90\n", 2,
+       "ecode=(5010) [{F}, line 3]"},
+      {"-inf pressure", head + "9,1,0.0,20.0,150.0,-inf,40,50,20,90\n" + p1, 2,
+       "ecode=(5010) [{F}, line 2]"},
+      {"negative pressure", head + p1 + "9,1,6.0,20.0,150.0,-950.0,40,50,20,90\n", 2,
+       "ecode=(5010) [{F}, line 3]"},
+      {"longitude off the globe", head + p1 + "9,1,6.0,20.0,361.0,950.0,40,50,20,90\n", 2,
+       "ecode=(5010) [{F}, line 3]"},
+      {"month 13", head + p1 + "13,1,6.0,20.0,150.0,950.0,40,50,20,90\n", 2,
+       "ecode=(5010) [{F}, line 3]"},
+      {"rm of 1e4 km", head + p1 + "9,1,6.0,20.0,150.0,950.0,40,1e4,20,90\n", 2,
+       "ecode=(5010) [{F}, line 3]"},
+      {"short row", head + "9,1,0.0,20.0,150.0,950.0,40,50,20\n" + p1, 2,
+       "ecode=(-2) [{F}, line 2]"},
       {"cut last line", head + p1 + "9,1,6.0,20.0,15", 2, "ecode=(-2) [{F}, line 3]"},
       {"fewer rows than the count", head + p1, 2, "ecode=(-1) [{F}, line 2]"},
       {"more rows than the count", head + p1 + p1 + p1, 2, "[{F}, line 4]"},
@@ -188,7 +196,8 @@ TEST(TrackFile, DamagedTracksStopNamingFileAndLine) {
   std::filesystem::create_directory(dir / "y2000.txt");
   for (const std::string path : {dir / "y1999.txt", dir / "y2000.txt"}) {
     Track t;
-    EXPECT_ENGINE_ERROR(read_track(path, t), 1, ::testing::EndsWith("Cannot find file or folder!! [" + path + "]"));
+    EXPECT_ENGINE_ERROR(read_track(path, t), 1,
+                        ::testing::EndsWith("Cannot find file or folder!! [" + path + "]"));
   }
 }
 

@@ -3,7 +3,6 @@
 // per track. Usage: gale2_bench [typhoons] [points] [repeats]
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <sys/wait.h>
 
 #include "common/binary_io.h"
 
@@ -46,8 +46,16 @@ std::vector<Point> make_track(std::minstd_rand& rng, int n) {
     lat += step * std::sin(dir_deg * 3.14159265f / 180.0f);
     lon += step * std::cos(dir_deg * 3.14159265f / 180.0f);
     const float pc = 1008.0f - depth * std::sin(3.14159265f * s);
-    pts[std::size_t(k)] = {8, 1 + k / 4, 6.0f * float(k % 4), lat, lon, pc, 1010.0f - pc,
-                           30.0f + 50.0f * u(rng), 10.0f + 30.0f * u(rng), dir_deg};
+    pts[std::size_t(k)] = {8,
+                           1 + k / 4,
+                           6.0f * float(k % 4),
+                           lat,
+                           lon,
+                           pc,
+                           1010.0f - pc,
+                           30.0f + 50.0f * u(rng),
+                           10.0f + 30.0f * u(rng),
+                           dir_deg};
   }
   return pts;
 }
@@ -83,8 +91,8 @@ void write_database(const fs::path& db, int typhoons, int points, bool binary) {
     } else {
       std::string text = fmt::format("{},{},{},0,0,0,0,0,0\n", yy, t % 100, points);
       for (const Point& p : pts) {
-        text += fmt::format("{},{},{:.1f},{:.2f},{:.2f},{:.1f},{:.1f},{:.1f},{:.1f},{:.1f}\n", p.mm, p.dd, p.hh, p.cn,
-                            p.ce, p.pc, p.dp, p.rm, p.cc, p.dir);
+        text += fmt::format("{},{},{:.1f},{:.2f},{:.2f},{:.1f},{:.1f},{:.1f},{:.1f},{:.1f}\n", p.mm,
+                            p.dd, p.hh, p.cn, p.ce, p.pc, p.dp, p.rm, p.cc, p.dir);
       }
       std::ofstream(db / ("y" + id + ".txt")) << text;
     }
@@ -95,10 +103,11 @@ void write_case(const fs::path& dir) {
   fs::create_directories(dir / "ObsFileT");
   std::ofstream(dir / "ObsFileT" / "101") << "101,Bench site\nUSER_DEFINE_SITE\nrem\nrem\n"
                                              "1951,01,01,35,39.486,139,44.4814,10.0\n";
-  std::ofstream(dir / "Gale2.tvi") << "&General\nObsFilePath = './ObsFileT/'\nRDSCtPath = './tdb/'\n"
-                                      "y2outPath = './y2out/'\nstation_id = 101\n/\n"
-                                      "&Part2_Parameters\nrsim = 500.0\npc0 = 985.0\ndb_period_flag = 0\n"
-                                      "is_compact = .true.\n/\n";
+  std::ofstream(dir / "Gale2.tvi")
+      << "&General\nObsFilePath = './ObsFileT/'\nRDSCtPath = './tdb/'\n"
+         "y2outPath = './y2out/'\nstation_id = 101\n/\n"
+         "&Part2_Parameters\nrsim = 500.0\npc0 = 985.0\ndb_period_flag = 0\n"
+         "is_compact = .true.\n/\n";
 }
 
 // Runs Gale2 once in `dir`, console to /dev/null; returns seconds, or -1.
@@ -143,8 +152,10 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/gale2-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const fs::path root(tmpl);
-  fmt::print("Gale2 on {} typhoons of {} points, station 35.66N 139.74E, RSIM 500 km, PC0 985 hPa; best of {}\n",
-             typhoons, points, repeats);
+  fmt::print(
+      "Gale2 on {} typhoons of {} points, station 35.66N 139.74E, RSIM 500 km, PC0 985 hPa; best "
+      "of {}\n",
+      typhoons, points, repeats);
   int rc = 0;
   for (const bool binary : {false, true}) {
     const fs::path dir = root / (binary ? "binary" : "text");
@@ -162,8 +173,8 @@ int main(int argc, char** argv) {
     }
     if (best < 0) continue;
     const int selected = count_lines(dir / "y2out" / "y2out101") - 1;
-    fmt::print("  {:6}: wall {:7.3f} s, {:7.1f} us per track, {} tracks selected\n", binary ? "binary" : "text",
-               best, best * 1e6 / typhoons, selected);
+    fmt::print("  {:6}: wall {:7.3f} s, {:7.1f} us per track, {} tracks selected\n",
+               binary ? "binary" : "text", best, best * 1e6 / typhoons, selected);
   }
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -42,7 +42,8 @@ struct Tvi {
     general += general_extra + "/\n";
     const std::string part2 = "&Part2_Parameters\nrsim = " + rsim +
                               "\npc0 = 985.0\ndb_period_flag = 1\ndb_period_begin = 1961\n"
-                              "db_period_end = 2007\nis_compact = " + compact + "\n" + part2_extra + "/\n";
+                              "db_period_end = 2007\nis_compact = " +
+                              compact + "\n" + part2_extra + "/\n";
     std::string out = "! Gale2 control file\n";
     if (general_first) {
       if (with_general) out += general;

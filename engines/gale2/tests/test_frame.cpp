@@ -1,15 +1,16 @@
 // Gale2's start-up frame: the control file and work folder from argument 1,
 // GENERAL and PART2_PARAMETERS, the folder checks and the station history,
 // run as a real process against broken control files and folders.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "gale2/tests/gale2_test_support.h"
+#include <gtest/gtest.h>
+
 #include "common/testkit/testkit.h"
+#include "gale2/tests/gale2_test_support.h"
 
 namespace tg::gale2::test {
 namespace {
@@ -38,7 +39,8 @@ TEST(Gale2Frame, IsCompactFalseOnlyChecksAndCreatesY2OutPath) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "case/y2out"));
   after.erase("case/y2out");
   EXPECT_EQ(after, before);
-  EXPECT_NE(run.output.find(" getarg(1)=" + (dir / "case/Gale2.tvi")), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" getarg(1)=" + (dir / "case/Gale2.tvi")), std::string::npos)
+      << run.output;
 }
 
 TEST(Gale2Frame, RelativeArgumentOpensTheFileItNames) {
@@ -90,20 +92,22 @@ TEST(Gale2Frame, FailuresStopWithTheirCodeAndLine) {
   const auto none = [](const TempDir&, Tvi&) {};
   const std::string tvi = "case/Gale2.tvi";
   const FailureCase cases[] = {
-      {"work folder missing", none, "nowhere/Gale2.tvi", 1, " Cannot find file or folder!! [{D}nowhere/]"},
-      {"control file missing", none, "case/missing.tvi", 1, " Cannot find file or folder!! ecode=(2) [{D}case/missing.tvi]"},
+      {"work folder missing", none, "nowhere/Gale2.tvi", 1,
+       " Cannot find file or folder!! [{D}nowhere/]"},
+      {"control file missing", none, "case/missing.tvi", 1,
+       " Cannot find file or folder!! ecode=(2) [{D}case/missing.tvi]"},
       {"no GENERAL", [](const TempDir&, Tvi& t) { t.with_general = false; }, tvi, 2,
        " file read error!! ecode=(-1) [{D}case/Gale2.tvi]"},
       {"no PART2_PARAMETERS", [](const TempDir&, Tvi& t) { t.with_part2 = false; }, tvi, 2,
        " file read error!! ecode=(-1) [{D}case/Gale2.tvi]"},
-      {"PART2_PARAMETERS before GENERAL", [](const TempDir&, Tvi& t) { t.general_first = false; }, tvi, 2,
-       " file read error!! ecode=(-1) [{D}case/Gale2.tvi]"},
-      {"misspelt key", [](const TempDir&, Tvi& t) { t.general_extra = "statoin_id = 101\n"; }, tvi, 2,
-       " file read error!! ecode=(1) [{D}case/Gale2.tvi]"},
+      {"PART2_PARAMETERS before GENERAL", [](const TempDir&, Tvi& t) { t.general_first = false; },
+       tvi, 2, " file read error!! ecode=(-1) [{D}case/Gale2.tvi]"},
+      {"misspelt key", [](const TempDir&, Tvi& t) { t.general_extra = "statoin_id = 101\n"; }, tvi,
+       2, " file read error!! ecode=(1) [{D}case/Gale2.tvi]"},
       {"repeat count beyond a scalar", [](const TempDir&, Tvi& t) { t.station = "2*101"; }, tvi, 2,
        " file read error!! ecode=(2) [{D}case/Gale2.tvi]"},
-      {"index on a scalar", [](const TempDir&, Tvi& t) { t.part2_extra = "pc0(2) = 900\n"; }, tvi, 2,
-       " file read error!! ecode=(2) [{D}case/Gale2.tvi]"},
+      {"index on a scalar", [](const TempDir&, Tvi& t) { t.part2_extra = "pc0(2) = 900\n"; }, tvi,
+       2, " file read error!! ecode=(2) [{D}case/Gale2.tvi]"},
       {"value of the wrong type", [](const TempDir&, Tvi& t) { t.rsim = "'far'"; }, tvi, 2,
        " file read error!! ecode=(3) [{D}case/Gale2.tvi]"},
       {"STATION_ID below 100", [](const TempDir&, Tvi& t) { t.station = "99"; }, tvi, 2,
@@ -120,23 +124,27 @@ TEST(Gale2Frame, FailuresStopWithTheirCodeAndLine) {
        " file read error!! [{D}case/Gale2.tvi, key RSIM]"},
       {"PC0 of 0", [](const TempDir&, Tvi& t) { t.part2_extra = "pc0 = 0\n"; }, tvi, 2,
        " file read error!! [{D}case/Gale2.tvi, key PC0]"},
-      {"reversed period", [](const TempDir&, Tvi& t) { t.part2_extra = "db_period_begin = 2008\n"; }, tvi, 2,
+      {"reversed period",
+       [](const TempDir&, Tvi& t) { t.part2_extra = "db_period_begin = 2008\n"; }, tvi, 2,
        " file read error!! [{D}case/Gale2.tvi, key DB_PERIOD_BEGIN: after DB_PERIOD_END]"},
       {"OBSFILEPATH missing", [](const TempDir&, Tvi& t) { t.obs = "'.\\nothere'"; }, tvi, 1,
        " Cannot find file or folder!! [./nothere/]"},
-      {"OBSFILEPATH empty", [](const TempDir&, Tvi& t) { t.obs = "''"; }, tvi, 1, " Cannot find file or folder!!"},
+      {"OBSFILEPATH empty", [](const TempDir&, Tvi& t) { t.obs = "''"; }, tvi, 1,
+       " Cannot find file or folder!!"},
       {"OBSFILEPATH left out", [](const TempDir&, Tvi& t) { t.obs.clear(); }, tvi, 1,
        " Cannot find file or folder!!"},
-      {"OBSFILEPATH on a drive", [](const TempDir&, Tvi& t) { t.obs = "'C:\\cases\\obs\\'"; }, tvi, 1,
-       " Cannot find file or folder!! [C:/cases/obs/]"},
+      {"OBSFILEPATH on a drive", [](const TempDir&, Tvi& t) { t.obs = "'C:\\cases\\obs\\'"; }, tvi,
+       1, " Cannot find file or folder!! [C:/cases/obs/]"},
       {"RDSCTPATH missing", [](const TempDir&, Tvi& t) { t.rdsct = "'  nodb\\ '"; }, tvi, 1,
        " Cannot find file or folder!! [nodb/]"},
-      {"RDSCTPATH empty", [](const TempDir&, Tvi& t) { t.rdsct = "''"; }, tvi, 1, " Cannot find file or folder!!"},
+      {"RDSCTPATH empty", [](const TempDir&, Tvi& t) { t.rdsct = "''"; }, tvi, 1,
+       " Cannot find file or folder!!"},
       {"Y2OUTPATH parent missing", [](const TempDir&, Tvi& t) { t.y2out = "'a/b'"; }, tvi, 4,
        " Failed to create subdirectory!! [a/b/]"},
-      {"Y2OUTPATH empty", [](const TempDir&, Tvi& t) { t.y2out = "''"; }, tvi, 4, " Failed to create subdirectory!!"},
-      {"station the history does not hold", [](const TempDir&, Tvi& t) { t.station = "102"; }, tvi, 1,
-       " Cannot find file or folder!! [./ObsFileT/102]"},
+      {"Y2OUTPATH empty", [](const TempDir&, Tvi& t) { t.y2out = "''"; }, tvi, 4,
+       " Failed to create subdirectory!!"},
+      {"station the history does not hold", [](const TempDir&, Tvi& t) { t.station = "102"; }, tvi,
+       1, " Cannot find file or folder!! [./ObsFileT/102]"},
       {"station file of ten records",
        [](const TempDir& d, Tvi&) {
          std::string text = "101,Ten\nx\nrem\nrem\n";

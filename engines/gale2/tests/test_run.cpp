@@ -1,8 +1,6 @@
 // Whole Gale2 runs on the fixture database: the six result files against
 // expectations checked by an independent calculation, and the failing inputs
 // of the typhoon database and the result files.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -10,9 +8,11 @@
 #include <map>
 #include <string>
 
-#include "gale2/tests/gale2_test_support.h"
+#include <gtest/gtest.h>
+
 #include "common/binary_io.h"
 #include "common/testkit/testkit.h"
+#include "gale2/tests/gale2_test_support.h"
 
 namespace tg::gale2::test {
 namespace {
@@ -44,8 +44,10 @@ TEST(Gale2Run, FixtureDatabaseGivesTheCheckedResultFiles) {
   copy_case(dir / "case");
   const auto run = run_case(dir);
   ASSERT_EQ(run.exit_code, 0) << run.output;
-  for (const char* name : {"y2fctl_list.txt", "y2fctl101", "rsim_time101.txt", "dxlog.txt", "fort.700"}) {
-    EXPECT_EQ(read_file(dir / (std::string("case/") + name)), read_file(fixture(std::string("expected/") + name)))
+  for (const char* name :
+       {"y2fctl_list.txt", "y2fctl101", "rsim_time101.txt", "dxlog.txt", "fort.700"}) {
+    EXPECT_EQ(read_file(dir / (std::string("case/") + name)),
+              read_file(fixture(std::string("expected/") + name)))
         << name;
   }
   EXPECT_EQ(read_file(dir / "case/y2out/y2out101"), read_file(fixture("expected/y2out101")));
@@ -89,8 +91,8 @@ TEST(Gale2Run, AllPeriodsAndManyRecords) {
 std::string meridian_track(int n, int at, const std::function<double(int)>& dp) {
   std::string text = "61 1 " + std::to_string(n) + " 0 0 0 0 0 0\n";
   for (int k = 1; k <= n; ++k) {
-    text += "8,16,12.0," + std::to_string(35.0 + 0.5 * (k - at)) + ",136.0,950.0," + std::to_string(dp(k)) +
-            ",60,30,90\n";
+    text += "8,16,12.0," + std::to_string(35.0 + 0.5 * (k - at)) + ",136.0,950.0," +
+            std::to_string(dp(k)) + ",60,30,90\n";
   }
   return text;
 }
@@ -106,28 +108,33 @@ TEST(Gale2Run, ClosestApproachAndItsWindow) {
   };
   const Case cases[] = {
       {"imin 10 of 100: window 1 to 46", meridian_track(100, 10, window_dp(1, 10, 46)),
-       " 8,16,12.0, 35.00,136.00, 950.00,   1.00,  60.00, 30.00,  90.00,  91.28,  -0.137,   0.000,   0.000,   1"},
+       " 8,16,12.0, 35.00,136.00, 950.00,   1.00,  60.00, 30.00,  90.00,  91.28,  -0.137,   0.000, "
+       "  0.000,   1"},
       {"imin 80 of 100: window 44 to 100", meridian_track(100, 80, window_dp(44, 80, 100)),
-       " 8,16,12.0, 35.00,136.00, 950.00,   1.00,  60.00, 30.00,  90.00,  91.28,  -0.100,   0.000,   0.000,   1"},
+       " 8,16,12.0, 35.00,136.00, 950.00,   1.00,  60.00, 30.00,  90.00,  91.28,  -0.100,   0.000, "
+       "  0.000,   1"},
       {"both window ends above dp0",
        "61 1 3 0 0 0 0 0 0\n"
        "8,16,6.0,34.5,136.0,950.0,50,60,30,90\n"
        "8,16,12.0,35.0,136.0,950.0,40,60,30,90\n"
        "8,16,18.0,35.5,136.0,950.0,45,60,30,90\n",
-       " 8,16,12.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00,  90.00,  91.28,   0.000,   0.000,   0.000,   1"},
+       " 8,16,12.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00,  90.00,  91.28,   0.000,   0.000, "
+       "  0.000,   1"},
       {"two points at the smallest distance: the later one",
        "61 1 4 0 0 0 0 0 0\n"
        "8,16,6.0,34.5,136.0,950.0,40,60,30,90\n"
        "8,16,12.0,35.0,136.0,950.0,40,60,30,90\n"
        "8,16,18.0,35.0,136.0,950.0,40,60,30,90\n"
        "8,17,0.0,35.5,136.0,950.0,40,60,30,90\n",
-       " 8,16,18.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00,  90.00,  91.28,   0.000,   0.000,   0.000,   1"},
+       " 8,16,18.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00,  90.00,  91.28,   0.000,   0.000, "
+       "  0.000,   1"},
       {"station right of a southward track",
        "61 1 3 0 0 0 0 0 0\n"
        "8,16,6.0,35.5,136.0,950.0,40,60,30,-90\n"
        "8,16,12.0,35.0,136.0,950.0,40,60,30,-90\n"
        "8,16,18.0,34.5,136.0,950.0,40,60,30,-90\n",
-       " 8,16,12.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00, -90.00, -91.28,   0.000,   0.000,   0.000,   1"},
+       " 8,16,12.0, 35.00,136.00, 950.00,  40.00,  60.00, 30.00, -90.00, -91.28,   0.000,   0.000, "
+       "  0.000,   1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,22 +149,23 @@ TEST(Gale2Run, NoTyphoonNearTheStationGivesAnEmptySelection) {
   TempDir dir;
   copy_case(dir / "case");
   write_file(dir / "case/tdb/typ_list.txt", "6101\n");
-  write_file(dir / "case/tdb/y6101.txt", "61,1,1,0,0,0,0,0,0\n8,16,12.0,10.0,170.0,950.0,40,60,30,90\n");
+  write_file(dir / "case/tdb/y6101.txt",
+             "61,1,1,0,0,0,0,0,0\n8,16,12.0,10.0,170.0,950.0,40,60,30,90\n");
   ASSERT_EQ(run_case(dir).exit_code, 0);
   EXPECT_EQ(read_file(dir / "case/y2fctl101"), " y2out101\n 35.0 , 135.0\n 500.0 , 985.0\n");
   EXPECT_EQ(read_file(dir / "case/rsim_time101.txt"), "");
-  EXPECT_EQ(read_file(dir / "case/y2out/y2out101"), " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           0\n");
+  EXPECT_EQ(read_file(dir / "case/y2out/y2out101"),
+            " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           0\n");
 }
 
 TEST(Gale2Run, UnderivableChangesAreWrittenAsNotDerived) {
   struct Case {
     const char* name;
-    const char* track;  // y6101.txt
+    const char* track;    // y6101.txt
     const char* changes;  // ddp, drm, dcc fields of the row
   };
   const Case cases[] = {
-      {"one-point window",
-       "61 1 1 0 0 0 0 0 0\n8,16,12.0,35.0,136.0,950.0,40,60,30,90\n",
+      {"one-point window", "61 1 1 0 0 0 0 0 0\n8,16,12.0,35.0,136.0,950.0,40,60,30,90\n",
        "-100.000,-100.000,   0.000"},
       {"zero base value of dp",
        "61 1 3 0 0 0 0 0 0\n"
@@ -196,7 +204,8 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
     write_file(d / "case/tdb/y6102.dat", dat);
   };
   const Case cases[] = {
-      {"missing typ_list.txt", [](const TempDir& d) { std::filesystem::remove(d / "case/tdb/typ_list.txt"); }, 1,
+      {"missing typ_list.txt",
+       [](const TempDir& d) { std::filesystem::remove(d / "case/tdb/typ_list.txt"); }, 1,
        " Cannot find file or folder!! [./tdb/typ_list.txt]"},
       {"typ_list.txt a folder",
        [](const TempDir& d) {
@@ -204,14 +213,17 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
          std::filesystem::create_directory(d / "case/tdb/typ_list.txt");
        },
        1, " Cannot find file or folder!! [./tdb/typ_list.txt]"},
-      {"empty typ_list.txt", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", ""); }, 2,
-       " file read error!! ecode=(-1) [./tdb/typ_list.txt, line 1]"},
-      {"blank typ_list.txt", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "\n  \n"); }, 2,
+      {"empty typ_list.txt", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", ""); },
+       2, " file read error!! ecode=(-1) [./tdb/typ_list.txt, line 1]"},
+      {"blank typ_list.txt",
+       [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "\n  \n"); }, 2,
        " file read error!! ecode=(-1) [./tdb/typ_list.txt, line 2]"},
-      {"identifier not a number", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\nX101\n"); },
-       2, " file read error!! ecode=(5010) [./tdb/typ_list.txt, line 2]"},
-      {"identifier that is a path", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n../x\n"); },
-       2, " file read error!! ecode=(5010) [./tdb/typ_list.txt, line 2]"},
+      {"identifier not a number",
+       [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\nX101\n"); }, 2,
+       " file read error!! ecode=(5010) [./tdb/typ_list.txt, line 2]"},
+      {"identifier that is a path",
+       [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n../x\n"); }, 2,
+       " file read error!! ecode=(5010) [./tdb/typ_list.txt, line 2]"},
       {"period without a listed typhoon",
        [](const TempDir& d) {
          write_file(d / "case/Gale2.tvi", [] {
@@ -220,28 +232,43 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
            return t.text();
          }());
        },
-       2, " file read error!! [{D}case/Gale2.tvi, key DB_PERIOD_BEGIN: no typhoon of ./tdb/typ_list.txt in the period]"},
-      {"listed track in neither form", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n6104\n"); },
-       1, " Cannot find file or folder!! [./tdb/y6104.dat]"},
+       2,
+       " file read error!! [{D}case/Gale2.tvi, key DB_PERIOD_BEGIN: no typhoon of "
+       "./tdb/typ_list.txt in the period]"},
+      {"listed track in neither form",
+       [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n6104\n"); }, 1,
+       " Cannot find file or folder!! [./tdb/y6104.dat]"},
       {"text track ends early",
-       [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,3,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n"); },
+       [](const TempDir& d) {
+         write_file(d / "case/tdb/y6103.txt",
+                    "61,3,3,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n");
+       },
        2, " file read error!! ecode=(-1) [./tdb/y6103.txt, line 2]"},
       {"text track with more rows than its count",
        [](const TempDir& d) {
          write_file(d / "case/tdb/y6103.txt",
-                    "61,3,1,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n9,1,6.0,20.0,150.0,950.0,40,50,20,90\n");
+                    "61,3,1,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n9,1,6.0,20.0,150.0,"
+                    "950.0,40,50,20,90\n");
        },
        2, " file read error!! [./tdb/y6103.txt, line 3]"},
       {"text point with a non-number",
-       [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,1,0,0,0,0,0,0\n9,1,0.0,2O.0,150.0,950.0,40,50,20,90\n"); },
+       [](const TempDir& d) {
+         write_file(d / "case/tdb/y6103.txt",
+                    "61,3,1,0,0,0,0,0,0\n9,1,0.0,2O.0,150.0,950.0,40,50,20,90\n");
+       },
        2, " file read error!! ecode=(5010) [./tdb/y6103.txt, line 2]"},
       {"text point with -inf pressure",
-       [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,1,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,-inf,40,50,20,90\n"); },
+       [](const TempDir& d) {
+         write_file(d / "case/tdb/y6103.txt",
+                    "61,3,1,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,-inf,40,50,20,90\n");
+       },
        2, " file read error!! ecode=(5010) [./tdb/y6103.txt, line 2]"},
-      {"text header with a non-number", [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,x,0,0,0,0,0,0\n"); },
-       2, " file read error!! ecode=(5010) [./tdb/y6103.txt, line 1]"},
-      {"text header with a negative count", [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,-2,0,0,0,0,0,0\n"); },
-       2, " file read error!! ecode=(5010) [./tdb/y6103.txt, line 1]"},
+      {"text header with a non-number",
+       [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,x,0,0,0,0,0,0\n"); }, 2,
+       " file read error!! ecode=(5010) [./tdb/y6103.txt, line 1]"},
+      {"text header with a negative count",
+       [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,-2,0,0,0,0,0,0\n"); }, 2,
+       " file read error!! ecode=(5010) [./tdb/y6103.txt, line 1]"},
       {"binary track short by a byte",
        [](const TempDir& d) {
          const std::string dat = read_file(d / "case/tdb/y6102.dat");
@@ -257,22 +284,30 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
          write_file(d / "case/tdb/y6102.dat", dat);
        },
        2, " file read error!! ecode=(-1) [./tdb/y6102.dat]"},
-      {"binary track with a NaN rm", [&](const TempDir& d) { binary_with(d, 40 + 40 * 2 + 28, std::nanf("")); }, 2,
+      {"binary track with a NaN rm",
+       [&](const TempDir& d) { binary_with(d, 40 + 40 * 2 + 28, std::nanf("")); }, 2,
        " file read error!! ecode=(5010) [./tdb/y6102.dat, point 3]"},
       {"binary track with -inf pressure",
-       [&](const TempDir& d) { binary_with(d, 40 + 20, -std::numeric_limits<float>::infinity()); }, 2,
-       " file read error!! ecode=(5010) [./tdb/y6102.dat, point 1]"},
+       [&](const TempDir& d) { binary_with(d, 40 + 20, -std::numeric_limits<float>::infinity()); },
+       2, " file read error!! ecode=(5010) [./tdb/y6102.dat, point 1]"},
       {"closest approach too wide for its fields",
        [](const TempDir& d) {
          write_file(d / "case/tdb/typ_list.txt", "6101\n");
-         write_file(d / "case/tdb/y6101.txt", "61,1,1,0,0,0,0,0,0\n8,16,12.0,35.0,136.0,950.0,-5000,60,30,90\n");
+         write_file(d / "case/tdb/y6101.txt",
+                    "61,1,1,0,0,0,0,0,0\n8,16,12.0,35.0,136.0,950.0,-5000,60,30,90\n");
        },
        2, " file read error!! ecode=(5010) [./tdb/y6101.txt, point 1]"},
       {"station record not a number",
-       [](const TempDir& d) { write_file(d / "case/ObsFileT/101", "101,Test site\nx\nrem\nrem\n1951,01,01,35,0.0,nan,0.0,10.0\n"); },
+       [](const TempDir& d) {
+         write_file(d / "case/ObsFileT/101",
+                    "101,Test site\nx\nrem\nrem\n1951,01,01,35,0.0,nan,0.0,10.0\n");
+       },
        2, " file read error!! ecode=(5010) [./ObsFileT/101, line 5]"},
       {"station latitude 1e300",
-       [](const TempDir& d) { write_file(d / "case/ObsFileT/101", "101,Test site\nx\nrem\nrem\n1951,01,01,1e300,0.0,135,0.0,10.0\n"); },
+       [](const TempDir& d) {
+         write_file(d / "case/ObsFileT/101",
+                    "101,Test site\nx\nrem\nrem\n1951,01,01,1e300,0.0,135,0.0,10.0\n");
+       },
        2, " file read error!! ecode=(5010) [./ObsFileT/101, line 5]"},
       {"y2out101 cannot be written",
        [](const TempDir& d) {
@@ -297,7 +332,8 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
 // Every file of a run, by name, for the comparison after a failed run.
 std::map<std::string, std::string> results_of(const TempDir& dir) {
   std::map<std::string, std::string> files;
-  for (const char* name : {"y2fctl_list.txt", "y2fctl101", "rsim_time101.txt", "dxlog.txt", "fort.700", "y2out/y2out101"}) {
+  for (const char* name : {"y2fctl_list.txt", "y2fctl101", "rsim_time101.txt", "dxlog.txt",
+                           "fort.700", "y2out/y2out101"}) {
     bool ok = false;
     files[name] = read_file(dir / (std::string("case/") + name), &ok);
     EXPECT_TRUE(ok) << name;
@@ -312,12 +348,22 @@ TEST(Gale2Run, ResultsSurviveAFailedRun) {
   };
   const Case cases[] = {
       {"last listed track with a short row",
-       [](const TempDir& d) { write_file(d / "case/tdb/y6810.txt", "68 10 2 0 0 0 0 0 0\n8,14,0.0,30.0,131.0,990.0,30,50,20,45\n8,14\n"); }},
+       [](const TempDir& d) {
+         write_file(d / "case/tdb/y6810.txt",
+                    "68 10 2 0 0 0 0 0 0\n8,14,0.0,30.0,131.0,990.0,30,50,20,45\n8,14\n");
+       }},
       {"last line of the list damaged",
-       [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", read_file(d / "case/tdb/typ_list.txt") + "61x1\n"); }},
+       [](const TempDir& d) {
+         write_file(d / "case/tdb/typ_list.txt", read_file(d / "case/tdb/typ_list.txt") + "61x1\n");
+       }},
       {"binary track cut",
-       [](const TempDir& d) { write_file(d / "case/tdb/y6102.dat", read_file(d / "case/tdb/y6102.dat").substr(0, 100)); }},
-      {"station record short", [](const TempDir& d) { write_file(d / "case/ObsFileT/101", "101,Test site\nx\nrem\nrem\n1951,01,01,35\n"); }},
+       [](const TempDir& d) {
+         write_file(d / "case/tdb/y6102.dat", read_file(d / "case/tdb/y6102.dat").substr(0, 100));
+       }},
+      {"station record short",
+       [](const TempDir& d) {
+         write_file(d / "case/ObsFileT/101", "101,Test site\nx\nrem\nrem\n1951,01,01,35\n");
+       }},
       {"RSIM of 0",
        [](const TempDir& d) {
          Tvi t;

@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "common/fixed_format.h"
-#include "gale3/part3_parameters.h"
 #include "common/random.h"
 #include "common/testkit/testkit.h"
 #include "common/text.h"
+#include "gale3/part3_parameters.h"
 
 namespace tg::gale3::testing {
 
@@ -46,7 +46,9 @@ struct SimTree {
   void put(const std::string& relative, const std::string& bytes) const {
     tg::testing::write_file(at(relative), bytes);
   }
-  std::string get(const std::string& relative) const { return tg::testing::read_file(at(relative)); }
+  std::string get(const std::string& relative) const {
+    return tg::testing::read_file(at(relative));
+  }
   bool has(const std::string& relative) const { return tg::testing::exists(at(relative)); }
 };
 
@@ -64,7 +66,8 @@ inline std::vector<Row> parse_rows(const std::string& text) {
   for (const std::string& line : split_lines(text)) {
     EXPECT_EQ(line.size(), 75u) << "[" << line << "]";
     Row row{};
-    for (std::size_t k = 0; k < 5 && line.size() >= 75; ++k) row[k] = std::stod(line.substr(15 * k, 15));
+    for (std::size_t k = 0; k < 5 && line.size() >= 75; ++k)
+      row[k] = std::stod(line.substr(15 * k, 15));
     rows.push_back(row);
   }
   return rows;

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gale3/tests/gale3_case.h"
-#include "gale3/part3_parameters.h"
 #include "common/testkit/testkit.h"
+#include "gale3/part3_parameters.h"
+#include "gale3/tests/gale3_case.h"
 
 namespace tg::gale3::testing {
 
@@ -28,8 +28,12 @@ struct StepTree {
     tg::testing::write_file(run.R + ".keep", "");
   }
   std::string at(const std::string& relative) const { return run.R + relative; }
-  void put(const std::string& relative, const std::string& bytes) const { tg::testing::write_file(at(relative), bytes); }
-  std::string get(const std::string& relative) const { return tg::testing::read_file(at(relative)); }
+  void put(const std::string& relative, const std::string& bytes) const {
+    tg::testing::write_file(at(relative), bytes);
+  }
+  std::string get(const std::string& relative) const {
+    return tg::testing::read_file(at(relative));
+  }
   bool has(const std::string& relative) const { return tg::testing::exists(at(relative)); }
 };
 
@@ -37,4 +41,5 @@ struct StepTree {
 
 // Expects `statement` to end the run with the exit code and a line matching
 // the regular expression `pattern`.
-#define EXPECT_ERROR_STOP(statement, exit_code, pattern) EXPECT_ENGINE_ERROR(statement, exit_code, pattern)
+#define EXPECT_ERROR_STOP(statement, exit_code, pattern) \
+  EXPECT_ENGINE_ERROR(statement, exit_code, pattern)

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gale3/tests/step_test_support.h"
-#include "gale3/steps.h"
 #include "common/text.h"
+#include "gale3/steps.h"
+#include "gale3/tests/step_test_support.h"
 
 namespace tg::gale3 {
 namespace {
@@ -43,15 +43,22 @@ TEST(DirDs, ResultRowOfSmallSamples) {
   const Case cases[] = {
       // One typhoon: p = 0.5, aDs = -4·x; the direction's variance is 0.
       {"one typhoon", 500.0f, "1.5\t1.7\t1.4\t45.00\t100.00\n",
-       "  101\t-.400000000E+03\t0.450000000E+02\t0.000000000E+00\t0.200000000E+01\t0.000000000E+00\t0.000000000E+00\t"
+       "  "
+       "101\t-.400000000E+03\t0.450000000E+02\t0.000000000E+00\t0.200000000E+01\t0.000000000E+"
+       "00\t0.000000000E+00\t"
        "0.000000000E+00"},
       // Distances -D/3 and +D/3 lie on the uniform model: aDs = 0.
       {"uniform distances", 300.0f, "1\t1\t1\t20.00\t100.00\n1\t1\t1\t10.00\t-100.00\n",
-       "  101\t0.000000000E+00\t0.150000000E+02\t0.500000000E+02\t0.200000000E+01\t0.000000000E+00\t0.000000000E+00\t"
+       "  "
+       "101\t0.000000000E+00\t0.150000000E+02\t0.500000000E+02\t0.200000000E+01\t0.000000000E+"
+       "00\t0.000000000E+00\t"
        "0.000000000E+00"},
       // bDir is the variance, 100 for 10, 20, 30 degrees, not the deviation.
-      {"direction variance", 500.0f, "1\t1\t1\t30.00\t0.00\n1\t1\t1\t10.00\t0.00\n1\t1\t1\t20.00\t0.00\n",
-       "  101\t0.000000000E+00\t0.200000000E+02\t0.100000000E+03\t0.200000000E+01\t0.000000000E+00\t0.000000000E+00\t"
+      {"direction variance", 500.0f,
+       "1\t1\t1\t30.00\t0.00\n1\t1\t1\t10.00\t0.00\n1\t1\t1\t20.00\t0.00\n",
+       "  "
+       "101\t0.000000000E+00\t0.200000000E+02\t0.100000000E+03\t0.200000000E+01\t0.000000000E+"
+       "00\t0.000000000E+00\t"
        "0.000000000E+00"},
   };
   for (const Case& c : cases) {
@@ -77,14 +84,16 @@ TEST(DirDs, OneTyphoonStatistics) {
   ASSERT_EQ(csv.size(), 18u);
   // mean, standard error, median, mode, deviation, variance, kurtosis,
   // skewness, range, minimum, maximum, sum, count
-  const char* values[13] = {"0.450000000E+02", "0.000000000E+00", "0.450000000E+02", "0.450000000E+02",
-                            "0.000000000E+00", "0.000000000E+00", "0.000000000E+00", "0.000000000E+00",
-                            "0.000000000E+00", "0.450000000E+02", "0.450000000E+02", "0.450000000E+02",
-                            "0.100000000E+01"};
-  for (int k = 0; k < 13; ++k) EXPECT_EQ(csv[k + 1].substr(csv[k + 1].find(',') + 1), values[k]) << k + 1;
-  const std::string row = "0.150000000E+01,0.170000000E+01,0.140000000E+01,0.450000000E+02,0.100000000E+03,    1,"
-                          "0.500000000E+00,0.100000000E+03,-.400000000E+03,0.450000000E+02,0.450000000E+02,"
-                          "0.000000000E+00,0.450000000E+02";
+  const char* values[13] = {
+      "0.450000000E+02", "0.000000000E+00", "0.450000000E+02", "0.450000000E+02", "0.000000000E+00",
+      "0.000000000E+00", "0.000000000E+00", "0.000000000E+00", "0.000000000E+00", "0.450000000E+02",
+      "0.450000000E+02", "0.450000000E+02", "0.100000000E+01"};
+  for (int k = 0; k < 13; ++k)
+    EXPECT_EQ(csv[k + 1].substr(csv[k + 1].find(',') + 1), values[k]) << k + 1;
+  const std::string row =
+      "0.150000000E+01,0.170000000E+01,0.140000000E+01,0.450000000E+02,0.100000000E+03,    1,"
+      "0.500000000E+00,0.100000000E+03,-.400000000E+03,0.450000000E+02,0.450000000E+02,"
+      "0.000000000E+00,0.450000000E+02";
   EXPECT_EQ(csv[16], row);
   EXPECT_EQ(csv[17], ",,,,,,,,-.400000000E+03");
 }
@@ -97,7 +106,8 @@ TEST(DirDs, SampleWithoutTyphoonStops) {
     t.put("step5/correl101.txt", correl);
     t.put("step5/Oc101.txt", kOc);
     t.put("DirDs/101DirDs.txt", "earlier\n");
-    EXPECT_ENGINE_ERROR(run_dirds(t.run), 2, "\\[.*step5/correl101.txt: no typhoon in the observed sample\\]");
+    EXPECT_ENGINE_ERROR(run_dirds(t.run), 2,
+                        "\\[.*step5/correl101.txt: no typhoon in the observed sample\\]");
     EXPECT_EQ(t.get("DirDs/101DirDs.txt"), "earlier\n");
     EXPECT_FALSE(t.has("DirDs/101DirDs.csv"));
   }
@@ -106,10 +116,12 @@ TEST(DirDs, SampleWithoutTyphoonStops) {
 TEST(DirDsDeathTest, MissingInputsStopWithCode1) {
   StepTree t;
   t.put("step5/correl101.txt", fixture("dirds/correl101.txt"));
-  EXPECT_ERROR_STOP(run_dirds(t.run), 1, "Cannot find file or folder!! ecode=\\(2\\) \\[.*/step5/Oc101.txt\\]");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 1,
+                    "Cannot find file or folder!! ecode=\\(2\\) \\[.*/step5/Oc101.txt\\]");
   t.put("step5/Oc101.txt", kOc);
   ::remove(t.at("step5/correl101.txt").c_str());
-  EXPECT_ERROR_STOP(run_dirds(t.run), 1, "Cannot find file or folder!!.*\\[.*/step5/correl101.txt\\]");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 1,
+                    "Cannot find file or folder!!.*\\[.*/step5/correl101.txt\\]");
 }
 
 // A row that cannot be read stops the run instead of leaving rows unset.
@@ -127,17 +139,20 @@ TEST(DirDsDeathTest, UnreadableRowStopsWithCode2) {
     t.put("step5/correl101.txt", std::string(kHeader) + c.rows);
     t.put("step5/Oc101.txt", kOc);
     EXPECT_ERROR_STOP(run_dirds(t.run), 2,
-                      std::string("file read error!! ecode=\\(") + c.status + "\\) \\[.*/step5/correl101.txt, line 3\\]");
+                      std::string("file read error!! ecode=\\(") + c.status +
+                          "\\) \\[.*/step5/correl101.txt, line 3\\]");
     EXPECT_FALSE(t.has("DirDs/101DirDs.txt"));
   }
   // The same for an occurrence-rate file without its value line.
   StepTree t;
   t.put("step5/correl101.txt", fixture("dirds/correl101.txt"));
   t.put("step5/Oc101.txt", " Oc\n");
-  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(-1\\) \\[.*/step5/Oc101.txt, line 1\\]");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 2,
+                    "file read error!! ecode=\\(-1\\) \\[.*/step5/Oc101.txt, line 1\\]");
   // A negative rate.
   t.put("step5/Oc101.txt", " Oc\n -2.0000\n");
-  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/step5/Oc101.txt, line 2\\]");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 2,
+                    "file read error!! ecode=\\(5010\\) \\[.*/step5/Oc101.txt, line 2\\]");
 }
 
 }  // namespace

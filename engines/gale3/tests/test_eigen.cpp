@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "gale3/tests/gale3_case.h"
-#include "gale3/run_eigenv.h"
+#include <gtest/gtest.h>
+
 #include "common/testkit/testkit.h"
+#include "gale3/run_eigenv.h"
+#include "gale3/tests/gale3_case.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;
@@ -38,14 +38,17 @@ const std::string kZeroRow = "    0.0000     0.0000     0.0000     0.0000     0.
 
 TEST(Eigen, OneTyphoon) {
   EigenRun run(kHeader + "1.700000000\t1.600000000\t1.500000000\t 180.00\t -40.00\n");
-  EXPECT_EQ(run.read("Z-Ck/101z.txt"), "    0.0000\t    0.0000\t    0.0000\t    0.0000\t    0.0000\n");
+  EXPECT_EQ(run.read("Z-Ck/101z.txt"),
+            "    0.0000\t    0.0000\t    0.0000\t    0.0000\t    0.0000\n");
   EXPECT_EQ(run.read("Z-Ck/101-keep.txt"), "    1\n z1 z2 z3 z4 z5\n");
-  EXPECT_EQ(run.read("Z-Ck/101e.txt"), "    1\n 平均値\n    1.7000     1.6000     1.5000     1.8000    -0.1000\n"
-                                       "    5\n 共分散\n" +
-                                           kZeroRow + kZeroRow + kZeroRow + kZeroRow + kZeroRow +
-                                           "    1\n 固有値\n" + kZeroRow + "    5\n 固有ベクトル\n" + kIdentity);
+  EXPECT_EQ(run.read("Z-Ck/101e.txt"),
+            "    1\n 平均値\n    1.7000     1.6000     1.5000     1.8000    -0.1000\n"
+            "    5\n 共分散\n" +
+                kZeroRow + kZeroRow + kZeroRow + kZeroRow + kZeroRow + "    1\n 固有値\n" +
+                kZeroRow + "    5\n 固有ベクトル\n" + kIdentity);
   // The trace holds the header's first word.
-  EXPECT_EQ(run.read("trace_eigenv.txt").find(" dp\n --- 平均値"), run.read("trace_eigenv.txt").find('\n') + 1);
+  EXPECT_EQ(run.read("trace_eigenv.txt").find(" dp\n --- 平均値"),
+            run.read("trace_eigenv.txt").find('\n') + 1);
 }
 
 // A row that cannot be read stops the step with its line; the files of an
@@ -56,19 +59,24 @@ TEST(Eigen, UnreadableRowStopsBeforeAnythingIsWritten) {
     std::string pattern;
   };
   const Case cases[] = {
-      {"1.5 0.3 0.6 150.00 120.00\n1.4 x 0.5 10 10\n1.3 0.2 0.4 20 20\n", "ecode=\\(5010\\) \\[.*step5/correl101.txt, line 3\\]"},
-      {"1.5 0.3 0.6 150.00 120.00\n1.4 nan 0.5 10 10\n1.3 0.2 0.4 20 20\n", "ecode=\\(5010\\) \\[.*correl101.txt, line 3\\]"},
-      {"1.5 0.3 0.6 150.00 120.00\n1.4 0.5 10 10\n1.3 0.2 0.4 20 20\n", "ecode=\\(-2\\) \\[.*correl101.txt, line 3\\]"},
+      {"1.5 0.3 0.6 150.00 120.00\n1.4 x 0.5 10 10\n1.3 0.2 0.4 20 20\n",
+       "ecode=\\(5010\\) \\[.*step5/correl101.txt, line 3\\]"},
+      {"1.5 0.3 0.6 150.00 120.00\n1.4 nan 0.5 10 10\n1.3 0.2 0.4 20 20\n",
+       "ecode=\\(5010\\) \\[.*correl101.txt, line 3\\]"},
+      {"1.5 0.3 0.6 150.00 120.00\n1.4 0.5 10 10\n1.3 0.2 0.4 20 20\n",
+       "ecode=\\(-2\\) \\[.*correl101.txt, line 3\\]"},
       {"1.5 0.3 0.6 150.00 120.00\n1.3 0.2 0.4 20", "ecode=\\(-2\\) \\[.*correl101.txt, line 3\\]"},
   };
   for (const Case& c : cases) {
     tt::TempDir dir;
     tt::write_file(dir / "step5/correl101.txt", kHeader + c.rows);
-    for (const char* file : {"Z-Ck/101z.txt", "Z-Ck/101-keep.txt", "Z-Ck/101e.txt", "trace_eigenv.txt"}) {
+    for (const char* file :
+         {"Z-Ck/101z.txt", "Z-Ck/101-keep.txt", "Z-Ck/101e.txt", "trace_eigenv.txt"}) {
       tt::write_file(dir / file, "earlier\n");
     }
     EXPECT_ENGINE_ERROR(eigenv("101", dir / "step5/", dir / "Z-Ck/", dir.path()), 2, c.pattern);
-    for (const char* file : {"Z-Ck/101z.txt", "Z-Ck/101-keep.txt", "Z-Ck/101e.txt", "trace_eigenv.txt"}) {
+    for (const char* file :
+         {"Z-Ck/101z.txt", "Z-Ck/101-keep.txt", "Z-Ck/101e.txt", "trace_eigenv.txt"}) {
       EXPECT_EQ(tt::read_file(dir / file), "earlier\n") << file;
     }
   }
@@ -92,7 +100,8 @@ TEST(Eigen, NoSampleOrRefusedCovarianceStops) {
     tt::TempDir dir;
     tt::write_file(dir / "step5/correl101.txt", c.correl);
     tt::write_file(dir / "Z-Ck/.keep", "");
-    EXPECT_ENGINE_ERROR(eigenv("101", dir / "step5/", dir / "Z-Ck/", dir.path()), c.exit_code, c.pattern);
+    EXPECT_ENGINE_ERROR(eigenv("101", dir / "step5/", dir / "Z-Ck/", dir.path()), c.exit_code,
+                        c.pattern);
     for (const char* file : {"Z-Ck/101z.txt", "Z-Ck/101-keep.txt", "Z-Ck/101e.txt"}) {
       EXPECT_FALSE(tt::exists(dir / file)) << file;
     }

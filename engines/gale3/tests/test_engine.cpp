@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -7,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "gale3/driver.h"
-#include "gale3/tests/gale3_case.h"
-#include "gale3/part3_parameters.h"
+#include <gtest/gtest.h>
+
 #include "common/testkit/testkit.h"
+#include "gale3/driver.h"
+#include "gale3/part3_parameters.h"
+#include "gale3/tests/gale3_case.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;
@@ -23,7 +23,8 @@ std::map<std::string, std::string> tree_files(const std::string& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.is_regular_file()) {
-      files[std::filesystem::relative(entry.path(), root).string()] = tt::read_file(entry.path().string());
+      files[std::filesystem::relative(entry.path(), root).string()] =
+          tt::read_file(entry.path().string());
     }
   }
   return files;
@@ -82,7 +83,8 @@ TEST(Gale3Engine, StepOrderFollowsTheFlags) {
       {flags(false, true, false, false, false), {}},
       {flags(false, true, false, false, true), {"run_modify"}},
       {flags(true, true, true, false, false), join({{"MakefileX1X2"}, odm_chain, odm_tail})},
-      {flags(true, true, true, true, true), join({{"MakefileX1X2"}, odm_chain, {"run_zfilecheck"}, odm_tail, {"run_modify"}})},
+      {flags(true, true, true, true, true),
+       join({{"MakefileX1X2"}, odm_chain, {"run_zfilecheck"}, odm_tail, {"run_modify"}})},
   };
   for (const Case& c : cases) EXPECT_EQ(plan_names(c.p), c.steps);
   // The two steps of the independent path each write their closing line.
@@ -115,7 +117,9 @@ TEST(Gale3Engine, ResultFolder) {
   for (const Case& c : cases) {
     Gale3Case gc;
     gc.file("y2out/y2out101", fixture("observed/y2out101"));
-    gc.control(c.entry + "\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\ndb_period_begin = 1968\ndb_period_end = 1970");
+    gc.control(c.entry +
+               "\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\ndb_period_begin = "
+               "1968\ndb_period_end = 1970");
     const auto r = gc.run();
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(gc.read(c.step5 + "Oc101.txt"), " Oc\n  1.3333\n") << c.entry;
@@ -125,7 +129,8 @@ TEST(Gale3Engine, ResultFolder) {
 
 TEST(Gale3Engine, NoStepAskedFor) {
   Gale3Case gc;
-  gc.control("ResultPath = 'R\\'\nUse_ODM = .true.\ndb_period_end = 1900");  // the period is not used
+  gc.control(
+      "ResultPath = 'R\\'\nUse_ODM = .true.\ndb_period_end = 1900");  // the period is not used
   const auto r = gc.run();
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(gc.exists("R"));
@@ -135,7 +140,8 @@ TEST(Gale3Engine, NoStepAskedFor) {
 TEST(Gale3Engine, PeriodAndYearSlotLimits) {
   // Years 00 and 99 in turn: each change moves the year slot by 99 or 1.
   std::string alternating = y2out_header();
-  for (int i = 0; i < 22; ++i) alternating += y2out_row(i % 2 == 0 ? 0 : 99, i + 1, 40, 50, 20, 10, 100, i + 1);
+  for (int i = 0; i < 22; ++i)
+    alternating += y2out_row(i % 2 == 0 ? 0 : 99, i + 1, 40, 50, 20, 10, 100, i + 1);
   const std::string one = std::string(y2out_header()) + y2out_row(61, 1, 40, 50, 20, 10, 100, 1);
   struct Case {
     std::string period;
@@ -144,11 +150,14 @@ TEST(Gale3Engine, PeriodAndYearSlotLimits) {
   };
   const Case cases[] = {
       {"db_period_begin = 2007\ndb_period_end = 2006", one,
-       "Gale3.tvi: DB_PERIOD_BEGIN = 2007, DB_PERIOD_END = 2006: the period must span 1 to 1000 years]"},
+       "Gale3.tvi: DB_PERIOD_BEGIN = 2007, DB_PERIOD_END = 2006: the period must span 1 to 1000 "
+       "years]"},
       {"db_period_begin = 1000\ndb_period_end = 2000", one,
-       "Gale3.tvi: DB_PERIOD_BEGIN = 1000, DB_PERIOD_END = 2000: the period must span 1 to 1000 years]"},
+       "Gale3.tvi: DB_PERIOD_BEGIN = 1000, DB_PERIOD_END = 2000: the period must span 1 to 1000 "
+       "years]"},
       {"db_period_begin = 1961\ndb_period_end = 2007", alternating,
-       "y2out/y2out101: typhoons of more years than DB_PERIOD_BEGIN to DB_PERIOD_END (47 years), line 3]"},
+       "y2out/y2out101: typhoons of more years than DB_PERIOD_BEGIN to DB_PERIOD_END (47 years), "
+       "line 3]"},
   };
   for (const Case& c : cases) {
     Gale3Case gc;
@@ -162,7 +171,8 @@ TEST(Gale3Engine, PeriodAndYearSlotLimits) {
   // A thousand years fit.
   Gale3Case gc;
   gc.file("y2out/y2out101", one);
-  gc.control("Use_ODM = .true.\nis_MakefileX1X2 = .true.\ndb_period_begin = 1000\ndb_period_end = 1999");
+  gc.control(
+      "Use_ODM = .true.\nis_MakefileX1X2 = .true.\ndb_period_begin = 1000\ndb_period_end = 1999");
   EXPECT_EQ(gc.run().exit_code, 0);
 }
 
@@ -179,9 +189,12 @@ TEST(Gale3Engine, ControlValuesOutOfRange) {
       {"Simu_year = -5", 2, "Gale3.tvi: SIMU_YEAR = -5: must be 1 to 99999]"},
       {"Simu_year = 2147483647", 2, "Gale3.tvi: SIMU_YEAR = 2147483647: must be 1 to 99999]"},
       {"Simu_year = 100000", 2, "Gale3.tvi: SIMU_YEAR = 100000: must be 1 to 99999]"},
-      {"Simu_year = 10\nds_min = 0", 2, "Gale3.tvi: DS_MIN = 0: must be above 0 and at most 20000 km]"},
-      {"Simu_year = 10\nds_min = -500", 2, "Gale3.tvi: DS_MIN = -500: must be above 0 and at most 20000 km]"},
-      {"Simu_year = 10\nds_min = 1e30", 2, "Gale3.tvi: DS_MIN = 1e+30: must be above 0 and at most 20000 km]"},
+      {"Simu_year = 10\nds_min = 0", 2,
+       "Gale3.tvi: DS_MIN = 0: must be above 0 and at most 20000 km]"},
+      {"Simu_year = 10\nds_min = -500", 2,
+       "Gale3.tvi: DS_MIN = -500: must be above 0 and at most 20000 km]"},
+      {"Simu_year = 10\nds_min = 1e30", 2,
+       "Gale3.tvi: DS_MIN = 1e+30: must be above 0 and at most 20000 km]"},
       // The decomposition path without its simulation takes any year count.
       {"Use_ODM = .true.\nSimu_year = 0", 0, ""},
       {"Use_ODM = .true.\nSimu_year = 0\nds_min = -1", 0, ""},
@@ -201,7 +214,8 @@ TEST(Gale3Engine, ControlValuesOutOfRange) {
 // result of the first run byte for byte.
 TEST(Gale3Engine, ResultsSurviveAFailedRun) {
   const std::string all_steps =
-      "ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\nis_Eigenv = .true.\n"
+      "ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\nis_Eigenv = "
+      ".true.\n"
       "is_Modify = .true.\nSimu_year = 20\n";
   const std::string list = fixture("odm/y2out101");
   std::string cut_list = list;
@@ -215,16 +229,20 @@ TEST(Gale3Engine, ResultsSurviveAFailedRun) {
     int exit_code;
   };
   const Case cases[] = {
-      {"last row cut", all_steps, [&](const Gale3Case& gc) { gc.file("y2out/y2out101", cut_list); }, 2},
-      {"NaN in the last row", all_steps, [&](const Gale3Case& gc) { gc.file("y2out/y2out101", nan_list); }, 2},
-      {"no typhoon selected", all_steps, [](const Gale3Case& gc) { gc.file("y2out/y2out101", y2out_header()); }, 2},
+      {"last row cut", all_steps, [&](const Gale3Case& gc) { gc.file("y2out/y2out101", cut_list); },
+       2},
+      {"NaN in the last row", all_steps,
+       [&](const Gale3Case& gc) { gc.file("y2out/y2out101", nan_list); }, 2},
+      {"no typhoon selected", all_steps,
+       [](const Gale3Case& gc) { gc.file("y2out/y2out101", y2out_header()); }, 2},
       {"list is a folder", all_steps,
        [](const Gale3Case& gc) {
          std::remove((gc / "y2out/y2out101").c_str());
          gc.file("y2out/y2out101/x", "");
        },
        1},
-      {"list missing", all_steps, [](const Gale3Case& gc) { std::remove((gc / "y2out/y2out101").c_str()); }, 1},
+      {"list missing", all_steps,
+       [](const Gale3Case& gc) { std::remove((gc / "y2out/y2out101").c_str()); }, 1},
       {"no simulated year", all_steps + "Simu_year = 0\n", nullptr, 2},
       {"reversed period", all_steps + "db_period_begin = 2008\n", nullptr, 2},
       // Without the sample step the rate is read from the earlier run's file.
@@ -255,19 +273,25 @@ TEST(Gale3Engine, MissingListStopsWithCode1) {
   gc.control("Use_ODM = .true.\nis_MakefileX1X2 = .true.");
   const auto r = gc.run();
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.output.find(" Cannot find file or folder!! ecode=(2) [./y2out/y2out101]"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" Cannot find file or folder!! ecode=(2) [./y2out/y2out101]"),
+            std::string::npos)
+      << r.output;
 }
 // Fourteen typhoons through the samples, the decomposition and the matrix
 // file; the expected files were recomputed independently from the rules.
 TEST(Gale3Engine, DecompositionChainFiles) {
   Gale3Case gc;
   gc.file("y2out/y2out101", fixture("odm/y2out101"));
-  gc.control("ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\nis_Eigenv = .true.\nSimu_year = 10");
+  gc.control(
+      "ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\nis_Eigenv = "
+      ".true.\nSimu_year = 10");
   const auto r = gc.run();  // the steps after the mixed-model table are not checked here
-  for (const char* file : {"step5/correl101.txt", "step5/Oc101.txt", "Z-Ck/101z.txt", "Z-Ck/101-keep.txt",
-                           "Z-Ck/101e.txt", "Z-Ck/Mixed101_z1.txt", "Z-Ck/Mixed101_z2.txt", "Z-Ck/Mixed101_z3.txt",
-                           "Z-Ck/Mixed101_z4.txt", "Z-Ck/Mixed101_z5.txt", "step4/matrix101.txt", "Z-Ck/Mixed101.txt"}) {
-    EXPECT_EQ(gc.read(std::string("Result_Part3/") + file), fixture(std::string("odm/expected/") + file))
+  for (const char* file : {"step5/correl101.txt", "step5/Oc101.txt", "Z-Ck/101z.txt",
+                           "Z-Ck/101-keep.txt", "Z-Ck/101e.txt", "Z-Ck/Mixed101_z1.txt",
+                           "Z-Ck/Mixed101_z2.txt", "Z-Ck/Mixed101_z3.txt", "Z-Ck/Mixed101_z4.txt",
+                           "Z-Ck/Mixed101_z5.txt", "step4/matrix101.txt", "Z-Ck/Mixed101.txt"}) {
+    EXPECT_EQ(gc.read(std::string("Result_Part3/") + file),
+              fixture(std::string("odm/expected/") + file))
         << file << "\n"
         << r.output;
   }

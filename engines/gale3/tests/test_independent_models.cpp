@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gale3/mixed_model_fit.h"
-#include "gale3/tests/step_test_support.h"
-#include "gale3/steps.h"
 #include "common/text.h"
+#include "gale3/mixed_model_fit.h"
+#include "gale3/steps.h"
+#include "gale3/tests/step_test_support.h"
 
 namespace tg::gale3 {
 namespace {
@@ -31,7 +31,8 @@ TEST(NonOdmPara, WritesModelsAndSearchLog) {
     if (mixed) t.put(log + ".keep", "");
     nonODMpara(t.run);
     EXPECT_EQ(t.get(out + "101nonODMpara.txt"),
-              fixture(mixed ? "nonodmpara/101nonODMpara_mixed.txt" : "nonodmpara/101nonODMpara_lognormal.txt"));
+              fixture(mixed ? "nonodmpara/101nonODMpara_mixed.txt"
+                            : "nonodmpara/101nonODMpara_lognormal.txt"));
     EXPECT_EQ(t.get(log + "logF.txt"), fixture("nonodmpara/logF.txt"));
   }
 }
@@ -56,7 +57,8 @@ TEST(NonOdmPara, EmptySampleStopsAndWritesNothing) {
   StepTree t;
   t.put("X-Ck/101x.txt", "");
   t.put("nonODMonly/101nonODMpara.txt", "earlier\n");
-  EXPECT_ENGINE_ERROR(nonODMpara(t.run), 2, "file read error!! \\[.*X-Ck/101x.txt: no typhoon in the observed sample\\]");
+  EXPECT_ENGINE_ERROR(nonODMpara(t.run), 2,
+                      "file read error!! \\[.*X-Ck/101x.txt: no typhoon in the observed sample\\]");
   EXPECT_EQ(t.get("nonODMonly/101nonODMpara.txt"), "earlier\n");
   EXPECT_FALSE(t.has("nonODMonly/logfile/logF.txt"));
 }
@@ -68,7 +70,8 @@ TEST(NonOdmParaDeathTest, SampleFileErrors) {
   std::string sample = fixture("nonodmpara/101x.txt");
   sample.replace(sample.find("95.00"), 5, "9x.00");
   t.put("X-Ck/101x.txt", sample);
-  EXPECT_ERROR_STOP(nonODMpara(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt, line 2\\]");
+  EXPECT_ERROR_STOP(nonODMpara(t.run), 2,
+                    "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt, line 2\\]");
   EXPECT_FALSE(t.has("nonODMonly/101nonODMpara.txt"));
 }
 
@@ -85,12 +88,18 @@ TEST(NonOdmParaDeathTest, SampleFileFaultTable) {
     bool folder = false;
   };
   const Case cases[] = {
-      {"non-numeric", std::string(good).replace(line2, 11, "x"), 2, "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
-      {"NaN", std::string(good).replace(line2, 11, "NaN"), 2, "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
-      {"1e300", std::string(good).replace(line2, 11, "1e300"), 2, "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
-      {"short row", std::string(good).replace(good.find('\t', line2), good.find('\n', line2) - good.find('\t', line2), ""), 2,
-       "ecode=\\(-2\\) \\[.*X-Ck/101x.txt, line 2\\]"},
-      {"cut line", good.substr(0, good.size() - 8), 2, "ecode=\\(-2\\) \\[.*X-Ck/101x.txt, line [0-9]+\\]"},
+      {"non-numeric", std::string(good).replace(line2, 11, "x"), 2,
+       "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
+      {"NaN", std::string(good).replace(line2, 11, "NaN"), 2,
+       "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
+      {"1e300", std::string(good).replace(line2, 11, "1e300"), 2,
+       "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
+      {"short row",
+       std::string(good).replace(good.find('\t', line2),
+                                 good.find('\n', line2) - good.find('\t', line2), ""),
+       2, "ecode=\\(-2\\) \\[.*X-Ck/101x.txt, line 2\\]"},
+      {"cut line", good.substr(0, good.size() - 8), 2,
+       "ecode=\\(-2\\) \\[.*X-Ck/101x.txt, line [0-9]+\\]"},
       {"empty", "", 2, "\\[.*X-Ck/101x.txt: no typhoon in the observed sample\\]"},
       {"folder", "", 1, "Cannot find file or folder!!.*\\[.*X-Ck/101x.txt\\]", true},
   };
@@ -129,7 +138,8 @@ TEST(MixedModelFit, EqualMisfitsGiveTheSmallestWeight) {
   m.bn = 1.5;
   m.aw = 1.0;
   m.bw = 1.0e6;
-  const std::vector<double> normal = {1.5 - 0.1 * 0.6744897501960817, 1.5, 1.5 + 0.1 * 0.6744897501960817};
+  const std::vector<double> normal = {1.5 - 0.1 * 0.6744897501960817, 1.5,
+                                      1.5 + 0.1 * 0.6744897501960817};
   EXPECT_EQ(search_normal_weight(normal, m).weight, 1.0);
 }
 

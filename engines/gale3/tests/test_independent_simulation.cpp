@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gale3/mixed_distribution.h"
 #include "gale3/independent_simulation.h"
+#include "gale3/mixed_distribution.h"
 #include "gale3/tests/simulation_test_support.h"
 
 namespace tg::gale3 {
@@ -31,7 +31,8 @@ SimRun simulate(const SimTree& tree, double rate, const ParaRows& rows, double a
   ::testing::internal::CaptureStdout();
   nonODMranMain(tree.run, years, tree.at("step5/"), tree.at("nonODMonly/"));
   ::testing::internal::GetCapturedStdout();
-  return {parse_counts(tree.get("TyphoonNumber101.txt")), parse_rows(tree.get("nonODMonly/dprma101.txt"))};
+  return {parse_counts(tree.get("TyphoonNumber101.txt")),
+          parse_rows(tree.get("nonODMonly/dprma101.txt"))};
 }
 
 // Many years: the mean count estimates the rate, and every column follows
@@ -41,7 +42,8 @@ TEST(NonOdmSimulation, CountsAndMarginsFollowTheModels) {
   const int32_t years = 20000;
   const SimRun r = simulate(tree, 2.6, kRows, 0.0, years);
   ASSERT_EQ(r.counts.size(), static_cast<std::size_t>(years));
-  ASSERT_EQ(static_cast<std::size_t>(std::accumulate(r.counts.begin(), r.counts.end(), 0)), r.rows.size());
+  ASSERT_EQ(static_cast<std::size_t>(std::accumulate(r.counts.begin(), r.counts.end(), 0)),
+            r.rows.size());
   EXPECT_NEAR(static_cast<double>(r.rows.size()) / years, 2.6, 4.0 * std::sqrt(2.6 / years));
 
   std::array<std::vector<double>, 5> column;
@@ -49,13 +51,17 @@ TEST(NonOdmSimulation, CountsAndMarginsFollowTheModels) {
     for (std::size_t k = 0; k < 5; ++k) column[k].push_back(x[k]);
   const double limit = testing::ks_limit(r.rows.size());
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_LT(testing::ks_distance(column[k], [&](double v) { return mixed_cdf_double(v, kRows[k]); }), limit)
+    EXPECT_LT(
+        testing::ks_distance(column[k], [&](double v) { return mixed_cdf_double(v, kRows[k]); }),
+        limit)
         << "column " << k + 1;
   }
-  EXPECT_LT(testing::ks_distance(column[3],
-                                 [&](double v) { return testing::standard_normal_cdf((100 * v - 165.0) / 28.0); }),
+  EXPECT_LT(testing::ks_distance(
+                column[3],
+                [&](double v) { return testing::standard_normal_cdf((100 * v - 165.0) / 28.0); }),
             limit);
-  EXPECT_LT(testing::ks_distance(column[4], [&](double v) { return std::clamp((400 * v + 500) / 1000, 0.0, 1.0); }),
+  EXPECT_LT(testing::ks_distance(
+                column[4], [&](double v) { return std::clamp((400 * v + 500) / 1000, 0.0, 1.0); }),
             limit);
   EXPECT_GT(*std::min_element(column[4].begin(), column[4].end()), -1.25);
   EXPECT_LT(*std::max_element(column[4].begin(), column[4].end()), 1.25);
@@ -111,7 +117,8 @@ TEST(NonOdmSimulationDeathTest, MissingOrBadInputsStop) {
   {
     SimTree tree;
     tree.put("nonODMonly/101nonODMpara.txt", testing::nonodm_para_file(kRows, 0));
-    EXPECT_STOP(nonODMranMain(tree.run, 5, tree.at("step5/"), tree.at("nonODMonly/")), 1, "step5/Oc101.txt");
+    EXPECT_STOP(nonODMranMain(tree.run, 5, tree.at("step5/"), tree.at("nonODMonly/")), 1,
+                "step5/Oc101.txt");
   }
   {
     SimTree tree;
@@ -130,7 +137,8 @@ TEST(NonOdmSimulationDeathTest, MissingOrBadInputsStop) {
     SimTree tree;
     tree.put("step5/Oc101.txt", " Oc\n  45.5\n");
     tree.put("nonODMonly/101nonODMpara.txt", testing::nonodm_para_file(kRows, 0));
-    EXPECT_STOP(nonODMranMain(tree.run, 5, tree.at("step5/"), tree.at("nonODMonly/")), 255, "ERRORp1 in poiss");
+    EXPECT_STOP(nonODMranMain(tree.run, 5, tree.at("step5/"), tree.at("nonODMonly/")), 255,
+                "ERRORp1 in poiss");
   }
 }
 

@@ -9,9 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/testkit/testkit.h"
 #include "common/error.h"
-
+#include "common/testkit/testkit.h"
 #include "gale3/indexx.h"
 
 namespace tg::gale3 {
@@ -22,7 +21,8 @@ void expect_sorted_permutation(const std::vector<double>& arr, const std::vector
   std::sort(seen.begin(), seen.end());
   for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], static_cast<int32_t>(i));
   for (std::size_t i = 1; i < indx.size(); ++i) {
-    ASSERT_LE(arr[static_cast<std::size_t>(indx[i - 1])], arr[static_cast<std::size_t>(indx[i])]) << i;
+    ASSERT_LE(arr[static_cast<std::size_t>(indx[i - 1])], arr[static_cast<std::size_t>(indx[i])])
+        << i;
   }
 }
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gale3/jacobi_eigen.h"
@@ -52,10 +52,12 @@ TEST(Jacobi, DecomposesSymmetricMatrix) {
   // The exact doubles of the method with the first of equal pivots taken
   // (the later one gives 4.8609072660928305 and other eigenvectors).
   EXPECT_EQ(d, (V{4.860907266092831, 2.8140775895379386, 1.6673343542262062, 0.6576807901430246}));
-  EXPECT_EQ(v, from_rows({{0.8581447678293163, -0.25549462842333376, 0.3243930042771982, -0.3050888904401556},
-                          {0.43318498195724425, 0.8150338345768177, -0.3463770127214559, 0.16761141058970616},
-                          {-0.26013845657342716, 0.5198083999867681, 0.6860574686289779, -0.437552694487408},
-                          {0.09091926234558852, 0.015542543068221965, 0.5514683069520623, 0.829080709893152}}));
+  EXPECT_EQ(
+      v, from_rows(
+             {{0.8581447678293163, -0.25549462842333376, 0.3243930042771982, -0.3050888904401556},
+              {0.43318498195724425, 0.8150338345768177, -0.3463770127214559, 0.16761141058970616},
+              {-0.26013845657342716, 0.5198083999867681, 0.6860574686289779, -0.437552694487408},
+              {0.09091926234558852, 0.015542543068221965, 0.5514683069520623, 0.829080709893152}}));
   for (int k = 0; k < 4; ++k) {
     for (int r = 0; r < 4; ++r) {
       double av = 0;
@@ -76,7 +78,8 @@ TEST(Jacobi, RefusesMatrixThatIsNotSymmetric) {
     V a = a0, d(2, 9), v(4, 9);
     testing::internal::CaptureStdout();
     EXPECT_EQ(jacobi_eigen(2, a, d, v), -1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("対称な行列ではありません。"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("対称な行列ではありません。"),
+              std::string::npos);
     EXPECT_EQ(d, V(2, 9));
   }
 }

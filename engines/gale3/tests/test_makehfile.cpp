@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gale3/tests/step_test_support.h"
-#include "gale3/steps.h"
 #include "common/text.h"
+#include "gale3/steps.h"
+#include "gale3/tests/step_test_support.h"
 
 namespace tg::gale3 {
 namespace {
@@ -29,7 +29,8 @@ TEST(MakeHFile, GathersTheSiteModel) {
   put_inputs(t);
   run_makehfile(t.run);
   EXPECT_EQ(t.get("step4/h101.txt"), fixture("makehfile/h101.txt"));
-  const std::vector<std::string> trace = split_lines(tg::testing::read_file(t.run.work_folder + "trace_MakeHFile.txt"));
+  const std::vector<std::string> trace =
+      split_lines(tg::testing::read_file(t.run.work_folder + "trace_MakeHFile.txt"));
   ASSERT_EQ(trace.size(), 5u);
   EXPECT_EQ(trace[0], t.at("step4/h101.txt"));
   EXPECT_EQ(trace[1], t.at("DirDs/101DirDs.txt"));
@@ -58,19 +59,24 @@ TEST(MakeHFileDeathTest, InputFailures) {
     std::string pattern;
   };
   const Case cases[] = {
-      {"DirDs missing", "DirDs/101DirDs.txt", nullptr, 1, "Cannot find file or folder!!.*\\[.*/DirDs/101DirDs.txt\\]"},
-      {"no data line", "DirDs/101DirDs.txt", "\tDs\tDir\tDir\t発生頻度\t\t\t\n\ta\ta\tb\tOc\t\t\t\n", 255,
+      {"DirDs missing", "DirDs/101DirDs.txt", nullptr, 1,
+       "Cannot find file or folder!!.*\\[.*/DirDs/101DirDs.txt\\]"},
+      {"no data line", "DirDs/101DirDs.txt",
+       "\tDs\tDir\tDir\t発生頻度\t\t\t\n\ta\ta\tb\tOc\t\t\t\n", 255,
        "error!! ecode=\\(-1\\) \\[Specified ID is not found\\. \\[.*/DirDs/101DirDs.txt\\]\\]"},
-      {"margins missing", "Z-Ck/Mixed101.txt", nullptr, 1, "Cannot find file or folder!!.*\\[.*/Z-Ck/mixed101.txt\\]"},
+      {"margins missing", "Z-Ck/Mixed101.txt", nullptr, 1,
+       "Cannot find file or folder!!.*\\[.*/Z-Ck/mixed101.txt\\]"},
       {"margin row short", "Z-Ck/Mixed101.txt", " , an, bn, au, bu, k\nz1,1,2,3,4,5\nz2,1,2\n", 2,
        "file read error!! ecode=\\(-2\\) \\[.*/Z-Ck/[Mm]ixed101.txt, line 3\\]"},
       {"margins cut", "Z-Ck/Mixed101.txt", " , an, bn, au, bu, k\nz1,1,2,3,4,5\n", 2,
        "file read error!! ecode=\\(-1\\) \\[.*/Z-Ck/[Mm]ixed101.txt, line 2\\]"},
       {"matrix missing", "step4/matrix101.txt", nullptr, 1,
        "Cannot find file or folder!!.*\\[.*/step4/matrix101.txt\\]"},
-      {"matrix row bad", "step4/matrix101.txt", " Averagevalue\n1 2 3 4 5\n Inverse Matrix\n1 0 0 0 0\n0 1 x 0 0\n", 2,
+      {"matrix row bad", "step4/matrix101.txt",
+       " Averagevalue\n1 2 3 4 5\n Inverse Matrix\n1 0 0 0 0\n0 1 x 0 0\n", 2,
        "file read error!! ecode=\\(5010\\) \\[.*/step4/matrix101.txt, line 5\\]"},
-      {"matrix row short", "step4/matrix101.txt", " Averagevalue\n1 2 3 4\n5\n Inverse Matrix\n1 0 0 0 0\n", 2,
+      {"matrix row short", "step4/matrix101.txt",
+       " Averagevalue\n1 2 3 4\n5\n Inverse Matrix\n1 0 0 0 0\n", 2,
        "file read error!! ecode=\\(-2\\) \\[.*/step4/matrix101.txt, line 2\\]"},
       {"matrix is a folder", "step4/matrix101.txt/x", "", 1,
        "Cannot find file or folder!!.*\\[.*/step4/matrix101.txt\\]"},

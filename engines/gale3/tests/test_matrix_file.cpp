@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "gale3/tests/gale3_case.h"
-#include "gale3/run_matrix.h"
+#include <gtest/gtest.h>
+
 #include "common/testkit/testkit.h"
+#include "gale3/run_matrix.h"
+#include "gale3/tests/gale3_case.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;
@@ -66,9 +66,12 @@ TEST(MatrixFile, ShortOrMalformedInputStopsWithoutMatrix) {
     std::string pattern;
   };
   const Case cases[] = {
-      {block(1, "平均値", kMean), 2, "file read error!! ecode=\\(-1\\) \\[.*Z-Ck/101e.txt, line 3\\]"},
-      {e_file().substr(0, e_file().size() - 20), 2, "file read error!! ecode=\\(-1\\) \\[.*Z-Ck/101e.txt, line 20\\]"},
-      {e_file(4), 2, "file read error!! \\[.*Z-Ck/101e.txt, line 14\\]"},  // the count line of the eigenvectors
+      {block(1, "平均値", kMean), 2,
+       "file read error!! ecode=\\(-1\\) \\[.*Z-Ck/101e.txt, line 3\\]"},
+      {e_file().substr(0, e_file().size() - 20), 2,
+       "file read error!! ecode=\\(-1\\) \\[.*Z-Ck/101e.txt, line 20\\]"},
+      {e_file(4), 2,
+       "file read error!! \\[.*Z-Ck/101e.txt, line 14\\]"},  // the count line of the eigenvectors
       {"", 2, "file read error!!"},
   };
   for (const Case& c : cases) {
@@ -79,5 +82,6 @@ TEST(MatrixFile, ShortOrMalformedInputStopsWithoutMatrix) {
     EXPECT_FALSE(tt::exists(dir / "step4/matrix101.txt"));
   }
   tt::TempDir empty;
-  EXPECT_ENGINE_ERROR(make_matrix("101", empty / "Z-Ck/", empty / "step4/"), 1, "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/101e.txt\\]");
+  EXPECT_ENGINE_ERROR(make_matrix("101", empty / "Z-Ck/", empty / "step4/"), 1,
+                      "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/101e.txt\\]");
 }

@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/testkit/testkit.h"
 #include "common/console.h"
+#include "common/testkit/testkit.h"
 #include "gale3/mixed_distribution.h"
 
 namespace tg::gale3 {
@@ -123,7 +123,9 @@ float never_converges(float x, float, float, float, float, float) {
 }
 
 TEST(MixedDistribution, NoConvergenceEndsWithExitCode255) {
-  EXPECT_ENGINE_ERROR(rtbis_mixed(never_converges, -1.0f, 5.0f, 0.0f, 0.0f, 0.1f, 1.5f, 2.0f, 10.0f, 0.5f), 255, ::testing::HasSubstr("j =jamax"));
+  EXPECT_ENGINE_ERROR(
+      rtbis_mixed(never_converges, -1.0f, 5.0f, 0.0f, 0.0f, 0.1f, 1.5f, 2.0f, 10.0f, 0.5f), 255,
+      ::testing::HasSubstr("j =jamax"));
 }
 
 TEST(MixedDistribution, ErfR4FollowsTheErrorFunction) {

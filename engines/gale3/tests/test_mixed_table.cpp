@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "gale3/tests/gale3_case.h"
-#include "gale3/run_mixed_param.h"
+#include <gtest/gtest.h>
+
 #include "common/testkit/testkit.h"
+#include "gale3/run_mixed_param.h"
+#include "gale3/tests/gale3_case.h"
 
 using namespace tg::gale3;
 using namespace tg::gale3::testing;
@@ -14,16 +14,18 @@ namespace {
 
 // A per-variable model file as the marginal step writes it.
 std::string source(double k, double an, double aw, double au, double bn, double bw, double bu) {
-  return fmt::format("k={:10.4f}\n norm, wei, uni  (line_1=slope, line_2=intercept)\n{:.9E},{:.9E},{:.9E}\n"
-                     "{:.9E},{:.9E},{:.9E}\n",
-                     k, an, aw, au, bn, bw, bu);
+  return fmt::format(
+      "k={:10.4f}\n norm, wei, uni  (line_1=slope, line_2=intercept)\n{:.9E},{:.9E},{:.9E}\n"
+      "{:.9E},{:.9E},{:.9E}\n",
+      k, an, aw, au, bn, bw, bu);
 }
 
 void write_sources(const tt::TempDir& dir) {
   for (int i = 1; i <= 5; ++i) {
     // Weibull numbers (aw, bw) far from the others: they must not reach the table.
-    tt::write_file(dir / fmt::format("Z-Ck/Mixed101_z{}.txt", i),
-                   source(i < 5 ? 1.0 : 0.0, 1.23456789 * i, 777.0, 0.5 * i, -0.987654321, -888.0, -0.03 * i));
+    tt::write_file(
+        dir / fmt::format("Z-Ck/Mixed101_z{}.txt", i),
+        source(i < 5 ? 1.0 : 0.0, 1.23456789 * i, 777.0, 0.5 * i, -0.987654321, -888.0, -0.03 * i));
   }
 }
 
@@ -61,13 +63,20 @@ TEST(MixedTable, UnreadableSourceStopsBeforeTheTableIsReplaced) {
     const char* error;
   };
   const Case cases[] = {
-      {"short row", "k=    1.0000\n label\n0.1E+01,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n", "ecode=\\(-2\\) .*z3.txt, line 3\\]"},
-      {"non-numeric", "k=    1.0000\n label\n0.1E+01,x,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n", "ecode=\\(5010\\) .*z3.txt, line 3\\]"},
-      {"NaN", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\nnan,0.4E+01,0.5E+01\n", "ecode=\\(5010\\) .*z3.txt, line 4\\]"},
-      {"1e999", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n1e999,0.4E+01,0.5E+01\n", "ecode=\\(5010\\) .*z3.txt, line 4\\]"},
-      {"cut line", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n0.3E+01,0.4", "ecode=\\(-2\\) .*z3.txt, line 4\\]"},
-      {"cut file", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n", "ecode=\\(-1\\) .*z3.txt, line 3\\]"},
-      {"bad weight", "k=   one\n label\n0.1E+01,0.2E+01,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n", "ecode=\\(5010\\) .*z3.txt, line 1\\]"},
+      {"short row", "k=    1.0000\n label\n0.1E+01,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n",
+       "ecode=\\(-2\\) .*z3.txt, line 3\\]"},
+      {"non-numeric", "k=    1.0000\n label\n0.1E+01,x,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n",
+       "ecode=\\(5010\\) .*z3.txt, line 3\\]"},
+      {"NaN", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\nnan,0.4E+01,0.5E+01\n",
+       "ecode=\\(5010\\) .*z3.txt, line 4\\]"},
+      {"1e999", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n1e999,0.4E+01,0.5E+01\n",
+       "ecode=\\(5010\\) .*z3.txt, line 4\\]"},
+      {"cut line", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n0.3E+01,0.4",
+       "ecode=\\(-2\\) .*z3.txt, line 4\\]"},
+      {"cut file", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n",
+       "ecode=\\(-1\\) .*z3.txt, line 3\\]"},
+      {"bad weight", "k=   one\n label\n0.1E+01,0.2E+01,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n",
+       "ecode=\\(5010\\) .*z3.txt, line 1\\]"},
       {"empty", "", "ecode=\\(-1\\) .*z3.txt\\]"},
   };
   for (const Case& c : cases) {
@@ -88,7 +97,8 @@ TEST(MixedTable, MissingOrFolderSourceStopsBeforeTheTableIsReplaced) {
     tt::write_file(dir / "Z-Ck/Mixed101.txt", "earlier\n");
     std::remove((dir / "Z-Ck/Mixed101_z3.txt").c_str());
     if (folder) tt::write_file(dir / "Z-Ck/Mixed101_z3.txt/x", "");
-    EXPECT_ENGINE_ERROR(mixed_param("101", dir / "Z-Ck/"), 1, "Cannot find file or folder!! .*\\[.*Z-Ck/Mixed101_z3.txt\\]");
+    EXPECT_ENGINE_ERROR(mixed_param("101", dir / "Z-Ck/"), 1,
+                        "Cannot find file or folder!! .*\\[.*Z-Ck/Mixed101_z3.txt\\]");
     EXPECT_EQ(tt::read_file(dir / "Z-Ck/Mixed101.txt"), "earlier\n");
   }
 }

@@ -68,7 +68,10 @@ Matrix rotation() {
 HModel plain_model(double oc) {
   HModel h;
   h.Oc = oc;
-  h.P = {{{0.12, 0.3, 0, 0, 1}, {0.08, -0.1, 0, 0, 1}, {0.1, 0.05, 0, 0, 1}, {0.2, 0.4, 0, 0, 1},
+  h.P = {{{0.12, 0.3, 0, 0, 1},
+          {0.08, -0.1, 0, 0, 1},
+          {0.1, 0.05, 0, 0, 1},
+          {0.2, 0.4, 0, 0, 1},
           {0, 0, 0.6, -0.3, 0}}};
   h.m = {1.5, 1.7, 1.4, 1.6, 0.0};
   h.E = identity();
@@ -150,9 +153,11 @@ TEST(OdmSimulation, YearCountsAddUpToTheRows) {
     tree.put("TyphoonNumber101.txt", "old\n");
     const SimRun r = simulate(tree, plain_model(oc), 120);
     ASSERT_EQ(r.counts.size(), 120u);
-    EXPECT_EQ(static_cast<std::size_t>(std::accumulate(r.counts.begin(), r.counts.end(), 0)), r.rows.size());
+    EXPECT_EQ(static_cast<std::size_t>(std::accumulate(r.counts.begin(), r.counts.end(), 0)),
+              r.rows.size());
     if (oc == 0.0) {
-      for (const std::string& line : split_lines(tree.get("TyphoonNumber101.txt"))) EXPECT_EQ(line, "  0");
+      for (const std::string& line : split_lines(tree.get("TyphoonNumber101.txt")))
+        EXPECT_EQ(line, "  0");
       EXPECT_EQ(tree.get("modified/dprma101.txt"), "");
     }
     EXPECT_NE(r.console.find(" years="), std::string::npos);
@@ -191,12 +196,15 @@ TEST(OdmSimulation, CountsAndMarginsFollowTheModel) {
   const double limit = testing::ks_limit(r.rows.size());
   for (std::size_t i = 0; i < 4; ++i) {
     const double an = h.P[i][0], bn = h.P[i][1];
-    EXPECT_LT(testing::ks_distance(z[i], [&](double v) { return testing::standard_normal_cdf((v - bn) / an); }),
+    EXPECT_LT(testing::ks_distance(
+                  z[i], [&](double v) { return testing::standard_normal_cdf((v - bn) / an); }),
               limit)
         << "z" << i + 1;
   }
   const double au = h.P[4][2], bu = h.P[4][3];
-  EXPECT_LT(testing::ks_distance(z[4], [&](double v) { return std::clamp((v - bu) / au, 0.0, 1.0); }), limit);
+  EXPECT_LT(
+      testing::ks_distance(z[4], [&](double v) { return std::clamp((v - bu) / au, 0.0, 1.0); }),
+      limit);
 }
 
 // A distance beyond 500 km is held at 500 km whatever DS_MIN is; a dp below
@@ -205,7 +213,7 @@ TEST(OdmSimulation, DistanceAndLowerLimits) {
   SimTree tree;
   tree.run.p.DS_MIN = 5000.0f;
   HModel h = plain_model(4.0);
-  h.m[0] = -10.0;                 // dp around 1e-10
+  h.m[0] = -10.0;                  // dp around 1e-10
   h.P[4] = {0, 0, 10.0, -5.0, 0};  // x5 uniform in [-5, 5]
   const SimRun r = simulate(tree, h, 200);
   ASSERT_GT(r.rows.size(), 100u);
@@ -281,7 +289,8 @@ TEST(OdmSimulationDeathTest, FailuresStopWithTheirCodes) {
     SimTree tree;
     tree.put("step4/h101.txt", h_file(plain_model(-2.0)));
     tree.put("modified/dprma101.txt", "old\n");
-    EXPECT_ENGINE_ERROR(odm_simulation(tree.run, 10, tree.at("step4/")), 2, "ecode=\\(5010\\) \\[.*step4/h101.txt, line 1\\]");
+    EXPECT_ENGINE_ERROR(odm_simulation(tree.run, 10, tree.at("step4/")), 2,
+                        "ecode=\\(5010\\) \\[.*step4/h101.txt, line 1\\]");
     EXPECT_EQ(tree.get("modified/dprma101.txt"), "old\n");
   }
 }

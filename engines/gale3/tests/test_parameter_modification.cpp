@@ -28,8 +28,8 @@ std::string dprma_text(const std::vector<Row>& rows) {
   return text;
 }
 
-std::vector<Row> modify(const SimTree& tree, const std::vector<Row>& rows, const ParaRows& para = kRows,
-                        double aDs = 150.0) {
+std::vector<Row> modify(const SimTree& tree, const std::vector<Row>& rows,
+                        const ParaRows& para = kRows, double aDs = 150.0) {
   tree.put("nonODMonly/101nonODMpara.txt", testing::nonodm_para_file(para, aDs));
   tree.put("modified/dprma101.txt", dprma_text(rows));
   ::testing::internal::CaptureStdout();
@@ -40,17 +40,21 @@ std::vector<Row> modify(const SimTree& tree, const std::vector<Row>& rows, const
 
 // Nine rows in no order, with a tie in the dp column.
 const std::vector<Row> kSample = {
-    {1.62, 1.80, 1.20, 1.70, 0.10},  {1.35, 1.55, 1.44, 1.20, -0.85}, {1.80, 1.92, 1.31, 2.10, 0.40},
-    {1.35, 1.71, 1.52, 1.55, 0.95},  {1.48, 1.60, 1.28, 1.90, -0.30}, {1.20, 1.99, 1.39, 0.95, 0.60},
-    {1.91, 1.50, 1.60, 1.35, -0.05}, {1.55, 1.66, 1.10, 2.30, -1.10}, {1.70, 1.84, 1.47, 1.62, 0.25},
+    {1.62, 1.80, 1.20, 1.70, 0.10},  {1.35, 1.55, 1.44, 1.20, -0.85},
+    {1.80, 1.92, 1.31, 2.10, 0.40},  {1.35, 1.71, 1.52, 1.55, 0.95},
+    {1.48, 1.60, 1.28, 1.90, -0.30}, {1.20, 1.99, 1.39, 0.95, 0.60},
+    {1.91, 1.50, 1.60, 1.35, -0.05}, {1.55, 1.66, 1.10, 2.30, -1.10},
+    {1.70, 1.84, 1.47, 1.62, 0.25},
 };
 
 // Ranks of a column, ties broken by the order in which indexx left them is
 // not fixed: only strict orders are compared.
-void expect_same_strict_order(const std::vector<Row>& in, const std::vector<Row>& out, std::size_t k) {
+void expect_same_strict_order(const std::vector<Row>& in, const std::vector<Row>& out,
+                              std::size_t k) {
   for (std::size_t a = 0; a < in.size(); ++a)
     for (std::size_t b = 0; b < in.size(); ++b)
-      if (in[a][k] < in[b][k]) EXPECT_LT(out[a][k], out[b][k]) << "column " << k << " rows " << a << "," << b;
+      if (in[a][k] < in[b][k])
+        EXPECT_LT(out[a][k], out[b][k]) << "column " << k << " rows " << a << "," << b;
 }
 
 // Each corrected column holds its model's quantiles at i/(n+1), placed on
@@ -168,7 +172,8 @@ TEST(ParameterModificationDeathTest, MissingOrBadInputsStop) {
   }
   {
     SimTree tree;
-    tree.put("nonODMonly/101nonODMpara.txt", para.substr(0, para.find('\n', para.find('\n') + 1) + 1));
+    tree.put("nonODMonly/101nonODMpara.txt",
+             para.substr(0, para.find('\n', para.find('\n') + 1) + 1));
     tree.put("modified/dprma101.txt", dprma_text(kSample));
     EXPECT_STOP(modify_params(tree.run), 2, "nonODMonly/101nonODMpara.txt");
   }

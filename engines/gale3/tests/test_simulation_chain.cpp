@@ -43,7 +43,9 @@ std::string closest_approach_list() {
 
 void prepare(const Gale3Case& gc, const std::string& entries) {
   gc.file("y2out/y2out101", closest_approach_list());
-  gc.control("ResultPath = 'R\\'\nSimu_year = 10000\noption_mixed = .true.\nis_MakefileX1X2 = .true.\n" + entries);
+  gc.control(
+      "ResultPath = 'R\\'\nSimu_year = 10000\noption_mixed = .true.\nis_MakefileX1X2 = .true.\n" +
+      entries);
 }
 
 double read_rate(const Gale3Case& gc) {
@@ -72,20 +74,23 @@ TEST(SimulationChain, DecompositionPathEndToEnd) {
   prepare(gc, "Use_ODM = .true.\nis_Eigenv = .true.\nis_ZFilecheck = .true.\nis_Modify = .true.");
   const auto r = gc.run();
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  for (const char* file : {"R/TyphoonNumber101.txt", "R/modified/dprma101.txt", "R/modified/drc-af101.txt",
-                           "R/step4/h101.txt", "R/nonODMonly/101nonODMpara.txt", "R/Z-Ck/101zfilecheck.txt"})
+  for (const char* file :
+       {"R/TyphoonNumber101.txt", "R/modified/dprma101.txt", "R/modified/drc-af101.txt",
+        "R/step4/h101.txt", "R/nonODMonly/101nonODMpara.txt", "R/Z-Ck/101zfilecheck.txt"})
     EXPECT_TRUE(gc.exists(file)) << file;
   const std::vector<Row> rows = parse_rows(gc.read("R/modified/dprma101.txt"));
   const std::vector<Row> corrected = parse_rows(gc.read("R/modified/drc-af101.txt"));
-  expect_counts_match_rows(parse_counts(gc.read("R/TyphoonNumber101.txt")), rows.size(), read_rate(gc));
+  expect_counts_match_rows(parse_counts(gc.read("R/TyphoonNumber101.txt")), rows.size(),
+                           read_rate(gc));
   ASSERT_EQ(corrected.size(), rows.size());
 
   // The corrected dp column follows the independent model of the run.
   const auto para = read_para(gc);
   std::vector<double> dp;
   for (const Row& x : corrected) dp.push_back(x[0]);
-  EXPECT_LT(testing::ks_distance(dp, [&](double v) { return testing::mixed_cdf_double(v, para[0]); }),
-            testing::ks_limit(dp.size()));
+  EXPECT_LT(
+      testing::ks_distance(dp, [&](double v) { return testing::mixed_cdf_double(v, para[0]); }),
+      testing::ks_limit(dp.size()));
   for (const Row& x : rows) ASSERT_LE(std::fabs(x[4]), 1.25);
 }
 
@@ -96,14 +101,16 @@ TEST(SimulationChain, IndependentPathEndToEnd) {
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(r.output.find(" Finish nonODMran\n"), std::string::npos);
   const std::vector<Row> rows = parse_rows(gc.read("R/nonODMonly/dprma101.txt"));
-  expect_counts_match_rows(parse_counts(gc.read("R/TyphoonNumber101.txt")), rows.size(), read_rate(gc));
+  expect_counts_match_rows(parse_counts(gc.read("R/TyphoonNumber101.txt")), rows.size(),
+                           read_rate(gc));
 
   // Every column follows its fitted model; the distance stays within DS_MIN.
   const auto para = read_para(gc);
   for (std::size_t k = 0; k < 3; ++k) {
     std::vector<double> column;
     for (const Row& x : rows) column.push_back(x[k]);
-    EXPECT_LT(testing::ks_distance(column, [&](double v) { return testing::mixed_cdf_double(v, para[k]); }),
+    EXPECT_LT(testing::ks_distance(column,
+                                   [&](double v) { return testing::mixed_cdf_double(v, para[k]); }),
               testing::ks_limit(column.size()))
         << "column " << k + 1;
   }
@@ -112,9 +119,11 @@ TEST(SimulationChain, IndependentPathEndToEnd) {
     dir.push_back(100.0 * x[3]);
     ASSERT_LE(std::fabs(x[4]), 450.0 / 400.0);
   }
-  EXPECT_LT(testing::ks_distance(
-                dir, [&](double v) { return testing::standard_normal_cdf((v - para[3][1]) / para[3][0]); }),
-            testing::ks_limit(dir.size()));
+  EXPECT_LT(
+      testing::ks_distance(
+          dir,
+          [&](double v) { return testing::standard_normal_cdf((v - para[3][1]) / para[3][0]); }),
+      testing::ks_limit(dir.size()));
 }
 
 // With the engine's own generator a control file gives the same result

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "gale3/statistics.h"
 
@@ -78,6 +78,8 @@ TEST(Statistics, MatrixProduct) {
   V untouched(4, -9);
   testing::internal::CaptureStdout();
   EXPECT_EQ(mat_mul(a23, 2, 3, b, 2, 2, untouched), -1);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("配列1 の列数と 配列2 の行数が等しくありません。"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "配列1 の列数と 配列2 の行数が等しくありません。"),
+            std::string::npos);
   EXPECT_EQ(untouched, V(4, -9));
 }

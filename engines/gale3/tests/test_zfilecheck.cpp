@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gale3/tests/step_test_support.h"
-#include "gale3/steps.h"
 #include "common/text.h"
+#include "gale3/steps.h"
+#include "gale3/tests/step_test_support.h"
 
 namespace tg::gale3 {
 namespace {
@@ -34,7 +34,8 @@ TEST(ZFileCheck, WritesTheModelRowOfTheSample) {
     t.put("DirDs/101DirDs.txt", fixture("zfilecheck/101DirDs.txt"));
     run_zfilecheck(t.run);
     EXPECT_EQ(t.get("Z-Ck/101zfilecheck.txt"),
-              fixture(mixed ? "zfilecheck/101zfilecheck_mixed.txt" : "zfilecheck/101zfilecheck_lognormal.txt"));
+              fixture(mixed ? "zfilecheck/101zfilecheck_mixed.txt"
+                            : "zfilecheck/101zfilecheck_lognormal.txt"));
   }
 }
 
@@ -46,15 +47,21 @@ TEST(ZFileCheck, DirectionModelFromTheDirDsFile) {
     std::vector<std::string> x4_and_ds;
   };
   const Case cases[] = {
-      {"no DirDs file", nullptr,
+      {"no DirDs file",
+       nullptr,
        {"0.000000000", "0.000000000", "0.000000000", "0.000000000", "1.000000000", "0.000000000"}},
-      {"full line", "h1\nh2\n  101\t0.150000000E+02\t0.900000000E+02\t0.400000000E+03\t0.2E+01\t0\t0\t0\n",
-       {"20.000000000", "90.000000000", "0.000000000", "0.000000000", "1.000000000", "15.000000000"}},
+      {"full line",
+       "h1\nh2\n  101\t0.150000000E+02\t0.900000000E+02\t0.400000000E+03\t0.2E+01\t0\t0\t0\n",
+       {"20.000000000", "90.000000000", "0.000000000", "0.000000000", "1.000000000",
+        "15.000000000"}},
       // A line cut short keeps the values read before the cut, 0 after it.
-      {"short line", "h1\nh2\n  101\t0.150000000E+02\t0.900000000E+02\n",
-       {"0.000000000", "90.000000000", "0.000000000", "0.000000000", "1.000000000", "15.000000000"}},
+      {"short line",
+       "h1\nh2\n  101\t0.150000000E+02\t0.900000000E+02\n",
+       {"0.000000000", "90.000000000", "0.000000000", "0.000000000", "1.000000000",
+        "15.000000000"}},
       // A variance that rounding left slightly negative gives deviation 0.
-      {"negative variance", "h1\nh2\n  101\t0.0\t0.450000000E+02\t-.113686838E-12\t0.2E+01\t0\t0\t0\n",
+      {"negative variance",
+       "h1\nh2\n  101\t0.0\t0.450000000E+02\t-.113686838E-12\t0.2E+01\t0\t0\t0\n",
        {"0.000000000", "45.000000000", "0.000000000", "0.000000000", "1.000000000", "0.000000000"}},
   };
   for (const Case& c : cases) {
@@ -70,7 +77,7 @@ TEST(ZFileCheck, DirectionModelFromTheDirDsFile) {
     ASSERT_EQ(fields.size(), 27u);
     EXPECT_EQ(fields[0], "101");
     std::vector<std::string> got(fields.begin() + 16, fields.begin() + 21);  // the x4 block
-    got.push_back(fields[26]);                                                 // aDs
+    got.push_back(fields[26]);                                               // aDs
     EXPECT_EQ(got, c.x4_and_ds);
   }
 }
@@ -79,16 +86,20 @@ TEST(ZFileCheck, EmptySampleStopsAndLeavesAnEarlierFile) {
   StepTree t;
   t.put("X-Ck/101x.txt", "");
   t.put("Z-Ck/101zfilecheck.txt", "earlier run\n");
-  EXPECT_ENGINE_ERROR(run_zfilecheck(t.run), 2, "\\[.*X-Ck/101x.txt: no typhoon in the observed sample\\]");
+  EXPECT_ENGINE_ERROR(run_zfilecheck(t.run), 2,
+                      "\\[.*X-Ck/101x.txt: no typhoon in the observed sample\\]");
   EXPECT_EQ(t.get("Z-Ck/101zfilecheck.txt"), "earlier run\n");
 }
 
 TEST(ZFileCheckDeathTest, SampleFileErrors) {
   StepTree t;
-  EXPECT_ERROR_STOP(run_zfilecheck(t.run), 1, "Cannot find file or folder!!.*\\[.*/X-Ck/101x.txt\\]");
+  EXPECT_ERROR_STOP(run_zfilecheck(t.run), 1,
+                    "Cannot find file or folder!!.*\\[.*/X-Ck/101x.txt\\]");
   // A line that cannot be read stops the run instead of fitting unset rows.
-  t.put("X-Ck/101x.txt", "1.3\t1.7\t1.4\t90.00\t10.00\n1.4\t1.7\t1.4\t9O.00\t10.00\n1.5\t1.8\t1.5\t90.00\t10.00\n");
-  EXPECT_ERROR_STOP(run_zfilecheck(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt, line 2\\]");
+  t.put("X-Ck/101x.txt",
+        "1.3\t1.7\t1.4\t90.00\t10.00\n1.4\t1.7\t1.4\t9O.00\t10.00\n1.5\t1.8\t1.5\t90.00\t10.00\n");
+  EXPECT_ERROR_STOP(run_zfilecheck(t.run), 2,
+                    "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt, line 2\\]");
   EXPECT_FALSE(t.has("Z-Ck/101zfilecheck.txt"));
 }
 

@@ -8,10 +8,7 @@
 //                          [--threads 1,8] [--dir FOLDER] [--keep]
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>
@@ -23,6 +20,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fmt/format.h>
+#include <sys/wait.h>
 
 extern char** environ;
 
@@ -80,17 +80,21 @@ double run_engine(const std::string& engine, const fs::path& dir, int threads) {
 }
 
 std::string control(int years, int timehis_flag, int n_site) {
-  std::string s = "&General\nObsFilePath = '.\\ObsFileT\\'\nstation_id = 101\nuni_seed_type = 0\n"
-                  "is_uni_seed_random = .false.\nuni_seed = 0\n/\n";
-  s += fmt::format("&Part5_Parameters\nPart3_ResultPath = '.\\Result_Part3\\'\nSimu_year = {}\n", years);
-  s += fmt::format("timehis_run_flag = {}\ninput_file_type = 1\ndsmax = 500.0\nn_site = {}\n", timehis_flag, n_site);
+  std::string s =
+      "&General\nObsFilePath = '.\\ObsFileT\\'\nstation_id = 101\nuni_seed_type = 0\n"
+      "is_uni_seed_random = .false.\nuni_seed = 0\n/\n";
+  s += fmt::format("&Part5_Parameters\nPart3_ResultPath = '.\\Result_Part3\\'\nSimu_year = {}\n",
+                   years);
+  s += fmt::format("timehis_run_flag = {}\ninput_file_type = 1\ndsmax = 500.0\nn_site = {}\n",
+                   timehis_flag, n_site);
   for (int i = 1; i <= n_site; ++i) {
     // Half the sites with a speed-up ratio file, half without.
     const bool ratio = i % 2 == 1;
-    s += fmt::format("Site({0}).height = {1}\nSite({0}).z0 = 0.05\nSite({0}).sigma_speed = 2.6\n", i, 10 + i % 20);
+    s += fmt::format("Site({0}).height = {1}\nSite({0}).z0 = 0.05\nSite({0}).sigma_speed = 2.6\n",
+                     i, 10 + i % 20);
     s += fmt::format("Site({0}).sigma_ratio = 0.1\nSite({0}).roughness_file = '.\\rough.txt'\n", i);
-    s += fmt::format("Site({0}).ratio_file_type = {1}\nSite({0}).ratio_file = '{2}'\n", i, ratio ? 0 : -1,
-                     ratio ? ".\\ratio.txt" : "");
+    s += fmt::format("Site({0}).ratio_file_type = {1}\nSite({0}).ratio_file = '{2}'\n", i,
+                     ratio ? 0 : -1, ratio ? ".\\ratio.txt" : "");
     s += fmt::format("Site({0}).output_file = '.\\out\\s{0}_result.txt'\n", i);
   }
   return s + "is_calug_P13 = .true.\n/\n";
@@ -109,8 +113,8 @@ void write_case(const fs::path& dir, int years, int per_year) {
       const double c = 15.0 + 45.0 * u(rng);
       const double theta = 360.0 * u(rng);
       const double dmin = -500.0 + 1000.0 * u(rng);
-      rows += fmt::format("{:15.9f}{:15.9f}{:15.9f}{:15.9f}{:15.9f}\n", std::log10(dp), std::log10(rm),
-                          std::log10(c), theta / 100.0, dmin / 400.0);
+      rows += fmt::format("{:15.9f}{:15.9f}{:15.9f}{:15.9f}{:15.9f}\n", std::log10(dp),
+                          std::log10(rm), std::log10(c), theta / 100.0, dmin / 400.0);
     }
   }
   write_text(dir / "Result_Part3/TyphoonNumber101.txt", counts);
@@ -118,8 +122,8 @@ void write_case(const fs::path& dir, int years, int per_year) {
   std::string rough, ratio = "n   dir      Etv      Yaw      EtS      GF\n";
   for (int k = 1; k <= 36; ++k) rough += fmt::format("{}\t0.05\n", k);
   for (int i = 0; i <= 16; ++i)
-    ratio += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 22.5 * i, 0.85 + 0.02 * (i % 16),
-                         (i % 5) * 2.0 - 4.0, 1.0, 1.995);
+    ratio += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 22.5 * i,
+                         0.85 + 0.02 * (i % 16), (i % 5) * 2.0 - 4.0, 1.0, 1.995);
   write_text(dir / "rough.txt", rough);
   write_text(dir / "ratio.txt", ratio);
 }
@@ -147,14 +151,22 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : "";
-    if (a == "--years") years = std::atoi(v), ++i;
-    else if (a == "--per-year") per_year = std::atoi(v), ++i;
-    else if (a == "--sites") sites = int_list(v), ++i;
-    else if (a == "--threads") threads = int_list(v), ++i;
-    else if (a == "--dir") dir = v, ++i;
-    else if (a == "--keep") keep = true;
+    if (a == "--years")
+      years = std::atoi(v), ++i;
+    else if (a == "--per-year")
+      per_year = std::atoi(v), ++i;
+    else if (a == "--sites")
+      sites = int_list(v), ++i;
+    else if (a == "--threads")
+      threads = int_list(v), ++i;
+    else if (a == "--dir")
+      dir = v, ++i;
+    else if (a == "--keep")
+      keep = true;
     else {
-      std::fprintf(stderr, "usage: %s [--years N] [--per-year K] [--sites 1,10,50] [--threads 1,%d] [--dir F] [--keep]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--years N] [--per-year K] [--sites 1,10,50] [--threads 1,%d] [--dir "
+                   "F] [--keep]\n",
                    argv[0], cores);
       return 2;
     }
@@ -170,10 +182,11 @@ int main(int argc, char** argv) {
   write_text(dir / "Gale5.tvi", control(years, 1, 0));
   const double t_history = run_engine(engine, dir, cores);
   const std::uintmax_t steps = count_lines(dir / "Result_Part3/o101.txt");
-  std::printf("Gale5 on %d years x %d typhoons: %ju time steps, time history written in %.2f s (%s)\n", years,
-              per_year, steps, t_history, dir.c_str());
-  std::printf("%6s %8s %9s %15s %15s %17s %10s\n", "sites", "threads", "seconds", "site-steps/s", "per thread",
-              "added per site/s", "bytes/step");
+  std::printf(
+      "Gale5 on %d years x %d typhoons: %ju time steps, time history written in %.2f s (%s)\n",
+      years, per_year, steps, t_history, dir.c_str());
+  std::printf("%6s %8s %9s %15s %15s %17s %10s\n", "sites", "threads", "seconds", "site-steps/s",
+              "per thread", "added per site/s", "bytes/step");
 
   for (int t : threads) {
     double t_one = 0;
@@ -186,10 +199,12 @@ int main(int argc, char** argv) {
       const double site_steps = static_cast<double>(steps) * n;
       if (n == sites.front()) t_one = secs;
       const std::string added =
-          n > sites.front() ? fmt::format("{:.0f}", static_cast<double>(steps) * (n - sites.front()) / (secs - t_one))
+          n > sites.front() ? fmt::format("{:.0f}", static_cast<double>(steps) *
+                                                        (n - sites.front()) / (secs - t_one))
                             : "-";
       std::printf("%6d %8d %9.2f %15.0f %15.0f %17s %10.1f\n", n, t, secs, site_steps / secs,
-                  site_steps / secs / std::min(t, n), added.c_str(), static_cast<double>(bytes) / site_steps);
+                  site_steps / secs / std::min(t, n), added.c_str(),
+                  static_cast<double>(bytes) / site_steps);
       std::fflush(stdout);
       fs::remove_all(dir / "out");
     }

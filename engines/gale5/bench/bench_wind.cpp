@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "common/random.h"
 #include "common/general.h"
+#include "common/random.h"
 #include "common/special_functions.h"
 #include "gale5/surface_wind.h"
 
@@ -23,8 +23,8 @@ std::vector<TyphoonAt> track() {
     const double t = (i - 300) / 6.0;  // h
     const double lat = 33.2 + t * 0.06;
     const double lon = 135.1 + t * 0.05;
-    steps.push_back(typhoon_from_record(lat, lon, 30.0 + 0.05 * (i % 200), 40.0 + 0.1 * (i % 100),
-                                        30.0, 55.0));
+    steps.push_back(
+        typhoon_from_record(lat, lon, 30.0 + 0.05 * (i % 200), 40.0 + 0.1 * (i % 100), 30.0, 55.0));
   }
   return steps;
 }

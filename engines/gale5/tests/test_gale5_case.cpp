@@ -4,10 +4,10 @@
 // history, the step rows and the maxima are checked against values worked out
 // here independently: spherical geometry, the ratio table, the maxima of the
 // step rows.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "gale5/tests/gale5_case.h"
 
@@ -36,8 +36,8 @@ struct Record {
 std::vector<Record> read_history(const std::string& text) {
   std::vector<Record> out;
   for (const auto& v : numeric_rows(text, false)) {
-    out.push_back(Record{static_cast<int>(v[0]), static_cast<int>(v[1]), v[2], v[3], v[4], v[5], v[6], v[7], v[8],
-                         v[9], static_cast<int>(v[10])});
+    out.push_back(Record{static_cast<int>(v[0]), static_cast<int>(v[1]), v[2], v[3], v[4], v[5],
+                         v[6], v[7], v[8], v[9], static_cast<int>(v[10])});
   }
   return out;
 }
@@ -128,7 +128,8 @@ TEST_F(Gale5Case, TimeHistoryTracks) {
       closest = std::min(closest, haversine_km(35.0, 135.0, r.lat, r.lon));
     }
     // A straight track of equal steps, starting just inside the radius.
-    const double length = haversine_km(track[0].lat, track[0].lon, track.back().lat, track.back().lon);
+    const double length =
+        haversine_km(track[0].lat, track[0].lon, track.back().lat, track.back().lon);
     EXPECT_NEAR(length, step * static_cast<double>(track.size() - 1), 2 * kPlace);
     EXPECT_GT(haversine_km(35.0, 135.0, track[0].lat, track[0].lon) + step, 100.0 - kPlace);
     const double dmin = key == std::pair{2, 1} ? 0.0 : key == std::pair{2, 2} ? 50.0 : 30.0;
@@ -211,7 +212,8 @@ TEST_F(Gale5Case, StepRows) {
 
   // Sg_log.txt holds the last site's year, ug and sigma.
   std::string sg;
-  for (const auto& v : s2) sg += fmt::format("{:5d},{:12.6f},{:7.3f},\n", static_cast<int>(v[0]), v[2], v[17]);
+  for (const auto& v : s2)
+    sg += fmt::format("{:5d},{:12.6f},{:7.3f},\n", static_cast<int>(v[0]), v[2], v[17]);
   EXPECT_EQ(file("Sg_log.txt"), sg);
 }
 
@@ -231,9 +233,11 @@ TEST_F(Gale5Case, MaximaOfTheStepRows) {
     for (const auto& v : numeric_rows(file(f.rows))) {
       const double speed[7] = {v[2], v[2], v[6], v[8], v[10], v[12], v[14]};
       const double direction[6] = {compass(v[3]), compass(v[3]), v[7], v[9], v[11], v[13]};
-      for (auto* m : {&per_year[static_cast<int>(v[0])], &per_typhoon[{static_cast<int>(v[0]), static_cast<int>(v[1])}]}) {
+      for (auto* m : {&per_year[static_cast<int>(v[0])],
+                      &per_typhoon[{static_cast<int>(v[0]), static_cast<int>(v[1])}]}) {
         for (int k = 0; k < 6; ++k) {
-          if (speed[k] >= (*m)[2 * k]) (*m)[2 * k + 1] = direction[k];  // of equal maxima the later one
+          if (speed[k] >= (*m)[2 * k])
+            (*m)[2 * k + 1] = direction[k];  // of equal maxima the later one
           (*m)[2 * k] = std::max((*m)[2 * k], speed[k]);
         }
         (*m)[12] = std::max((*m)[12], speed[6]);
@@ -245,10 +249,11 @@ TEST_F(Gale5Case, MaximaOfTheStepRows) {
     ASSERT_EQ(years.size(), 3u) << f.ymx;
     for (int y = 1; y <= 3; ++y) {
       ASSERT_EQ(years[y - 1].size(), 13u);
-      for (int k = 0; k < 13; ++k) EXPECT_NEAR(years[y - 1][k], per_year[y][k], 0.0051) << f.ymx << " " << y << " " << k;
+      for (int k = 0; k < 13; ++k)
+        EXPECT_NEAR(years[y - 1][k], per_year[y][k], 0.0051) << f.ymx << " " << y << " " << k;
     }
     EXPECT_EQ(ymx.find("\n      0.00,      0.00,"), ymx.find('\n'));  // year 1: no typhoon, zeros
-    EXPECT_EQ(ymx.find(",\n"), std::string::npos);                     // no comma at a row's end
+    EXPECT_EQ(ymx.find(",\n"), std::string::npos);                    // no comma at a row's end
 
     // Header, then typhoons 1 and 2 of years 2 and 3; year 1 has none.
     const std::string tymx = file(f.tymx);
@@ -259,9 +264,11 @@ TEST_F(Gale5Case, MaximaOfTheStepRows) {
     for (int r = 0; r < 4; ++r) {
       EXPECT_EQ(rows[r][0], keys[r].first);
       EXPECT_EQ(rows[r][1], keys[r].second);
-      for (int k = 0; k < 13; ++k) EXPECT_NEAR(rows[r][k + 2], per_typhoon[keys[r]][k], 0.0051) << f.tymx << " " << r;
+      for (int k = 0; k < 13; ++k)
+        EXPECT_NEAR(rows[r][k + 2], per_typhoon[keys[r]][k], 0.0051) << f.tymx << " " << r;
     }
-    EXPECT_NE(tymx.find("    3,    1,      0.00,      0.00,"), std::string::npos);  // the filled typhoon
+    EXPECT_NE(tymx.find("    3,    1,      0.00,      0.00,"),
+              std::string::npos);  // the filled typhoon
   }
 }
 

@@ -4,20 +4,20 @@
 // plain one-site-at-a-time run written here from the design (every step
 // computed whole, records read by the free-format reader, fields by the common
 // writers) gives the same files.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <map>
 
+#include <gtest/gtest.h>
+
 #include "common/fixed_format.h"
 #include "common/free_format.h"
-#include "gale5/tests/gale5_case.h"
 #include "common/general.h"
 #include "common/paths.h"
 #include "common/random.h"
-#include "gale5/site_inputs.h"
 #include "common/station_history.h"
+#include "gale5/site_inputs.h"
 #include "gale5/surface_wind.h"
+#include "gale5/tests/gale5_case.h"
 
 namespace tg::gale5 {
 namespace {
@@ -85,7 +85,8 @@ Case equivalence_case(int uni_seed_type) {
 void write_extra_files(const TempDir& dir) {
   write_file(dir / "t.tpk", tpk_text());
   std::string rough;
-  for (int k = 1; k <= 36; ++k) rough += fmt::format("{}\t{}\n", k, k < 10 ? 0.01 * k : k < 25 ? 0.3 : 1.2);
+  for (int k = 1; k <= 36; ++k)
+    rough += fmt::format("{}\t{}\n", k, k < 10 ? 0.01 * k : k < 25 ? 0.3 : 1.2);
   write_file(dir / "rough_dir.txt", rough);
   write_file(dir / "sub.x/keep", "");
 }
@@ -94,15 +95,18 @@ void write_extra_files(const TempDir& dir) {
 std::map<std::string, std::string> all_files(const TempDir& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-    if (e.is_regular_file()) out[fs::relative(e.path(), dir.path()).string()] = read_file(e.path().string());
+    if (e.is_regular_file())
+      out[fs::relative(e.path(), dir.path()).string()] = read_file(e.path().string());
   return out;
 }
 
 std::string first_difference(const std::string& a, const std::string& b) {
   std::size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-  const std::size_t line = std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(i), '\n') + 1;
-  return fmt::format("first difference at byte {} (line {}) of {} and {}", i, line, a.size(), b.size());
+  const std::size_t line =
+      std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(i), '\n') + 1;
+  return fmt::format("first difference at byte {} (line {}) of {} and {}", i, line, a.size(),
+                     b.size());
 }
 
 // ---- one site after another, as the design describes site_wind -------------
@@ -148,7 +152,8 @@ std::map<std::string, std::string> one_site_after_another(const TempDir& dir, co
     site.RATIO_FILE_TYPE = fs_site.ratio_type;
     site.ROUGHNESS_FILE = dir.path() + to_slash(fs_site.roughness);
     site.RATIO_FILE = dir.path() + to_slash(fs_site.ratio_file);
-    const std::string output = fs::path(dir.path() + to_slash(fs_site.output)).lexically_normal().string();
+    const std::string output =
+        fs::path(dir.path() + to_slash(fs_site.output)).lexically_normal().string();
     RoughnessTable roughness{};
     DirectionTable directions{};
     ConsoleText echo;
@@ -159,20 +164,23 @@ std::map<std::string, std::string> one_site_after_another(const TempDir& dir, co
     LineReader lines;
     EXPECT_TRUE(lines.open(dir / "Result_Part3/o101.txt"));
     FreeReader in(lines);
-    std::string rows = "iyy,iid,ug,ugdir,ugn,ugdir,us,usdir,usn,usdirn,convUs,convDir,convUn,conveDirn,Up,hiII,"
-                       "newheight,varsigma,ranN,zg,alphau\n";
+    std::string rows =
+        "iyy,iid,ug,ugdir,ugn,ugdir,us,usdir,usn,usdirn,convUs,convDir,convUn,conveDirn,Up,hiII,"
+        "newheight,varsigma,ranN,zg,alphau\n";
     std::string sg;
     std::vector<std::array<double, 13>> years(c.simu_year), typhoons(c.simu_year * 100);
     int32_t y = 0, k = 0, k2 = 0;
     double t = 0, lat = 0, lon = 0, pc = 0, dp = 0, rm = 0, cc = 0, th = 0;
     while (in.read(y, k, t, lat, lon, pc, dp, rm, cc, th, k2) == kReadOk) {
-      const SiteStep s = site_wind_step(station, typhoon_from_record(lat, lon, dp, rm, cc, th), model, g.UNI_SEED_TYPE);
+      const SiteStep s = site_wind_step(station, typhoon_from_record(lat, lon, dp, rm, cc, th),
+                                        model, g.UNI_SEED_TYPE);
       append_i(rows, y, 5);
       rows += ',';
       append_i(rows, k, 5);
       rows += ',';
-      for (double v : {s.ug, s.g, s.ug, s.g, s.us, double(s.usdir), s.usn, double(s.usdirn), double(s.convUs),
-                       double(s.convDir), double(s.convUn), double(s.conveDirn), s.Up}) {
+      for (double v :
+           {s.ug, s.g, s.ug, s.g, s.us, double(s.usdir), s.usn, double(s.usdirn), double(s.convUs),
+            double(s.convDir), double(s.convUn), double(s.conveDirn), s.Up}) {
         append_f(rows, v, 12, 6);
         rows += ',';
       }
@@ -195,16 +203,20 @@ std::map<std::string, std::string> one_site_after_another(const TempDir& dir, co
       }
     }
     std::string ymx =
-        "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,   con_ymx, "
+        "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,  "
+        " con_ymx, "
         "conymxdir, conymxAve, conymxA_d,      Peak\n";
     for (const auto& m : years) ymx += maxima_row(m) + "\n";
     std::string tymx;
     for (int yy = 1; yy <= c.simu_year; ++yy) {
       for (int kk = 1; kk <= c.counts[yy - 1]; ++kk) {
         if (tymx.empty())
-          tymx = " year, tyID,     tymxg,  tymxgdir,  tymxgAve, tymxgAv_d,      tymx,   tymxdir,   tymxAve, "
-                 "tymxAve_d,   contymx, contymx_d, contmxAve, contmxA_d,      Peak\n";
-        tymx += fmt_i(yy, 5) + "," + fmt_i(kk, 5) + "," + maxima_row(typhoons[(yy - 1) * 100 + kk - 1]) + "\n";
+          tymx =
+              " year, tyID,     tymxg,  tymxgdir,  tymxgAve, tymxgAv_d,      tymx,   tymxdir,   "
+              "tymxAve, "
+              "tymxAve_d,   contymx, contymx_d, contmxAve, contmxA_d,      Peak\n";
+        tymx += fmt_i(yy, 5) + "," + fmt_i(kk, 5) + "," +
+                maxima_row(typhoons[(yy - 1) * 100 + kk - 1]) + "\n";
       }
     }
     // Each site replaces the files of the sites before it.

@@ -3,11 +3,11 @@
 // earlier run as they were, a result name that would overwrite an input is
 // refused, and a run that ends with exit code 0 wrote no field it could not
 // fill.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "gale5/tests/gale5_case.h"
 
@@ -22,7 +22,8 @@ using tg::testing::read_file;
 std::map<std::string, std::string> all_files(const TempDir& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-    if (e.is_regular_file()) out[fs::relative(e.path(), dir.path()).string()] = read_file(e.path().string());
+    if (e.is_regular_file())
+      out[fs::relative(e.path(), dir.path()).string()] = read_file(e.path().string());
   return out;
 }
 
@@ -138,20 +139,26 @@ TEST(Gale5Hardening, EveryReaderStopsOnDamageNamingFileAndLine) {
     std::function<std::string(const Reader&, const std::string&)> damage;  // empty result: a folder
   };
   const Fault faults[] = {
-      {"non-numeric", [](const Reader& r, const std::string& t) {
+      {"non-numeric",
+       [](const Reader& r, const std::string& t) {
          return with_line(t, r.line, with_value(line_of(t, r.line), r.value, "x1"));
        }},
-      {"NaN", [](const Reader& r, const std::string& t) {
+      {"NaN",
+       [](const Reader& r, const std::string& t) {
          return with_line(t, r.line, with_value(line_of(t, r.line), r.value, "nan"));
        }},
-      {"1e300", [](const Reader& r, const std::string& t) {
+      {"1e300",
+       [](const Reader& r, const std::string& t) {
          return with_line(t, r.line, with_value(line_of(t, r.line), r.value, "1e300"));
        }},
-      {"short row", [](const Reader& r, const std::string& t) {
+      {"short row",
+       [](const Reader& r, const std::string& t) {
          return with_line(t, r.line, first_values(line_of(t, r.line), r.value));
        }},
-      {"cut line", [](const Reader& r, const std::string& t) {
-         const int n = r.last_line > 0 ? r.last_line : static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+      {"cut line",
+       [](const Reader& r, const std::string& t) {
+         const int n =
+             r.last_line > 0 ? r.last_line : static_cast<int>(std::count(t.begin(), t.end(), '\n'));
          const std::string l = line_of(t, n);
          std::size_t b = 0;
          for (int i = 1; i < n; ++i) b = t.find('\n', b) + 1;
@@ -181,17 +188,20 @@ TEST(Gale5Hardening, EveryReaderStopsOnDamageNamingFileAndLine) {
         EXPECT_NE(run.output.find(base + "]"), std::string::npos) << run.output;
       } else if (fault == "empty") {
         EXPECT_EQ(run.exit_code, r.empty_exit) << run.output;
-        if (r.empty_exit != 0) EXPECT_NE(run.output.find(base + "]"), std::string::npos) << run.output;
+        if (r.empty_exit != 0)
+          EXPECT_NE(run.output.find(base + "]"), std::string::npos) << run.output;
       } else if (fault == "cut line" || fault == "short row") {
         EXPECT_EQ(run.exit_code, 2) << run.output;
         const int n = fault == "short row" ? r.line
-                      : r.last_line > 0    ? r.last_line
-                                           : static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+                      : r.last_line > 0
+                          ? r.last_line
+                          : static_cast<int>(std::count(text.begin(), text.end(), '\n'));
         const std::string where = r.one_value ? base + "]" : fmt::format("{} line {}", base, n);
         EXPECT_NE(run.output.find(where), std::string::npos) << run.output;
       } else {
         EXPECT_EQ(run.exit_code, 2) << run.output;
-        EXPECT_NE(run.output.find(fmt::format("{} line {}", base, r.line)), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(fmt::format("{} line {}", base, r.line)), std::string::npos)
+            << run.output;
       }
       if (run.exit_code == 0) expect_clean_results(dir);
     }
@@ -227,15 +237,18 @@ TEST(Gale5Hardening, AbsurdValuesStopNamingFileAndLine) {
   for (const Absurd& a : cases) {
     SCOPED_TRACE(a.name);
     const auto all = readers();
-    const Reader& r = *std::find_if(all.begin(), all.end(), [&](const Reader& x) { return x.name == std::string(a.reader); });
+    const Reader& r = *std::find_if(
+        all.begin(), all.end(), [&](const Reader& x) { return x.name == std::string(a.reader); });
     TempDir dir;
     write_reader_case(dir, r);
     const std::string text = read_file(dir / r.file);
-    write_file(dir / r.file, with_line(text, a.line, with_value(line_of(text, a.line), a.value, a.token)));
+    write_file(dir / r.file,
+               with_line(text, a.line, with_value(line_of(text, a.line), a.value, a.token)));
     const auto run = run_gale5(dir);
     EXPECT_EQ(run.exit_code, 2) << run.output;
     const std::string base = fs::path(r.file).filename().string();
-    EXPECT_NE(run.output.find(fmt::format("{} line {}", base, a.line)), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(fmt::format("{} line {}", base, a.line)), std::string::npos)
+        << run.output;
   }
 }
 
@@ -255,7 +268,8 @@ TEST(Gale5Hardening, ControlValuesOutOfRangeStopNamingTheKey) {
       {"height 0", [](Case& c) { c.sites[0].height = 0; }, "Site(1).height = 0"},
       {"z0 1e30", [](Case& c) { c.sites[0].z0 = 1e30; }, "Site(1).z0 = 1e+30"},
       {"z0 negative", [](Case& c) { c.sites[0].z0 = -0.1; }, "Site(1).z0 = -0.1"},
-      {"sigma_speed negative", [](Case& c) { c.sites[0].sigma_speed = -1; }, "Site(1).sigma_speed = -1"},
+      {"sigma_speed negative", [](Case& c) { c.sites[0].sigma_speed = -1; },
+       "Site(1).sigma_speed = -1"},
       {"sigma_ratio 2", [](Case& c) { c.sites[0].sigma_ratio = 2; }, "Site(1).sigma_ratio = 2"},
       {"n_site beyond the sites", [](Case& c) { c.n_site = 2; }, "Site(2).roughness_file = ''"},
       {"blank output file", [](Case& c) { c.sites[0].output = ""; }, "Site(1).output_file = ''"},
@@ -336,7 +350,8 @@ TEST(Gale5Hardening, ResultsSurviveAFailedRun) {
       {"last parameter row short", nullptr,
        [](const TempDir& d) {
          const std::string t = read_file(d / "Result_Part3/modified/drc-af101.txt");
-         write_file(d / "Result_Part3/modified/drc-af101.txt", with_line(t, 4, first_values(line_of(t, 4), 4)));
+         write_file(d / "Result_Part3/modified/drc-af101.txt",
+                    with_line(t, 4, first_values(line_of(t, 4), 4)));
        },
        2},
       {"input file type 0", [](Case& c) { c.input_file_type = 0; }, nullptr, 2},
@@ -350,15 +365,23 @@ TEST(Gale5Hardening, ResultsSurviveAFailedRun) {
        [](const TempDir& d) { fs::remove(d / "ObsFileT/101"); }, 1},
       {"fewer counts than years", [](Case& c) { c.simu_year = 4; }, nullptr, 2},
       {"negative count in the last year", nullptr,
-       [](const TempDir& d) { write_file(d / "Result_Part3/TyphoonNumber101.txt", "  0\n  2\n -2\n"); }, 2},
+       [](const TempDir& d) {
+         write_file(d / "Result_Part3/TyphoonNumber101.txt", "  0\n  2\n -2\n");
+       },
+       2},
       {"100 typhoons in a year", nullptr,
-       [](const TempDir& d) { write_file(d / "Result_Part3/TyphoonNumber101.txt", "  0\n100\n  2\n"); }, 255},
+       [](const TempDir& d) {
+         write_file(d / "Result_Part3/TyphoonNumber101.txt", "  0\n100\n  2\n");
+       },
+       255},
       {"dsmax 0", [](Case& c) { c.dsmax = 0; }, nullptr, 2},
       {"Simu_year of 2147483647", [](Case& c) { c.simu_year = 2147483647; }, nullptr, 2},
-      {"second site's output folder missing", [](Case& c) { c.sites[1].output = "gone\\second.txt"; }, nullptr, 1},
+      {"second site's output folder missing",
+       [](Case& c) { c.sites[1].output = "gone\\second.txt"; }, nullptr, 1},
       {"station off the globe", nullptr,
        [](const TempDir& d) {
-         write_file(d / "ObsFileT/101", "101,TEST_STATION\nrem\nrem\nrem\n1951,01,01,95,0.0,135,0.0,10.0\n");
+         write_file(d / "ObsFileT/101",
+                    "101,TEST_STATION\nrem\nrem\nrem\n1951,01,01,95,0.0,135,0.0,10.0\n");
        },
        2},
   };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/control_group.h"
-#include "gale5/part5_parameters.h"
 #include "common/text.h"
+#include "gale5/part5_parameters.h"
 
 namespace tg::gale5 {
 namespace {
@@ -18,7 +18,8 @@ TEST(Part5Parameters, KeysSitesAndDefaults) {
       "Simu_year = 500\ntimehis_run_flag = 1\ninput_file_type = 3\ndsmax = 300.0\nn_site = 3\n"
       "Site(1).height = 10.5\t!heigh(m)\nSite(1).flag_hi = 1\nSite(1).z0 = 0.2\n"
       "Site(1).sigma_speed = 2.6\nSite(1).sigma_ratio = 0.2\nSite(1).roughness_file = '.\\r1.txt'\n"
-      "Site(1).ratio_file_type = -1\nSite(1).ratio_file = ''\nSite(1).output_file = '.\\A_result.txt'\n"
+      "Site(1).ratio_file_type = -1\nSite(1).ratio_file = ''\nSite(1).output_file = "
+      "'.\\A_result.txt'\n"
       "site(3)%OUTPUT_FILE = 'C_result.txt'\n"
       "is_calug_P13 = .true.\n/\n");
   ASSERT_EQ(read_control_group(file, part5_group_spec(p), GroupSearch::forward), 0);

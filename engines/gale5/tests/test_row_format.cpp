@@ -1,12 +1,12 @@
 // The fast field writers against the common fixed-field writers, which they
 // must match byte for byte.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/fixed_format.h"
 #include "gale5/row_format.h"
@@ -28,10 +28,29 @@ void expect_same(double v) {
 
 template <int W, int D>
 void check_values(std::mt19937_64& rng) {
-  const double special[] = {0.0, -0.0, 1e-9, -1e-9, 0.5, 0.0005, -0.0005, 0.0000005, -0.0000005,
-                            1.0 / 3, 999.9995, 9999.9995, -999.9995, 12345.678, 1e12, -1e12,
-                            std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                            0.125, 0.375, 2.5e-7, 360.0, 359.99999949999999};
+  const double special[] = {0.0,
+                            -0.0,
+                            1e-9,
+                            -1e-9,
+                            0.5,
+                            0.0005,
+                            -0.0005,
+                            0.0000005,
+                            -0.0000005,
+                            1.0 / 3,
+                            999.9995,
+                            9999.9995,
+                            -999.9995,
+                            12345.678,
+                            1e12,
+                            -1e12,
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            0.125,
+                            0.375,
+                            2.5e-7,
+                            360.0,
+                            359.99999949999999};
   for (double v : special) expect_same<W, D>(v);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int i = 0; i < 200000; ++i) {
@@ -65,11 +84,33 @@ TEST(RowFormat, ExponentFieldsMatchCommonWriter) {
   // Exact decimal ties of the fifth digit (33/32 = 1.03125, 999995, 99999.5),
   // carries into the next power of ten, zeros, the ends of the fast range and
   // values beyond it.
-  const double special[] = {0.0, -0.0, 1.03125, -1.03125, 999995.0, 99999.5, 0.999995f, 9.99995f,
-                            0.0999999f, 99999.9f, 1.0, 0.1, 10.0, 1e-12, 9.99e-13, 1e15, 1e20, -1e-20,
-                            1e-45f, 3.4e38f, std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                            0.16666667f, 35.5f, 135.25f, -150.0f};
+  const double special[] = {0.0,
+                            -0.0,
+                            1.03125,
+                            -1.03125,
+                            999995.0,
+                            99999.5,
+                            0.999995f,
+                            9.99995f,
+                            0.0999999f,
+                            99999.9f,
+                            1.0,
+                            0.1,
+                            10.0,
+                            1e-12,
+                            9.99e-13,
+                            1e15,
+                            1e20,
+                            -1e-20,
+                            1e-45f,
+                            3.4e38f,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            0.16666667f,
+                            35.5f,
+                            135.25f,
+                            -150.0f};
   for (double v : special) same(v);
   // Random single-precision bit patterns over the whole range, and values of
   // the sizes a time history holds.

@@ -9,8 +9,8 @@
 #include "common/general.h"
 #include "common/paths.h"
 #include "common/random.h"
-#include "gale5/samplers.h"
 #include "common/testkit/testkit.h"
+#include "gale5/samplers.h"
 
 namespace tg::gale5 {
 namespace {
@@ -18,7 +18,9 @@ namespace {
 // Runs the body with the folder current, then returns to where it was.
 class InFolder {
  public:
-  explicit InFolder(const std::string& folder) : previous_(current_folder()) { change_folder(folder); }
+  explicit InFolder(const std::string& folder) : previous_(current_folder()) {
+    change_folder(folder);
+  }
   ~InFolder() { change_folder(previous_); }
 
  private:
@@ -89,9 +91,7 @@ TEST(SplineDeriv2, NaturalEndsAboveThreshold) {
 }
 
 // Draws restart from the generator's fixed start.
-void restart_r276() {
-  r276_seed() = 0;
-}
+void restart_r276() { r276_seed() = 0; }
 
 TEST(Samplers, UniformInInterval) {
   restart_r276();

@@ -68,7 +68,8 @@ TEST(PrepareSite, HeightNotAboveDisplacementStops) {
   RoughnessTable rough = uniform_roughness(0.1);
   rough[20] = 2.0;  // 8.55 * 2^0.86 = 15.5 m > 12.3 m
   // The error line goes to standard output; the death test reads standard error.
-  EXPECT_ENGINE_ERROR(prepare_site(site, rough, default_direction_table(), "", "7 (Site7.txt)"), 255, "error!! \\[site 7 \\(Site7.txt\\): height");
+  EXPECT_ENGINE_ERROR(prepare_site(site, rough, default_direction_table(), "", "7 (Site7.txt)"),
+                      255, "error!! \\[site 7 \\(Site7.txt\\): height");
   site.FLAG_HI = 0;
   site.HEIGHT = 0.0;  // no displacement, but no height either
   EXPECT_ENGINE_ERROR(prepare_site(site, rough, default_direction_table(), "", "8"), 255, "");

@@ -1,13 +1,12 @@
 // The per-site input files: roughness file, speed-up ratio sources, and the
 // names of the result files.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/error_stop.h"
 #include "common/free_format.h"
-#include "gale5/site_inputs.h"
 #include "common/testkit/testkit.h"
+#include "gale5/site_inputs.h"
 
 namespace tg::gale5 {
 namespace {
@@ -24,8 +23,8 @@ std::string roughness_text(int lines, double z0 = 0.05) {
 std::string ratio_text(int rows) {
   std::string s = "n   dir      Etv      Yaw      EtS      GF\n";
   for (int i = 0; i < rows; ++i)
-    s += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 22.5 * i, 1.0 + 0.01 * i, 0.5 * i,
-                     1.0, 1.9);
+    s += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 22.5 * i,
+                     1.0 + 0.01 * i, 0.5 * i, 1.0, 1.9);
   return s;
 }
 

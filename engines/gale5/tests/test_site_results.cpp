@@ -41,9 +41,9 @@ TEST(SiteMaxima, LaterStepWinsATie) {
 
 TEST(SiteMaxima, GradientDirectionInCompassForm) {
   const double pi = 3.141592653589793;
-  EXPECT_DOUBLE_EQ(gradient_compass(0.0), 270.0);        // towards east: from the west
-  EXPECT_DOUBLE_EQ(gradient_compass(pi / 2), 180.0);     // towards north: from the south
-  EXPECT_DOUBLE_EQ(gradient_compass(-pi / 2), 0.0);      // towards south: from the north
+  EXPECT_DOUBLE_EQ(gradient_compass(0.0), 270.0);     // towards east: from the west
+  EXPECT_DOUBLE_EQ(gradient_compass(pi / 2), 180.0);  // towards north: from the south
+  EXPECT_DOUBLE_EQ(gradient_compass(-pi / 2), 0.0);   // towards south: from the north
   EXPECT_DOUBLE_EQ(gradient_compass(pi), 90.0);
   EXPECT_DOUBLE_EQ(gradient_compass(-3 * pi / 4), 45.0);
 }
@@ -53,9 +53,12 @@ TEST(SiteMaxima, FileLayout) {
   a.v = {12.345, 271.0, 12.345, 271.0, 6.5, 260.25, 7.126, 259.0, 6.0, 250.0, 7.0, 249.0, 9.87654};
   EXPECT_EQ(annual_maxima_text({Maxima{}, a}),
             std::string(kAnnualHeader) +
-                "\n      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,"
-                "      0.00,      0.00,      0.00,      0.00\n     12.35,    271.00,     12.35,    271.00,      6.50,"
-                "    260.25,      7.13,    259.00,      6.00,    250.00,      7.00,    249.00,      9.88\n");
+                "\n      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,      0.00,   "
+                "   0.00,      0.00,"
+                "      0.00,      0.00,      0.00,      0.00\n     12.35,    271.00,     12.35,    "
+                "271.00,      6.50,"
+                "    260.25,      7.13,    259.00,      6.00,    250.00,      7.00,    249.00,     "
+                " 9.88\n");
   // Years 1 and 3 without typhoons, year 2 with two: the header stands before
   // the first row; no typhoons at all give an empty file.
   const std::vector<int32_t> counts{0, 2, 0};

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "common/random.h"
-#include "gale5/surface_wind.h"
 #include "common/testkit/testkit.h"
+#include "gale5/surface_wind.h"
 
 namespace tg::gale5 {
 namespace {
@@ -103,8 +103,8 @@ TEST(SurfaceWindStep, GradientStepGeodesy) {
       {35.0, 135.0, 35.0, 140.0, 0.0, -1.0, 0.02504, 1e-5},
   };
   for (const auto& c : cases) {
-    const GradientStep g = gradient_step(station_point(c.slat, c.slon),
-                                         typhoon_from_record(c.clat, c.clon, 30.0, 40.0, 20.0, 45.0));
+    const GradientStep g = gradient_step(
+        station_point(c.slat, c.slon), typhoon_from_record(c.clat, c.clon, 30.0, 40.0, 20.0, 45.0));
     if (c.r_tol > 0) EXPECT_NEAR(g.r, c.r, c.r_tol) << c.clat;
     EXPECT_NEAR(g.az, c.az, c.az_tol) << c.clat;
     EXPECT_DOUBLE_EQ(g.f, (7.29e-5 + 7.29e-5) * std::sin(c.slat * kDeg));
@@ -243,9 +243,9 @@ TEST_F(DirectionLookup, BetweenRow16AndFullTurn) {
   const DirectionTable t = table_from(u0_ - 10.0f - 337.5f);
   const SiteStep out = run(t);
   const float w = (u0_ - t.direction[15]) / (t.direction[16] - t.direction[15]);
-  EXPECT_NEAR(out.convUs, static_cast<float>(out.us) * (t.ratio[15] + w * (t.ratio[16] - t.ratio[15])),
-              1e-4f);
-  EXPECT_GT(out.convUs, static_cast<float>(out.us));   // between 2.5 and 1.0
+  EXPECT_NEAR(out.convUs,
+              static_cast<float>(out.us) * (t.ratio[15] + w * (t.ratio[16] - t.ratio[15])), 1e-4f);
+  EXPECT_GT(out.convUs, static_cast<float>(out.us));  // between 2.5 and 1.0
   EXPECT_LT(out.convUs, static_cast<float>(out.us) * 2.5f);
 }
 
@@ -279,7 +279,8 @@ TEST(SurfaceWindRoughness, NonPositiveRoughnessStopsNamingFileAndDirection) {
   require_positive_roughness(t, "site.rgh");  // returns
   for (double bad : {0.0, -0.05, std::nan("")}) {
     t[11] = bad;
-    EXPECT_ENGINE_ERROR(require_positive_roughness(t, "site.rgh"), 2, "file read error!! \\[site.rgh: .* direction 120 ");
+    EXPECT_ENGINE_ERROR(require_positive_roughness(t, "site.rgh"), 2,
+                        "file read error!! \\[site.rgh: .* direction 120 ");
   }
 }
 
@@ -339,10 +340,12 @@ TEST(SurfaceWindStep, ShortCutsEqualThePlainLookups) {
     const double known_z0[] = {0.1, 0.3};
     for (int k = 0; k < 400; ++k) {
       const double a = 0.05 * k;
-      const TyphoonAt ty = typhoon_from_record(34.0 + 1.5 * std::sin(a), 135.5 + 1.5 * std::cos(3 * a), 20.0 + k % 60,
-                                               40.0 + k % 50, 10.0 + k % 40, std::fmod(37.0 * k, 360.0));
+      const TyphoonAt ty = typhoon_from_record(
+          34.0 + 1.5 * std::sin(a), 135.5 + 1.5 * std::cos(3 * a), 20.0 + k % 60, 40.0 + k % 50,
+          10.0 + k % 40, std::fmod(37.0 * k, 360.0));
       const GradientStep g = gradient_step(kStation, ty);
-      const RoughnessTerms terms[] = {roughness_terms(g, known_z0[0]), roughness_terms(g, known_z0[1])};
+      const RoughnessTerms terms[] = {roughness_terms(g, known_z0[0]),
+                                      roughness_terms(g, known_z0[1])};
       const float ranN = static_cast<float>(std::sin(7.0 * k));
       SiteStep a_out, b_out;
       site_step(g, fast, ranN, a_out, KnownRoughnessTerms{known_z0, terms, 2});
@@ -352,8 +355,10 @@ TEST(SurfaceWindStep, ShortCutsEqualThePlainLookups) {
       const double fa[] = {a_out.us, a_out.usn, a_out.Up, a_out.z, a_out.alpha};
       const double fb[] = {b_out.us, b_out.usn, b_out.Up, b_out.z, b_out.alpha};
       ASSERT_EQ(std::memcmp(fa, fb, sizeof fa), 0) << k;
-      const float ga[] = {a_out.usdir, a_out.convUs, a_out.convDir, a_out.convUn, a_out.conveDirn, a_out.varsigma};
-      const float gb[] = {b_out.usdir, b_out.convUs, b_out.convDir, b_out.convUn, b_out.conveDirn, b_out.varsigma};
+      const float ga[] = {a_out.usdir,  a_out.convUs,    a_out.convDir,
+                          a_out.convUn, a_out.conveDirn, a_out.varsigma};
+      const float gb[] = {b_out.usdir,  b_out.convUs,    b_out.convDir,
+                          b_out.convUn, b_out.conveDirn, b_out.varsigma};
       ASSERT_EQ(std::memcmp(ga, gb, sizeof ga), 0) << k;
       ASSERT_EQ(a_out.passes, b_out.passes) << k;
     }

@@ -1,18 +1,18 @@
 // The time-history records: as step1 writes them, and as the loader reads
 // them back once for all sites.
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <random>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
-#include "common/text.h"
-#include <cstring>
-#include <fmt/format.h>
 #include "common/free_format.h"
 #include "common/testkit/testkit.h"
+#include "common/text.h"
 #include "gale5/time_history.h"
 #include "gale5/track.h"
 
@@ -24,9 +24,11 @@ using tg::testing::write_file;
 
 TEST(TrackRecord, Layout) {
   std::string s;
-  write_track_record(s, 12, 3, 0.16666667f, 35.5f, 135.25f, 40.0f, 60.0f, 30.0f, -150.0f, 1010.0f, 3);
+  write_track_record(s, 12, 3, 0.16666667f, 35.5f, 135.25f, 40.0f, 60.0f, 30.0f, -150.0f, 1010.0f,
+                     3);
   EXPECT_EQ(s,
-            "   12, 3,  0.16667E+00,  0.35500E+02,  0.13525E+03,  0.97000E+03,  0.40000E+02,  0.60000E+02, "
+            "   12, 3,  0.16667E+00,  0.35500E+02,  0.13525E+03,  0.97000E+03,  0.40000E+02,  "
+            "0.60000E+02, "
             " 0.30000E+02, -0.15000E+03,      3\n");
   std::string none;
   write_track_record(none, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1);
@@ -81,23 +83,24 @@ TEST(TimeHistory, Failures) {
     int32_t code;
     std::string detail;
   } cases[] = {
-      {"bad value", good + "1, 1, 0.1, 35.x, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead, "line 2"},
-      {"not a number", good + good + "1, 1, 0.1, nan, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead,
-       "line 3"},
-      {"year beyond SIMU_YEAR", good + "4, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead,
+      {"bad value", good + "1, 1, 0.1, 35.x, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead,
        "line 2"},
+      {"not a number", good + good + "1, 1, 0.1, nan, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n",
+       kErrorRead, "line 3"},
+      {"year beyond SIMU_YEAR", good + "4, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n",
+       kErrorRead, "line 2"},
       {"year 0", "0, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead, "line 1"},
-      {"typhoon above 100", good + "1, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 101\n", kErrorRead,
-       "line 2"},
+      {"typhoon above 100", good + "1, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 101\n",
+       kErrorRead, "line 2"},
       // One record a line: a record never continues on the next line, and a
       // cut last line is not the end of the list.
-      {"RecordOverTwoLinesStopsWithCode2", good + "1, 1, 0.1, 35.1,\n  135.1, 970.0, 41.0, 60.0, 30.0, 0.0, 1\n",
-       kErrorRead, "line 2"},
+      {"RecordOverTwoLinesStopsWithCode2",
+       good + "1, 1, 0.1, 35.1,\n  135.1, 970.0, 41.0, 60.0, 30.0, 0.0, 1\n", kErrorRead, "line 2"},
       {"CutLastLineStopsWithCode2", good + good + "2, 1, 0.3, 35.3", kErrorRead, "line 3"},
-      {"latitude off the globe", good + "1, 1, 0.0, 1e300, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead,
-       "line 2"},
-      {"dp above 1000 hPa", good + "1, 1, 0.0, 35.0, 135.0, 970.0, 4e4, 60.0, 30.0, 0.0, 1\n", kErrorRead,
-       "line 2"},
+      {"latitude off the globe",
+       good + "1, 1, 0.0, 1e300, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1\n", kErrorRead, "line 2"},
+      {"dp above 1000 hPa", good + "1, 1, 0.0, 35.0, 135.0, 970.0, 4e4, 60.0, 30.0, 0.0, 1\n",
+       kErrorRead, "line 2"},
   };
   for (const Case& c : cases) {
     write_file(dir / "o.txt", c.text);
@@ -132,7 +135,8 @@ TEST(TimeHistory, Step1LinesReadAsFromChars) {
     // dp and c are not negative and rm is positive, as the reader requires.
     const float dp = std::fabs(any()), rm = std::fabs(any()) + 1e-6f, c = std::fabs(any());
     const float time = any(), lat = any(), lon = any();
-    write_track_record(text, 1 + i % 5, 1 + i % 99, time, lat, lon, dp, rm, c, any(), any(), 1 + i % 99);
+    write_track_record(text, 1 + i % 5, 1 + i % 99, time, lat, lon, dp, rm, c, any(), any(),
+                       1 + i % 99);
   }
   write_file(dir / "o.txt", text);
   TrackRecords r;
@@ -152,7 +156,8 @@ TEST(TimeHistory, Step1LinesReadAsFromChars) {
     }
     const double got[] = {rec.lat, rec.lon, rec.dp, rec.rm, rec.c, rec.heading};
     const double want[] = {v[1], v[2], v[4], v[5], v[6], v[7]};
-    for (int k = 0; k < 6; ++k) ASSERT_EQ(std::memcmp(&got[k], &want[k], sizeof(double)), 0) << line;
+    for (int k = 0; k < 6; ++k)
+      ASSERT_EQ(std::memcmp(&got[k], &want[k], sizeof(double)), 0) << line;
     ASSERT_EQ(rec.year, std::stoi(line.substr(0, 5)));
     ASSERT_EQ(rec.number, std::stoi(line.substr(6, 2)));
     ASSERT_EQ(rec.typhoon, std::stoi(line.substr(121)));
@@ -162,8 +167,9 @@ TEST(TimeHistory, Step1LinesReadAsFromChars) {
 TEST(TimeHistory, FastDecimalEqualsFromChars) {
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::vector<std::string> texts = {"0.0", "-0.0", "0.00000E+00", "1.", ".5", "-.5", "12345678901234.5", "1e22",
-                                    "1e-22", "0.99999E+02", "-0.15000E+03", "7E-3"};
+  std::vector<std::string> texts = {"0.0",   "-0.0",        "0.00000E+00",      "1.",
+                                    ".5",    "-.5",         "12345678901234.5", "1e22",
+                                    "1e-22", "0.99999E+02", "-0.15000E+03",     "7E-3"};
   for (int i = 0; i < 100000; ++i) {
     const double v = (unit(rng) - 0.5) * std::pow(10.0, static_cast<int>(unit(rng) * 12) - 4);
     texts.push_back(fmt_e(v, 12, 5));
@@ -177,7 +183,8 @@ TEST(TimeHistory, FastDecimalEqualsFromChars) {
     ASSERT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << t;
   }
   // Other forms are left to from_chars.
-  for (const char* t : {"1234567890123456", "1e23", "1e", "1.2.3", "x", "", "-", "1e+1234", "1-2"}) {
+  for (const char* t :
+       {"1234567890123456", "1e23", "1e", "1.2.3", "x", "", "-", "1e+1234", "1-2"}) {
     double v = 0;
     EXPECT_FALSE(fast_decimal(t, v)) << t;
   }

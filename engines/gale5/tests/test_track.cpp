@@ -1,8 +1,8 @@
 // The track routines of step1: the great-circle step, the end test and the
 // normal deviates of the ambient pressure.
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "common/general.h"
 #include "common/random.h"
@@ -16,12 +16,14 @@ constexpr double kR = 6378.137;
 // Great-circle distance (km) and initial direction (radians counterclockwise
 // from east) from point 1 to point 2, by the haversine and bearing formulas.
 double sphere_distance(double p1, double l1, double p2, double l2) {
-  const double h = std::pow(std::sin((p2 - p1) / 2), 2) + std::cos(p1) * std::cos(p2) * std::pow(std::sin((l2 - l1) / 2), 2);
+  const double h = std::pow(std::sin((p2 - p1) / 2), 2) +
+                   std::cos(p1) * std::cos(p2) * std::pow(std::sin((l2 - l1) / 2), 2);
   return 2 * kR * std::asin(std::sqrt(h));
 }
 double sphere_direction(double p1, double l1, double p2, double l2) {
-  const double bearing = std::atan2(std::sin(l2 - l1) * std::cos(p2),
-                                    std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(l2 - l1));
+  const double bearing =
+      std::atan2(std::sin(l2 - l1) * std::cos(p2),
+                 std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(l2 - l1));
   return M_PI / 2 - bearing;
 }
 
@@ -32,7 +34,8 @@ TEST(GreatCircle, MovesTheDistanceInTheDirection) {
       float lat = lat0, lon = lon0;
       move_great_circle_rad(lat, lon, d, dir);
       EXPECT_NEAR(sphere_distance(lat0, lon0, lat, lon), d, 2e-3) << dir << " " << d;
-      EXPECT_NEAR(std::remainder(sphere_direction(lat0, lon0, lat, lon) - dir, 2 * M_PI), 0.0, 2e-5 * 100 / d + 1e-6)
+      EXPECT_NEAR(std::remainder(sphere_direction(lat0, lon0, lat, lon) - dir, 2 * M_PI), 0.0,
+                  2e-5 * 100 / d + 1e-6)
           << dir << " " << d;
     }
   }

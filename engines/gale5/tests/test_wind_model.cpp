@@ -1,10 +1,10 @@
 // Gradient wind and the direction routines.
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ TEST(CalUg, SatisfiesBalanceAndStabilityTerms) {
     const double h = 0.5;
     double r1 = r - h, r2 = r + h;
     const double slope = (cal_ug(r2, k.f, k.dp, k.rm, k.c, k.angle).ug -
-                          cal_ug(r1, k.f, k.dp, k.rm, k.c, k.angle).ug) / (2 * h);
+                          cal_ug(r1, k.f, k.dp, k.rm, k.c, k.angle).ug) /
+                         (2 * h);
     const double A = k.f + w.ug / r + slope;
     const double B = k.f + 2 * w.ug / r;
     EXPECT_NEAR(w.I / w.xi, A, 1e-7 * std::fabs(A));
@@ -82,7 +83,12 @@ TEST(CalUg, NoPressureNoMotionGivesCalm) {
 
 TEST(CalUg, NegativeDiscriminantExits255) {
   // A pressure rise towards the centre (dp < 0) with no Coriolis or motion.
-  EXPECT_ENGINE_ERROR({ double r = 50000.0; cal_ug(r, 0.0, -1000.0, 40000.0, 0.0, 0.0); }, 255, "ERROR in cal_ug \\(d<0.0\\)");
+  EXPECT_ENGINE_ERROR(
+      {
+        double r = 50000.0;
+        cal_ug(r, 0.0, -1000.0, 40000.0, 0.0, 0.0);
+      },
+      255, "ERROR in cal_ug \\(d<0.0\\)");
 }
 
 TEST(CalUgNochk, MatchesCalUgAndFloorsNonPositiveA) {
@@ -139,8 +145,9 @@ TEST(WrapSymmetric, EndsOnHugeAndNonFiniteAngles) {
     // The same angle modulo a full turn.
     EXPECT_NEAR(std::remainder(a0 - a, 2 * pi), 0.0, 1e-9 * std::max(1.0, std::fabs(a0))) << a0;
   }
-  for (double a0 : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                    std::numeric_limits<double>::quiet_NaN()}) {
+  for (double a0 :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
     double a = a0;
     wrap_symmetric(a, pi);
     EXPECT_TRUE(std::isnan(a));
@@ -161,12 +168,12 @@ TEST(InterpSector36, InterpolatesBetweenTenDegreeSectors) {
   struct Case {
     double math_angle, compass, z0;
   } cases[] = {
-      {-90.0, 0.0, t[35]},                             // from north
-      {-105.0, 15.0, t[0] + (t[1] - t[0]) * 0.5},      // compass 15
-      {-95.0, 5.0, t[35] + (t[0] - t[35]) * 0.5},      // between 360 and 10
+      {-90.0, 0.0, t[35]},                         // from north
+      {-105.0, 15.0, t[0] + (t[1] - t[0]) * 0.5},  // compass 15
+      {-95.0, 5.0, t[35] + (t[0] - t[35]) * 0.5},  // between 360 and 10
       {-100.0, 10.0, t[0]},
-      {180.0, 90.0, t[8]},                             // towards west, from east
-      {0.0, 270.0, t[26]},                             // towards east, from west
+      {180.0, 90.0, t[8]},  // towards west, from east
+      {0.0, 270.0, t[26]},  // towards east, from west
       {-80.0, 350.0, t[34]},
       {-85.0, 355.0, t[34] + (t[35] - t[34]) * 0.5},
   };
@@ -192,7 +199,8 @@ TEST(LocateCapped, BracketsInDirectionTable) {
   struct Case {
     float x;
     int j;
-  } cases[] = {{350.0f, 16}, {0.0f, 1}, {337.5f, 15}, {22.5f, 2}, {30.0f, 2}, {359.9f, 16}, {180.0f, 9}};
+  } cases[] = {{350.0f, 16}, {0.0f, 1},    {337.5f, 15}, {22.5f, 2},
+               {30.0f, 2},   {359.9f, 16}, {180.0f, 9}};
   for (const auto& c : cases) EXPECT_EQ(locate_capped(dirs, c.x), c.j) << c.x;
 
   // A table starting above 0: a direction before row 1 gives 0.

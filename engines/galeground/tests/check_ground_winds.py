@@ -230,7 +230,10 @@ for yyid, idx, lat, lon, dp, rm, c, d, binary in POINTS:
 if len(sys.argv) == 3 and sys.argv[1] == "--check":
     import re
     test = open(sys.argv[2], encoding="utf-8").read()
-    table = [line.strip() for line in test.splitlines() if re.match(r'\s*\{"\d{4}", \d+, ', line)]
+    # The table's rows in the script's spelling, however the source wraps them.
+    row = re.compile(r'\{\s*"\d{4}",\s*\d+(?:,\s*-?[\d.]+){8}\s*\}')
+    table = [re.sub(r",\s*", ", ", re.sub(r"\{\s*|\s*\}", lambda m: m.group(0).strip(), t)) + ","
+             for t in row.findall(test)]
     wrong = [row for row in table if row not in rows]
     for row in wrong:
         print("not computed here: " + row)

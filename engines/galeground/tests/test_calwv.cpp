@@ -1,12 +1,12 @@
 // The boundary-layer model of GaleGround: its own gradient-wind routine and
 // the reduction to the surface.
-#include <gtest/gtest.h>
-
 #include <cmath>
 
-#include "galeground/calwv.h"
-#include "common/testkit/testkit.h"
+#include <gtest/gtest.h>
+
 #include "common/random.h"
+#include "common/testkit/testkit.h"
+#include "galeground/calwv.h"
 
 namespace tg::galeground {
 namespace {
@@ -97,7 +97,8 @@ TEST(Calwv, CentreAtTheSiteLiesAt5PercentOfTheRadius) {
   const CalwvResult r = calwv(in);
   // Coincident points: direction 0 from the centre, so the angle is the heading.
   double r5 = 0.05 * in.rm;
-  const GradientWind g = cal_ug(r5, 2 * kOmega * std::sin(in.site_lat), in.dp, in.rm, in.c, in.heading);
+  const GradientWind g =
+      cal_ug(r5, 2 * kOmega * std::sin(in.site_lat), in.dp, in.rm, in.c, in.heading);
   EXPECT_EQ(r.ug, g.ug);
   EXPECT_DOUBLE_EQ(r.ug_dir, kPi / 2);
   EXPECT_EQ(r276_seed(), 1454538876) << "one draw";

@@ -1,7 +1,5 @@
 // GaleGround run as a program on a small case: station 101 at 35N 135E,
 // height 10 m, six listed typhoons in text and binary tracks.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/binary_io.h"
 #include "common/testkit/testkit.h"
@@ -56,7 +55,9 @@ std::string binary_track(const std::vector<std::vector<float>>& points) {
 std::string y2out(const std::vector<std::string>& ids) {
   std::string text = " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           0\n";
   for (std::size_t k = 0; k < ids.size(); ++k) {
-    text += ids[k] + ", 8,15,12.0, 34.80,135.30, 955.00,  55.00,  50.00, 35.00,  60.00,  35.27,   0.000,   0.000,   0.000," +
+    text += ids[k] +
+            ", 8,15,12.0, 34.80,135.30, 955.00,  55.00,  50.00, 35.00,  60.00,  35.27,   0.000,   "
+            "0.000,   0.000," +
             fmt::format("{:4d}", k + 1) + "\n";
   }
   return text;
@@ -81,8 +82,10 @@ struct GroundCase {
       "z0 = 0.01\n";
 
   GroundCase() {
-    write_file(dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135,0,10.0\n");
-    write_file(dir / "case/y2out/y2out101", y2out({"5101", "9912", "0105", "0107", "0303", "1001"}));
+    write_file(dir / "case/ObsFileT/101",
+               "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135,0,10.0\n");
+    write_file(dir / "case/y2out/y2out101",
+               y2out({"5101", "9912", "0105", "0107", "0303", "1001"}));
     write_file(dir / "case/tracks/y5101.txt",
                "51,1,2,0,0,0,0,0,0\n"
                "8,15,6.0,34.0,134.0,960.0,50.0,60.0,30.0,45.0\n"
@@ -91,14 +94,17 @@ struct GroundCase {
                binary_track({{9, 1, 0.0f, 33.5f, 135.5f, 970, 40, 70, 25, 80},
                              {9, 1, 6.0f, 34.6f, 135.1f, 975, 35, 65, 40, 100}}));
     // Two points mirrored about the station's meridian, at rest: equal winds.
-    write_file(dir / "case/tracks/y0105.txt",
-               "1,5,2,0,0,0,0,0,0\n9,1,0.0,35.0,134.5,950,40,40,0,0\n9,1,6.0,35.0,135.5,950,40,40,0,0\n");
-    write_file(dir / "case/tracks/y0107.dat", binary_track({{7, 20, 18.0f, 35.2f, 134.8f, 955, 45, 45, 20, 30}}));
+    write_file(
+        dir / "case/tracks/y0105.txt",
+        "1,5,2,0,0,0,0,0,0\n9,1,0.0,35.0,134.5,950,40,40,0,0\n9,1,6.0,35.0,135.5,950,40,40,0,0\n");
+    write_file(dir / "case/tracks/y0107.dat",
+               binary_track({{7, 20, 18.0f, 35.2f, 134.8f, 955, 45, 45, 20, 30}}));
     // dp and rm missing; farther than 500 km; valid.
     write_file(dir / "case/tracks/y0303.txt",
                "3,3,3,0,0,0,0,0,0\n7,3,0.0,30.0,130.0,990.0/\n7,3,6.0,40.0,135.0,960,45,45,20,90\n"
                "7,3,12.0,34.9,135.2,980,30,80,15,120\n");
-    write_file(dir / "case/tracks/y1001.txt", "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60,30,50,10\n");
+    write_file(dir / "case/tracks/y1001.txt",
+               "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60,30,50,10\n");
     write_file(dir / "case/Result_Part3/.keep", "");
   }
 
@@ -110,7 +116,9 @@ struct GroundCase {
     write_file(dir / "case/GaleGround.tvi", control);
     return run_program(engine_path("GaleGround"), {dir / "case/GaleGround.tvi"}, dir.path());
   }
-  std::string result(const std::string& relative) { return read_file(dir / ("case/Result_Part3/" + relative)); }
+  std::string result(const std::string& relative) {
+    return read_file(dir / ("case/Result_Part3/" + relative));
+  }
 };
 
 // The checker's winds of the valid points (tests/check_ground_winds.py):
@@ -121,31 +129,43 @@ struct PointCheck {
   double ug, ug_dir, us, us_dir, usn, usn_dir, zgy, km;
 };
 const PointCheck kValid[] = {
-    {"5101", 1, 27.997278, 140.789319, 16.453097, 166.314964, 14.956326, 166.816115, 347.091442, 143.997142},
-    {"5101", 2, 33.895970, -129.191941, 24.414657, -106.014042, 22.738753, -106.201348, 88.866892, 35.268283},
-    {"9912", 1, 22.553150, -164.735727, 13.114358, -139.691282, 9.683188, -138.187952, 372.569852, 172.627761},
-    {"9912", 2, 29.589790, -168.426943, 20.642596, -145.344195, 21.336603, -145.266224, 110.056767, 45.303959},
-    {"0105", 1, 33.016452, 90.143395, 22.592519, 115.162503, 25.976036, 115.040907, 125.244794, 45.638592},
-    {"0105", 2, 33.016452, -90.143395, 22.592519, -65.124286, 20.363502, -65.009809, 125.244794, 45.638592},
-    {"0107", 1, 36.591023, 39.345312, 27.089318, 62.514094, 26.855334, 62.487116, 73.960787, 28.717024},
-    {"0303", 3, 13.114380, -121.441065, 10.608049, -102.474888, 7.869007, -104.481247, 40.923529, 21.370932},
-    {"1001", 1, 40.100967, -39.334238, 32.839387, -17.315454, 32.313431, -17.399708, 37.691862, 14.362036},
+    {"5101", 1, 27.997278, 140.789319, 16.453097, 166.314964, 14.956326, 166.816115, 347.091442,
+     143.997142},
+    {"5101", 2, 33.895970, -129.191941, 24.414657, -106.014042, 22.738753, -106.201348, 88.866892,
+     35.268283},
+    {"9912", 1, 22.553150, -164.735727, 13.114358, -139.691282, 9.683188, -138.187952, 372.569852,
+     172.627761},
+    {"9912", 2, 29.589790, -168.426943, 20.642596, -145.344195, 21.336603, -145.266224, 110.056767,
+     45.303959},
+    {"0105", 1, 33.016452, 90.143395, 22.592519, 115.162503, 25.976036, 115.040907, 125.244794,
+     45.638592},
+    {"0105", 2, 33.016452, -90.143395, 22.592519, -65.124286, 20.363502, -65.009809, 125.244794,
+     45.638592},
+    {"0107", 1, 36.591023, 39.345312, 27.089318, 62.514094, 26.855334, 62.487116, 73.960787,
+     28.717024},
+    {"0303", 3, 13.114380, -121.441065, 10.608049, -102.474888, 7.869007, -104.481247, 40.923529,
+     21.370932},
+    {"1001", 1, 40.100967, -39.334238, 32.839387, -17.315454, 32.313431, -17.399708, 37.691862,
+     14.362036},
 };
 // The normal deviate is found to 1e-6 by bisection; the checker's Phi
 // differs in rounding, so the varied wind may differ in the sixth decimal.
 constexpr double kTol = 2e-5;
 
-void expect_numbers(const std::string& line, const std::vector<double>& expected, const std::string& what) {
+void expect_numbers(const std::string& line, const std::vector<double>& expected,
+                    const std::string& what) {
   const std::vector<double> got = numbers_of(line);
   ASSERT_EQ(got.size(), expected.size()) << what << ": " << line;
-  for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], kTol) << what << " field " << k;
+  for (std::size_t k = 0; k < got.size(); ++k)
+    EXPECT_NEAR(got[k], expected[k], kTol) << what << " field " << k;
 }
 
 TEST(GaleGroundEngine, HistoricalAnnualMaxima) {
   GroundCase c;
   const RunResult r = c.run();
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_NE(r.output.find("number of typhoons in the list           6"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("number of typhoons in the list           6"), std::string::npos)
+      << r.output;
 
   // Years 2001 to 2010: rows from the first year not before 2001, zero rows
   // for the years without a typhoon, the last year once.
@@ -157,7 +177,8 @@ TEST(GaleGroundEngine, HistoricalAnnualMaxima) {
   expect_numbers(anmax[2], {1, 36.591023, 39.345312, 27.089318, 62.514094, 26.855334}, "2001");
   EXPECT_EQ(anmax[3], "   2     " + zero);
   expect_numbers(anmax[4], {3, 13.114380, -121.441065, 10.608049, -102.474888, 7.869007}, "2003");
-  for (int y = 4; y <= 9; ++y) EXPECT_EQ(anmax[std::size_t(y + 1)], "   " + std::to_string(y) + "     " + zero);
+  for (int y = 4; y <= 9; ++y)
+    EXPECT_EQ(anmax[std::size_t(y + 1)], "   " + std::to_string(y) + "     " + zero);
   expect_numbers(anmax[11], {10, 40.100967, -39.334238, 32.839387, -17.315454, 32.313431}, "2010");
   EXPECT_EQ(anmax[11].substr(0, 9), "  10     ");
 
@@ -181,8 +202,10 @@ TEST(GaleGroundEngine, HistoricalAnnualMaxima) {
   const int year_index[] = {1, 1, 49, 49, 51, 51, 51, 53, 60};
   for (std::size_t k = 0; k < 9; ++k) {
     const PointCheck& p = kValid[k];
-    expect_numbers(dir_out[k + 1], {double(year_index[k]), std::stod(p.yyid), p.ug, p.ug_dir, p.us, p.us_dir,
-                                    p.usn, p.usn_dir, 0, 0, 0, 0}, p.yyid);
+    expect_numbers(dir_out[k + 1],
+                   {double(year_index[k]), std::stod(p.yyid), p.ug, p.ug_dir, p.us, p.us_dir, p.usn,
+                    p.usn_dir, 0, 0, 0, 0},
+                   p.yyid);
   }
 
   // The same points with their track values; the ordinal counts typhoons.
@@ -208,14 +231,17 @@ TEST(GaleGroundEngine, HistoricalAnnualMaxima) {
   // One file per typhoon, with the valid points only.
   const auto t5101 = lines_of(c.result("EachTyphoon/101/101_5101.txt"));
   ASSERT_EQ(t5101.size(), 3u);
-  EXPECT_EQ(t5101[0], "i,m,d,h,cn(i),ce(i),Us,THETAs,Ug,THETAg,zgy,pc,Distance,Rm,c,dir,Usn,Usdirn,Time");
+  EXPECT_EQ(t5101[0],
+            "i,m,d,h,cn(i),ce(i),Us,THETAs,Ug,THETAg,zgy,pc,Distance,Rm,c,dir,Usn,Usdirn,Time");
   EXPECT_EQ(t5101[2].substr(0, 15), "   2,   8,  15,");
   EXPECT_EQ(t5101[2].substr(t5101[2].size() - 11), "08/15 12:30");
   EXPECT_EQ(lines_of(c.result("EachTyphoon/101/101_0303.txt")).size(), 2u);
   for (const char* id : {"9912", "0105", "0107", "1001"})
-    EXPECT_TRUE(tg::testing::exists(c.dir / ("case/Result_Part3/EachTyphoon/101/101_" + std::string(id) + ".txt")));
+    EXPECT_TRUE(tg::testing::exists(
+        c.dir / ("case/Result_Part3/EachTyphoon/101/101_" + std::string(id) + ".txt")));
 
-  EXPECT_EQ(read_file(c.dir / "case/z1log.txt"), " output from vground5--cal_kaku\n   n   kaku1 sodo1(kk)     z12\n");
+  EXPECT_EQ(read_file(c.dir / "case/z1log.txt"),
+            " output from vground5--cal_kaku\n   n   kaku1 sodo1(kk)     z12\n");
 }
 
 TEST(GaleGroundEngine, SiteHeightAndDisplacement) {
@@ -225,9 +251,11 @@ TEST(GaleGroundEngine, SiteHeightAndDisplacement) {
   // with Z0 0.01 put it, so the winds are those of the first run and only
   // zgy moves, by 0.6502499 - 0.1629169.
   GroundCase c;
-  write_file(c.dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135,0,50.0\n");
-  c.vground = "Part3_ResultPath = '.\\Result_Part3\\'\nfitting_year_begin = 2001\noz = 10.4873330482\n"
-              "z0 = 0.05\nfz0 = 'anything'\nfadj = 'anything'\n";
+  write_file(c.dir / "case/ObsFileT/101",
+             "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135,0,50.0\n");
+  c.vground =
+      "Part3_ResultPath = '.\\Result_Part3\\'\nfitting_year_begin = 2001\noz = 10.4873330482\n"
+      "z0 = 0.05\nfz0 = 'anything'\nfadj = 'anything'\n";
   const RunResult r = c.run();
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const auto tymax = lines_of(c.result("anmaxV/101/tymax_101.txt"));
@@ -252,12 +280,15 @@ TEST(GaleGroundEngine, Failures) {
       {"blank path key names no folder, not the root",
        [](GroundCase& c) { c.general += "RDSCtPath = ''\n"; }, 1, "Cannot find file or folder!!\n"},
       {"missing own group", [](GroundCase& c) { c.with_vground = false; }, 2, "file read error!!"},
-      {"misspelt key", [](GroundCase& c) { c.vground += "fitting_year = 1\n"; }, 2, "file read error!!"},
+      {"misspelt key", [](GroundCase& c) { c.vground += "fitting_year = 1\n"; }, 2,
+       "file read error!!"},
       {"missing track folder, after the station and list folders",
        [](GroundCase& c) { c.general += "RDSCtPath = 'nowhere'\n"; }, 1, "nowhere/]"},
       {"damaged text track",
-       [](GroundCase& c) { write_file(c.dir / "case/tracks/y0303.txt", "h\n7,3,0.0,3O.0,130.0,990.0/\n"); }, 2,
-       "y0303.txt"},
+       [](GroundCase& c) {
+         write_file(c.dir / "case/tracks/y0303.txt", "h\n7,3,0.0,3O.0,130.0,990.0/\n");
+       },
+       2, "y0303.txt"},
       {"binary track that ends early",
        [](GroundCase& c) {
          std::string b = read_file(c.dir / "case/tracks/y9912.dat");
@@ -265,14 +296,18 @@ TEST(GaleGroundEngine, Failures) {
        },
        2, "y9912.dat]"},
       {"track in neither form",
-       [](GroundCase& c) { std::remove((c.dir / "case/tracks/y1001.txt").c_str()); }, 1, "y1001.dat]"},
+       [](GroundCase& c) { std::remove((c.dir / "case/tracks/y1001.txt").c_str()); }, 1,
+       "y1001.dat]"},
       {"list years out of order",
-       [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", y2out({"0303", "0105"})); }, 2,
-       "y2out101, line 3]"},
-      {"no typhoon selected", [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", y2out({})); }, 255,
+       [](GroundCase& c) {
+         write_file(c.dir / "case/y2out/y2out101", y2out({"0303", "0105"}));
+       },
+       2, "y2out101, line 3]"},
+      {"no typhoon selected",
+       [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", y2out({})); }, 255,
        "error!! [ERROR lines<=0 in the typhoon list: no typhoon selected in ./y2out/y2out101]"},
-      {"list cut to nothing", [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", ""); }, 2,
-       "file read error!! ecode=(-1) [./y2out/y2out101, line 1]"},
+      {"list cut to nothing", [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", ""); },
+       2, "file read error!! ecode=(-1) [./y2out/y2out101, line 1]"},
       {"list a folder",
        [](GroundCase& c) {
          std::remove((c.dir / "case/y2out/y2out101").c_str());
@@ -286,28 +321,42 @@ TEST(GaleGroundEngine, Failures) {
        },
        2, "ecode=(5010) [./tracks/y9912.dat, point 1]"},
       {"text track with fewer points declared than rows",
-       [](GroundCase& c) { write_file(c.dir / "case/tracks/y1001.txt", "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60,30,50,10\n6,10,6.0,35.1,135.1,940,60,30,50,10\n"); },
+       [](GroundCase& c) {
+         write_file(c.dir / "case/tracks/y1001.txt",
+                    "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60,30,50,10\n6,10,6.0,35.1,135.1,"
+                    "940,60,30,50,10\n");
+       },
        2, "file read error!! [./tracks/y1001.txt, line 3]"},
       {"station longitude 1e300",
-       [](GroundCase& c) { write_file(c.dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,1e300,0,10.0\n"); },
+       [](GroundCase& c) {
+         write_file(c.dir / "case/ObsFileT/101",
+                    "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,1e300,0,10.0\n");
+       },
        2, "ecode=(5010) [./ObsFileT/101, line 5]"},
       {"station record short",
-       [](GroundCase& c) { write_file(c.dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135\n"); },
+       [](GroundCase& c) {
+         write_file(c.dir / "case/ObsFileT/101",
+                    "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135\n");
+       },
        2, "ecode=(-2) [./ObsFileT/101, line 5]"},
       {"Z0 of 0", [](GroundCase& c) { c.vground += "z0 = 0\n"; }, 2, "GaleGround.tvi, key Z0]"},
-      {"Z0 negative", [](GroundCase& c) { c.vground += "z0 = -0.05\n"; }, 2, "GaleGround.tvi, key Z0]"},
+      {"Z0 negative", [](GroundCase& c) { c.vground += "z0 = -0.05\n"; }, 2,
+       "GaleGround.tvi, key Z0]"},
       {"Z0 whose displacement reaches the station height",
        [](GroundCase& c) { c.vground += "z0 = 2.0\n"; }, 2,
        "GaleGround.tvi, key Z0: the displacement height 8.55*Z0**0.86 reaches the site height]"},
-      {"Z0 whose displacement reaches OZ", [](GroundCase& c) { c.vground += "oz = 5\nz0 = 1.0\n"; }, 2,
-       "GaleGround.tvi, key OZ: the displacement height 8.55*Z0**0.86 reaches the site height]"},
-      {"fitting year past the data", [](GroundCase& c) { c.vground += "fitting_year_begin = 2011\n"; }, 2,
+      {"Z0 whose displacement reaches OZ", [](GroundCase& c) { c.vground += "oz = 5\nz0 = 1.0\n"; },
+       2, "GaleGround.tvi, key OZ: the displacement height 8.55*Z0**0.86 reaches the site height]"},
+      {"fitting year past the data",
+       [](GroundCase& c) { c.vground += "fitting_year_begin = 2011\n"; }, 2,
        "GaleGround.tvi, key FITTING_YEAR_BEGIN: after the last year of ./y2out/y2out101]"},
       {"station south of the equator: the stability terms are no number",
        [](GroundCase& c) {
-         write_file(c.dir / "case/ObsFileT/101", "101,SOUTH\ntest site\nrem\nrem\n1951,01,01,-35,0,135,0,10.0\n");
+         write_file(c.dir / "case/ObsFileT/101",
+                    "101,SOUTH\ntest site\nrem\nrem\n1951,01,01,-35,0,135,0,10.0\n");
          write_file(c.dir / "case/y2out/y2out101", y2out({"1001"}));
-         write_file(c.dir / "case/tracks/y1001.txt", "10,1,1,0,0,0,0,0,0\n6,10,20.0,-35.0,135.0,940,60,40,70,-160\n");
+         write_file(c.dir / "case/tracks/y1001.txt",
+                    "10,1,1,0,0,0,0,0,0\n6,10,20.0,-35.0,135.0,940,60,40,70,-160\n");
        },
        255, "error!! [ERROR wind out of range (calwv) in ./tracks/y1001.txt, point 1]"},
       {"station not in the history",
@@ -339,9 +388,13 @@ std::map<std::string, std::string> results_of(const TempDir& dir) {
 TEST(GaleGroundEngine, ResultsSurviveAFailedRun) {
   const FailureCase cases[] = {
       {"last listed track damaged",
-       [](GroundCase& c) { write_file(c.dir / "case/tracks/y1001.txt", "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60\n"); },
+       [](GroundCase& c) {
+         write_file(c.dir / "case/tracks/y1001.txt",
+                    "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60\n");
+       },
        2, "y1001.txt, line 2]"},
-      {"last listed track missing", [](GroundCase& c) { std::remove((c.dir / "case/tracks/y1001.txt").c_str()); }, 1,
+      {"last listed track missing",
+       [](GroundCase& c) { std::remove((c.dir / "case/tracks/y1001.txt").c_str()); }, 1,
        "y1001.dat]"},
       {"binary track cut",
        [](GroundCase& c) {
@@ -355,12 +408,17 @@ TEST(GaleGroundEngine, ResultsSurviveAFailedRun) {
          write_file(c.dir / "case/y2out/y2out101", list.substr(0, list.size() - 40));
        },
        2, "y2out101, line 7]"},
-      {"no typhoon selected", [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", y2out({})); }, 255,
+      {"no typhoon selected",
+       [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", y2out({})); }, 255,
        "no typhoon selected"},
       {"station record not a number",
-       [](GroundCase& c) { write_file(c.dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,nan,0,10.0\n"); },
+       [](GroundCase& c) {
+         write_file(c.dir / "case/ObsFileT/101",
+                    "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,nan,0,10.0\n");
+       },
        2, "ObsFileT/101, line 5]"},
-      {"fitting year past the data", [](GroundCase& c) { c.vground += "fitting_year_begin = 2011\n"; }, 2,
+      {"fitting year past the data",
+       [](GroundCase& c) { c.vground += "fitting_year_begin = 2011\n"; }, 2,
        "key FITTING_YEAR_BEGIN"},
   };
   for (const FailureCase& f : cases) {

@@ -1,14 +1,14 @@
 // The inputs of GaleGround: the typhoon list and the two forms of a track.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "common/binary_io.h"
-#include "galeground/ground_track.h"
 #include "common/testkit/testkit.h"
 #include "common/track_file.h"
+#include "galeground/ground_track.h"
 #include "galeground/typhoon_list.h"
 
 namespace tg::galeground {
@@ -63,7 +63,8 @@ TEST(GroundTrack, PointsAreConvertedAndASlashKeepsTheFill) {
   EXPECT_EQ(points[1].c, 0.0);
   EXPECT_EQ(points[1].heading, 0.0);
 
-  write_file(dir / "y5102.dat", binary_track(1, {{9, 2, {3.0f, 30.0f, 130.0f, 950, 40, 60, 18, 45}}}));
+  write_file(dir / "y5102.dat",
+             binary_track(1, {{9, 2, {3.0f, 30.0f, 130.0f, 950, 40, 60, 18, 45}}}));
   const auto binary = read_ground_track(track_path(dir.path(), "5102"));
   ASSERT_EQ(binary.size(), 1u);
   EXPECT_EQ(binary[0].month, 9);
@@ -76,7 +77,8 @@ TEST(GroundTrack, AtMost10000PointsAreTaken) {
   TempDir dir;
   const std::size_t n = kMaxGroundPoints + 1;
   write_file(dir / "y0001.dat",
-             binary_track(int32_t(n), std::vector<BinPoint>(n, BinPoint{1, 1, {0, 30, 130, 950, 40, 60, 18, 45}})));
+             binary_track(int32_t(n), std::vector<BinPoint>(
+                                          n, BinPoint{1, 1, {0, 30, 130, 950, 40, 60, 18, 45}})));
   EXPECT_EQ(read_ground_track(dir / "y0001.dat").size(), kMaxGroundPoints);
   std::string text = "0,2," + std::to_string(n) + ",0,0,0,0,0,0\n";
   for (std::size_t k = 0; k < n; ++k) text += "1,1,0,30,130,950,40,60,18,45\n";
@@ -90,7 +92,8 @@ TEST(GroundTrack, DamagedTracksStopTheRun) {
   std::string short_binary = binary_track(2, {p, p});
   short_binary.resize(short_binary.size() - 1);
   write_file(dir / "y0001.dat", short_binary);
-  write_file(dir / "y0003.txt", "0,3,2,0,0,0,0,0,0\n1,1,0,30,130,950,40,60,18,45\n1,1,0,3O,130,950,40,60,18,45\n");
+  write_file(dir / "y0003.txt",
+             "0,3,2,0,0,0,0,0,0\n1,1,0,30,130,950,40,60,18,45\n1,1,0,3O,130,950,40,60,18,45\n");
   for (const char* name : {"y0001.dat", "y0003.txt"}) {
     SCOPED_TRACE(name);
     EXPECT_ENGINE_ERROR(read_ground_track(dir / name), 2, "");
@@ -102,9 +105,12 @@ TEST(GroundTrack, DamagedTracksStopTheRun) {
 
 // A row of y2out<sid> as the closest-approach engine writes it (16 fields).
 std::string y2out_row(const std::string& yyid) {
-  return yyid + ", 8,15,12.0, 34.80,135.30, 955.00,  55.00,  50.00, 35.00,  60.00,  35.27,   0.000,   0.000,   0.000,   1\n";
+  return yyid +
+         ", 8,15,12.0, 34.80,135.30, 955.00,  55.00,  50.00, 35.00,  60.00,  35.27,   0.000,   "
+         "0.000,   0.000,   1\n";
 }
-const char* const kHeader = " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           3\n";
+const char* const kHeader =
+    " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           3\n";
 
 TEST(TyphoonList, IdentifiersAndYears) {
   TempDir dir;
@@ -141,14 +147,16 @@ TEST(TyphoonList, BadListsStopNamingTheLine) {
       {"identifier of five digits", h + y2out_row("01011"), 2, "ecode=(5010) [{F}, line 2]"},
       {"short row", h + row + "0102,9,1,6\n", 2, "ecode=(-2) [{F}, line 3]"},
       {"cut last line", h + row + row.substr(0, 30), 2, "ecode=(-2) [{F}, line 3]"},
-      {"two rows run together", h + row.substr(0, row.size() - 1) + row, 2, "ecode=(5010) [{F}, line 2]"},
+      {"two rows run together", h + row.substr(0, row.size() - 1) + row, 2,
+       "ecode=(5010) [{F}, line 2]"},
       {"header missing", row + row, 2, "ecode=(5010) [{F}, line 1]"},
       {"empty file", "", 2, "ecode=(-1) [{F}, line 1]"},
       {"blank file", "\n \n", 2, "ecode=(-1) [{F}, line 1]"},
-      {"a year comes back after a later one", h + y2out_row("9901") + y2out_row("0101") + y2out_row("9905"), 2,
-       "[{F}, line 4]"},
+      {"a year comes back after a later one",
+       h + y2out_row("9901") + y2out_row("0101") + y2out_row("9905"), 2, "[{F}, line 4]"},
       {"2001 before 1999", h + y2out_row("0101") + y2out_row("9901"), 2, "[{F}, line 3]"},
-      {"no typhoon selected", h, 255, "error!! [ERROR lines<=0 in the typhoon list: no typhoon selected in {F}]"},
+      {"no typhoon selected", h, 255,
+       "error!! [ERROR lines<=0 in the typhoon list: no typhoon selected in {F}]"},
   };
   TempDir dir;
   int k = 0;

@@ -1,9 +1,9 @@
 // The result lines of GaleGround: the year logic of the annual maxima, the
 // fixed fields and the time text.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "galeground/ground_rows.h"
@@ -39,7 +39,8 @@ TEST(AnnualRows, YearLogic) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"rows from the first year not before the fitting start, zeros in the gaps", 2001,
+      {"rows from the first year not before the fitting start, zeros in the gaps",
+       2001,
        {1951, 1999, 2001, 2003, 2010},
        {"1", "2/0", "3", "4/0", "5/0", "6/0", "7/0", "8/0", "9/0", "10"}},
       {"years before the first written year get no row", 1961, {1965, 1967}, {"65", "66/0", "67"}},
@@ -57,8 +58,10 @@ TEST(AnnualRows, AYearClosedTwiceIsAnInternalError) {
 
 TEST(Rows, FixedFields) {
   YearMax m = year_max(30.0);
-  EXPECT_EQ(anmax_row(2002, m), "   2         30.00000    10.00000    15.00000    20.00000    10.00000");
-  EXPECT_EQ(anmax_row(1961, YearMax{}), "  61          0.00000     0.00000     0.00000     0.00000     0.00000");
+  EXPECT_EQ(anmax_row(2002, m),
+            "   2         30.00000    10.00000    15.00000    20.00000    10.00000");
+  EXPECT_EQ(anmax_row(1961, YearMax{}),
+            "  61          0.00000     0.00000     0.00000     0.00000     0.00000");
   EXPECT_EQ(anmax_columns(), "  year      grad  grad_dir      surf  surf_dir");
   EXPECT_EQ(tymax_columns(), "  yyid      grad  grad_dir      surf  surf_dir");
   EXPECT_EQ(z1log_columns(), "   n   kaku1 sodo1(kk)     z12");
@@ -73,9 +76,10 @@ TEST(Rows, FixedFields) {
   w.usn_dir = -19.75;
   w.zgy = 150.125;
   w.distance = 123456.0;
-  EXPECT_EQ(dir_out_row(51, "0105", w),
-            "    51  0105    30.000000   -45.500000    20.000000   -20.250000    21.000000   -19.750000"
-            "     0.000000     0.000000     0.000000     0.000000");
+  EXPECT_EQ(
+      dir_out_row(51, "0105", w),
+      "    51  0105    30.000000   -45.500000    20.000000   -20.250000    21.000000   -19.750000"
+      "     0.000000     0.000000     0.000000     0.000000");
   GroundPoint p;
   p.month = 8;
   p.day = 15;
@@ -88,8 +92,10 @@ TEST(Rows, FixedFields) {
   p.c = 10;
   p.heading = 3.141592653589793 / 2;
   const std::string fields =
-      "       6.000000,       0.500000,       2.250000,      20.000000,     -20.250000,      30.000000,"
-      "     -45.500000,     150.125000,     960.000000,     123.456000,      60.000000,      36.000000,"
+      "       6.000000,       0.500000,       2.250000,      20.000000,     -20.250000,      "
+      "30.000000,"
+      "     -45.500000,     150.125000,     960.000000,     123.456000,      60.000000,      "
+      "36.000000,"
       "      90.000000,      21.000000,     -19.750000,08/15  6:00";
   EXPECT_EQ(all_typhoon_row(2, 105, 7, p, w, "08/15  6:00"), "   2, 105,   7,   8,  15," + fields);
   EXPECT_EQ(typhoon_file_row(7, p, w, "08/15  6:00"), "   7,   8,  15," + fields);
@@ -111,7 +117,7 @@ TEST(Rows, TimeText) {
   };
   // The first decimal of the hour codes the minutes; above 8 it keeps the
   // previous point's text.
-  const Case cases[] = {{6.0f, "08/15  6:00"}, {6.1f, "08/15  6:10"}, {12.3f, "08/15 12:20"},
+  const Case cases[] = {{6.0f, "08/15  6:00"},  {6.1f, "08/15  6:10"}, {12.3f, "08/15 12:20"},
                         {12.5f, "08/15 12:30"}, {0.7f, "08/15  0:40"}, {23.8f, "08/15 23:50"},
                         {23.9f, "08/15 23:50"}};
   std::string minutes = "00";

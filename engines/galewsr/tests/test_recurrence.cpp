@@ -1,8 +1,8 @@
 // The uncertainty of the recurrence wind speed and the rows of its result.
 #include <gtest/gtest.h>
 
-#include "galewsr/recurrence_uncertainty.h"
 #include "common/extreme_value.h"
+#include "galewsr/recurrence_uncertainty.h"
 
 namespace tg::galewsr {
 namespace {

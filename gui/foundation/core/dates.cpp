@@ -44,8 +44,8 @@ std::optional<double> ToDateValue(const SystemTime& t) {
   const int64_t seconds =
       (DaysFromCivil(t.year, t.month, 1) + (int64_t(t.day) - 1) - kEpoch) * kSecondsPerDay +
       int64_t(t.hour) * 3600 + int64_t(t.minute) * 60 + t.second;
-  const int64_t day = seconds >= 0 ? seconds / kSecondsPerDay
-                                   : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
+  const int64_t day =
+      seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
   const double fraction = double(seconds - day * kSecondsPerDay) / double(kSecondsPerDay);
   return day >= 0 ? double(day) + fraction : double(day) - fraction;
 }

@@ -1,7 +1,6 @@
 #include "gui/foundation/core/file_writer.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <random>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "common/paths.h"
 
@@ -18,7 +18,7 @@ namespace tg::gui {
 LineEnd DetectLineEnd(std::string_view bytes) {
   const std::size_t lf = bytes.find('\n');
   return lf != std::string_view::npos && lf > 0 && bytes[lf - 1] == '\r' ? LineEnd::crlf
-                                                                          : LineEnd::lf;
+                                                                         : LineEnd::lf;
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "gui/foundation/core/folders.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "common/paths.h"
 #include "gui/foundation/core/paths.h"
@@ -22,7 +23,11 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // Length of the UTF-8 character that begins with byte c.
 std::size_t CharLength(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u < 0x80 ? 1 : (u & 0xE0) == 0xC0 ? 2 : (u & 0xF0) == 0xE0 ? 3 : (u & 0xF8) == 0xF0 ? 4 : 1;
+  return u < 0x80             ? 1
+         : (u & 0xE0) == 0xC0 ? 2
+         : (u & 0xF0) == 0xE0 ? 3
+         : (u & 0xF8) == 0xF0 ? 4
+                              : 1;
 }
 
 // Wildcard match: '*' any run of characters, '?' exactly one character,
@@ -82,7 +87,8 @@ std::vector<std::string> ListMatches(const Pattern& pattern) {
   std::vector<std::string> names;
   const std::string extension = SplitPathParts(pattern.file).extension;
   const bool anyExtension = extension.find_first_of("*?") != std::string::npos;
-  const std::string folder = pattern.folder.empty() ? std::string("./") : tg::find_path(pattern.folder);
+  const std::string folder =
+      pattern.folder.empty() ? std::string("./") : tg::find_path(pattern.folder);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {

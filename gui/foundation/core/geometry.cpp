@@ -1,7 +1,5 @@
 #include "gui/foundation/core/geometry.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,20 +7,22 @@
 #include <limits>
 #include <string>
 
+#include <fmt/format.h>
+
 namespace tg::gui {
 
 namespace {
 
 struct Ellipsoid {
-  double a;             // semi-major axis, metres
-  double inverseFlat;   // 1/f
+  double a;            // semi-major axis, metres
+  double inverseFlat;  // 1/f
 };
 // As the files of the system were made: 1/f of GRS80 and WGS84 to six decimals.
 constexpr std::array<Ellipsoid, 4> kEllipsoids = {{
     {6377397.155, 299.152813},  // Bessel 1841
     {6378137.0, 298.257222},    // GRS80
     {6378136.0, 298.257},
-    {6378137.0, 298.257223},    // WGS84
+    {6378137.0, 298.257223},  // WGS84
 }};
 
 const double kPi = std::acos(-1.0);

@@ -1,12 +1,11 @@
 #include "gui/foundation/core/namelist.h"
 
-#include <sys/stat.h>
-
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <charconv>
 #include <system_error>
+
+#include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "common/paths.h"
 
@@ -132,14 +131,15 @@ int SplitValueList(std::vector<std::string>& list, std::string_view text,
   for (std::string& element : list) {
     if (element.empty() || element[0] != '"') continue;
     element.erase(0, std::min(element.find_first_not_of('"'), element.size()));
-    if (element.size() > 1 && element.back() == '"') element.erase(element.find_last_not_of('"') + 1);
+    if (element.size() > 1 && element.back() == '"')
+      element.erase(element.find_last_not_of('"') + 1);
   }
   return static_cast<int>(list.size());
 }
 
 std::string FormatReal(int precision, bool integerForm, double value) {
-  std::string s = precision < 1 ? fmt::format("{:f}", value)
-                                : fmt::format("{:.{}f}", value, precision - 1);
+  std::string s =
+      precision < 1 ? fmt::format("{:f}", value) : fmt::format("{:.{}f}", value, precision - 1);
   if (s.size() > 1 && s.find('.') != std::string::npos) {
     s.erase(s.find_last_not_of('0') + 1);
     s.erase(s.find_last_not_of('.') + 1);

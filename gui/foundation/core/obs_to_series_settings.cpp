@@ -27,8 +27,8 @@ bool WriteObsToSeriesIni(const std::string& path, const ObsToSeriesSettings& set
                        "データフォルダーの直接指定時\"1\"");
   WriteNamelistString(text, "Index_Folder", RelativeFolder(settings.m_strIndexFolder, base), {},
                       true);
-  WriteNamelistString(text, "Output_Folder", MakeRelativePath(settings.m_strOutputFolder, base),
-                      {}, true);
+  WriteNamelistString(text, "Output_Folder", MakeRelativePath(settings.m_strOutputFolder, base), {},
+                      true);
   WriteNamelistInteger(text, "NoneCreateSiteFolder", settings.m_nNoneCreateSiteFolder != 0 ? 1 : 0,
                        "地点フォルダーを作成しない場合\"1\"");
   text += "/\n";

@@ -10,11 +10,11 @@ namespace tg::gui {
 inline constexpr const char* kObsToSeriesIniName = "ObsToSeries.ini";
 
 struct ObsToSeriesSettings {
-  std::string m_strDataFolder;        // folder of the observation data files
-  int m_nBrowseFolder = 0;            // non-zero: the data folder is given directly
-  std::string m_strIndexFolder;       // folder of the observation index files
-  std::string m_strOutputFolder;      // where the tool writes its time series
-  int m_nNoneCreateSiteFolder = 0;    // non-zero: no sub-folder per station
+  std::string m_strDataFolder;      // folder of the observation data files
+  int m_nBrowseFolder = 0;          // non-zero: the data folder is given directly
+  std::string m_strIndexFolder;     // folder of the observation index files
+  std::string m_strOutputFolder;    // where the tool writes its time series
+  int m_nNoneCreateSiteFolder = 0;  // non-zero: no sub-folder per station
 };
 
 // Writes the group AMeDAS_Parameter to `path` (UTF-8, LF, through the one file

@@ -209,7 +209,15 @@ bool IsValidPathText(std::string_view text) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F) return false;
     switch (c) {
-      case '"': case '<': case '>': case '|': case '*': case '?': case '\\': case '/': case ':':
+      case '"':
+      case '<':
+      case '>':
+      case '|':
+      case '*':
+      case '?':
+      case '\\':
+      case '/':
+      case ':':
         return false;
       default:
         break;

@@ -105,7 +105,8 @@ std::optional<double> NormalQuantile(double p, double lo, double hi) {
 double MixedDistributionOrdinate(double x, const MixedDistribution& d) {
   const double f1 =
       d.sd == 0.0 ? 0.0 : (1.0 + ErrorFunction((x - d.mean) / std::sqrt(2.0 * d.sd * d.sd))) / 2.0;
-  const double f2 = d.scale == 0.0 ? 0.0 : 1.0 - std::exp(-std::pow(std::pow(10.0, x) / d.scale, d.shape));
+  const double f2 =
+      d.scale == 0.0 ? 0.0 : 1.0 - std::exp(-std::pow(std::pow(10.0, x) / d.scale, d.shape));
   const double y1 = std::log(-std::log(1.0 - f1));
   if (!std::isfinite(y1)) return kNoDataValue;
   const double y2 = std::log(-std::log(1.0 - f2));

@@ -2,11 +2,11 @@
 // failure cases end through nrerror or an assertion, whose error this main
 // reports as an engine's main does; the others print values (one per line,
 // "%.9g") and return 0.
-#include <fmt/core.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <fmt/core.h>
 
 #include "common/array_arith.h"
 #include "common/array_utils.h"

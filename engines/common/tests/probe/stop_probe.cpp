@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/error_stop.h"
 #include "common/error.h"
+#include "common/error_stop.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // Reading every key of a large namelist file: the indexed lookup against the
 // search from the first line that the format describes.
-#include <benchmark/benchmark.h>
-
-#include <fmt/format.h>
-
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/tests/literal_namelist_scan.h"
@@ -33,7 +32,8 @@ std::string SiteListText(int records) {
     WriteNamelistString(out, site + "ymax_file", "", {}, true);
     WriteNamelistString(out, site + "output_file", fmt::format("./o/{}.txt", i), {}, true);
     WriteNamelistString(out, site + "dws_result_file", fmt::format("./d/{}.txt", i), {}, true);
-    for (int k = 12; k <= 20; ++k) WriteNamelistReal(out, fmt::format("{}Extra{}", site, k), k, "x");
+    for (int k = 12; k <= 20; ++k)
+      WriteNamelistReal(out, fmt::format("{}Extra{}", site, k), k, "x");
   }
   out += "/\n";
   return out;
@@ -41,8 +41,9 @@ std::string SiteListText(int records) {
 
 std::vector<std::string> AllKeys(int records) {
   std::vector<std::string> keys = {"SiteNum"};
-  const char* names[] = {"SiteName", "Latitude", "Longitude", "Height", "roughness_file",
-                         "ratio_file_type", "ratio_file", "use_specified_ymax", "ymax_file",
+  const char* names[] = {"SiteName",    "Latitude",           "Longitude",
+                         "Height",      "roughness_file",     "ratio_file_type",
+                         "ratio_file",  "use_specified_ymax", "ymax_file",
                          "output_file", "dws_result_file"};
   for (int i = 1; i <= records; ++i) {
     for (const char* n : names) keys.push_back(fmt::format("Site({}).{}", i, n));

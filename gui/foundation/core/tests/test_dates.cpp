@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/core/dates.h"
 
@@ -25,11 +25,11 @@ TEST(Dates, MakeDateChecksTheCalendar) {
   EXPECT_FALSE(MakeDate(2004, 4, 31, 0, 0).valid);
   EXPECT_FALSE(MakeDate(2004, 1, 1, 24, 0).valid);
   EXPECT_FALSE(MakeDate(2004, 1, 1, 12, 60).valid);
-  EXPECT_FALSE(MakeDate(99, 12, 31, 0, 0).valid);     // before year 100
+  EXPECT_FALSE(MakeDate(99, 12, 31, 0, 0).valid);  // before year 100
   EXPECT_FALSE(MakeDate(10000, 1, 1, 0, 0).valid);
   EXPECT_FALSE(MakeDate(2004, -1, 1, 0, 0).valid);
   EXPECT_FALSE(DateToSystemTime(MakeDate(2003, 2, 29, 12, 0)));
-  EXPECT_FALSE(NormalizeSystemTime(SystemTime{}));      // all zero
+  EXPECT_FALSE(NormalizeSystemTime(SystemTime{}));  // all zero
 }
 
 TEST(Dates, DayCountsFrom30December1899) {
@@ -65,8 +65,8 @@ TEST(Dates, RoundsToTheNearestSecond) {
 }
 
 TEST(Dates, RoundTripsAreExactAcrossYears100To9999) {
-  std::vector<SystemTime> times = {Time(100, 1, 1, 0, 0, 0), Time(9999, 12, 31, 23, 59, 59),
-                                   Time(1899, 12, 30, 0, 0, 1), Time(1899, 12, 29, 23, 59, 59),
+  std::vector<SystemTime> times = {Time(100, 1, 1, 0, 0, 0),      Time(9999, 12, 31, 23, 59, 59),
+                                   Time(1899, 12, 30, 0, 0, 1),   Time(1899, 12, 29, 23, 59, 59),
                                    Time(1600, 2, 29, 12, 30, 30), Time(1900, 2, 28, 0, 0, 0)};
   std::minstd_rand rng(7);
   for (int i = 0; i < 20000; ++i) {

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/paths.h"
 #include "common/testkit/testkit.h"
@@ -28,7 +29,8 @@ class FoldersTest : public ::testing::Test {
     for (const char* f : {"src/a.txt", "src/B.DAT", "src/c.dat", "src/d.data", "src/.hidden.dat",
                           "src/noext", "src/表.txt", "src/sub/inner.txt", "outside/secret.txt"})
       tt::write_file(m_dir / f, f);
-    ASSERT_EQ(::symlink((m_dir / "outside/secret.txt").c_str(), (m_dir / "src/link_to_file").c_str()), 0);
+    ASSERT_EQ(
+        ::symlink((m_dir / "outside/secret.txt").c_str(), (m_dir / "src/link_to_file").c_str()), 0);
     ASSERT_EQ(::symlink((m_dir / "outside").c_str(), (m_dir / "src/link_to_dir").c_str()), 0);
   }
   Strings Find(const std::string& pattern) {
@@ -48,7 +50,7 @@ TEST_F(FoldersTest, FindFilesByPatternTable) {
       {"src/*.dat", {"B.DAT", "c.dat"}},  // case ignored; .data, hidden files and folders not
       {"src/*.*", {"B.DAT", "a.txt", "c.dat", "d.data", "link_to_file", "noext", "表.txt"}},
       {"src/C.DAT", {"c.dat"}},
-      {"src/?.txt", {"a.txt", "表.txt"}},  // '?' is one character, not one byte
+      {"src/?.txt", {"a.txt", "表.txt"}},    // '?' is one character, not one byte
       {"src/*", {"link_to_file", "noext"}},  // no wildcard in the extension: none wanted
       {"src/*.tx?", {"a.txt", "表.txt"}},
       {"missing/*.*", {}},
@@ -66,13 +68,13 @@ TEST_F(FoldersTest, CopyFolderTreeKeepsExistingSubFoldersAndStaysInsideTheSource
   tt::write_file(m_dir / "dst/a.txt", "old");
   tt::write_file(m_dir / "dst/sub/mine.txt", "mine");
   ASSERT_TRUE(CopyFolderTree(m_dir / "src/", m_dir / "dst"));
-  EXPECT_EQ(tt::read_file(m_dir / "dst/a.txt"), "src/a.txt");      // replaced
+  EXPECT_EQ(tt::read_file(m_dir / "dst/a.txt"), "src/a.txt");  // replaced
   EXPECT_EQ(tt::read_file(m_dir / "dst/.hidden.dat"), "src/.hidden.dat");
   EXPECT_EQ(tt::read_file(m_dir / "dst/表.txt"), "src/表.txt");
-  EXPECT_TRUE(tt::exists(m_dir / "dst/sub/mine.txt"));             // an existing folder is not entered
+  EXPECT_TRUE(tt::exists(m_dir / "dst/sub/mine.txt"));  // an existing folder is not entered
   EXPECT_FALSE(tt::exists(m_dir / "dst/sub/inner.txt"));
   EXPECT_EQ(tt::read_file(m_dir / "dst/link_to_file"), "outside/secret.txt");  // copied as the file
-  EXPECT_FALSE(tt::exists(m_dir / "dst/link_to_dir"));             // a linked folder is not entered
+  EXPECT_FALSE(tt::exists(m_dir / "dst/link_to_dir"));  // a linked folder is not entered
 
   tt::write_file(m_dir / "fresh/x", "");
   ASSERT_TRUE(CopyFolderTree(m_dir / "src", m_dir / "fresh/"));
@@ -98,7 +100,7 @@ TEST_F(FoldersTest, DeleteFilesByPatternRemovesReadOnlyFilesAndLinksOnly) {
   DeleteFilesByPattern(m_dir / "src/link_*");
   EXPECT_FALSE(tt::exists(m_dir / "src/link_to_file"));
   EXPECT_EQ(tt::read_file(m_dir / "outside/secret.txt"), "outside/secret.txt");
-  EXPECT_TRUE(IsDir(m_dir / "src/link_to_dir/"));                  // a link to a folder is a folder
+  EXPECT_TRUE(IsDir(m_dir / "src/link_to_dir/"));  // a link to a folder is a folder
 }
 
 TEST_F(FoldersTest, DeletesRefuseRelativeAndRootPaths) {
@@ -132,7 +134,7 @@ TEST_F(FoldersTest, DeleteFolderTreeRemovesReadOnlyEntriesAndNeverFollowsLinks) 
   EXPECT_TRUE(DeleteFolderTree(m_dir / "src/"));
   EXPECT_FALSE(tt::exists(m_dir / "src"));
   EXPECT_EQ(tt::read_file(m_dir / "outside/secret.txt"), "outside/secret.txt");
-  EXPECT_FALSE(DeleteFolderTree(m_dir / "src"));                   // gone: nothing to list
+  EXPECT_FALSE(DeleteFolderTree(m_dir / "src"));  // gone: nothing to list
 }
 
 TEST_F(FoldersTest, CreateFolderPathStopsBeforeTheLastName) {
@@ -145,7 +147,7 @@ TEST_F(FoldersTest, CreateFolderPathStopsBeforeTheLastName) {
   EXPECT_TRUE(CreateFolderPath(m_dir / "a/b/D/"));
   EXPECT_TRUE(IsDir(m_dir / "A/B/D"));
   EXPECT_FALSE(tt::exists(m_dir / "a"));
-  EXPECT_FALSE(CreateFolderPath(m_dir / "src/a.txt/x/"));          // a file in the way
+  EXPECT_FALSE(CreateFolderPath(m_dir / "src/a.txt/x/"));  // a file in the way
   EXPECT_FALSE(CreateFolderPath("C:\\Proj\\"));
 }
 

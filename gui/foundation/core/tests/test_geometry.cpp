@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/core/geometry.h"
 
@@ -13,8 +13,8 @@ TEST(RoundToInt, RoundsAwayFromZero) {
     double value;
     int expected;
   };
-  const std::vector<Case> cases = {{3.0, 3},   {3.0000001, 4}, {-0.5, -1}, {0.0, 0},
-                                   {2.1, 3},   {-2.1, -3},     {-3.0, -3}, {1e300, 2147483647},
+  const std::vector<Case> cases = {{3.0, 3}, {3.0000001, 4}, {-0.5, -1}, {0.0, 0},
+                                   {2.1, 3}, {-2.1, -3},     {-3.0, -3}, {1e300, 2147483647},
                                    {NAN, 0}};
   for (const Case& c : cases) EXPECT_EQ(RoundToInt(c.value), c.expected) << c.value;
 }
@@ -46,9 +46,9 @@ TEST(ComputeAxisStep, StepsAndOutwardEnds) {
   const std::vector<Case> cases = {
       {0.0, 7.3, 1.0, 0.0, 8.0},
       {-0.35, 1.2, 0.2, -0.4, 1.2},
-      {0.0, 1.0, 0.1, 0.0, 1.0},      // range exactly 1
+      {0.0, 1.0, 0.1, 0.0, 1.0},  // range exactly 1
       {0.0, 1.0001, 0.2, 0.0, 1.2},
-      {0.0, 10.0, 1.0, 0.0, 10.0},    // range 10: the power is 10, the ratio 1
+      {0.0, 10.0, 1.0, 0.0, 10.0},  // range 10: the power is 10, the ratio 1
       {12.0, 13.5, 0.2, 12.0, 13.6},
       {-730.0, -20.0, 100.0, -800.0, 0.0},
   };
@@ -140,9 +140,9 @@ TEST(SplitDegrees, PrintedDecimalsDecide) {
   };
   const std::vector<Case> cases = {
       {135.5, 135, 30, 0},
-      {35.99999999, 35, 60, 0},   // minutes print as 60.0000, seconds clamp to 0
-      {35.999999999, 36, 0, 0},   // "%.8f" already reads 36.00000000
-      {35.6581, 35, 39, 29.16},   // 0.6581 deg = 39 min 29.16 s
+      {35.99999999, 35, 60, 0},  // minutes print as 60.0000, seconds clamp to 0
+      {35.999999999, 36, 0, 0},  // "%.8f" already reads 36.00000000
+      {35.6581, 35, 39, 29.16},  // 0.6581 deg = 39 min 29.16 s
       {0.0, 0, 0, 0},
   };
   for (const Case& c : cases) {

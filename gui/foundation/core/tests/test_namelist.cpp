@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/control_group.h"
 #include "common/testkit/testkit.h"
@@ -25,15 +25,18 @@ TEST(SplitValueList, CasesOfTheFormat) {
     Strings expected;
   };
   const std::vector<Case> cases = {
-      {"a,,b", ",", {"a", "b"}},                         // empty pieces dropped
-      {"\"x, y\",z", ",", {"x, y", "z"}},                // a quoted stretch keeps its separator
-      {"\"", ",", {""}},                                 // a lone double quote: one empty element
-      {" 1 ,  2 , 3 ", ",", {"1", "2", "3"}},            // pieces trimmed
-      {"a\xE3\x80\x80" "b", " ", {"a", "b"}},            // a full-width space is a blank
+      {"a,,b", ",", {"a", "b"}},               // empty pieces dropped
+      {"\"x, y\",z", ",", {"x, y", "z"}},      // a quoted stretch keeps its separator
+      {"\"", ",", {""}},                       // a lone double quote: one empty element
+      {" 1 ,  2 , 3 ", ",", {"1", "2", "3"}},  // pieces trimmed
+      {"a\xE3\x80\x80"
+       "b",
+       " ",
+       {"a", "b"}},  // a full-width space is a blank
       {"..\\Data\\x.txt", "\\", {"..", "Data", "x.txt"}},
       {"K = \"x=y\"", "=", {"K", "x=y"}},
       {"a = b = c", "=", {"a", "b", "c"}},
-      {"\"\"a\"\"", ",", {"a"}},                         // every quote at either end goes
+      {"\"\"a\"\"", ",", {"a"}},  // every quote at either end goes
   };
   for (const Case& c : cases) EXPECT_EQ(Split(c.text, c.separator), c.expected) << c.text;
 }
@@ -59,13 +62,13 @@ TEST(FormatReal, ExamplesOfTheFormat) {
       {8, false, -0.00000001, "0.0"},  // "-0.0000000" -> "-0" -> "0" -> "0.0"
       {8, false, 0.123456789, "0.1234568"},
       {8, true, 100.0, "100"},
-      {0, false, 2.25, "2.25"},        // precision below 1 formats like "%f"
+      {0, false, 2.25, "2.25"},  // precision below 1 formats like "%f"
       {-3, false, 1.0 / 3.0, "0.333333"},
       {11, false, 1.0 / 3.0, "0.3333333333"},
       {2, true, 45.0, "45"},
       {2, false, 0.2, "0.2"},
       {2, false, -10.0, "-10.0"},
-      {1, false, 2.5, "2.0"},          // no decimals: "%.0f" rounds half to even
+      {1, false, 2.5, "2.0"},  // no decimals: "%.0f" rounds half to even
       {8, false, 1e20, "100000000000000000000.0"},
   };
   for (const Case& c : cases)
@@ -100,7 +103,7 @@ TEST(StripNamelistLine, CutsCommentsAndTrailingCommas) {
       {"! comment", false, ""},
       {"/", false, ""},
       {"&General", true, "&General"},
-      {"Path = 'a!b',", true, "Path = 'a!b'"},            // '!' inside quotes is kept
+      {"Path = 'a!b',", true, "Path = 'a!b'"},  // '!' inside quotes is kept
       {"Path = \"a!b\" ! note", true, "Path = \"a!b\""},
       {"Name = 'it''s!',  ! x", true, "Name = 'it''s!'"},
       {",,,", false, ""},
@@ -134,8 +137,7 @@ TEST_F(ReadNamelistValueTest, GroupLinesMatchWithoutCaseAndWithBlanksAfterTheAmp
 }
 
 TEST_F(ReadNamelistValueTest, TheGroupRunsToTheNextGroupLineAndTheFirstOccurrenceWins) {
-  const std::string text =
-      "&G\nA = 1,\nA = 2,\n/\nB = 3,\n&H\nC = 4,\n/\n&G\nD = 5,\n/\n";
+  const std::string text = "&G\nA = 1,\nA = 2,\n/\nB = 3,\n&H\nC = 4,\n/\n&G\nD = 5,\n/\n";
   EXPECT_EQ(Read(text, "G", "A"), "1");  // the first of two entries
   EXPECT_EQ(Read(text, "G", "B"), "3");  // after "/" but before the next group line
   EXPECT_EQ(Read(text, "G", "C"), "");   // in another group
@@ -148,16 +150,19 @@ TEST_F(ReadNamelistValueTest, ValueForms) {
     std::string entry, expected;
   };
   const std::vector<Case> cases = {
-      {"K = 'x=y',", "x=y"},                   // '=' inside quotes reads whole
-      {"K = b = c", "b"},                      // unquoted: the second piece
-      {"K = 'a, b',", "a, b"},                 // a list keeps its content
-      {"K = 'a', 'b',", "a\", \"b"},           // quotes inside a list read as double quotes
-      {"K = 'a\xE3\x80\x80" "b',", "a b"},     // a full-width space reads as a blank
+      {"K = 'x=y',", "x=y"},          // '=' inside quotes reads whole
+      {"K = b = c", "b"},             // unquoted: the second piece
+      {"K = 'a, b',", "a, b"},        // a list keeps its content
+      {"K = 'a', 'b',", "a\", \"b"},  // quotes inside a list read as double quotes
+      {"K = 'a\xE3\x80\x80"
+       "b',",
+       "a b"},  // a full-width space reads as a blank
       {"K = '',", ""},
       {"K = .true.,\t! flag", ".true."},
       {"K = 1.5,", "1.5"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Read("&G\n" + c.entry + "\n/\n", "G", "K"), c.expected) << c.entry;
+  for (const Case& c : cases)
+    EXPECT_EQ(Read("&G\n" + c.entry + "\n/\n", "G", "K"), c.expected) << c.entry;
 }
 
 TEST_F(ReadNamelistValueTest, ExclamationMarkInsideQuotesIsPartOfTheValue) {
@@ -257,9 +262,11 @@ TEST(NamelistWriters, CommentFormat) {
 // What the entry writers write reads back the same through the GUI lookup and
 // through the engines' group reader.
 TEST(NamelistWriters, EntriesReadBackThroughBothReaders) {
-  const std::vector<std::string> texts = {
-      "plain", "C:\\Proj\\Data 1\\x.txt", "../a b/表.txt", "a!b", "x=y", "it's", "'quoted'",
-      "a, b", " padded ", "データフォルダー"};
+  const std::vector<std::string> texts = {"plain",         "C:\\Proj\\Data 1\\x.txt",
+                                          "../a b/表.txt", "a!b",
+                                          "x=y",           "it's",
+                                          "'quoted'",      "a, b",
+                                          " padded ",      "データフォルダー"};
   const std::vector<int32_t> ints = {0, -7, 2147483647};
   const std::vector<double> reals = {0.0, 1.5, -0.1234567, 6378136.0, 1e-7};
   std::string out;
@@ -283,9 +290,12 @@ TEST(NamelistWriters, EntriesReadBackThroughBothReaders) {
   std::vector<double> engineReals(reals.size());
   bool yes = false, no = true;
   tg::GroupSpec spec("Round");
-  for (std::size_t i = 0; i < texts.size(); ++i) spec.add("Text" + std::to_string(i + 1), engineTexts[i]);
-  spec.add_array("Int", ints.size(), [&](std::size_t i) { return tg::FreeTarget(&engineInts[i - 1]); });
-  for (std::size_t i = 0; i < reals.size(); ++i) spec.add("Real" + std::to_string(i + 1), engineReals[i]);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    spec.add("Text" + std::to_string(i + 1), engineTexts[i]);
+  spec.add_array("Int", ints.size(),
+                 [&](std::size_t i) { return tg::FreeTarget(&engineInts[i - 1]); });
+  for (std::size_t i = 0; i < reals.size(); ++i)
+    spec.add("Real" + std::to_string(i + 1), engineReals[i]);
   spec.add("Yes", yes).add("No", no);
   ASSERT_EQ(tg::read_control_group(reader, spec, tg::GroupSearch::from_start), 0) << out;
 

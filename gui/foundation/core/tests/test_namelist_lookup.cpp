@@ -1,10 +1,10 @@
 // The indexed lookup against the search from the first line, on generated
 // files full of the format's corners.
-#include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/tests/literal_namelist_scan.h"
@@ -12,16 +12,29 @@
 namespace tg::gui {
 namespace {
 
-const std::vector<std::string> kGroupLines = {"&General", "&GENERAL", "&  general", "&Site",
-                                              "&site ! c", "&Other", "&", "& Param"};
+const std::vector<std::string> kGroupLines = {"&General",  "&GENERAL", "&  general", "&Site",
+                                              "&site ! c", "&Other",   "&",          "& Param"};
 const std::vector<std::string> kGroups = {"General", "general", "Site", "Other", "Param", "Nope"};
-const std::vector<std::string> kKeys = {"A", "b", "Param(1)%X", "param (1).x", "Param(2).Y",
-                                        "Site(3)%Label", "  C  ", "D%E"};
-const std::vector<std::string> kValues = {
-    "1,", "-2.5,", "'text',", "'a!b',\t! c", "'x=y',", "'it''s',", "'',", "1, 2,", "a = b = c",
-    "\"q\",", "'a', 'b',", ".true.,", "'full\xE3\x80\x80width',", "', lead',", "x,,"};
-const std::vector<std::string> kOther = {"", "   ", "! comment", "/", "  3, 4,", "'cont'",
-                                         "'a''b', 5", "no equals here", "= lonely", ",,"};
+const std::vector<std::string> kKeys = {
+    "A", "b", "Param(1)%X", "param (1).x", "Param(2).Y", "Site(3)%Label", "  C  ", "D%E"};
+const std::vector<std::string> kValues = {"1,",
+                                          "-2.5,",
+                                          "'text',",
+                                          "'a!b',\t! c",
+                                          "'x=y',",
+                                          "'it''s',",
+                                          "'',",
+                                          "1, 2,",
+                                          "a = b = c",
+                                          "\"q\",",
+                                          "'a', 'b',",
+                                          ".true.,",
+                                          "'full\xE3\x80\x80width',",
+                                          "', lead',",
+                                          "x,,"};
+const std::vector<std::string> kOther = {"",         "   ",    "! comment", "/",
+                                         "  3, 4,",  "'cont'", "'a''b', 5", "no equals here",
+                                         "= lonely", ",,"};
 
 std::string Pick(const std::vector<std::string>& v, std::minstd_rand& rng) {
   return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)];
@@ -32,9 +45,12 @@ std::vector<std::string> GeneratedLines(unsigned seed, int count) {
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i) {
     const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
-    if (kind == 0) lines.push_back(Pick(kGroupLines, rng));
-    else if (kind <= 6) lines.push_back("  " + Pick(kKeys, rng) + " = " + Pick(kValues, rng));
-    else lines.push_back(Pick(kOther, rng));
+    if (kind == 0)
+      lines.push_back(Pick(kGroupLines, rng));
+    else if (kind <= 6)
+      lines.push_back("  " + Pick(kKeys, rng) + " = " + Pick(kValues, rng));
+    else
+      lines.push_back(Pick(kOther, rng));
   }
   return lines;
 }
@@ -54,7 +70,9 @@ TEST(NamelistLookup, EqualsTheSearchFromTheFirstLineOnGeneratedFiles) {
         file.SetPosition(1);
         const std::string value = ReadNamelistValue(file, group, key);
         const testing::LiteralLookup expected = testing::LiteralNamelistScan(lines, group, key);
-        ASSERT_EQ(value, expected.value) << "seed " << seed << " group " << group << " key " << key << "\n" << text;
+        ASSERT_EQ(value, expected.value)
+            << "seed " << seed << " group " << group << " key " << key << "\n"
+            << text;
         ASSERT_EQ(file.Position(), expected.touched ? expected.position : 1u)
             << "seed " << seed << " group " << group << " key " << key;
       }

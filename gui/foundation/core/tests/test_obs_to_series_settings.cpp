@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/namelist.h"
@@ -47,8 +47,8 @@ TEST(ObsToSeriesIni, FoldersRelativeToTheFileAndBackAgain) {
   tt::write_file(path, "");
   ObsToSeriesSettings s;
   s.m_strDataFolder = dir / "Library/AMeDAS_TS/data/";
-  s.m_nBrowseFolder = 5;                     // any non-zero value is written as 1
-  s.m_strIndexFolder = "   ";                // blanks only: two quotes
+  s.m_nBrowseFolder = 5;       // any non-zero value is written as 1
+  s.m_strIndexFolder = "   ";  // blanks only: two quotes
   s.m_strOutputFolder = dir / "Library/out/";
   ASSERT_TRUE(WriteObsToSeriesIni(path, s));
   const std::string text = tt::read_file(path);
@@ -61,8 +61,9 @@ TEST(ObsToSeriesIni, FoldersRelativeToTheFileAndBackAgain) {
   NamelistFile file;
   ASSERT_TRUE(file.Open(path));
   const std::string base = SplitFolderAndFileName(path).folder;
-  EXPECT_EQ(ResolveRelativePath(ReadNamelistValue(file, "AMeDAS_Parameter", "AMeDAS_Data_Folder"), base),
-            dir / "Library/AMeDAS_TS/data");
+  EXPECT_EQ(
+      ResolveRelativePath(ReadNamelistValue(file, "AMeDAS_Parameter", "AMeDAS_Data_Folder"), base),
+      dir / "Library/AMeDAS_TS/data");
   EXPECT_EQ(ResolveRelativePath(ReadNamelistValue(file, "AMeDAS_Parameter", "Output_Folder"), base),
             dir / "Library/out");
   EXPECT_EQ(ReadNamelistValue(file, "AMeDAS_Parameter", "NoneCreateSiteFolder"), "0");

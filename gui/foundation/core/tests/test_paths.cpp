@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/paths.h"
 #include "gui/foundation/core/paths.h"
@@ -19,20 +19,20 @@ TEST(MakeRelativePath, Table) {
       {"/Proj/B/x.txt", "/Proj/A/", "../B/x.txt"},
       {"/Proj/Sub/f.txt", "/Proj/", "./Sub/f.txt"},
       {"/Proj", "/Proj/A/", "../../Proj"},
-      {"D:/x", "C:/Proj/", "D:/x"},                       // another drive: unchanged
+      {"D:/x", "C:/Proj/", "D:/x"},  // another drive: unchanged
       {"C:\\Proj\\B\\x.txt", "C:\\Proj\\A\\", "../B/x.txt"},
-      {"c:/Proj/x", "C:/Proj/", "c:/Proj/x"},             // drive letters compare with case
-      {"/Proj/", "/Proj/", "./"},                         // the base itself
+      {"c:/Proj/x", "C:/Proj/", "c:/Proj/x"},  // drive letters compare with case
+      {"/Proj/", "/Proj/", "./"},              // the base itself
       {"/Proj/f.txt", "/Proj/", "./f.txt"},
       // A base without trailing '/' is a folder all the same.
       {"/Proj/f.txt", "/Proj", "./f.txt"},
       {"/Proj/A/B/f.txt", "/Proj/A", "./B/f.txt"},
-      {"  /Proj/f.txt ", " /Proj/ ", "./f.txt"},          // both trimmed
+      {"  /Proj/f.txt ", " /Proj/ ", "./f.txt"},  // both trimmed
       {"", "/Proj/", ""},
-      {"./x.txt", "/Proj/", "./x.txt"},                   // relative: unchanged
+      {"./x.txt", "/Proj/", "./x.txt"},  // relative: unchanged
       {"Data/x.txt", "/Proj/", "Data/x.txt"},
-      {"/Proj/x.txt", "", "/Proj/x.txt"},                 // no base
-      {"/Proj/x.txt", "Proj/", "/Proj/x.txt"},            // a relative base shares no root
+      {"/Proj/x.txt", "", "/Proj/x.txt"},       // no base
+      {"/Proj/x.txt", "Proj/", "/Proj/x.txt"},  // a relative base shares no root
       {"/other/x.txt", "/Proj/A/", "../../other/x.txt"},
   };
   for (const PathCase& c : cases)
@@ -56,11 +56,11 @@ TEST(ResolveRelativePath, Table) {
       {"../", "/A/B/", "/A/"},
       {"./a/../b", "/A/", "/A/b"},
       {"../x/../../y", "/A/B/", "/y"},
-      {"Data/x.txt", "/A/", ""},                          // no leading dot component
+      {"Data/x.txt", "/A/", ""},  // no leading dot component
       {"", "/A/", ""},
-      {"/abs/x.txt", "/A/", "/abs/x.txt"},                // absolute: unchanged
+      {"/abs/x.txt", "/A/", "/abs/x.txt"},  // absolute: unchanged
       {"\\abs\\x.txt", "/A/", "/abs/x.txt"},
-      {"C:\\x.txt", "/A/", "C:\\x.txt"},                  // a drive letter: as given
+      {"C:\\x.txt", "/A/", "C:\\x.txt"},  // a drive letter: as given
       {"../../x/y.tpk", "C:\\A\\B\\C", "C:/A/x/y.tpk"},
       {"./r.txt", "\\\\server\\share\\", "/server/share/r.txt"},  // "\\" collapses
   };
@@ -70,7 +70,7 @@ TEST(ResolveRelativePath, Table) {
 
 TEST(ResolveRelativePath, ClimbingAboveTheRootGivesNothing) {
   EXPECT_EQ(ResolveRelativePath("../x", "/A/"), "/x");
-  EXPECT_EQ(ResolveRelativePath("../../../x", "/A/"), "");   // was "x" alone
+  EXPECT_EQ(ResolveRelativePath("../../../x", "/A/"), "");  // was "x" alone
   EXPECT_EQ(ResolveRelativePath("../../x", "C:/A/"), "");
 }
 
@@ -78,13 +78,13 @@ TEST(MakeAbsolutePath, ByTextWithoutChangingTheCurrentFolder) {
   const std::string cwd = tg::current_folder();
   const std::vector<PathCase> cases = {
       {"../x.txt", "/A/B/", "/A/x.txt"},
-      {"", "/A/B/", "/A/B"},                              // the base without trailing '/'
+      {"", "/A/B/", "/A/B"},  // the base without trailing '/'
       {"", "/", "/"},
       {"x.txt", "/missing/base", "/missing/base/x.txt"},  // a missing base is still the base
       {"/A/./B/../c/", "/Z/", "/A/c/"},                   // absolute: normalised, '/' kept
       {"../../../x", "/A/", "/x"},                        // ".." at the root stays there
       {" sub\\f.txt ", " /A/ ", "/A/sub/f.txt"},
-      {"C:\\x.txt", "/A/", "C:\\x.txt"},                  // a drive letter: unchanged
+      {"C:\\x.txt", "/A/", "C:\\x.txt"},  // a drive letter: unchanged
       {"x.txt", "rel/", cwd + "rel/x.txt"},
       {"a/../b", "", cwd + "b"},
   };
@@ -121,7 +121,8 @@ TEST(PathParts, SplitAndFolderName) {
 }
 
 TEST(IsValidPathText, RejectsSeparatorsWildcardsAndInvalidCharacters) {
-  for (const char* bad : {"a\\b", "a/b", "a:b", "a*", "a?", "<a", "a>", "a|b", "\"a\"", "a\tb", "\x01"})
+  for (const char* bad :
+       {"a\\b", "a/b", "a:b", "a*", "a?", "<a", "a>", "a|b", "\"a\"", "a\tb", "\x01"})
     EXPECT_FALSE(IsValidPathText(bad)) << bad;
   EXPECT_TRUE(IsValidPathText(""));
   EXPECT_TRUE(IsValidPathText("Site-1 (east)_v2.txt"));
@@ -135,7 +136,8 @@ TEST(IsValidPathText, JapaneseCharactersWhoseSecondByteWasABackslashPass) {
 
 TEST(IsAbsolutePath, RootOrDriveLetter) {
   for (const char* yes : {"/x", "\\x", "C:x", "c:/x", "/"}) EXPECT_TRUE(IsAbsolutePath(yes)) << yes;
-  for (const char* no : {"x", "./x", "../x", "", "1:x", ":x"}) EXPECT_FALSE(IsAbsolutePath(no)) << no;
+  for (const char* no : {"x", "./x", "../x", "", "1:x", ":x"})
+    EXPECT_FALSE(IsAbsolutePath(no)) << no;
 }
 
 TEST(DocumentsFolder, SetByTheQtLayer) {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/special_functions.h"
 #include "gui/foundation/core/statistics.h"
@@ -42,8 +42,8 @@ TEST(IncompleteGamma, ClosedFormsOfAEqualsOne) {
   const IncompleteGamma q = GammaContinuedFraction(1.0, 3.0);
   ASSERT_TRUE(q.value);
   EXPECT_NEAR(*q.value, 0.049787068367863944, 1e-6 * 0.05);
-  EXPECT_EQ(GammaSeries(2.0, -1.0).value, 0.0);     // x <= 0: P = 0
-  EXPECT_FALSE(GammaSeries(1.0, 1000.0).value);     // 100 terms are not enough
+  EXPECT_EQ(GammaSeries(2.0, -1.0).value, 0.0);  // x <= 0: P = 0
+  EXPECT_FALSE(GammaSeries(1.0, 1000.0).value);  // 100 terms are not enough
 }
 
 TEST(ErrorFunction, ValuesOnBothSidesOfTheSwitch) {
