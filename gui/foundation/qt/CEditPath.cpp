@@ -1,0 +1,130 @@
+#include "gui/foundation/qt/CEditPath.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+#include <memory>
+
+namespace tg::gui {
+
+namespace {
+
+// STAND-IN for the core's IsValidPathText (gui/foundation/core/paths.h,
+// built on another branch): the lead replaces this function by that one at
+// merge. Refuses control characters, '"', '<', '>', '|', '*', '?', '\', '/'
+// and ':'; other characters (Japanese ones included) pass; "" is valid.
+bool IsValidPathText(const std::string& text) {
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) return false;
+    switch (c) {
+      case '"': case '<': case '>': case '|': case '*': case '?': case '\\': case '/': case ':':
+        return false;
+      default: break;
+    }
+  }
+  return true;
+}
+
+bool IsPastable(const QString& text) { return IsValidPathText(text.toStdString()); }
+
+}  // namespace
+
+bool CEditPath::AcceptsTyped(QChar ch) const {
+  switch (ch.unicode()) {
+    case '"': case '<': case '>': case '|':  // invalid in a long name
+    case '*': case '?':                      // wildcards
+      return false;
+    case '\\': case '/': case ':':           // separators
+      return !m_bNameOnly;
+    default:
+      return ch.unicode() != 0x7F;
+  }
+}
+
+void CEditPath::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    if (!IsPastable(QGuiApplication::clipboard()->text())) {
+      event->accept();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  // Control keys (backspace, return, tab ...) go to the line edit as usual.
+  const QString text = event->text();
+  for (const QChar ch : text) {
+    if (ch.unicode() >= 0x20 && !AcceptsTyped(ch)) {
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+QMenu* CEditPath::CreateContextMenu() {
+  QMenu* menu = createStandardContextMenu();
+  if (!IsPastable(QGuiApplication::clipboard()->text())) {
+    // The standard entry is known by its text (before the shortcut after the tab).
+    for (QAction* action : menu->actions()) {
+      if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) action->setEnabled(false);
+    }
+  }
+  return menu;
+}
+
+void CEditPath::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(CreateContextMenu());
+  menu->exec(event->globalPos());
+}
+
+void CEditPath::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton &&
+      !IsPastable(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
+    event->accept();
+    return;
+  }
+  QLineEdit::mousePressEvent(event);
+}
+
+void CEditPath::mouseReleaseEvent(QMouseEvent* event) {
+  // The line edit pastes the selection on the middle button's release.
+  if (event->button() == Qt::MiddleButton &&
+      !IsPastable(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void CEditPath::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData() && !IsPastable(event->mimeData()->text())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dragEnterEvent(event);
+}
+
+void CEditPath::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData() && !IsPastable(event->mimeData()->text())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dragMoveEvent(event);
+}
+
+void CEditPath::dropEvent(QDropEvent* event) {
+  if (event->mimeData() && !IsPastable(event->mimeData()->text())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dropEvent(event);
+}
+
+}  // namespace tg::gui
