@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -66,6 +67,22 @@ void CEditPath::keyPressEvent(QKeyEvent* event) {
     }
   }
   QLineEdit::keyPressEvent(event);
+}
+
+void CEditPath::inputMethodEvent(QInputMethodEvent* event) {
+  // An input method commits text as typed characters: the refused ones drop out.
+  QString commit;
+  for (const QChar ch : event->commitString()) {
+    if (ch.unicode() < 0x20 || AcceptsTyped(ch)) commit += ch;
+  }
+  if (commit == event->commitString()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent filtered(event->preeditString(), event->attributes());
+  filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
+  event->accept();
 }
 
 QMenu* CEditPath::CreateContextMenu() {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -46,6 +47,14 @@ TEST(CEditPath, TypingFollowsThePathCharacterClasses) {
     Type(edit, c.typed);
     EXPECT_EQ(edit.text(), c.expected) << c.typed.toStdString();
   }
+  // An input method's committed text follows the same rule, character by character.
+  CEditPath ime;
+  ime.m_bNameOnly = true;
+  QInputMethodEvent commit;
+  commit.setCommitString("台風/*資料");
+  QApplication::sendEvent(&ime, &commit);
+  EXPECT_EQ(ime.text(), "台風資料");
+
   // Control keys still edit.
   CEditPath edit;
   Type(edit, "abc");

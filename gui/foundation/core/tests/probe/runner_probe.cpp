@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     return out ? 0 : 101;
   }
   if (mode == "kill") {
-    raise(std::atoi(argv[2]));
+    // Default handling even where a sanitizer catches the signal.
+    const int sig = std::atoi(argv[2]);
+    signal(sig, SIG_DFL);
+    raise(sig);
     return 102;
   }
   if (mode == "ignore-term") {
