@@ -66,7 +66,12 @@ std::vector<std::string> ConvertFileFilter(std::string_view filter) {
       }
       p = semi + 1;
     }
-    filters.push_back(parts[i] + " (" + patterns + ")");
+    // A description that already ends with exactly these patterns is not
+    // given them twice ("Data (*.dat)").
+    const std::string tail = "(" + patterns + ")";
+    const std::string desc = trim_right(parts[i]);
+    const bool has_tail = desc.size() >= tail.size() && desc.compare(desc.size() - tail.size(), tail.size(), tail) == 0;
+    filters.push_back(has_tail ? desc : parts[i] + " " + tail);
   }
   return filters;
 }

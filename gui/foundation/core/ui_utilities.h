@@ -33,7 +33,8 @@ void RemoveEmptyMenuItems(std::vector<MenuItem>& menu);
 // The filters of a file dialog from a filter text of pairs, each part ended
 // by NUL and the whole by a second NUL ("Text\0*.txt;*.csv\0All\0*.*\0\0"):
 // one "description (patterns)" per pair, ';' between patterns becomes a blank
-// and "*.*" becomes "*" (a name without extension matches it too).
+// and "*.*" becomes "*" (a name without extension matches it too). A
+// description that already ends with "(patterns)" stays as it is.
 std::vector<std::string> ConvertFileFilter(std::string_view filter);
 
 // The caller's request of a file dialog.

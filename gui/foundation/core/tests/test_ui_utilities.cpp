@@ -58,8 +58,10 @@ TEST(RemoveEmptyMenuItems, SubMenusAreTidiedAndKeepTheirEntryWhenEmptied) {
 
 TEST(ConvertFileFilter, PairsBecomeDescriptionAndPatterns) {
   EXPECT_EQ(ConvertFileFilter("TG database(*.tgdb)\0*.tgdb\0all files(*.*)\0*.*\0\0"s),
-            (std::vector<std::string>{"TG database(*.tgdb) (*.tgdb)", "all files(*.*) (*)"}));
+            (std::vector<std::string>{"TG database(*.tgdb)", "all files(*.*) (*)"}));
   EXPECT_EQ(ConvertFileFilter("Text\0*.txt;*.csv\0\0"s), (std::vector<std::string>{"Text (*.txt *.csv)"}));
+  EXPECT_EQ(ConvertFileFilter("Text (*.txt;*.csv)\0*.txt;*.csv\0\0"s),
+            (std::vector<std::string>{"Text (*.txt;*.csv) (*.txt *.csv)"}));
   EXPECT_EQ(ConvertFileFilter(""), (std::vector<std::string>{}));
   // A description without its pattern is dropped; a filter lacking its final NUL still reads.
   EXPECT_EQ(ConvertFileFilter("A\0*.a\0B"s), (std::vector<std::string>{"A (*.a)"}));

@@ -1,13 +1,16 @@
-// Screenshot scenes of the GUI foundation: the progress window of a case run
-// and the folder browser.
+// Screenshot scenes of the GUI foundation: the progress window of a case run,
+// the folder browser and the path-edit boxes.
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "gui/foundation/qt/CDlgBrowseForFolder.h"
 #include "gui/foundation/qt/CDlgProgress.h"
+#include "gui/foundation/qt/CEditBrowseCtrl.h"
+#include "gui/foundation/qt/CEditPath.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 
 namespace tg::gui {
@@ -51,6 +54,30 @@ QImage FolderBrowserScene() {
   return browser.m_image;
 }
 
+// The path-edit widget in file and folder mode, and the name box.
+QImage PathEditScene() {
+  QWidget form;
+  form.setWindowTitle("TalvenGale");
+  auto* layout = new QFormLayout(&form);
+  auto* file = new CEditBrowseCtrl(&form);
+  file->EnableFileBrowseButton(".dat", "Annual maximum (*.dat)|*.dat|All files|*.*||");
+  file->setText("/home/user/Project/EtV/Case1/ymax.dat");
+  auto* folder = new CEditBrowseCtrl(&form);
+  folder->EnableFolderBrowseButton();
+  folder->setText("/home/user/Project/Output");
+  auto* name = new CEditPath(&form);
+  name->m_bNameOnly = true;
+  name->setText("台風プロジェクト1");
+  layout->addRow("Annual maximum wind speed file", file);
+  layout->addRow("Output folder", folder);
+  layout->addRow("Project name", name);
+  form.resize(560, form.sizeHint().height());
+  form.show();
+  SettleWindows();
+  return form.grab().toImage();
+}
+
+const bool kPathEdit = RegisterScreenshotScene("path_edit", &PathEditScene);
 const bool kProgress = RegisterScreenshotScene("progress_dialog", &ProgressScene);
 const bool kBrowser = RegisterScreenshotScene("folder_browser", &FolderBrowserScene);
 
