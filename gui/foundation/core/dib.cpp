@@ -53,12 +53,17 @@ void StoreInfoHeader(unsigned char* p, const BitmapInfoHeader& h) {
 int64_t CountDibColors(const BitmapInfoHeader& h) {
   if (h.biClrUsed != 0) return h.biClrUsed;
   switch (h.biBitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
     case 16:
-    case 32: return h.biCompression == kBiBitfields ? 3 : 0;
-    default: return 0;
+    case 32:
+      return h.biCompression == kBiBitfields ? 3 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -67,10 +72,14 @@ bool IsKnownLayout(const BitmapInfoHeader& h) {
     case kBiRgb:
       return h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 || h.biBitCount == 16 ||
              h.biBitCount == 24 || h.biBitCount == 32;
-    case kBiRle8: return h.biBitCount == 8;
-    case kBiRle4: return h.biBitCount == 4;
-    case kBiBitfields: return h.biBitCount == 16 || h.biBitCount == 32;
-    default: return false;
+    case kBiRle8:
+      return h.biBitCount == 8;
+    case kBiRle4:
+      return h.biBitCount == 4;
+    case kBiBitfields:
+      return h.biBitCount == 16 || h.biBitCount == 32;
+    default:
+      return false;
   }
 }
 
@@ -78,7 +87,8 @@ bool IsKnownLayout(const BitmapInfoHeader& h) {
 // describe a bitmap (the rows of an uncompressed bitmap must fit biSizeImage).
 int64_t ComputeDibLayout(const BitmapInfoHeader& h) {
   if (h.biSize != kInfoHeaderSize || !IsKnownLayout(h)) return -1;
-  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == std::numeric_limits<int32_t>::min()) return -1;
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == std::numeric_limits<int32_t>::min())
+    return -1;
   const uint64_t rows = static_cast<uint64_t>(std::abs(static_cast<int64_t>(h.biHeight)));
   const uint64_t needed = DibRowBytes(h.biBitCount, h.biWidth) * rows;
   const bool compressed = h.biCompression == kBiRle8 || h.biCompression == kBiRle4;
@@ -129,7 +139,8 @@ bool CDib::ReadDib(std::istream& in, UiService* ui) {
   const uint64_t available = static_cast<uint64_t>(end - start);
 
   unsigned char fh[kFileHeaderSize];
-  if (available < kFileHeaderSize || !in.read(reinterpret_cast<char*>(fh), kFileHeaderSize)) return fail();
+  if (available < kFileHeaderSize || !in.read(reinterpret_cast<char*>(fh), kFileHeaderSize))
+    return fail();
   BitmapFileHeader file;
   file.bfType = LoadU16(fh);
   file.bfSize = LoadU32(fh + 2);
@@ -137,11 +148,13 @@ bool CDib::ReadDib(std::istream& in, UiService* ui) {
   file.bfReserved2 = LoadU16(fh + 8);
   file.bfOffBits = LoadU32(fh + 10);
   if (file.bfType != kBmpType) return fail();
-  if (file.bfOffBits < kFileHeaderSize + kInfoHeaderSize || file.bfOffBits > available) return fail();
+  if (file.bfOffBits < kFileHeaderSize + kInfoHeaderSize || file.bfOffBits > available)
+    return fail();
 
   // The information header, the colour table and whatever lies before the bits.
   std::vector<unsigned char> block(file.bfOffBits - kFileHeaderSize);
-  if (!in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()))) return fail();
+  if (!in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size())))
+    return fail();
   const BitmapInfoHeader info = ParseInfoHeader(block.data());
   const int64_t image_size = ComputeDibLayout(info);
   const int64_t entries = CountDibColors(info);
@@ -155,7 +168,8 @@ bool CDib::ReadDib(std::istream& in, UiService* ui) {
     table[i] = {q[0], q[1], q[2], q[3]};
   }
   std::vector<uint8_t> image(static_cast<std::size_t>(image_size));
-  if (!in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()))) return fail();
+  if (!in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size())))
+    return fail();
 
   m_fileHeader = file;
   m_infoHeader = info;
@@ -191,7 +205,8 @@ bool CDib::WriteDib(std::ostream& out, UiService* ui) {
     q[3] = m_colorTable[i].reserved;
   }
   out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  out.write(reinterpret_cast<const char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
+  out.write(reinterpret_cast<const char*>(m_image.data()),
+            static_cast<std::streamsize>(m_image.size()));
   out.flush();
   if (!out) return Fail("write error", ui, /*empty_it=*/false);
   m_fileHeader = file;
@@ -199,7 +214,8 @@ bool CDib::WriteDib(std::ostream& out, UiService* ui) {
 }
 
 bool CDib::SetCapturedBits(int width, int height, int bit_count, std::vector<RgbQuad> color_table,
-                           std::vector<uint8_t> bits, int32_t x_pels_per_meter, int32_t y_pels_per_meter) {
+                           std::vector<uint8_t> bits, int32_t x_pels_per_meter,
+                           int32_t y_pels_per_meter) {
   BitmapInfoHeader h;
   h.biSize = kInfoHeaderSize;
   h.biWidth = width;
@@ -247,7 +263,8 @@ std::vector<uint8_t> CDib::PackedDib() const {
     q[2] = m_colorTable[i].red;
     q[3] = m_colorTable[i].reserved;
   }
-  std::copy(m_image.begin(), m_image.end(), packed.begin() + kInfoHeaderSize + 4 * m_colorTable.size());
+  std::copy(m_image.begin(), m_image.end(),
+            packed.begin() + kInfoHeaderSize + 4 * m_colorTable.size());
   return packed;
 }
 

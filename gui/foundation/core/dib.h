@@ -92,7 +92,8 @@ class CDib {
   // 256 entries; 24 without), BI_RGB, the given resolution in pixels per metre.
   // False, nothing changed, when the table or the bits have the wrong size.
   bool SetCapturedBits(int width, int height, int bit_count, std::vector<RgbQuad> color_table,
-                       std::vector<uint8_t> bits, int32_t x_pels_per_meter, int32_t y_pels_per_meter);
+                       std::vector<uint8_t> bits, int32_t x_pels_per_meter,
+                       int32_t y_pels_per_meter);
 
   // Makes the palette from the colour table: only when there is a table and
   // the compression is not BI_BITFIELDS (whose table holds colour masks).

@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "common/paths.h"
 #include "common/text.h"
@@ -60,7 +61,8 @@ ProcessRunner::~ProcessRunner() {
   }
 }
 
-pid_t ProcessRunner::StartProcess(const std::string& program, const std::vector<std::string>& arguments,
+pid_t ProcessRunner::StartProcess(const std::string& program,
+                                  const std::vector<std::string>& arguments,
                                   const std::string& working_folder, int /*show_mode*/,
                                   uint32_t creation_flags) {
   WaitCursor wait(m_ui);
@@ -97,10 +99,12 @@ pid_t ProcessRunner::StartProcess(const std::string& program, const std::vector<
   posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) return 0;
+  if (posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0)
+    return 0;
 
   const long cpus = ::sysconf(_SC_NPROCESSORS_ONLN);
-  const int nice = NiceForCreationFlags(creation_flags, cpus > 0 ? static_cast<unsigned>(cpus) : 1u);
+  const int nice =
+      NiceForCreationFlags(creation_flags, cpus > 0 ? static_cast<unsigned>(cpus) : 1u);
   if (nice != 0) ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), nice);
 
   Child child;
@@ -109,7 +113,8 @@ pid_t ProcessRunner::StartProcess(const std::string& program, const std::vector<
   return pid;
 }
 
-int ProcessRunner::RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
+int ProcessRunner::RunProcessAndWait(const std::string& program,
+                                     const std::vector<std::string>& arguments,
                                      const std::string& working_folder, int show_mode,
                                      uint32_t creation_flags) {
   const pid_t pid = StartProcess(program, arguments, working_folder, show_mode, creation_flags);
@@ -155,7 +160,8 @@ void ProcessRunner::Stop(Child& child, pid_t pid) {
   if (child.ended) return;
   child.stopped_by_us = true;
   ::kill(pid, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseTimeoutMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseTimeoutMs);
   while (true) {
     Poll(child, pid, /*block=*/false);
     if (child.ended || std::chrono::steady_clock::now() >= deadline) break;

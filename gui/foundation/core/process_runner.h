@@ -8,19 +8,19 @@
 // confused with another program's that took the id over later.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "gui/foundation/core/ui_service.h"
 
 namespace tg::gui {
 
 // Statuses of QueryProcessExitCode and TerminateProcessById besides exit codes.
-inline constexpr int kStillActive = 259;     // the program still runs
+inline constexpr int kStillActive = 259;       // the program still runs
 inline constexpr int kStatusUnreadable = 260;  // not our child, or its status is lost
 // RunProcessAndWait of a program that could not be started.
 inline constexpr int kNotStarted = -1;
@@ -92,7 +92,7 @@ class ProcessRunner {
 
  private:
   struct Child {
-    std::string program;     // as started
+    std::string program;  // as started
     bool ended = false;
     int status = kStillActive;  // valid once ended
     bool stopped_by_us = false;

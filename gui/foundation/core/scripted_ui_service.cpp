@@ -6,9 +6,12 @@ namespace {
 
 const char* KindName(ScriptedUiService::Kind kind) {
   switch (kind) {
-    case ScriptedUiService::Kind::Message: return "message box";
-    case ScriptedUiService::Kind::FileDialog: return "file dialog";
-    case ScriptedUiService::Kind::BrowseForFolder: return "folder browser";
+    case ScriptedUiService::Kind::Message:
+      return "message box";
+    case ScriptedUiService::Kind::FileDialog:
+      return "file dialog";
+    case ScriptedUiService::Kind::BrowseForFolder:
+      return "folder browser";
   }
   return "?";
 }
@@ -31,14 +34,16 @@ void ScriptedUiService::SetUnexpectedCallHandler(std::function<void(const std::s
   m_onUnexpected = std::move(handler);
 }
 
-std::optional<ScriptedUiService::Answer> ScriptedUiService::Take(Kind kind, const std::string& what) {
+std::optional<ScriptedUiService::Answer> ScriptedUiService::Take(Kind kind,
+                                                                 const std::string& what) {
   if (!m_answers.empty() && m_answers.front().kind == kind) {
     Answer a = std::move(m_answers.front());
     m_answers.pop_front();
     return a;
   }
   std::string report = std::string("unexpected ") + KindName(kind) + ": \"" + what + "\"";
-  if (!m_answers.empty()) report += std::string(" (next answer is for a ") + KindName(m_answers.front().kind) + ")";
+  if (!m_answers.empty())
+    report += std::string(" (next answer is for a ") + KindName(m_answers.front().kind) + ")";
   if (m_onUnexpected) {
     m_onUnexpected(report);
     return std::nullopt;
@@ -46,7 +51,8 @@ std::optional<ScriptedUiService::Answer> ScriptedUiService::Take(Kind kind, cons
   throw UnexpectedUiCall(report);
 }
 
-MessageAnswer ScriptedUiService::ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+MessageAnswer ScriptedUiService::ShowMessage(const std::string& text, MessageButtons buttons,
+                                             MessageIcon icon) {
   Call call;
   call.kind = Kind::Message;
   call.text = text;
@@ -55,9 +61,9 @@ MessageAnswer ScriptedUiService::ShowMessage(const std::string& text, MessageBut
   m_calls.push_back(call);
   const auto answer = Take(Kind::Message, text);
   if (answer) return answer->message;
-  return buttons == MessageButtons::Ok ? MessageAnswer::Ok
+  return buttons == MessageButtons::Ok      ? MessageAnswer::Ok
          : buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                             : MessageAnswer::Cancel;
+                                            : MessageAnswer::Cancel;
 }
 
 std::optional<std::string> ScriptedUiService::ShowFileDialog(const FileDialogRequest& request) {
@@ -71,7 +77,7 @@ std::optional<std::string> ScriptedUiService::ShowFileDialog(const FileDialogReq
 }
 
 std::optional<std::string> ScriptedUiService::BrowseForFolder(const std::string& title,
-                                                             const std::string& initial_folder) {
+                                                              const std::string& initial_folder) {
   Call call;
   call.kind = Kind::BrowseForFolder;
   call.text = title;

@@ -51,7 +51,8 @@ class ScriptedUiService : public UiService {
   MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
                             MessageIcon icon = MessageIcon::None) override;
   std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) override;
-  std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial_folder) override;
+  std::optional<std::string> BrowseForFolder(const std::string& title,
+                                             const std::string& initial_folder) override;
   void SetClipboardText(const std::string& text) override { m_clipboard = text; }
   std::string ClipboardText() override { return m_clipboard; }
   void BeginWaitCursor() override;

@@ -29,7 +29,8 @@ class UiService {
   virtual ~UiService() = default;
 
   // Shows `text` and waits for an answer; the title is the program's name.
-  virtual MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
+  virtual MessageAnswer ShowMessage(const std::string& text,
+                                    MessageButtons buttons = MessageButtons::Ok,
                                     MessageIcon icon = MessageIcon::None) = 0;
   // The full path chosen, or nothing when the person cancelled.
   virtual std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) = 0;

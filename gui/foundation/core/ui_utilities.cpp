@@ -9,7 +9,7 @@ namespace tg::gui {
 
 std::vector<std::size_t> EmptyMenuItemsToRemove(const std::vector<bool>& has_text) {
   std::vector<std::size_t> removed;
-  bool trailing = true;        // no item with text seen yet, walking from the end
+  bool trailing = true;         // no item with text seen yet, walking from the end
   bool separator_seen = false;  // the next item that stays is a separator
   for (std::size_t i = has_text.size(); i-- > 0;) {
     if (has_text[i]) {
@@ -37,7 +37,8 @@ std::vector<std::size_t> EmptyMenuItemsToRemove(const std::vector<bool>& has_tex
 void RemoveEmptyMenuItems(std::vector<MenuItem>& menu) {
   std::vector<bool> has_text;
   for (const auto& item : menu) has_text.push_back(!item.text.empty());
-  for (std::size_t i : EmptyMenuItemsToRemove(has_text)) menu.erase(menu.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t i : EmptyMenuItemsToRemove(has_text))
+    menu.erase(menu.begin() + static_cast<std::ptrdiff_t>(i));
   for (auto& item : menu) {
     if (!item.text.empty()) RemoveEmptyMenuItems(item.submenu);
   }
@@ -70,7 +71,8 @@ std::vector<std::string> ConvertFileFilter(std::string_view filter) {
     // given them twice ("Data (*.dat)").
     const std::string tail = "(" + patterns + ")";
     const std::string desc = trim_right(parts[i]);
-    const bool has_tail = desc.size() >= tail.size() && desc.compare(desc.size() - tail.size(), tail.size(), tail) == 0;
+    const bool has_tail = desc.size() >= tail.size() &&
+                          desc.compare(desc.size() - tail.size(), tail.size(), tail) == 0;
     filters.push_back(has_tail ? desc : parts[i] + " " + tail);
   }
   return filters;
@@ -82,7 +84,8 @@ bool ShowFileDialog(UiService& ui, bool open, const FileDialogSpec& spec, std::s
   request.title = spec.title;
   request.filters = ConvertFileFilter(spec.filter);
   const std::string proposed = trim(path);
-  request.folder = trim(spec.initial_folder).empty() ? folder_of(proposed) : to_slash(trim(spec.initial_folder));
+  request.folder =
+      trim(spec.initial_folder).empty() ? folder_of(proposed) : to_slash(trim(spec.initial_folder));
   request.file_name = file_name_of(proposed);
   std::string suffix = trim(spec.default_extension);
   while (!suffix.empty() && suffix.front() == '.') suffix.erase(suffix.begin());

@@ -39,8 +39,8 @@ std::vector<std::string> ConvertFileFilter(std::string_view filter);
 
 // The caller's request of a file dialog.
 struct FileDialogSpec {
-  std::string filter;             // NUL-separated pairs, see ConvertFileFilter
-  std::string initial_folder;     // empty: the folder of the proposed path
+  std::string filter;          // NUL-separated pairs, see ConvertFileFilter
+  std::string initial_folder;  // empty: the folder of the proposed path
   std::string title;
   std::string default_extension;  // such as ".tgdb"; may be empty
 };

@@ -3,7 +3,6 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
-
 #include <memory>
 
 namespace tg::gui {
@@ -35,7 +34,8 @@ bool CDlgBrowseForFolder::BrowseForFolder(const QString& title, const QString& i
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setOption(QFileDialog::ShowDirsOnly);
   dialog->setFileMode(QFileDialog::Directory);
-  connect(dialog.get(), &QFileDialog::currentChanged, this, [this](const QString& path) { OnSelChanged(path); });
+  connect(dialog.get(), &QFileDialog::currentChanged, this,
+          [this](const QString& path) { OnSelChanged(path); });
   m_dialog = dialog.get();
   OnInitialized();
   const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();

@@ -41,9 +41,9 @@ class CDlgBrowseForFolder : public QObject {
   // The open browser during BrowseForFolder, otherwise null.
   QFileDialog* Browser() const { return m_dialog; }
 
-  QWidget* m_pParent = nullptr;   // owner of the browser, or null
-  QString m_strPath;              // the folder of the last successful browse
-  QString m_strInitialFolder;     // selected when the browser opens; empty: none
+  QWidget* m_pParent = nullptr;  // owner of the browser, or null
+  QString m_strPath;             // the folder of the last successful browse
+  QString m_strInitialFolder;    // selected when the browser opens; empty: none
 
  private:
   class Dialog;

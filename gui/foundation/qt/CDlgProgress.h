@@ -36,15 +36,15 @@ class CDlgProgress : public QDialog {
   // the messages, except every m_nBlinkPeriod ms, when both are blank.
   void OnTimer();
 
-  QPointer<QWidget> m_pOwner;   // window to centre on; null: the desktop
-  bool m_bShowStop = false;     // keep the Stop button inside the window
+  QPointer<QWidget> m_pOwner;  // window to centre on; null: the desktop
+  bool m_bShowStop = false;    // keep the Stop button inside the window
   QString m_strMessage1;
   QString m_strMessage2;
   int m_nRangeMin = 0;
   int m_nRangeMax = 100;
   int m_nPos = 0;
-  int m_nBlinkPeriod = 1000;    // 3000 once the timer runs
-  int m_nElapsed = 0;           // ms counted by the blink timer
+  int m_nBlinkPeriod = 1000;  // 3000 once the timer runs
+  int m_nElapsed = 0;         // ms counted by the blink timer
 
   QTimer* BlinkTimer() const { return m_timer; }
 

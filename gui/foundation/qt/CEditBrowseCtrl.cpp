@@ -40,7 +40,8 @@ QString CEditBrowseCtrl::text() const { return m_edit->text(); }
 
 void CEditBrowseCtrl::setText(const QString& text) { m_edit->setText(text); }
 
-void CEditBrowseCtrl::EnableFileBrowseButton(const QString& defaultExtension, const QString& filter) {
+void CEditBrowseCtrl::EnableFileBrowseButton(const QString& defaultExtension,
+                                             const QString& filter) {
   m_mode = BrowseMode::File;
   m_defaultExtension = defaultExtension;
   m_filter = filter;
@@ -63,8 +64,10 @@ void CEditBrowseCtrl::OnBrowse() {
       QString text = m_edit->text();
       if (!text.isEmpty()) {
         // A text without a file name proposes none.
-        if (QFileInfo(QString(text).replace('\\', '/')).completeBaseName().trimmed().isEmpty()) text.clear();
-        if (text.contains(QRegularExpression(QStringLiteral("[*?<>|]"))) && !OnIllegalFileName(text)) {
+        if (QFileInfo(QString(text).replace('\\', '/')).completeBaseName().trimmed().isEmpty())
+          text.clear();
+        if (text.contains(QRegularExpression(QStringLiteral("[*?<>|]"))) &&
+            !OnIllegalFileName(text)) {
           m_edit->setFocus();
           return;
         }
@@ -102,8 +105,8 @@ bool CEditBrowseCtrl::BrowseFile(const QString& text) {
 }
 
 bool CEditBrowseCtrl::BrowseFolder(const QString& start) {
-  const auto chosen =
-      m_ui->BrowseForFolder(QGuiApplication::applicationDisplayName().toStdString(), start.trimmed().toStdString());
+  const auto chosen = m_ui->BrowseForFolder(QGuiApplication::applicationDisplayName().toStdString(),
+                                            start.trimmed().toStdString());
   if (!chosen) return false;
   const QString folder = QString::fromStdString(*chosen);
   if (folder == m_edit->text()) return false;

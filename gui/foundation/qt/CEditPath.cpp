@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-
 #include <memory>
 
 namespace tg::gui {
@@ -25,9 +24,18 @@ bool IsValidPathText(const std::string& text) {
   for (const unsigned char c : text) {
     if (c < 0x20 || c == 0x7F) return false;
     switch (c) {
-      case '"': case '<': case '>': case '|': case '*': case '?': case '\\': case '/': case ':':
+      case '"':
+      case '<':
+      case '>':
+      case '|':
+      case '*':
+      case '?':
+      case '\\':
+      case '/':
+      case ':':
         return false;
-      default: break;
+      default:
+        break;
     }
   }
   return true;
@@ -39,10 +47,16 @@ bool IsPastable(const QString& text) { return IsValidPathText(text.toStdString()
 
 bool CEditPath::AcceptsTyped(QChar ch) const {
   switch (ch.unicode()) {
-    case '"': case '<': case '>': case '|':  // invalid in a long name
-    case '*': case '?':                      // wildcards
+    case '"':
+    case '<':
+    case '>':
+    case '|':  // invalid in a long name
+    case '*':
+    case '?':  // wildcards
       return false;
-    case '\\': case '/': case ':':           // separators
+    case '\\':
+    case '/':
+    case ':':  // separators
       return !m_bNameOnly;
     default:
       return ch.unicode() != 0x7F;
@@ -90,7 +104,8 @@ QMenu* CEditPath::CreateContextMenu() {
   if (!IsPastable(QGuiApplication::clipboard()->text())) {
     // The standard entry is known by its text (before the shortcut after the tab).
     for (QAction* action : menu->actions()) {
-      if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) action->setEnabled(false);
+      if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste"))
+        action->setEnabled(false);
     }
   }
   return menu;

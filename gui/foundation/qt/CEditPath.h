@@ -1,5 +1,6 @@
 // CEditPath: a line edit for file and folder names. Typing a character that
-// may not stand in a name (by key or through an input method) does nothing (control characters, '"', '<', '>',
+// may not stand in a name (by key or through an input method) does nothing (control characters,
+// '"', '<', '>',
 // '|', the wildcards '*' and '?'; with m_bNameOnly also '\', '/' and ':').
 // A paste by any route (Ctrl+V, Shift+Insert, the context menu, the middle
 // button, a drop) is refused whole when its text is not a valid name.

@@ -7,7 +7,9 @@ namespace tg::gui {
 
 namespace {
 
-int32_t PerMeter(int pixels, int millimetres) { return millimetres > 0 ? pixels * 1000 / millimetres : 0; }
+int32_t PerMeter(int pixels, int millimetres) {
+  return millimetres > 0 ? pixels * 1000 / millimetres : 0;
+}
 
 // One colour channel of a bit-field pixel, scaled to 0-255.
 int Channel(uint32_t pixel, uint32_t mask) {
@@ -41,14 +43,17 @@ bool CaptureDib(CDib& dib, const QImage& image, int dpi) {
   const QList<QRgb> colors = src.colorTable();
   for (std::size_t i = 0; i < table.size() && i < static_cast<std::size_t>(colors.size()); ++i) {
     const QRgb c = colors[static_cast<qsizetype>(i)];
-    table[i] = {static_cast<uint8_t>(qBlue(c)), static_cast<uint8_t>(qGreen(c)), static_cast<uint8_t>(qRed(c)), 0};
+    table[i] = {static_cast<uint8_t>(qBlue(c)), static_cast<uint8_t>(qGreen(c)),
+                static_cast<uint8_t>(qRed(c)), 0};
   }
 
   const std::size_t row_bytes = DibRowBytes(bit_count, w);
-  const std::size_t used = (static_cast<std::size_t>(bit_count) * static_cast<std::size_t>(w) + 7) / 8;
+  const std::size_t used =
+      (static_cast<std::size_t>(bit_count) * static_cast<std::size_t>(w) + 7) / 8;
   std::vector<uint8_t> bits(row_bytes * static_cast<std::size_t>(h), 0);
   for (int r = 0; r < h; ++r) {
-    std::memcpy(bits.data() + row_bytes * static_cast<std::size_t>(r), src.constScanLine(h - 1 - r), used);
+    std::memcpy(bits.data() + row_bytes * static_cast<std::size_t>(r), src.constScanLine(h - 1 - r),
+                used);
   }
   const int32_t x_ppm = dpi >= 1 ? PixelsPerMeterFromDpi(dpi) : PerMeter(w, image.widthMM());
   const int32_t y_ppm = dpi >= 1 ? PixelsPerMeterFromDpi(dpi) : PerMeter(h, image.heightMM());
@@ -73,7 +78,8 @@ QImage DibToImage(const CDib& dib) {
   if (bpp <= 8) {
     QImage out(w, h, QImage::Format_Indexed8);
     QList<QRgb> colors(1 << bpp, qRgb(0, 0, 0));
-    for (std::size_t i = 0; i < dib.color_table().size() && i < static_cast<std::size_t>(colors.size()); ++i) {
+    for (std::size_t i = 0;
+         i < dib.color_table().size() && i < static_cast<std::size_t>(colors.size()); ++i) {
       const RgbQuad& q = dib.color_table()[i];
       colors[static_cast<qsizetype>(i)] = qRgb(q.red, q.green, q.blue);
     }
@@ -92,7 +98,8 @@ QImage DibToImage(const CDib& dib) {
   }
   if (bpp == 24) {
     QImage out(w, h, QImage::Format_BGR888);
-    for (int y = 0; y < h; ++y) std::memcpy(out.scanLine(y), row(y), static_cast<std::size_t>(w) * 3);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(out.scanLine(y), row(y), static_cast<std::size_t>(w) * 3);
     return out;
   }
   // 16 and 32 bits: colour masks from the table (bit fields) or the defaults.
@@ -102,7 +109,8 @@ QImage DibToImage(const CDib& dib) {
     if (dib.color_table().size() < 3) return {};
     for (int i = 0; i < 3; ++i) {
       const RgbQuad& q = dib.color_table()[static_cast<std::size_t>(i)];
-      masks[i] = uint32_t(q.blue) | uint32_t(q.green) << 8 | uint32_t(q.red) << 16 | uint32_t(q.reserved) << 24;
+      masks[i] = uint32_t(q.blue) | uint32_t(q.green) << 8 | uint32_t(q.red) << 16 |
+                 uint32_t(q.reserved) << 24;
     }
   }
   QImage out(w, h, QImage::Format_RGB32);
@@ -112,8 +120,8 @@ QImage DibToImage(const CDib& dib) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = in + static_cast<std::size_t>(x) * (bpp / 8);
       const uint32_t pixel = bpp == 16 ? uint32_t(p[0] | p[1] << 8)
-                                       : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                                             uint32_t(p[3]) << 24;
+                                       : uint32_t(p[0]) | uint32_t(p[1]) << 8 |
+                                             uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
       line[x] = qRgb(Channel(pixel, masks[0]), Channel(pixel, masks[1]), Channel(pixel, masks[2]));
     }
   }

@@ -18,32 +18,53 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QWidget* QtUiService::Owner() const { return m_parent ? m_parent : QApplication::activeWindow(); }
 
-MessageAnswer QtUiService::ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+MessageAnswer QtUiService::ShowMessage(const std::string& text, MessageButtons buttons,
+                                       MessageIcon icon) {
   QMessageBox box(Owner());
   box.setWindowTitle(QGuiApplication::applicationDisplayName());
   box.setText(Q(text));
   switch (icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+    case MessageIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MessageIcon::Warning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageIcon::Error:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MessageIcon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
   }
   switch (buttons) {
-    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case MessageButtons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case MessageButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
     case MessageButtons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
   }
   switch (box.exec()) {
-    case QMessageBox::Ok: return MessageAnswer::Ok;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    default: return buttons == MessageButtons::Ok ? MessageAnswer::Ok
-                    : buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                                        : MessageAnswer::Cancel;
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::No:
+      return MessageAnswer::No;
+    default:
+      return buttons == MessageButtons::Ok      ? MessageAnswer::Ok
+             : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                : MessageAnswer::Cancel;
   }
 }
 
@@ -62,15 +83,19 @@ std::optional<std::string> QtUiService::ShowFileDialog(const FileDialogRequest& 
 }
 
 std::optional<std::string> QtUiService::BrowseForFolder(const std::string& title,
-                                                       const std::string& initial_folder) {
+                                                        const std::string& initial_folder) {
   CDlgBrowseForFolder browser(Owner());
   if (!browser.BrowseForFolder(Q(title), Q(initial_folder))) return std::nullopt;
   return browser.GetFolderPath().toStdString();
 }
 
-void QtUiService::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(Q(text)); }
+void QtUiService::SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(Q(text));
+}
 
-std::string QtUiService::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+std::string QtUiService::ClipboardText() {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
 
 void QtUiService::BeginWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 

@@ -16,7 +16,8 @@ class QtUiService : public UiService {
   MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
                             MessageIcon icon = MessageIcon::None) override;
   std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) override;
-  std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& initial_folder) override;
+  std::optional<std::string> BrowseForFolder(const std::string& title,
+                                             const std::string& initial_folder) override;
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
   void BeginWaitCursor() override;

@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
-
 #include <algorithm>
 
 #include "gui/foundation/core/ui_utilities.h"
@@ -32,7 +31,8 @@ void RemoveEmptyMenuItems(QMenu* menu) {
 std::vector<int> GetSelectedListItems(const QAbstractItemView* view) {
   std::vector<int> rows;
   if (!view || !view->selectionModel()) return rows;
-  for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+    rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
@@ -45,7 +45,9 @@ bool GetPrinterDevMode(const QString& name, QPrinter& printer) {
   return true;
 }
 
-QString GetDeviceNameFromDevNames(const QPrinter* printer) { return printer ? printer->printerName() : QString(); }
+QString GetDeviceNameFromDevNames(const QPrinter* printer) {
+  return printer ? printer->printerName() : QString();
+}
 
 bool CopyTextToClipboard(const QString& text, QMimeData* data) {
   if (!data) return false;

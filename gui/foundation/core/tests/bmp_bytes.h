@@ -51,9 +51,10 @@ struct BmpBytes {
 // 2 x 2 pixels, 24 bits, bottom-up; rows padded from 6 to 8 bytes.
 inline BmpBytes TwoByTwo24() {
   BmpBytes b;
-  b.bits = std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00"   // bottom row: red, green
-                       "\xFF\x00\x00\xFF\xFF\xFF\x00\x00",  // top row: blue, white
-                       16);
+  b.bits = std::string(
+      "\x00\x00\xFF\x00\xFF\x00\x00\x00"   // bottom row: red, green
+      "\xFF\x00\x00\xFF\xFF\xFF\x00\x00",  // top row: blue, white
+      16);
   return b;
 }
 

@@ -1,14 +1,14 @@
 // The BMP codec of CDib on hand-made bytes: what it reads and writes back,
 // and forged headers that must be refused before anything is allocated.
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <functional>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "gui/foundation/core/dib.h"
-#include "gui/foundation/core/tests/bmp_bytes.h"
 #include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/tests/bmp_bytes.h"
 
 namespace tg::gui {
 namespace {
@@ -51,14 +51,9 @@ TEST(Dib, ColourTableSizeFollowsBitCountAndClrUsed) {
     int entries;
     bool palette;
   } cases[] = {
-      {1, kBiRgb, 0, 2, true},
-      {4, kBiRgb, 0, 16, true},
-      {8, kBiRgb, 0, 256, true},
-      {8, kBiRgb, 16, 16, true},
-      {16, kBiBitfields, 0, 3, false},  // the three colour masks
-      {32, kBiBitfields, 0, 3, false},
-      {16, kBiRgb, 0, 0, false},
-      {32, kBiRgb, 0, 0, false},
+      {1, kBiRgb, 0, 2, true},         {4, kBiRgb, 0, 16, true},        {8, kBiRgb, 0, 256, true},
+      {8, kBiRgb, 16, 16, true},       {16, kBiBitfields, 0, 3, false},  // the three colour masks
+      {32, kBiBitfields, 0, 3, false}, {16, kBiRgb, 0, 0, false},       {32, kBiRgb, 0, 0, false},
   };
   for (const auto& c : cases) {
     BmpBytes b;
@@ -136,7 +131,10 @@ TEST(Dib, ForgedHeadersAreRefusedAndLeaveTheObjectEmpty) {
       {"image size beyond the file", [](BmpBytes& b) { b.size_image = 0x7FFFFFFF; }},
       {"image size below the rows", [](BmpBytes& b) { b.size_image = 8; }},
       {"bits cut short", [](BmpBytes& b) { b.bits.resize(15); }},
-      {"RLE without a size", [](BmpBytes& b) { b.bit_count = 8, b.compression = kBiRle8, b.table = Palette(256), b.off_bits = 54 + 1024; }},
+      {"RLE without a size",
+       [](BmpBytes& b) {
+         b.bit_count = 8, b.compression = kBiRle8, b.table = Palette(256), b.off_bits = 54 + 1024;
+       }},
   };
   for (const auto& c : cases) {
     BmpBytes b = TwoByTwo24();
@@ -182,14 +180,15 @@ TEST(Dib, WriteOfAnEmptyObjectOrToAFailingStreamIsAWriteError) {
 }
 
 TEST(Dib, CapturedBitsGetAHeaderAndThePackedLayout) {
-  EXPECT_EQ(PixelsPerMeterFromDpi(96), 3779);  // 96 / 2.54 * 100 = 3779.53
+  EXPECT_EQ(PixelsPerMeterFromDpi(96), 3779);    // 96 / 2.54 * 100 = 3779.53
   EXPECT_EQ(PixelsPerMeterFromDpi(600), 23622);  // 23622.05
 
   CDib dib;
   std::vector<RgbQuad> two{{0, 0, 0, 0}, {255, 255, 255, 0}};
   // 3 x 2 at one bit: rows of 4 bytes.
-  EXPECT_FALSE(dib.SetCapturedBits(3, 2, 1, two, std::vector<uint8_t>(7), 3779, 3779));  // wrong size
-  EXPECT_FALSE(dib.SetCapturedBits(3, 2, 1, {}, std::vector<uint8_t>(8), 3779, 3779));   // no table
+  EXPECT_FALSE(
+      dib.SetCapturedBits(3, 2, 1, two, std::vector<uint8_t>(7), 3779, 3779));  // wrong size
+  EXPECT_FALSE(dib.SetCapturedBits(3, 2, 1, {}, std::vector<uint8_t>(8), 3779, 3779));  // no table
   EXPECT_TRUE(dib.IsEmpty());
   ASSERT_TRUE(dib.SetCapturedBits(3, 2, 1, two, std::vector<uint8_t>(8, 0xA0), 3779, 3779));
   EXPECT_EQ(dib.info_header().biSizeImage, 8u);

@@ -1,7 +1,6 @@
 // The process runner on real child processes: a probe program that exits,
 // sleeps, reports its argv and folder, kills itself or ignores SIGTERM, and
 // the real Gale2 engine on a copy of the sample case.
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/process_runner.h"
@@ -77,7 +78,8 @@ TEST_F(ProcessRunnerTest, RunProcessAndWaitReturnsExitCodesAndSignalDeaths) {
       {{"kill", std::to_string(SIGTERM)}, 128 + SIGTERM},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(runner.RunProcessAndWait(kProbe, c.args, dir.path(), kShowMinNoActive, kNormalPriorityClass),
+    EXPECT_EQ(runner.RunProcessAndWait(kProbe, c.args, dir.path(), kShowMinNoActive,
+                                       kNormalPriorityClass),
               c.expected)
         << c.args[0] << " " << c.args[1];
   }
@@ -89,10 +91,11 @@ TEST_F(ProcessRunnerTest, RunProcessAndWaitReturnsExitCodesAndSignalDeaths) {
 TEST_F(ProcessRunnerTest, ArgvIsProgramAndTrimmedNonEmptyArgumentsUnquoted) {
   const std::string report = dir / "report.txt";
   fs::create_directory(dir / "work folder");
-  const int code = runner.RunProcessAndWait(
-      "  " + kProbe + "  ",
-      {"report", report, "  a b  ", "", "   ", "C:\\My Data\\x.tvi", "say \"hi\"", "\\\\server\\share\\x y.tvi"},
-      "  " + dir.path() + "work folder///  ");
+  const int code =
+      runner.RunProcessAndWait("  " + kProbe + "  ",
+                               {"report", report, "  a b  ", "", "   ", "C:\\My Data\\x.tvi",
+                                "say \"hi\"", "\\\\server\\share\\x y.tvi"},
+                               "  " + dir.path() + "work folder///  ");
   ASSERT_EQ(code, 0);
   EXPECT_EQ(Report(report, "argv[0]"), kProbe);
   EXPECT_EQ(Report(report, "argv[1]"), "report");
@@ -180,7 +183,8 @@ TEST_F(ProcessRunnerTest, StoppedChildStaysRecordedAsSignalDeathNeverZero) {
 TEST_F(ProcessRunnerTest, TerminateLeavesEndedAndOtherProgramsAlone) {
   const pid_t ended = runner.StartProcess(kProbe, {"exit", "3"}, dir.path());
   ASSERT_GT(ended, 0);
-  ASSERT_TRUE(Eventually([&] { return runner.QueryProcessExitCode(ended, kProbe) != kStillActive; }));
+  ASSERT_TRUE(
+      Eventually([&] { return runner.QueryProcessExitCode(ended, kProbe) != kStillActive; }));
   EXPECT_EQ(runner.TerminateProcessById(ended, kProbe), 3);
 
   // Another expected program: nothing is stopped, 0 is returned.
@@ -208,8 +212,8 @@ TEST(ProcessPriority, CreationFlagsMapToNiceValues) {
     unsigned cpus;
     int nice;
   } cases[] = {
-      {0, 1, 10},                                      // automatic on one processor: below normal
-      {0, 8, 0},                                       // automatic on several: high, which is 0 here
+      {0, 1, 10},  // automatic on one processor: below normal
+      {0, 8, 0},   // automatic on several: high, which is 0 here
       {kNormalPriorityClass, 1, 0},
       {kHighPriorityClass, 1, 0},
       {kAboveNormalPriorityClass, 1, 0},
@@ -222,8 +226,10 @@ TEST(ProcessPriority, CreationFlagsMapToNiceValues) {
 
 TEST_F(ProcessRunnerTest, ChildRunsAtTheNiceValueOfItsPriorityClass) {
   const int own = std::stoi(ProcStat(getpid()).at(16));
-  const pid_t idle = runner.StartProcess(kProbe, {"sleep", "60000"}, dir.path(), kShowNormal, kIdlePriorityClass);
-  const pid_t normal = runner.StartProcess(kProbe, {"sleep", "60000"}, dir.path(), kShowNormal, kNormalPriorityClass);
+  const pid_t idle =
+      runner.StartProcess(kProbe, {"sleep", "60000"}, dir.path(), kShowNormal, kIdlePriorityClass);
+  const pid_t normal = runner.StartProcess(kProbe, {"sleep", "60000"}, dir.path(), kShowNormal,
+                                           kNormalPriorityClass);
   ASSERT_GT(idle, 0);
   ASSERT_GT(normal, 0);
   EXPECT_EQ(std::stoi(ProcStat(idle).at(16)), std::max(own, 19));
@@ -237,7 +243,8 @@ TEST(ProcessRunnerEngine, Gale2OnTheSampleCaseEndsWithZeroAndAMissingControlFile
   TempDir dir;
   fs::copy(tg::testing::source_path("samples/case"), dir / "case", fs::copy_options::recursive);
   const auto db = tg::testing::run_program(
-      TALVEN_PYTHON, {tg::testing::source_path("samples/make_typhoon_db.py"), dir / "typhoon-db", "1961", "2007"},
+      TALVEN_PYTHON,
+      {tg::testing::source_path("samples/make_typhoon_db.py"), dir / "typhoon-db", "1961", "2007"},
       dir.path());
   ASSERT_EQ(db.exit_code, 0) << db.output;
 
@@ -245,12 +252,12 @@ TEST(ProcessRunnerEngine, Gale2OnTheSampleCaseEndsWithZeroAndAMissingControlFile
   ProcessRunner runner(ui);
   const std::string gale2 = tg::testing::engine_path("Gale2");
   const std::string case_folder = dir / "case/";
-  EXPECT_EQ(runner.RunProcessAndWait(gale2, {case_folder + "Gale2.tvi"}, case_folder, kShowMinNoActive,
-                                     kNormalPriorityClass),
+  EXPECT_EQ(runner.RunProcessAndWait(gale2, {case_folder + "Gale2.tvi"}, case_folder,
+                                     kShowMinNoActive, kNormalPriorityClass),
             0);
   EXPECT_TRUE(fs::file_size(dir / "case/y2out/y2out101") > 0);
-  EXPECT_EQ(runner.RunProcessAndWait(gale2, {case_folder + "Missing.tvi"}, case_folder, kShowMinNoActive,
-                                     kNormalPriorityClass),
+  EXPECT_EQ(runner.RunProcessAndWait(gale2, {case_folder + "Missing.tvi"}, case_folder,
+                                     kShowMinNoActive, kNormalPriorityClass),
             1);
   EXPECT_TRUE(ui.calls().empty());
 }

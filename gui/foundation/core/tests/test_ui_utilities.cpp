@@ -1,7 +1,7 @@
 // Menu tidying, file-dialog filters and requests, and the scripted UI service.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/core/ui_utilities.h"
@@ -59,7 +59,8 @@ TEST(RemoveEmptyMenuItems, SubMenusAreTidiedAndKeepTheirEntryWhenEmptied) {
 TEST(ConvertFileFilter, PairsBecomeDescriptionAndPatterns) {
   EXPECT_EQ(ConvertFileFilter("TG database(*.tgdb)\0*.tgdb\0all files(*.*)\0*.*\0\0"s),
             (std::vector<std::string>{"TG database(*.tgdb)", "all files(*.*) (*)"}));
-  EXPECT_EQ(ConvertFileFilter("Text\0*.txt;*.csv\0\0"s), (std::vector<std::string>{"Text (*.txt *.csv)"}));
+  EXPECT_EQ(ConvertFileFilter("Text\0*.txt;*.csv\0\0"s),
+            (std::vector<std::string>{"Text (*.txt *.csv)"}));
   EXPECT_EQ(ConvertFileFilter("Text (*.txt;*.csv)\0*.txt;*.csv\0\0"s),
             (std::vector<std::string>{"Text (*.txt;*.csv) (*.txt *.csv)"}));
   EXPECT_EQ(ConvertFileFilter(""), (std::vector<std::string>{}));
@@ -108,8 +109,10 @@ TEST(ScriptedUiService, AnswersInOrderRecordsCallsAndFailsOnUnexpectedOnes) {
   ScriptedUiService ui;
   ui.ExpectMessage(MessageAnswer::Yes);
   ui.ExpectBrowseForFolder("/db");
-  EXPECT_EQ(ui.ShowMessage("Does it calculate?", MessageButtons::YesNo, MessageIcon::Question), MessageAnswer::Yes);
-  EXPECT_EQ(ui.BrowseForFolder("Select Database directory", "/start"), std::optional<std::string>("/db"));
+  EXPECT_EQ(ui.ShowMessage("Does it calculate?", MessageButtons::YesNo, MessageIcon::Question),
+            MessageAnswer::Yes);
+  EXPECT_EQ(ui.BrowseForFolder("Select Database directory", "/start"),
+            std::optional<std::string>("/db"));
   EXPECT_THROW(ui.ShowMessage("surprise"), UnexpectedUiCall);
   ASSERT_EQ(ui.calls().size(), 3u);
   EXPECT_EQ(ui.calls()[1].initial_folder, "/start");

@@ -46,7 +46,8 @@ class GrabbingBrowser : public CDlgBrowseForFolder {
 
 QImage FolderBrowserScene() {
   QTemporaryDir root;
-  for (const char* sub : {"Project/EtV/Case1", "Project/EtV/Case2", "Library", "typhoon-db/1961-2007"}) {
+  for (const char* sub :
+       {"Project/EtV/Case1", "Project/EtV/Case2", "Library", "typhoon-db/1961-2007"}) {
     QDir(root.path()).mkpath(sub);
   }
   GrabbingBrowser browser;

@@ -3,7 +3,6 @@
 //   xvfb-run -a build/tests/talven_screenshots /tmp/shots
 #include <QApplication>
 #include <QDir>
-
 #include <cstdio>
 
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
@@ -14,7 +13,8 @@ int main(int argc, char** argv) {
   const QStringList args = QApplication::arguments();
   if (args.size() < 2) {
     std::fprintf(stderr, "usage: talven_screenshots <folder> [scene ...]\n");
-    for (const auto& scene : tg::gui::ScreenshotScenes()) std::fprintf(stderr, "  %s\n", qPrintable(scene.name));
+    for (const auto& scene : tg::gui::ScreenshotScenes())
+      std::fprintf(stderr, "  %s\n", qPrintable(scene.name));
     return 2;
   }
   const QDir out(args[1]);

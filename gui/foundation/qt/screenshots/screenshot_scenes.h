@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <vector>
 
 namespace tg::gui {

@@ -1,6 +1,4 @@
 // The progress window and the folder browser, offscreen, found by object name.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -10,6 +8,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/qt/CDlgBrowseForFolder.h"
 #include "gui/foundation/qt/CDlgProgress.h"
@@ -30,7 +30,8 @@ TEST(CDlgProgress, CreatedModelessWithNamedControlsAndNoStopButton) {
   EXPECT_FALSE(dialog.isModal());
   auto* bar = dialog.findChild<QProgressBar*>("28001");
   auto* stop = dialog.findChild<QPushButton*>("28004");
-  ASSERT_TRUE(bar && stop && dialog.findChild<QLabel*>("28002") && dialog.findChild<QLabel*>("28003"));
+  ASSERT_TRUE(bar && stop && dialog.findChild<QLabel*>("28002") &&
+              dialog.findChild<QLabel*>("28003"));
   EXPECT_EQ(bar->minimum(), 0);
   EXPECT_EQ(bar->maximum(), 100);
   EXPECT_EQ(bar->value(), 30);
@@ -56,8 +57,9 @@ TEST(CDlgProgress, CentredOnTheDesktopOrOnItsOwner) {
   free_dialog.CreateProgressDialog(nullptr);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   // x = right - (ownerWidth + width) / 2, y = bottom - (ownerHeight + height) / 2
-  EXPECT_EQ(free_dialog.pos(), QPoint(screen.x() + screen.width() - (screen.width() + free_dialog.width()) / 2,
-                                      screen.y() + screen.height() - (screen.height() + free_dialog.height()) / 2));
+  EXPECT_EQ(free_dialog.pos(),
+            QPoint(screen.x() + screen.width() - (screen.width() + free_dialog.width()) / 2,
+                   screen.y() + screen.height() - (screen.height() + free_dialog.height()) / 2));
 
   QWidget owner;
   owner.setGeometry(100, 50, 601, 401);
@@ -77,7 +79,8 @@ TEST(CDlgProgress, MessagesShowAtOnceBlankAtTheThirdTickAndReturnAtTheFourth) {
   dialog.SetMessage2Text("Case [A]");
   EXPECT_EQ(Line(dialog, "28002"), "Calculating...");
   EXPECT_EQ(Line(dialog, "28003"), "Case [A]");
-  const char* expected[] = {"Calculating...", "Calculating...", "", "Calculating...", "Calculating...", ""};
+  const char* expected[] = {"Calculating...", "Calculating...", "",
+                            "Calculating...", "Calculating...", ""};
   for (const char* e : expected) {
     dialog.OnTimer();
     EXPECT_EQ(Line(dialog, "28002"), e);
@@ -116,7 +119,8 @@ TEST(CDlgBrowseForFolder, OpensAtTheInitialFolderAndOkCallsOnOkBeforeClosing) {
     }
     shown_title = dialog->windowTitle();
     shown_folder = dialog->directory().absolutePath();
-    dirs_only = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly) &&
+    dirs_only = dialog->fileMode() == QFileDialog::Directory &&
+                dialog->testOption(QFileDialog::ShowDirsOnly) &&
                 dialog->testOption(QFileDialog::DontUseNativeDialog);
     static_cast<QDialog*>(dialog)->accept();
   });

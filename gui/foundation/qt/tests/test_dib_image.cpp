@@ -1,12 +1,11 @@
 // Capturing QImages into CDib and showing CDib as QImage. Qt's own BMP
 // reader is the independent decoder of what WriteDib writes.
-#include <gtest/gtest.h>
-
 #include <QBuffer>
 #include <QImage>
-
 #include <cstdlib>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/core/tests/bmp_bytes.h"
 #include "gui/foundation/qt/DibImage.h"
@@ -17,7 +16,8 @@ namespace {
 using test::BmpBytes;
 
 QImage DecodeWithQt(const std::string& bmp) {
-  return QImage::fromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()), "BMP");
+  return QImage::fromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()),
+                          "BMP");
 }
 
 std::string Written(CDib& dib) {
@@ -35,7 +35,8 @@ void ExpectSamePixels(const QImage& a, const QImage& b, const char* what, int to
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
       ASSERT_LE(std::abs(qRed(p) - qRed(q)), tolerance) << what << " red at " << x << "," << y;
-      ASSERT_LE(std::abs(qGreen(p) - qGreen(q)), tolerance) << what << " green at " << x << "," << y;
+      ASSERT_LE(std::abs(qGreen(p) - qGreen(q)), tolerance)
+          << what << " green at " << x << "," << y;
       ASSERT_LE(std::abs(qBlue(p) - qBlue(q)), tolerance) << what << " blue at " << x << "," << y;
     }
   }
@@ -44,7 +45,8 @@ void ExpectSamePixels(const QImage& a, const QImage& b, const char* what, int to
 QImage Sample(QImage::Format format, int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 40 % 256, y * 70 % 256, (x + y) * 25 % 256));
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgb(x * 40 % 256, y * 70 % 256, (x + y) * 25 % 256));
   }
   return image.convertToFormat(format);
 }
@@ -69,7 +71,7 @@ TEST(CaptureDib, ImageFormatsGiveTwentyFourEightOrOneBitDibs) {
     ASSERT_TRUE(CaptureDib(dib, image, 96)) << c.bits;
     EXPECT_EQ(dib.info_header().biBitCount, c.bits);
     EXPECT_EQ(dib.color_entries(), c.entries);
-    EXPECT_EQ(dib.info_header().biHeight, 5);  // bottom-up
+    EXPECT_EQ(dib.info_header().biHeight, 5);            // bottom-up
     EXPECT_EQ(dib.info_header().biXPelsPerMeter, 3779);  // 96 / 2.54 * 100
     EXPECT_EQ(dib.info_header().biYPelsPerMeter, 3779);
     EXPECT_EQ(dib.image_size(), DibRowBytes(c.bits, 7) * 5);

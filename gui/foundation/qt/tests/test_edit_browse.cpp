@@ -1,9 +1,9 @@
 // The path-edit widget: line edit and browse button, dialogs through a
 // scripted UI service.
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"

@@ -1,7 +1,5 @@
 // The path edit box: typed characters that may not stand in a name do
 // nothing, and every paste route refuses an invalid text whole.
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -9,8 +7,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/qt/CEditPath.h"
 
@@ -63,8 +62,9 @@ TEST(CEditPath, TypingFollowsThePathCharacterClasses) {
 }
 
 TEST(CEditPath, KeyboardPasteIsRefusedWholeForAnInvalidText) {
-  for (const auto& keys : {std::pair{int(Qt::Key_V), Qt::KeyboardModifiers(Qt::ControlModifier)},
-                           std::pair{int(Qt::Key_Insert), Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+  for (const auto& keys :
+       {std::pair{int(Qt::Key_V), Qt::KeyboardModifiers(Qt::ControlModifier)},
+        std::pair{int(Qt::Key_Insert), Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
     CEditPath edit;  // not name-only: the paste test refuses separators all the same
     QGuiApplication::clipboard()->setText("dir\\name");
     Key(edit, keys.first, keys.second);
@@ -115,10 +115,10 @@ TEST(CEditPath, MiddleButtonPasteOfAnInvalidSelectionIsRefused) {
   CEditPath edit;
   edit.resize(200, 24);
   clipboard->setText("a:b", QClipboard::Selection);
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::MiddleButton, Qt::MiddleButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::MiddleButton, Qt::NoButton,
-                      Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::MiddleButton,
+                    Qt::MiddleButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::MiddleButton,
+                      Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&edit, &press);
   QApplication::sendEvent(&edit, &release);
   EXPECT_EQ(edit.text(), "");

@@ -1,7 +1,5 @@
 // The Qt UI service's real dialogs, driven by a timer, and the runner's wait
 // that must not run the event loop.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -10,6 +8,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/core/process_runner.h"
 #include "gui/foundation/qt/QtUiService.h"
@@ -33,7 +33,8 @@ TEST(QtUiService, MessageBoxShowsTheTextAndReturnsThePressedButton) {
     shown = box->text();
     box->button(QMessageBox::No)->click();
   });
-  EXPECT_EQ(ui.ShowMessage("Does it calculate?", MessageButtons::YesNo, MessageIcon::Question), MessageAnswer::No);
+  EXPECT_EQ(ui.ShowMessage("Does it calculate?", MessageButtons::YesNo, MessageIcon::Question),
+            MessageAnswer::No);
   EXPECT_EQ(shown, "Does it calculate?");
 }
 

@@ -1,6 +1,4 @@
 // The Qt adapters of the shared user-interface routines.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -8,6 +6,8 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QTableWidget>
+
+#include <gtest/gtest.h>
 
 #include "gui/foundation/qt/UiUtilities.h"
 

@@ -6,8 +6,6 @@
 //   runner_probe ignore-term <file>       ignores SIGTERM, writes <file>, waits to be killed
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,10 +16,14 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 bool StdinIsDevNull() {
-  struct stat in {}, null {};
+  struct stat in {
+  }, null{};
   if (fstat(0, &in) != 0 || stat("/dev/null", &null) != 0) return false;
   return S_ISCHR(in.st_mode) && in.st_rdev == null.st_rdev;
 }
