@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The sample chain's output must not change by accident: runs the chain for
 300 years and compares the SHA-256 of every file it writes (and of its printed
-table) with the recorded list. Console copies name the scratch folder, which
-is replaced by "<out>" before hashing.
+table) with the recorded list. Console copies name the scratch folder and the
+engines' folder, which are replaced by "<out>" and "<engines>" before hashing,
+so that the check holds in any checkout.
 
 usage: check_chain_checksums.py <engine folder> <scratch folder> <recorded list> [--record]
 """
@@ -29,14 +30,14 @@ def digests(engines, out):
             path = os.path.join(root, n)
             data = open(path, "rb").read()
             if n.endswith("_console.txt"):
-                data = data.replace(out.encode(), b"<out>")
+                data = data.replace(out.encode(), b"<out>").replace(engines.encode(), b"<engines>")
             result[os.path.relpath(path, out)] = hashlib.sha256(data).hexdigest()
     return result
 
 
 def main():
     engines, scratch, recorded = sys.argv[1:4]
-    got = digests(engines, os.path.abspath(scratch))
+    got = digests(os.path.abspath(engines), os.path.abspath(scratch))
     if "--record" in sys.argv[4:]:
         with open(recorded, "w") as f:
             for name in sorted(got):
