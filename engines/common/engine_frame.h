@@ -16,8 +16,11 @@ namespace tg {
 
 // What differs between the engines' start-ups.
 struct EngineOptions {
+  EngineOptions(std::string_view control_file, GroupSearch group_search)
+      : control_file_name(control_file), search(group_search) {}
+
   std::string_view control_file_name;  // the default control file in the current folder
-  GroupSearch search = GroupSearch::forward;  // how GENERAL and the own group are found
+  GroupSearch search;                  // how GENERAL and the own group are found
   // GENERAL may be absent (GaleWsr reads only IS_PAUSE from it); then the
   // station number is not checked either.
   bool general_optional = false;

@@ -13,6 +13,10 @@ void error_stop(int32_t code, int32_t status, std::string_view detail, int64_t l
   throw Error::stop(code, status, detail, line);
 }
 
+void read_error_stop(const LineReader& lines, int32_t status) {
+  throw Error::stop(kErrorRead, status, lines.name(), static_cast<int64_t>(lines.line_number()));
+}
+
 void ensure_folder(const std::string& path) {
   if (folder_exists(path)) return;
   if (!make_folder(path)) error_stop(kErrorCreateFolder, 0, path);

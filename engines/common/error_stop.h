@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/error.h"
+#include "common/text.h"
 
 namespace tg {
 
@@ -15,6 +16,11 @@ namespace tg {
 // and writes nothing. `line` > 0 names the line of the file in `detail`.
 [[noreturn]] void error_stop(int32_t code, int32_t status = 0, std::string_view detail = {},
                              int64_t line = 0);
+
+// Error stop 2 for a record of `lines` that could not be read (a read status
+// of FreeReader, or 0 for a value the reader refuses): names the file and the
+// line last read.
+[[noreturn]] void read_error_stop(const LineReader& lines, int32_t status);
 
 // On return the folder exists; a failed creation is error stop 4.
 void ensure_folder(const std::string& path);

@@ -222,6 +222,18 @@ int FreeReader::skip_line() {
   return lines_.next(line) ? kReadOk : kReadEnd;
 }
 
+int FreeReader::read_row_targets(std::span<const FreeTarget> targets) {
+  std::string line;
+  do {
+    if (!lines_.next(line)) return kReadEnd;
+  } while (trim(line).empty());
+  LineReader one;
+  one.set_text(line);
+  FreeReader row(one);
+  const int status = row.read_targets(targets);
+  return status == kReadEnd ? kReadShortRow : status;
+}
+
 int read_free_line(std::string_view line, std::span<const FreeTarget> targets) {
   LineReader one;
   one.set_text(line);

@@ -19,6 +19,8 @@ namespace tg {
 inline constexpr int kReadOk = 0;
 inline constexpr int kReadEnd = -1;
 inline constexpr int kReadBadValue = 5010;
+// A row that ends before the values its layout needs (read_row).
+inline constexpr int kReadShortRow = -2;
 
 // A value a reader does not keep.
 struct FreeSkip {};
@@ -49,6 +51,17 @@ class FreeReader {
   int read_array(std::span<int32_t> values);
   // Takes one line and no value (a record read with an empty list).
   int skip_line();
+
+  // One row of a table file: the next line that is not blank holds every
+  // value of the record. A row with fewer values than targets is
+  // kReadShortRow (it never continues on the next line); the end of the file
+  // before the row is kReadEnd. lines().line_number() names the row read.
+  int read_row_targets(std::span<const FreeTarget> targets);
+  template <class... T>
+  int read_row(T&... targets) {
+    const FreeTarget list[] = {to_target(targets)...};
+    return read_row_targets(list);
+  }
 
   LineReader& lines() { return lines_; }
 

@@ -171,9 +171,7 @@ float gammp_s(float a, float x) {
   return 1.0f - gcf_s(a, x);
 }
 
-float gammln_s(float x) {
-  assert1(x > 0.0f, "gammln_s arg");
-  const double xd = x;
+double ln_gamma_lanczos(double xd) {
   double tmp = xd + 5.5;
   tmp = (xd + 0.5) * std::log(tmp) - tmp;
   std::array<double, 6> denominators;
@@ -181,7 +179,12 @@ float gammln_s(float x) {
   double sum = 0.0;
   for (size_t i = 0; i < kLanczos.size(); ++i) sum = sum + kLanczos[i] / denominators[i];
   const double ser = kLanczosConstant + sum;
-  return static_cast<float>(tmp + std::log(kSqrtTwoPi * ser / xd));
+  return tmp + std::log(kSqrtTwoPi * ser / xd);
+}
+
+float gammln_s(float x) {
+  assert1(x > 0.0f, "gammln_s arg");
+  return static_cast<float>(ln_gamma_lanczos(x));
 }
 
 float gammln_r4(float x) { return gammln_s(x); }

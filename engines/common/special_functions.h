@@ -22,6 +22,10 @@ float gcf_s(float a, float x, float* gln = nullptr);
 // ln Gamma(x) by Lanczos's six-term approximation, computed in double and
 // rounded to single; asserts x > 0 ("gammln_s arg").
 float gammln_s(float x);
+// The double-precision body of gammln_s: ln Gamma(x) for x > 0 by Lanczos's
+// six-term approximation (relative error below 2e-10). It checks nothing and
+// never stops the run, so code that must not end the process can call it.
+double ln_gamma_lanczos(double x);
 float gammln_r4(float x);
 
 // Bisection for f(x) = target between x1 and x2 to within xacc; an

@@ -9,10 +9,7 @@ namespace tg::gale2 {
 
 int part2_main(int argc, char** argv) {
   Part2Parameters p;
-  EngineOptions options;
-  options.control_file_name = "Gale2.tvi";
-  options.search = GroupSearch::forward;
-  return start_engine(argc, argv, options, part2_group_spec(p), [&](EngineFrame& frame) {
+  return start_engine(argc, argv, {"Gale2.tvi", GroupSearch::forward}, part2_group_spec(p), [&](EngineFrame& frame) {
     // dx_min is written as %7.2f: a radius that rounds to 1000.00 km cannot be shown.
     if (!(p.RSIM < 999.995f)) error_stop(kErrorRead, 0, frame.control_file);
 

@@ -43,10 +43,7 @@ void run_steps(const Gale3Run& run) {
 
 int gale3_main(int argc, char** argv) {
   Part3Parameters p;
-  EngineOptions options;
-  options.control_file_name = "Gale3.tvi";
-  options.search = GroupSearch::forward;
-  return start_engine(argc, argv, options, part3_group_spec(p), [&](EngineFrame& frame) {
+  return start_engine(argc, argv, {"Gale3.tvi", GroupSearch::forward}, part3_group_spec(p), [&](EngineFrame& frame) {
     // The observed-sample step divides by the number of years of the period
     // and keeps one count per year in a table of kYearSlots entries.
     if (p.IS_MAKEFILEX1X2) {

@@ -39,10 +39,7 @@ void calug_p13(const Gale5Run& run) {
 
 int gale5_main(int argc, char** argv) {
   Part5Parameters p;
-  EngineOptions options;
-  options.control_file_name = kControlFileName;
-  options.search = GroupSearch::forward;
-  return start_engine(argc, argv, options, part5_group_spec(p), [&](EngineFrame& frame) {
+  return start_engine(argc, argv, {kControlFileName, GroupSearch::forward}, part5_group_spec(p), [&](EngineFrame& frame) {
     check_part5_bounds(p, frame.control_file);
     GeneralGroup& g = frame.general;
     require_folder(g.OBSFILEPATH);

@@ -155,10 +155,7 @@ void annual_max_wind(const std::string& work_folder, const std::string& y2out_pa
 
 int vground_main(int argc, char** argv) {
   VgroundParameters p;
-  EngineOptions options;
-  options.control_file_name = "GaleGround.tvi";
-  options.search = GroupSearch::from_start;
-  return start_engine(argc, argv, options, vground_group_spec(p), [&](EngineFrame& frame) {
+  return start_engine(argc, argv, {"GaleGround.tvi", GroupSearch::from_start}, vground_group_spec(p), [&](EngineFrame& frame) {
     GeneralGroup& g = frame.general;
     // All four are normalised before the first is tested. A key left blank
     // names no folder and fails its test.

@@ -72,9 +72,7 @@ void calucwsr_steps(const EngineFrame& frame, CalucwsrParameters& p) {
 
 int main(int argc, char** argv) {
   CalucwsrParameters p;
-  EngineOptions options;
-  options.control_file_name = "GaleWsr.tvi";
-  options.search = GroupSearch::from_start;
+  EngineOptions options("GaleWsr.tvi", GroupSearch::from_start);
   options.general_optional = true;
   options.banner = "GaleWsr start";
   options.announce_control_file = true;

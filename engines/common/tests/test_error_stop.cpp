@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error_stop.h"
+#include "common/free_format.h"
 #include "common/testkit/testkit.h"
 
 using namespace tg;
@@ -68,4 +69,14 @@ TEST(FileRoutines, BinMarkerAndStationText) {
   EXPECT_EQ(station_id_text(-99), "-99");
   EXPECT_EQ(station_id_text(1000), "***");
   EXPECT_EQ(station_id_text(-100), "***");
+}
+
+TEST(ErrorStop, ReadErrorNamesFileAndLine) {
+  LineReader lines;
+  lines.set_text("a\nb\n", "/case/y2out101");
+  std::string line;
+  lines.next(line);
+  lines.next(line);
+  EXPECT_ENGINE_ERROR(read_error_stop(lines, kReadShortRow), 2,
+                      ::testing::StrEq(" file read error!! ecode=(-2) [/case/y2out101, line 2]"));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/extreme_value.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg;
 
@@ -16,7 +17,7 @@ TEST(ExtremeValue, MeanAndDeviationDivideByN) {
   EXPECT_EQ(array_rms_dev(one), 0.0f);
   const std::vector<float> four = {1, 2, 3, 4};
   EXPECT_EQ(array_mean(four), 2.5f);
-  EXPECT_NEAR(array_rms_dev(four), 1.118034f, 1e-6);  // sqrt(1.25), not 1.290994
+  EXPECT_ULP_NEAR(array_rms_dev(four), std::sqrt(1.25f), 1);  // sqrt(1.25): divides by n, not n - 1
 }
 
 TEST(ExtremeValue, GumbelVariates) {
@@ -26,9 +27,10 @@ TEST(ExtremeValue, GumbelVariates) {
     float y;
   };
   const float inf = std::numeric_limits<float>::infinity();
+  // y = -ln(-ln F) in closed form: 4.600149 for F = 0.99, 2.250367 for 0.9.
   const Case cases[] = {
-      {100, -1, 0.99f, 4.60015f}, {1, -1, 0.0f, -inf}, {0, -1, 0.0f, 0.0f}, {-5, -1, 0.0f, 0.0f},
-      {9, 9, 0.9f, 2.250367f},    {0, 3, 0.0f, 0.0f},  {9, 0, 0.0f, 0.0f},
+      {100, -1, 0.99f, 4.600149f}, {1, -1, 0.0f, -inf}, {0, -1, 0.0f, 0.0f}, {-5, -1, 0.0f, 0.0f},
+      {9, 9, 0.9f, 2.250367f},     {0, 3, 0.0f, 0.0f},  {9, 0, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     float F = -1, y = -1;
@@ -41,7 +43,7 @@ TEST(ExtremeValue, GumbelVariates) {
     if (std::isinf(c.y)) {
       EXPECT_EQ(y, c.y);
     } else {
-      EXPECT_NEAR(y, c.y, 2e-6) << c.n << " " << c.i;
+      EXPECT_REL_NEAR(y, c.y, 1e-6);  // single-precision logarithms
     }
   }
 }

@@ -108,3 +108,22 @@ TEST(FreeLine, Layout) {
   EXPECT_EQ(reader.read(y), kReadOk);
   EXPECT_EQ(y, x);
 }
+
+// Table rows are one line each: a short row is refused at its line instead of
+// taking values from the next one, blank lines are skipped.
+TEST(FreeReader, RowsNeverContinueOnTheNextLine) {
+  LineReader lines;
+  lines.set_text("1 2\n\n  \n3\n4 5\n", "rows.txt");
+  FreeReader reader(lines);
+  int32_t a = 0, b = 0;
+  EXPECT_EQ(reader.read_row(a, b), kReadOk);
+  EXPECT_EQ(a * 10 + b, 12);
+  EXPECT_EQ(reader.read_row(a, b), kReadShortRow);
+  EXPECT_EQ(lines.line_number(), 4u);
+  EXPECT_EQ(reader.read_row(a, b), kReadOk);
+  EXPECT_EQ(a * 10 + b, 45);
+  EXPECT_EQ(reader.read_row(a, b), kReadEnd);
+  float f = 0;
+  lines.set_text("1e300\n");
+  EXPECT_EQ(reader.read_row(f), kReadBadValue) << "beyond single precision";
+}

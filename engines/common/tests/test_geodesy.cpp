@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "common/geodesy.h"
+#include "common/testkit/testkit.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ TEST(Geodesy, DistanceByTheMidLatitudeSeries) {
     Points p;
     double metres;
   };
-  // Reference values checked with an independent evaluation of the series.
+  // Reference values from an independent evaluation of the series (Python,
+  // double precision); the series itself is the design's distance.
   const Case cases[] = {
       {{35, 135, 36, 135}, 110938.0081},
       {{35, 135, 35, 136}, 91276.8983},
@@ -31,14 +33,14 @@ TEST(Geodesy, DistanceByTheMidLatitudeSeries) {
     const double lat1 = rad(c.p.lat1), lon1 = rad(c.p.lon1), lat2 = rad(c.p.lat2), lon2 = rad(c.p.lon2);
     double d = 0;
     DDISTNC(&d, &lat1, &lon1, &lat2, &lon2);
-    EXPECT_NEAR(d, c.metres, 1e-4) << c.metres;
+    EXPECT_REL_NEAR(d, c.metres, 1e-9);
     EXPECT_EQ(tg::ddistnc(lat1, lon1, lat2, lon2), d);
     // The single-precision twin agrees with the double series on the same
     // (single-precision) angles to single precision.
     const float f1 = static_cast<float>(lat1), g1 = static_cast<float>(lon1);
     const float f2 = static_cast<float>(lat2), g2 = static_cast<float>(lon2);
     const double same_angles = tg::ddistnc(f1, g1, f2, g2);
-    EXPECT_NEAR(tg::sdistnc(f1, g1, f2, g2), same_angles, same_angles * 1e-6) << c.metres;
+    EXPECT_REL_NEAR(tg::sdistnc(f1, g1, f2, g2), same_angles, 1e-6);
   }
 }
 
@@ -47,22 +49,26 @@ TEST(Geodesy, DirectionCounterClockwiseFromEast) {
     Points p;
     double radians;
   };
+  // pi/2 minus the initial bearing of the great circle, atan2(sin dl cos p2,
+  // cos p1 sin p2 - sin p1 cos p2 cos dl), evaluated apart in Python.
   const Case cases[] = {
       {{35, 135, 40, 135}, kPi / 2},
       {{35, 135, 30, 135}, -kPi / 2},
-      {{35, 135, 35, 140}, 0.025038},  // leaves northward of east: not 0
-      {{35, 135, 35, 130}, 3.116555},
-      {{35.68, 139.76, 34.69, 135.50}, -2.886112},  // stays within -pi..pi
+      {{35, 135, 35, 140}, 0.025037654825873723},  // leaves northward of east: not 0
+      {{35, 135, 35, 130}, 3.1165549987639194},
+      {{35.68, 139.76, 34.69, 135.50}, -2.886112029947176},  // stays within -pi..pi
   };
   for (const Case& c : cases) {
     const double lat1 = rad(c.p.lat1), lon1 = rad(c.p.lon1), lat2 = rad(c.p.lat2), lon2 = rad(c.p.lon2);
     double a = 0;
     DAZMTH(&a, &lat1, &lon1, &lat2, &lon2);
-    EXPECT_NEAR(a, c.radians, 1e-6) << c.radians;
+    // The arccosine of the vector method loses digits near 0 and pi.
+    EXPECT_NEAR(a, c.radians, 1e-12);
     EXPECT_EQ(tg::dazmth(lat1, lon1, lat2, lon2), a);
     double a2 = 0;
     DAZMTH2(&a2, &lat1, &lon1, &lat2, &lon2);
-    EXPECT_NEAR(a2, a, 1e-7) << c.radians;
+    // The 1e-10 guard in the cosine moves the angle by up to about 1e-7 rad.
+    EXPECT_NEAR(a2, a, 1e-7);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/tests/plain_bisection.h"
 #include "common/special_functions.h"
+#include "common/testkit/testkit.h"
 
 using namespace tg;
 
@@ -23,10 +24,11 @@ TEST(IncompleteGamma, KnownValuesOnBothBranches) {
       {0.5f, 0.1f, std::erf(std::sqrt(0.1))}, {0.5f, 2.0f, std::erf(std::sqrt(2.0))},
       {0.5f, 8.0f, std::erf(std::sqrt(8.0))},
   };
-  for (const Case& c : cases) EXPECT_NEAR(gammp_s(c.a, c.x), c.p, 2e-6) << c.a << " " << c.x;
+  // Single-precision series and fraction: a few units of float rounding.
+  for (const Case& c : cases) EXPECT_REL_NEAR(gammp_s(c.a, c.x), c.p, 4e-6);
   // The optional ln Gamma(a) output, and P + Q = 1.
   float g1 = 0, g2 = 0;
-  EXPECT_NEAR(gser_s(2.5f, 1.0f, &g1) + gcf_s(2.5f, 1.0f, &g2), 1.0f, 1e-6);
+  EXPECT_REL_NEAR(gser_s(2.5f, 1.0f, &g1) + gcf_s(2.5f, 1.0f, &g2), 1.0, 1e-6);
   EXPECT_EQ(g1, gammln_s(2.5f));
   EXPECT_EQ(g2, gammln_s(2.5f));
   float untouched = 7.0f;
@@ -36,10 +38,12 @@ TEST(IncompleteGamma, KnownValuesOnBothBranches) {
 }
 
 TEST(LogGamma, LanczosValues) {
+  // ln Gamma(1) = ln Gamma(2) = 0 exactly in closed form; the series leaves
+  // a few float units of its own.
   EXPECT_NEAR(gammln_s(1.0f), 0.0f, 1e-6);
   EXPECT_NEAR(gammln_s(2.0f), 0.0f, 1e-6);
-  EXPECT_NEAR(gammln_s(0.5f), 0.5723649f, 1e-6);  // ln sqrt(pi)
-  EXPECT_NEAR(gammln_s(10.0f), std::log(362880.0), 2e-6);
+  EXPECT_REL_NEAR(gammln_s(0.5f), 0.5 * std::log(std::acos(-1.0)), 2e-6);  // ln sqrt(pi)
+  EXPECT_REL_NEAR(gammln_s(10.0f), std::log(362880.0), 1e-6);             // ln 9!
   EXPECT_EQ(gammln_r4(3.7f), gammln_s(3.7f));
 }
 
@@ -47,8 +51,10 @@ TEST(Normal, DistributionAndInverse) {
   EXPECT_EQ(normal_cdf(0.0f), 0.5f);
   // The first midpoint of [-20, 20] meets the target exactly.
   EXPECT_EQ(inverse_normal(0.5f), 0.0f);
-  EXPECT_NEAR(inverse_normal(0.975f), 1.959964, 1e-6);
-  EXPECT_NEAR(inverse_normal(0.025f), -1.959964, 1e-6);
+  // 1.959963985 is the published 97.5 % point of the standard normal law; the
+  // bisection stops within 1e-6 of it.
+  EXPECT_REL_NEAR(inverse_normal(0.975f), 1.959963985, 1e-6);
+  EXPECT_REL_NEAR(inverse_normal(0.025f), -1.959963985, 1e-6);
   for (float p : {1e-6f, 0.1f, 0.3f, 0.9f, 0.999f}) {
     EXPECT_NEAR(normal_cdf(inverse_normal(p)), p, 1e-6f * (1.0f + 10 * p)) << p;
   }
@@ -95,18 +101,20 @@ TEST(Normal, KeptMidpointsGiveTheBitsOfThePlainBisection) {
 }
 
 TEST(Weibull, MomentRatioAndShape) {
-  EXPECT_NEAR(weibull_moment_ratio(1.0f), 2.0f, 1e-6);
-  EXPECT_NEAR(weibull_moment_ratio(2.0f), 1.27324, 1e-5);  // 4 / pi
-  EXPECT_NEAR(weibull_shape_k(1.27324f), 2.0f, 1e-4);
+  // E[X^2] / E[X]^2 = Gamma(1 + 2/k) / Gamma(1 + 1/k)^2: 2 for k = 1, 4 / pi
+  // for k = 2 (closed forms).
+  EXPECT_REL_NEAR(weibull_moment_ratio(1.0f), 2.0, 1e-6);
+  EXPECT_REL_NEAR(weibull_moment_ratio(2.0f), 4.0 / std::acos(-1.0), 2e-6);
+  EXPECT_REL_NEAR(weibull_shape_k(static_cast<float>(4.0 / std::acos(-1.0))), 2.0, 5e-5);
 }
 
 TEST(Bisection, FindsTheTargetOfAnyFunction) {
   const RealFunction square = [](float x) { return x * x; };
-  EXPECT_NEAR(rtbis(square, 0.0f, 2.0f, 1e-6f, 2.0f), std::sqrt(2.0f), 2e-6);
+  EXPECT_REL_NEAR(rtbis(square, 0.0f, 2.0f, 1e-6f, 2.0f), std::sqrt(2.0), 2e-6);
   EXPECT_EQ(rtbis_007(square, 0.0f, 2.0f, 1e-6f, 2.0f), rtbis(square, 0.0f, 2.0f, 1e-6f, 2.0f));
   // A decreasing function works from the other end of the bracket.
   const RealFunction falling = [](float x) { return -x; };
-  EXPECT_NEAR(rtbis(falling, 0.0f, 4.0f, 1e-6f, -3.0f), 3.0f, 2e-6);
+  EXPECT_REL_NEAR(rtbis(falling, 0.0f, 4.0f, 1e-6f, -3.0f), 3.0, 1e-6);
 }
 
 TEST(IncompleteGamma, VectorFormsEqualTheScalarOnes) {

@@ -48,3 +48,11 @@ TEST(Paths, FindsNamesWithoutRegardToCase) {
   EXPECT_TRUE(make_folder(dir / "nonodmonly/logfile/"));
   EXPECT_TRUE(tt::exists(dir / "NonODMonly/logfile"));
 }
+
+TEST(Text, AFolderIsNotAFile) {
+  tt::TempDir dir;
+  std::string bytes = "left";
+  EXPECT_FALSE(read_file_bytes(dir.path(), bytes));
+  LineReader lines;
+  EXPECT_FALSE(lines.open(dir.path()));
+}

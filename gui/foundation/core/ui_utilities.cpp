@@ -4,6 +4,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "gui/foundation/core/paths.h"
 
 namespace tg::gui {
 
@@ -83,10 +84,10 @@ bool ShowFileDialog(UiService& ui, bool open, const FileDialogSpec& spec, std::s
   request.open = open;
   request.title = spec.title;
   request.filters = ConvertFileFilter(spec.filter);
-  const std::string proposed = trim(path);
-  request.folder =
-      trim(spec.initial_folder).empty() ? folder_of(proposed) : to_slash(trim(spec.initial_folder));
-  request.file_name = file_name_of(proposed);
+  const FolderAndFileName proposed = SplitFolderAndFileName(trim(path));
+  const std::string initial = trim(spec.initial_folder);
+  request.folder = initial.empty() ? proposed.folder : to_slash(initial);
+  request.file_name = proposed.fileName;
   std::string suffix = trim(spec.default_extension);
   while (!suffix.empty() && suffix.front() == '.') suffix.erase(suffix.begin());
   request.default_suffix = suffix;

@@ -11,56 +11,25 @@
 #include <QMenu>
 #include <QMimeData>
 #include <memory>
+#include <string_view>
+
+#include "gui/foundation/core/paths.h"
 
 namespace tg::gui {
 
 namespace {
-
-// STAND-IN for the core's IsValidPathText (gui/foundation/core/paths.h,
-// built on another branch): the lead replaces this function by that one at
-// merge. Refuses control characters, '"', '<', '>', '|', '*', '?', '\', '/'
-// and ':'; other characters (Japanese ones included) pass; "" is valid.
-bool IsValidPathText(const std::string& text) {
-  for (const unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) return false;
-    switch (c) {
-      case '"':
-      case '<':
-      case '>':
-      case '|':
-      case '*':
-      case '?':
-      case '\\':
-      case '/':
-      case ':':
-        return false;
-      default:
-        break;
-    }
-  }
-  return true;
-}
 
 bool IsPastable(const QString& text) { return IsValidPathText(text.toStdString()); }
 
 }  // namespace
 
 bool CEditPath::AcceptsTyped(QChar ch) const {
-  switch (ch.unicode()) {
-    case '"':
-    case '<':
-    case '>':
-    case '|':  // invalid in a long name
-    case '*':
-    case '?':  // wildcards
-      return false;
-    case '\\':
-    case '/':
-    case ':':  // separators
-      return !m_bNameOnly;
-    default:
-      return ch.unicode() != 0x7F;
-  }
+  static constexpr std::u16string_view kInvalid = u"\"<>|\x7F";  // invalid in a long name
+  static constexpr std::u16string_view kWildcards = u"*?";
+  static constexpr std::u16string_view kSeparators = u"\\/:";
+  const char16_t c = ch.unicode();
+  if (kInvalid.find(c) != kInvalid.npos || kWildcards.find(c) != kWildcards.npos) return false;
+  return !(m_bNameOnly && kSeparators.find(c) != kSeparators.npos);
 }
 
 void CEditPath::keyPressEvent(QKeyEvent* event) {

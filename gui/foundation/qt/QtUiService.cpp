@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "gui/foundation/core/paths.h"
 #include "gui/foundation/qt/CDlgBrowseForFolder.h"
 
 namespace tg::gui {
@@ -106,5 +107,7 @@ std::string QtUiService::DocumentsFolder() {
   while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
   return folder.toStdString();
 }
+
+void SetMyDocumentsFolderFromPlatform() { SetMyDocumentsFolder(QtUiService().DocumentsFolder()); }
 
 }  // namespace tg::gui

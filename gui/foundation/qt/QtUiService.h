@@ -30,4 +30,8 @@ class QtUiService : public UiService {
   QWidget* m_parent = nullptr;
 };
 
+// Gives the core's GetMyDocumentsFolder the platform's documents location (as
+// QtUiService::DocumentsFolder reads it); a program calls it once at start-up.
+void SetMyDocumentsFolderFromPlatform();
+
 }  // namespace tg::gui

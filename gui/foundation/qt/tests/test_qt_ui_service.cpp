@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/foundation/core/paths.h"
 #include "gui/foundation/core/process_runner.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "gui/foundation/qt/tests/modal_driver.h"
@@ -86,6 +87,8 @@ TEST(QtUiService, ClipboardWaitCursorAndDocumentsFolder) {
   const std::string docs = ui.DocumentsFolder();
   ASSERT_FALSE(docs.empty());
   EXPECT_NE(docs.back(), '/');
+  SetMyDocumentsFolderFromPlatform();
+  EXPECT_EQ(GetMyDocumentsFolder(), docs);
 }
 
 TEST(QtUiService, RunProcessAndWaitRunsNoEventLoopWhileItWaits) {
