@@ -131,7 +131,13 @@ void load_station_history(const GeneralGroup& g) {
 
 StationPosition require_station_position(const GeneralGroup& g) {
   const StationRecordDp r = goi3_dp(g.GOI_YY, g.GOI_MM, g.GOI_DD, g.STATION_ID);
-  if (r.status != 1) error_stop(kErrorNotFound, 0, goi_station_file(g.OBSFILEPATH, g.STATION_ID));
+  if (r.status != 1) {
+    // A file that exists but did not load is a damaged file, not a missing one.
+    if (const StationLoadFailure* f = goi_load_failure(g.STATION_ID)) {
+      error_stop(kErrorRead, f->status, f->path, f->line);
+    }
+    error_stop(kErrorNotFound, 0, goi_station_file(g.OBSFILEPATH, g.STATION_ID));
+  }
   return {r.lat, r.lon, r.height, r.yy, r.mm, r.dd};
 }
 

@@ -64,8 +64,9 @@ void create_folder_key(std::string& key);
 // Loads the station history from g.OBSFILEPATH.
 void load_station_history(const GeneralGroup& g);
 // The station's position at the GENERAL date (GOI_YY, GOI_MM, GOI_DD), in
-// degrees; a station the history does not hold stops the run with code 1,
-// naming the station file.
+// degrees. A station without a file stops the run with code 1 naming the
+// station file; one whose file is malformed, out of range or without a record
+// stops it with code 2 naming the file and the line.
 struct StationPosition {
   double lat_deg = 0;
   double lon_deg = 0;

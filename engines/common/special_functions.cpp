@@ -18,9 +18,11 @@ constexpr int kItMax = 100;                  // rounds of the series and continu
 constexpr float kEps = 1.1920929e-7f;        // 2^-23, single-precision epsilon
 constexpr float kFpMin = 9.8607613e-32f;     // 2^-103: smallest normal float / epsilon
 constexpr int kMaxBisections = 80;
-// Levels of the midpoint tree kept by inverse_normal: up to 2^16 - 1 values of
-// Phi (256 KiB); 10 of its 26 halvings remain below them.
-constexpr int kInverseNormalKeptLevels = 16;
+// Levels of the midpoint tree kept by inverse_normal: up to 2^20 - 1 values of
+// Phi (4 MiB); 6 of its 26 halvings remain below them. A site wind run draws
+// millions of deviates, most of them within a few units of 0, where the
+// nodes of the deeper kept levels soon are all formed.
+constexpr int kInverseNormalKeptLevels = 20;
 
 // Lanczos's approximation with six terms.
 constexpr std::array<double, 6> kLanczos = {76.18009172947146,     -86.50532032941678,

@@ -3,7 +3,10 @@
 // minutes, longitude degrees and minutes, height).
 #include "common/station_history.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -29,6 +32,7 @@ struct StationSlot {
 struct GoiTables {
   std::vector<StationSlot> slots;
   std::array<int32_t, 1001> slot_of{};  // station number -> slot + 1, 0: not loaded
+  std::map<int32_t, StationLoadFailure> failures;
   bool loaded = false;
 };
 
@@ -69,27 +73,48 @@ bool read_name_line(const std::string& line, std::string& name) {
   return true;
 }
 
-// Loads one station file into `slot`; false when the station stays unknown.
-bool load_station(const std::string& path, StationSlot& slot) {
+// The record's date lies on the calendar (a year of four digits at most),
+// its position on the globe and its height on the earth.
+bool record_in_range(const StationRecord& r) {
+  const double lat = r.lat_deg + r.lat_min / 60.0;
+  const double lon = r.lon_deg + r.lon_min / 60.0;
+  return r.yy >= 1 && r.yy <= 9999 && r.mm >= 1 && r.mm <= 12 && r.dd >= 1 && r.dd <= 31 && lat >= -90.0 &&
+         lat <= 90.0 && lon >= -180.0 && lon <= 360.0 && std::fabs(r.height) <= kGoiHeightLimit;
+}
+
+// Loads one station file into `slot`; false when the station stays unknown,
+// with `failure` telling where reading stopped. A file without records loads
+// (its name is known) and still fills `failure`.
+bool load_station(const std::string& path, StationSlot& slot, StationLoadFailure& failure) {
+  failure = StationLoadFailure{path, 0, 0};
   LineReader file;
-  if (!file.open(path)) return false;
+  const auto fail = [&](int32_t status) {
+    failure.line = std::max<int64_t>(1, int64_t(file.line_number()));
+    failure.status = status;
+    return false;
+  };
+  if (!file.open(path)) return fail(kReadEnd);
   std::string line;
-  if (!file.next(line) || !read_name_line(line, slot.name)) return false;
+  if (!file.next(line)) return fail(kReadEnd);
+  if (!read_name_line(line, slot.name)) return fail(kReadBadValue);
   for (int i = 0; i < 3; ++i) {
-    if (!file.next(line)) return false;
+    if (!file.next(line)) return fail(kReadEnd);
   }
   slot.records.clear();
   FreeReader reader(file);
   for (;;) {
     StationRecord r;
-    const int st = reader.read(r.yy, r.mm, r.dd, r.lat_deg, r.lat_min, r.lon_deg, r.lon_min, r.height);
-    if (st == kReadEnd) return true;
-    if (st != kReadOk) return false;
+    const int st = reader.read_row(r.yy, r.mm, r.dd, r.lat_deg, r.lat_min, r.lon_deg, r.lon_min, r.height);
+    if (st == kReadEnd) break;
+    if (st != kReadOk) return fail(st);
+    if (!record_in_range(r)) return fail(kReadBadValue);
     if (slot.records.size() >= std::size_t(kGoiMaxRecords)) {
       error_stop(kErrorInternal, 0, fmt::format("in goi j>{:12d}", kGoiMaxRecords));
     }
     slot.records.push_back(r);
   }
+  if (slot.records.empty()) fail(kReadEnd);
+  return true;
 }
 
 }  // namespace
@@ -103,15 +128,25 @@ void goi(const std::string& folder, int32_t& status) {
   GoiTables& t = tables();
   t.slots.clear();
   t.slot_of.fill(0);
+  t.failures.clear();
   for (int32_t station = 100; station <= 999; ++station) {
     const std::string path = goi_station_file(folder, station);
     if (!file_exists(path)) continue;
     StationSlot slot;
-    if (!load_station(find_path(path), slot)) continue;
+    StationLoadFailure failure;
+    const bool loaded = load_station(find_path(path), slot, failure);
+    if (failure.line > 0) t.failures[station] = failure;
+    if (!loaded) continue;
     t.slots.push_back(std::move(slot));
     t.slot_of[std::size_t(station)] = int32_t(t.slots.size());
   }
   t.loaded = true;
+}
+
+const StationLoadFailure* goi_load_failure(int32_t station) {
+  const GoiTables& t = tables();
+  const auto it = t.failures.find(station);
+  return it == t.failures.end() ? nullptr : &it->second;
 }
 
 StationRecordDp goi3_dp(int32_t yy, int32_t mm, int32_t dd, int32_t station) {

@@ -15,9 +15,29 @@ inline constexpr int kGoiMaxRecords = 9;
 std::string goi_station_file(const std::string& folder, int32_t station);
 
 // Loads every station file 100..999 found in `folder`. Missing, unreadable or
-// malformed files are skipped without a message; `status` is always set to 0.
-// A file with more than kGoiMaxRecords records is error stop -1.
+// malformed files are skipped without a message (the station stays unknown,
+// and goi_load_failure tells why); `status` is always set to 0. A record is
+// one line: year, month, day, latitude degrees and minutes, longitude degrees
+// and minutes, height; a short row, a value that is not a number, a date off
+// the calendar (years 1 to 9999), a latitude off -90..90, a longitude off
+// -180..360 or a height beyond kGoiHeightLimit m makes the file malformed. A file with more than
+// kGoiMaxRecords records is error stop -1.
 void goi(const std::string& folder, int32_t& status);
+
+// No station stands higher or lower than this (m).
+inline constexpr double kGoiHeightLimit = 10000.0;
+
+// Why goi did not load a station whose file exists, or loaded it without a
+// record: the file, the line where reading stopped (1-based; for a file
+// without records its last line) and the read status.
+struct StationLoadFailure {
+  std::string path;
+  int64_t line = 0;
+  int32_t status = 0;
+};
+// The failure of `station`'s file in the last goi; nullptr when the station
+// loaded with records or has no file.
+const StationLoadFailure* goi_load_failure(int32_t station);
 
 // The record of `station` valid at the date (yy, mm, dd): the last record in
 // file order whose date is not later than the query, or the first record

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "common/binary_io.h"
 #include "common/error_stop.h"
@@ -26,18 +29,38 @@ void to_radians(Track& track) {
   }
 }
 
-TrackRead read_binary(const std::string& path, Track& track) {
+// The two digits of the header's year and number name the typhoon in every
+// record the steps write ("%02d%02d").
+bool header_in_range(const TrackHeader& h) {
+  return h.yy >= 0 && h.yy <= 99 && h.id >= 0 && h.id <= 99 && h.n >= 0;
+}
+
+// Error stop 2 for a text track: the line read last, or line 1 of a file
+// that holds no line at all.
+[[noreturn]] void text_stop(const LineReader& file, int status) {
+  error_stop(kErrorRead, status, file.name(), std::max<int64_t>(1, int64_t(file.line_number())));
+}
+
+[[noreturn]] void binary_stop(const std::string& path, int status, std::size_t point) {
+  error_stop(kErrorRead, status, point == 0 ? path : fmt::format("{}, point {}", path, point));
+}
+
+void read_binary(const std::string& path, Track& track) {
   std::string bytes;
   if (!read_file_bytes(path, bytes)) error_stop(kErrorNotFound, 0, path);
-  if (bytes.size() < kBinHeaderBytes) return TrackRead::short_binary;
+  if (bytes.size() < kBinHeaderBytes) binary_stop(path, kReadEnd, 0);
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   TrackHeader& h = track.header;
   h.yy = load_le_i32(b + 4);
   h.id = load_le_i32(b + 8);
   h.n = load_le_i32(b + 12);
   for (std::size_t k = 0; k < 6; ++k) h.extra[k] = load_le_i32(b + 16 + 4 * k);
-  if (h.n < 0 || (bytes.size() - kBinHeaderBytes) / kBinPointBytes < std::size_t(h.n)) {
-    return TrackRead::short_binary;
+  if (!header_in_range(h)) binary_stop(path, kReadBadValue, 0);
+  // The count and the length must agree: a short file lost points, a longer
+  // one holds points the count would drop.
+  const std::size_t body = bytes.size() - kBinHeaderBytes;
+  if (body % kBinPointBytes != 0 || body / kBinPointBytes != std::size_t(h.n)) {
+    binary_stop(path, body / kBinPointBytes < std::size_t(h.n) ? kReadEnd : 0, 0);
   }
   track.points.resize(std::size_t(h.n));
   for (std::size_t k = 0; k < track.points.size(); ++k) {
@@ -53,9 +76,9 @@ TrackRead read_binary(const std::string& path, Track& track) {
     p.rm = double(load_le_f32(q + 28));
     p.cc = double(load_le_f32(q + 32));
     p.dir = double(load_le_f32(q + 36));
+    if (!track_point_in_range(p)) binary_stop(path, kReadBadValue, k + 1);
   }
   to_radians(track);
-  return TrackRead::ok;
 }
 
 void read_text(const std::string& path, Track& track) {
@@ -63,16 +86,23 @@ void read_text(const std::string& path, Track& track) {
   if (!file.open(path)) error_stop(kErrorNotFound, 0, path);
   FreeReader reader(file);
   TrackHeader& h = track.header;
-  int st = reader.read(h.yy, h.id, h.n, h.extra[0], h.extra[1], h.extra[2], h.extra[3], h.extra[4], h.extra[5]);
-  if (st != kReadOk) error_stop(kErrorRead, st, path);
-  if (h.n < 0) error_stop(kErrorRead, 0, path);
+  int st = reader.read_row(h.yy, h.id, h.n, h.extra[0], h.extra[1], h.extra[2], h.extra[3], h.extra[4],
+                           h.extra[5]);
+  if (st != kReadOk) text_stop(file, st);
+  if (!header_in_range(h)) text_stop(file, kReadBadValue);
   // Points are added as they are read, so a count larger than the file holds
   // never sizes anything: the file ends first.
   track.points.reserve(std::min<std::size_t>(std::size_t(h.n), 100000));
   for (int32_t k = 0; k < h.n; ++k) {
     TrackPoint& p = track.points.emplace_back();
-    st = reader.read(p.mm, p.dd, p.hh, p.cn, p.ce, p.pc, p.dp, p.rm, p.cc, p.dir);
-    if (st != kReadOk) error_stop(kErrorRead, st, path);
+    st = reader.read_row(p.mm, p.dd, p.hh, p.cn, p.ce, p.pc, p.dp, p.rm, p.cc, p.dir);
+    if (st != kReadOk) text_stop(file, st);
+    if (!track_point_in_range(p)) text_stop(file, kReadBadValue);
+  }
+  // A row after the last point: the count drops data.
+  std::string line;
+  while (file.next(line)) {
+    if (!trim(line).empty()) text_stop(file, 0);
   }
   to_radians(track);
 }
@@ -124,14 +154,24 @@ std::string track_path_or_binary(const std::string& path) {
   return stem + ".dat";
 }
 
-TrackRead read_track(const std::string& path, Track& track) {
+bool track_point_in_range(const TrackPoint& p) {
+  const auto within = [](double v, double lo, double hi) { return v >= lo && v <= hi; };  // false for NaN
+  const auto sized = [](double v) { return std::fabs(v) < kTrackValueLimit; };
+  return p.mm >= 0 && p.mm <= 12 && p.dd >= 0 && p.dd <= 31 && within(p.hh, 0.0, 24.0) &&
+         within(p.cn, -90.0, 90.0) && within(p.ce, -180.0, 360.0) && p.pc >= 0.0 && p.pc < kTrackValueLimit &&
+         sized(p.dp) && sized(p.rm) && sized(p.cc) && sized(p.dir);
+}
+
+void read_track(const std::string& path, Track& track) {
   track.header = TrackHeader{};
   track.points.clear();
   if (!file_exists(path)) error_stop(kErrorNotFound, 0, path);
   const std::string found = find_path(path);
-  if (is_bin_file(found)) return read_binary(found, track);
-  read_text(found, track);
-  return TrackRead::ok;
+  if (is_bin_file(found)) {
+    read_binary(found, track);
+  } else {
+    read_text(found, track);
+  }
 }
 
 }  // namespace tg

@@ -69,17 +69,28 @@ class TrackFolder {
 // its ending replaced by ".dat".
 std::string track_path_or_binary(const std::string& path);
 
-enum class TrackRead {
-  ok,
-  short_binary,  // a binary file that does not hold its header's count of points
-};
+// What read_track accepts of a point; every value outside stops the run.
+// Month, day and hour lie on the calendar (0 is the text form's "not given"),
+// latitude and longitude on the globe, the central pressure is not negative,
+// and every other real is finite and smaller than kTrackValueLimit in size:
+// larger values are no measurement and would overflow the record fields
+// that the steps write them into.
+inline constexpr double kTrackValueLimit = 1.0e4;
+bool track_point_in_range(const TrackPoint& degrees);
 
 // Reads one track; the form is taken from the file's first bytes ("BIN").
 // Latitudes and longitudes come back in radians (degrees * pi / 180).
-// A file that does not exist is error stop 1 naming it; a text file that ends
-// early, holds a value that is not a number or a negative count is error stop
-// 2 naming it. A binary file too short for its count (or with a negative
-// count) is reported as short_binary and gives no points.
-TrackRead read_track(const std::string& path, Track& track);
+// Nothing is skipped: a file that does not exist (or is a folder) is error
+// stop 1 naming it; every damage is error stop 2 naming the file and the
+// line (text) or the point (binary):
+// - text: a header or point row that is short or holds a value that is not a
+//   number (a row never continues on the next line; '/' ends a row early and
+//   the values not given keep their defaults), a negative count, a file that
+//   ends before the count's points or holds rows after them;
+// - binary: a negative count, a length that is not that of the count's
+//   points (short, cut or longer);
+// - both: a header year or number outside 0-99, a point value outside
+//   track_point_in_range.
+void read_track(const std::string& path, Track& track);
 
 }  // namespace tg

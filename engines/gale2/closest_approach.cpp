@@ -2,7 +2,10 @@
 // station, its signed distance, and the changes of dp, rm and cc in a window
 // of 36 points either side.
 #include <cmath>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.h"
 #include "common/error_stop.h"
@@ -122,32 +125,36 @@ void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder, const
   double st_lat = 0, st_lon = 0, rsim = 0, pc0 = 0;
   {
     std::string line;
-    if (!fctl.next(line)) error_stop(kErrorRead, kReadEnd, fctl_path);
+    if (!fctl.next(line)) read_error_stop(fctl, kReadEnd);
     list_name = trim(line);
-    if (!is_safe_name_part(list_name)) error_stop(kErrorRead, kReadBadValue, fctl_path);
+    if (!is_safe_name_part(list_name)) read_error_stop(fctl, kReadBadValue);
     FreeReader reader(fctl);
-    if (const int st = reader.read(st_lat, st_lon); st != kReadOk) error_stop(kErrorRead, st, fctl_path);
-    if (const int st = reader.read(rsim, pc0); st != kReadOk) error_stop(kErrorRead, st, fctl_path);
+    if (const int st = reader.read_row(st_lat, st_lon); st != kReadOk) read_error_stop(fctl, st);
+    if (const int st = reader.read_row(rsim, pc0); st != kReadOk) read_error_stop(fctl, st);
   }
   st_lat = st_lat * kTrackPi / 180.0;
   st_lon = st_lon * kTrackPi / 180.0;
 
-  ResultFile out;
-  out.open_or_stop(y2out_path + list_name);
-  ResultFile trace;
-  trace.open_or_stop(work_folder + kTrace700);
-
-  std::vector<ClosestApproach> records;
+  // The records and the trace are gathered first and written once every
+  // listed track has been read: a run that stops on a track leaves the
+  // files of an earlier run.
+  std::string trace;
   int32_t header_count = 0;
   Track track;
   std::vector<double> dist;
   std::string row;
   std::string line;
+  std::vector<std::string> rows;
+  const auto trace_line = [&trace](std::string_view text) {
+    trace += text;
+    trace += '\n';
+  };
   while (fctl.next(line)) {
     std::string path = trim(line);
-    trace.line((FreeLine() << path).str());
+    if (path.empty()) continue;
+    trace_line((FreeLine() << path).str());
     path = track_path_or_binary(path);
-    if (read_track(path, track) != TrackRead::ok) continue;
+    read_track(path, track);
     const std::vector<TrackPoint>& pts = track.points;
     const int32_t n = int32_t(pts.size());
 
@@ -184,7 +191,7 @@ void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder, const
       append_f(row, dmin, 8, 2);
       append_f(row, d, 8, 2);
       append_f(row, p.pc, 8, 2);
-      trace.line(row);
+      trace_line(row);
     }
 
     const TrackPoint& c = pts[std::size_t(imin)];
@@ -197,7 +204,7 @@ void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder, const
     }
     // Sign by the side of the track on which the station lies.
     if (std::sin(az) * std::cos(theta) - std::cos(az) * std::sin(theta) < 0.0) dmin = -dmin;
-    trace.line("dx_min = " + fmt_f(dmin, 8, 2));
+    trace_line("dx_min = " + fmt_f(dmin, 8, 2));
 
     ClosestApproach r;
     r.yy = track.header.yy;
@@ -255,13 +262,26 @@ void y2_4tpicd8mte2d3d(int32_t station_id, const std::string& work_folder, const
     r.ddp += 0.0;
     r.drm += 0.0;
     r.dcc += 0.0;
-    records.push_back(r);
+    rows.push_back(record_row(r, int32_t(rows.size() + 1)));
+    // A value too wide for its field would be written as asterisks, which no
+    // reader of the list can take, and a value that is no number as such:
+    // the track holds a value out of bounds.
+    const std::string& written = rows.back();
+    if (written.find('*') != std::string::npos || written.find("nan") != std::string::npos ||
+        written.find("inf") != std::string::npos) {
+      error_stop(kErrorRead, kReadBadValue, fmt::format("{}, point {}", path, imin + 1));
+    }
   }
 
+  ResultFile out;
+  out.open_or_stop(y2out_path + list_name);
   out.line((FreeLine() << "yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min," << "ddp,drm,dcc" << "," << header_count).str());
-  for (std::size_t k = 0; k < records.size(); ++k) out.line(record_row(records[k], int32_t(k + 1)));
+  for (const std::string& row : rows) out.line(row);
   out.close();
-  trace.close();
+  ResultFile trace_file;
+  trace_file.open_or_stop(work_folder + kTrace700);
+  trace_file.write(trace);
+  trace_file.close();
 }
 
 }  // namespace tg::gale2

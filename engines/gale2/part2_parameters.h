@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/control_group.h"
 
@@ -18,5 +19,11 @@ struct Part2Parameters {
 
 // The group bound to `p`, as the control-file reader fills it.
 GroupSpec part2_group_spec(Part2Parameters& p);
+
+// Stops with code 2 naming the control file and the key for a value the run
+// cannot use: RSIM not above 0 or too large for the %7.2f field of dx_min
+// (999.995 km and more), PC0 not above 0, and, with DB_PERIOD_FLAG 1, a
+// DB_PERIOD_BEGIN after DB_PERIOD_END.
+void check_part2_parameters(const Part2Parameters& p, const std::string& control_file);
 
 }  // namespace tg::gale2

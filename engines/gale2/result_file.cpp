@@ -28,6 +28,10 @@ void ResultFile::line(std::string_view text) {
   }
 }
 
+void ResultFile::write(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) error_stop(kErrorInternal, errno, path_);
+}
+
 void ResultFile::close() {
   if (!file_) return;
   const bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;

@@ -24,6 +24,8 @@ class ResultFile {
 
   // Writes the text and a line end; a failed write stops with code -1 (255).
   void line(std::string_view text);
+  // Writes the text as it is (lines with their ends); failures as line().
+  void write(std::string_view text);
   // Flushes and closes; a failure stops with code -1 (255) naming the file.
   void close();
 

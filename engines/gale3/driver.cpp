@@ -1,5 +1,7 @@
 #include "gale3/driver.h"
 
+#include <fmt/format.h>
+
 #include "common/console.h"
 #include "common/engine_frame.h"
 #include "common/error_stop.h"
@@ -34,6 +36,37 @@ std::vector<PlannedStep> step_plan(const Part3Parameters& p) {
   return plan;
 }
 
+namespace {
+
+[[noreturn]] void value_stop(const std::string& control_file, const std::string& what) {
+  error_stop(kErrorRead, 0, control_file + ": " + what);
+}
+
+}  // namespace
+
+void check_part3_values(const Part3Parameters& p, const std::string& control_file) {
+  // The observed-sample step divides by the number of years of the period
+  // and keeps one count per year in a table of kYearSlots entries.
+  if (p.IS_MAKEFILEX1X2) {
+    const int64_t years = int64_t(p.DB_PERIOD_END) - p.DB_PERIOD_BEGIN + 1;
+    if (years < 1 || years > kYearSlots) {
+      value_stop(control_file, fmt::format("DB_PERIOD_BEGIN = {}, DB_PERIOD_END = {}: the period must span 1 to {} years",
+                                           p.DB_PERIOD_BEGIN, p.DB_PERIOD_END, kYearSlots));
+    }
+  }
+  const bool simulates = !p.USE_ODM || p.IS_EIGENV;
+  if (simulates && (p.SIMU_YEAR < 1 || p.SIMU_YEAR > kMaxSimulatedYears)) {
+    value_stop(control_file,
+               fmt::format("SIMU_YEAR = {}: must be 1 to {}", p.SIMU_YEAR, kMaxSimulatedYears));
+  }
+  // Every model step but the observed samples maps the signed distance
+  // between -DS_MIN and +DS_MIN onto 0..1.
+  const bool fits = !p.USE_ODM || p.IS_EIGENV || p.IS_MODIFY;
+  if (fits && !(p.DS_MIN > 0.0f && p.DS_MIN <= kMaxDsMin)) {
+    value_stop(control_file, fmt::format("DS_MIN = {}: must be above 0 and at most {} km", p.DS_MIN, kMaxDsMin));
+  }
+}
+
 void run_steps(const Gale3Run& run) {
   for (const PlannedStep& step : step_plan(run.p)) {
     step.run(run);
@@ -44,12 +77,7 @@ void run_steps(const Gale3Run& run) {
 int gale3_main(int argc, char** argv) {
   Part3Parameters p;
   return start_engine(argc, argv, {"Gale3.tvi", GroupSearch::forward}, part3_group_spec(p), [&](EngineFrame& frame) {
-    // The observed-sample step divides by the number of years of the period
-    // and keeps one count per year in a table of kYearSlots entries.
-    if (p.IS_MAKEFILEX1X2) {
-      const int64_t years = int64_t(p.DB_PERIOD_END) - p.DB_PERIOD_BEGIN + 1;
-      if (years < 1 || years > kYearSlots) error_stop(kErrorRead, 0, frame.control_file);
-    }
+    check_part3_values(p, frame.control_file);
 
     GeneralGroup& g = frame.general;
     normalise_folder_key(g.OBSFILEPATH);

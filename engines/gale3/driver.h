@@ -20,6 +20,19 @@ struct PlannedStep {
 // The steps the flags ask for, in the order they run.
 std::vector<PlannedStep> step_plan(const Part3Parameters& p);
 
+// Longest simulation: the site wind engine numbers the simulated years in
+// five digits.
+inline constexpr int32_t kMaxSimulatedYears = 99999;
+// Largest closest-distance bound (km): half the earth's circumference.
+inline constexpr float kMaxDsMin = 20000.0f;
+
+// Checks the values of PART3_PARAMETERS that the planned steps need, before
+// any file is written: the period of the observed samples (1 to kYearSlots
+// years), SIMU_YEAR (1 to kMaxSimulatedYears) when a simulation runs, and
+// DS_MIN (above 0, at most kMaxDsMin) when a model step runs. A value out of
+// range is error stop 2 naming the control file and the key.
+void check_part3_values(const Part3Parameters& p, const std::string& control_file);
+
 // Runs the planned steps.
 void run_steps(const Gale3Run& run);
 

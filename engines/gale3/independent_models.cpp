@@ -36,7 +36,6 @@ void nonODMparaMain(const std::string& sid, const std::string& in_folder, const 
   const std::string path = in_folder + sid + "x.txt";
   std::vector<double> x[5];
   const std::vector<Row5> rows = read_x_sample(path, x);
-  if (rows.empty()) return;
   const int32_t n = static_cast<int32_t>(rows.size());
 
   MixedModelParams model[4];

@@ -25,7 +25,7 @@ NonOdmModel read_nonodm_model(const std::string& path) {
   open_input(lines, path);
   FreeReader reader(lines);
   auto check = [&](int status) {
-    if (status != kReadOk) error_stop(kErrorRead, status, path);
+    if (status != kReadOk) read_error_stop(lines, status);
   };
   NonOdmModel model;
   check(reader.skip_line());
@@ -76,12 +76,14 @@ void nonODMranMain(const Gale3Run& run, int32_t years, const std::string& step5_
   float lambda = 0;
   int status = rate_reader.skip_line();
   if (status == kReadOk) status = rate_reader.read(lambda);
-  if (status != kReadOk) error_stop(kErrorRead, status, rate_path);
+  if (status != kReadOk) read_error_stop(rate_lines, status);
+  check_rate(lambda, rate_lines);
 
   const NonOdmModel model = read_nonodm_model(nonodm_folder + run.sid + "nonODMpara.txt");
 
-  ParameterRowFile dprma(nonodm_folder + "dprma" + run.sid + ".txt");
+  // The counts are drawn before the rows of an earlier run are replaced.
   if (!poiss(year_counts, lambda)) error_stop(kErrorInternal, 0, "ERRORp1 in poiss");
+  ParameterRowFile dprma(nonodm_folder + "dprma" + run.sid + ".txt");
   write_typhoon_number(run, year_counts);
 
   std::array<MixedQuantile, 3> quantile = mixed_quantiles(model);

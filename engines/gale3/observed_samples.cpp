@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,12 @@ std::string scaled_row(const Sample& s) {
 
 // Counts of kept typhoons per year. Slot 1 is the first kept typhoon's year;
 // later years advance the slot by their distance, and a year smaller than
-// the one before (the two-digit year wrapped) counts as the next year.
+// the one before (the two-digit year wrapped) counts as the next year. A
+// slot beyond the years of the period means the list holds typhoons of more
+// years than the period has: the rate would be divided by too few years.
 class YearSlots {
  public:
-  explicit YearSlots(const std::string& list_path) : list_path_(list_path), count_(kYearSlots + 1, 0), year_(kYearSlots + 1, 0) {}
+  YearSlots(const LineReader& list, int32_t years) : list_(list), years_(years), count_(kYearSlots + 1, 0), year_(kYearSlots + 1, 0) {}
 
   void add(int32_t id) {
     const int32_t year = id / 100;
@@ -80,7 +83,12 @@ class YearSlots {
       } else {
         slot_ += 1;
       }
-      if (slot_ > kYearSlots) error_stop(kErrorRead, 0, list_path_);
+      if (slot_ > years_) {
+        error_stop(kErrorRead, 0,
+                   list_.name() + ": typhoons of more years than DB_PERIOD_BEGIN to DB_PERIOD_END (" +
+                       std::to_string(years_) + " years)",
+                   int64_t(list_.line_number()));
+      }
       console(FreeLine() << "yearindex=" << static_cast<int32_t>(slot_));
     }
     old_year_ = year;
@@ -95,7 +103,8 @@ class YearSlots {
   int32_t year(int32_t slot) const { return year_[std::size_t(slot)]; }
 
  private:
-  std::string list_path_;
+  const LineReader& list_;
+  int32_t years_;
   std::vector<int32_t> count_, year_;  // indexed 1..kYearSlots
   int64_t slot_ = 1;
   int32_t running_ = 0;
@@ -103,15 +112,72 @@ class YearSlots {
   bool first_ = true;
 };
 
+// What the list gives: the kept samples, the rows read, and the lines of the
+// trace and of Typh_Y_ID_<sid>.txt, held until the whole list has been read.
+struct ObservedList {
+  std::vector<Sample> samples;
+  int32_t icnt = 0;
+  std::vector<std::string> trace;
+  std::vector<std::string> ids;
+};
+
+// Reads every row of the list. A row that does not hold 16 numbers, or holds
+// a value that is not a finite number, is error stop 2 naming the file and
+// the line: the models are never fitted on part of the list.
+ObservedList read_closest_approach_list(LineReader& list, YearSlots& slots) {
+  ObservedList out;
+  std::string header;
+  if (!list.next(header)) return out;
+  if (header.size() > 200) header.resize(200);
+  out.trace.push_back((FreeLine() << trim_right(header)).str());
+  out.trace.push_back((FreeLine() << "icnt, pc, dp, rm, cc, dir, dx_min").str());
+  FreeReader rows(list);
+  for (;;) {
+    // A field left empty or cut by '/' keeps its mark and is refused below.
+    constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+    constexpr int32_t kUnsetId = std::numeric_limits<int32_t>::min();
+    int32_t yyid = kUnsetId;
+    float mm = kUnset, dd = kUnset, hh = kUnset, cn = kUnset, ce = kUnset, pc = kUnset, dp = kUnset, rm = kUnset,
+          cc = kUnset, dir = kUnset, dx_min = kUnset, ddp = kUnset, drm = kUnset, dcc = kUnset, seq = kUnset;
+    const int status = rows.read_row(yyid, mm, dd, hh, cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc, seq);
+    if (status == kReadEnd) break;
+    if (status != kReadOk) read_error_stop(list, status);
+    if (yyid == kUnsetId) read_error_stop(list, kReadBadValue);
+    for (const float v : {pc, dp, rm, cc, dir, dx_min}) {
+      if (!std::isfinite(v)) read_error_stop(list, kReadBadValue);
+    }
+    console(FreeLine() << dp << rm << cc << dir);
+    ++out.icnt;
+    // A translation speed that is not positive has no logarithm.
+    if (!(dp > 0 && rm > 0 && cc > 0)) continue;
+    Sample s;
+    s.id = yyid;
+    s.pc = pc;
+    s.ldp = log10_r4(dp);
+    s.lrm = log10_r4(rm);
+    s.lcc = log10_r4(cc);
+    s.dirx = dir >= -90.0f ? dir + 90.0f : dir + 450.0f;
+    s.dx = dx_min;
+    // A value too wide for its field in the sample files would be written as
+    // asterisks, which the fitting steps cannot read back.
+    if (correl_row(s).find('*') != std::string::npos) read_error_stop(list, kReadBadValue);
+    out.samples.push_back(s);
+    out.trace.push_back((FreeLine() << static_cast<int32_t>(out.samples.size()) << s.pc << s.ldp << s.lrm << s.lcc
+                                    << s.dirx << s.dx)
+                            .str());
+    out.ids.push_back((FreeLine() << s.id).str());
+    slots.add(s.id);
+  }
+  return out;
+}
+
 }  // namespace
 
 void MakefileX1X2Main(const std::string& sid, const std::string& y2out_folder,
                       const std::string& step5_folder, const std::string& xck_folder,
                       const std::string& work_folder, int32_t period_begin, int32_t period_end) {
   const int64_t ny64 = int64_t(period_end) - period_begin + 1;
-  TextOut trace(work_folder + "trace_MakefileX1X2Main.txt");
   const std::string list_path = y2out_folder + "y2out" + sid;
-  trace.line(FreeLine() << list_path);
   console(FreeLine() << "path=[" << list_path << "]");
   LineReader list;
   open_input(list, list_path);
@@ -122,42 +188,22 @@ void MakefileX1X2Main(const std::string& sid, const std::string& y2out_folder,
   const auto n_lines = static_cast<int32_t>(list.lines().size());
   console(FreeLine() << "行数＝" << n_lines);
 
-  std::vector<Sample> samples;
-  samples.reserve(list.lines().size());
-  int32_t icnt = 0;
-  YearSlots slots(list_path);
-
-  std::string header;
-  if (list.next(header)) {
-    if (header.size() > 200) header.resize(200);
-    trace.line(FreeLine() << trim_right(header));
-    trace.line(FreeLine() << "icnt, pc, dp, rm, cc, dir, dx_min");
-    TextOut ids(xck_folder + "Typh_Y_ID_" + sid + ".txt");
-    FreeReader rows(list);
-    for (;;) {
-      int32_t yyid = 0;
-      float mm, dd, hh, cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc, seq;
-      if (rows.read(yyid, mm, dd, hh, cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc, seq) != kReadOk) break;
-      console(FreeLine() << dp << rm << cc << dir);
-      ++icnt;
-      // A translation speed that is not positive has no logarithm.
-      if (!(dp > 0 && rm > 0 && cc > 0)) continue;
-      Sample s;
-      s.id = yyid;
-      s.pc = pc;
-      s.ldp = log10_r4(dp);
-      s.lrm = log10_r4(rm);
-      s.lcc = log10_r4(cc);
-      s.dirx = dir >= -90.0f ? dir + 90.0f : dir + 450.0f;
-      s.dx = dx_min;
-      samples.push_back(s);
-      trace.line(FreeLine() << static_cast<int32_t>(samples.size()) << s.pc << s.ldp << s.lrm << s.lcc << s.dirx << s.dx);
-      ids.line(FreeLine() << s.id);
-      slots.add(s.id);
-    }
-    ids.close();
+  // The whole list is read and checked before any result of an earlier run
+  // is replaced.
+  YearSlots slots(list, ny);
+  const ObservedList observed = read_closest_approach_list(list, slots);
+  if (observed.icnt == 0) error_stop(kErrorRead, 0, list_path + ": no typhoon was selected");
+  if (observed.samples.empty()) {
+    error_stop(kErrorRead, 0, list_path + ": no typhoon with dp, rm and cc above 0");
   }
   slots.store();
+
+  TextOut trace(work_folder + "trace_MakefileX1X2Main.txt");
+  trace.line(FreeLine() << list_path);
+  for (const std::string& line : observed.trace) trace.line(line);
+  TextOut ids(xck_folder + "Typh_Y_ID_" + sid + ".txt");
+  for (const std::string& line : observed.ids) ids.line(line);
+  ids.close();
 
   TextOut correl(step5_folder + "correl" + sid + ".txt");
   TextOut x(xck_folder + sid + "x.txt");
@@ -166,7 +212,7 @@ void MakefileX1X2Main(const std::string& sid, const std::string& y2out_folder,
   TextOut counts(xck_folder + "TyphoonNumberObs" + sid + ".txt");
   TextOut counts2(xck_folder + "TyphoonNumberObs2" + sid + ".txt");
   correl.line(FreeLine() << "dp\trm\tcc\tdir\tdx_min");
-  for (const Sample& s : samples) {
+  for (const Sample& s : observed.samples) {
     const std::string row = correl_row(s);
     correl.line(row);
     x.line(row);
@@ -186,6 +232,7 @@ void MakefileX1X2Main(const std::string& sid, const std::string& y2out_folder,
   console(FreeLine() << "path for Oc***.txt" << oc_path);
   TextOut oc(oc_path);
   oc.line(FreeLine() << "Oc");
+  const int32_t icnt = observed.icnt;
   console(FreeLine() << "Oc" << icnt << "/40years" << icnt / ny);
   oc.line(fmt_f(static_cast<float>(icnt) / static_cast<float>(ny), 8, 4));
 }

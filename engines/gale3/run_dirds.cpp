@@ -31,7 +31,7 @@ double read_oc(const std::string& path) {
   LineReader file;
   open_input(file, path);
   std::string line;
-  if (!file.next(line) || !file.next(line)) error_stop(kErrorRead, kReadEnd, path);
+  if (!file.next(line) || !file.next(line)) read_error_stop(file, kReadEnd);
   std::string field;
   int columns = 0;
   for (char ch : line) {
@@ -40,7 +40,9 @@ double read_oc(const std::string& path) {
     if (ch != ' ' && ch != '\t' && ch != '\r') field.push_back(ch);
   }
   double oc = 0;
-  if (!field.empty() && !parse_double(field, oc)) error_stop(kErrorRead, kReadBadValue, path);
+  if (!field.empty() && !parse_double(field, oc)) read_error_stop(file, kReadBadValue);
+  // A negative rate would give every simulated year 0 typhoons.
+  if (oc < 0) read_error_stop(file, kReadBadValue);
   return oc;
 }
 
@@ -60,7 +62,9 @@ void dirds_stats(const std::string& sid, const std::string& step5, const std::st
   open_input(correl, correl_path);
   const int32_t n = line_count(correl) - 1;
   console(FreeLine() << "行数＝" << n);
-  if (n < 0) return;  // an empty file: nothing is written
+  // Without a typhoon the statistics are not defined (and the site model
+  // would be built from the file of an earlier run).
+  if (n < 1) error_stop(kErrorRead, 0, correl_path + ": no typhoon in the observed sample");
 
   int32_t station = 0;
   if (!parse_int32(trim(sid), station)) error_stop(kErrorRead, kReadBadValue, sid);
@@ -68,7 +72,7 @@ void dirds_stats(const std::string& sid, const std::string& step5, const std::st
   FreeReader reader(correl);
   correl.rewind();
   reader.skip_line();
-  const std::vector<Row5> sample = read_rows5(reader, n, correl_path);
+  const std::vector<Row5> sample = read_rows5(reader, n);
 
   const std::size_t count = sample.size();
   std::vector<double> p(count);

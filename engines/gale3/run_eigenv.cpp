@@ -51,8 +51,6 @@ std::array<double, kVars> matrix_row(std::span<const double> m, std::size_t rows
 void eigenv(const std::string& sid, const std::string& step5_folder, const std::string& zck_folder,
             const std::string& work_folder) {
   const std::string input_path = step5_folder + "correl" + sid + ".txt";
-  TextOut trace(work_folder + "trace_eigenv.txt");
-  trace.line(FreeLine() << input_path);
   console(FreeLine() << "path=" << input_path);
 
   LineReader input;
@@ -68,13 +66,16 @@ void eigenv(const std::string& sid, const std::string& step5_folder, const std::
   std::vector<double> z(rows * kVars, 0.0);
   std::array<double, kVars> mean{}, sum{};
 
+  // The whole sample is read before the trace and the results of an earlier
+  // run are replaced; a row that cannot be read stops the run.
   FreeReader reader(input);
   std::string word;
-  if (reader.read(word) == kReadOk) {
-    trace.line(FreeLine() << trim_right(word));
+  const bool has_header = reader.read(word) == kReadOk;
+  if (has_header) {
     for (std::size_t i = 0; i < rows; ++i) {
       std::array<double, kVars> row{};
-      if (reader.read_array(row) != kReadOk) break;  // this row and later ones stay zero
+      const int status = reader.read_row(row[0], row[1], row[2], row[3], row[4]);
+      if (status != kReadOk) read_error_stop(input, status);
       row[3] /= 100.0;
       row[4] /= 400.0;
       for (std::size_t k = 0; k < kVars; ++k) {
@@ -84,6 +85,10 @@ void eigenv(const std::string& sid, const std::string& step5_folder, const std::
     }
   }
   for (std::size_t k = 0; k < kVars; ++k) mean[k] = sum[k] / n;
+
+  TextOut trace(work_folder + "trace_eigenv.txt");
+  trace.line(FreeLine() << input_path);
+  if (has_header) trace.line(FreeLine() << trim_right(word));
 
   trace.line(FreeLine() << "--- 平均値 --------------------");
   trace.line(FreeLine() << "dp, rm, cc, dir, dx_min");

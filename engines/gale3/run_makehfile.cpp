@@ -34,9 +34,9 @@ std::string read_text_line(LineReader& file, const std::string& path) {
   return trim_right(line);
 }
 
-void read_reals(FreeReader& reader, double (&values)[5], const std::string& path) {
-  const int status = reader.read_array(std::span<double>(values));
-  if (status != kReadOk) error_stop(kErrorRead, status, path);
+void read_reals(FreeReader& reader, double (&values)[5]) {
+  const int status = reader.read_row(values[0], values[1], values[2], values[3], values[4]);
+  if (status != kReadOk) read_error_stop(reader.lines(), status);
 }
 
 void MakeHFile(const std::string& sid, const std::string& dirds, const std::string& zck, const std::string& step4,
@@ -44,13 +44,15 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
   // Three constant entries of the model file; no reader uses them.
   const auto constant = static_cast<double>(0.00135f);
 
-  TextOut trace(work_folder + "trace_MakeHFile.txt");
+  // The trace and the model file are written once every input has been
+  // read, so an input that cannot be read leaves those of an earlier run.
+  PendingText trace;
   console(FreeLine() << "sid=" << sid);
 
   const std::string model_path = step4 + "h" + sid + ".txt";
   trace.line(model_path);
   console(FreeLine() << "path for Hfile=" << model_path);
-  TextOut model(model_path);
+  PendingText model;
 
   const std::string dirds_path = dirds + sid + "DirDs.txt";
   trace.line(dirds_path);
@@ -60,7 +62,7 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
   std::string header;
   for (int i = 0; i < 2; ++i) {
     const int status = dirds_reader.read(header);
-    if (status != kReadOk) error_stop(kErrorRead, status, dirds_path);
+    if (status != kReadOk) read_error_stop(dirds_file, status);
   }
   // The first data line is taken whatever station it names: the file holds
   // the one site of this run, so its ID is echoed and not checked.
@@ -92,13 +94,13 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
   LineReader margins_file;
   open_input(margins_file, margins_path);
   FreeReader margins_reader(margins_file);
-  if (const int st = margins_reader.read(header); st != kReadOk) error_stop(kErrorRead, st, margins_path);
+  if (const int st = margins_reader.read(header); st != kReadOk) read_error_stop(margins_file, st);
   double margin[5][5] = {};
   for (auto& row : margin) {
     std::string label;
     double(&r)[5] = row;
-    const int st = margins_reader.read(label, r[0], r[1], r[2], r[3], r[4]);
-    if (st != kReadOk) error_stop(kErrorRead, st, margins_path);
+    const int st = margins_reader.read_row(label, r[0], r[1], r[2], r[3], r[4]);
+    if (st != kReadOk) read_error_stop(margins_file, st);
   }
   for (const auto& row : margin) model.line(tab_row(row));
   console(FreeLine() << "MPDF of z to be written into ***H file");
@@ -119,14 +121,16 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
 
   model.line(FreeLine() << read_text_line(matrix_file, matrix_path));
   double mean[5] = {};
-  read_reals(matrix_reader, mean, matrix_path);
+  read_reals(matrix_reader, mean);
   model.line(tab_row(mean));
   model.line(FreeLine() << read_text_line(matrix_file, matrix_path));
   for (int r = 0; r < 5; ++r) {
     double row[5] = {};
-    read_reals(matrix_reader, row, matrix_path);
+    read_reals(matrix_reader, row);
     model.line(tab_row(row));
   }
+  trace.write(work_folder + "trace_MakeHFile.txt");
+  model.write(model_path);
 }
 
 }  // namespace

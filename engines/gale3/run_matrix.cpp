@@ -46,10 +46,10 @@ void make_matrix(const std::string& sid, const std::string& zck_folder, const st
   const auto read_block = [&](int32_t expected, Row* rows) {
     int32_t count = 0;
     int status = reader.read(count);
-    if (status == kReadOk && count != expected) error_stop(kErrorRead, 0, input_path);
+    if (status == kReadOk && count != expected) read_error_stop(input, 0);
     if (status == kReadOk) status = reader.skip_line();
     for (int32_t r = 0; status == kReadOk && r < expected; ++r) status = reader.read_array(rows[r]);
-    if (status != kReadOk) error_stop(kErrorRead, status, input_path);
+    if (status != kReadOk) read_error_stop(input, status);
   };
   read_block(1, &mean);
   read_block(5, skipped.data());

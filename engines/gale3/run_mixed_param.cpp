@@ -2,9 +2,11 @@
 // Weibull line of the source is not carried over.
 #include "gale3/run_mixed_param.h"
 
+#include <array>
 #include <string>
 
 #include "common/console.h"
+#include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "gale3/step_files.h"
@@ -33,27 +35,36 @@ bool read_weight(LineReader& source, double& k) {
   return parse_double(field, k);
 }
 
-bool read_source(LineReader& source, MixedRow& row) {
-  if (!read_weight(source, row.k)) return false;
+// Lines 1 to 4 of a source; a read status of FreeReader (the weight that
+// cannot be read is kReadBadValue). Each line holds its whole record.
+int read_source(LineReader& source, MixedRow& row) {
+  if (!read_weight(source, row.k)) return source.at_end() && source.line_number() == 0 ? kReadEnd : kReadBadValue;
   FreeReader reader(source);
   double weibull = 0;
-  if (reader.skip_line() != kReadOk) return false;
-  if (reader.read(row.an, weibull, row.au) != kReadOk) return false;
-  return reader.read(row.bn, weibull, row.bu) == kReadOk;
+  int status = reader.skip_line();
+  if (status == kReadOk) status = reader.read_row(row.an, weibull, row.au);
+  if (status == kReadOk) status = reader.read_row(row.bn, weibull, row.bu);
+  return status;
 }
 
 }  // namespace
 
 void mixed_param(const std::string& sid, const std::string& zck_folder) {
-  TextOut table(zck_folder + "Mixed" + sid + ".txt");
-  table.line(FreeLine() << ", an, bn, au, bu, k");
+  // All five sources are read before the table of an earlier run is
+  // replaced; a source that cannot be read is error stop 2 with its line.
+  std::array<MixedRow, 5> rows;
   for (int i = 1; i <= 5; ++i) {
     const std::string source_path = zck_folder + "Mixed" + sid + "_z" + std::to_string(i) + ".txt";
     console(FreeLine() << "path=" << source_path);
     LineReader source;
     open_input(source, source_path);
-    MixedRow row;
-    if (!read_source(source, row)) return;
+    const int status = read_source(source, rows[std::size_t(i - 1)]);
+    if (status != kReadOk) read_error_stop(source, status);
+  }
+  TextOut table(zck_folder + "Mixed" + sid + ".txt");
+  table.line(FreeLine() << ", an, bn, au, bu, k");
+  for (int i = 1; i <= 5; ++i) {
+    const MixedRow& row = rows[std::size_t(i - 1)];
     std::string line = "z" + std::to_string(i) + ",";
     for (double v : {row.an, row.bn, row.au, row.bu}) {
       append_e(line, v, 15, 9);

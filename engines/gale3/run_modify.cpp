@@ -34,10 +34,10 @@ ModifyModel read_modify_model(const std::string& path) {
   if (reader.skip_line() != kReadOk) error_stop(kErrorNotFound, kReadEnd, path);
   for (auto& row : model.row) {
     const int status = reader.read_array(std::span<double>(row));
-    if (status != kReadOk) error_stop(kErrorRead, status, path);
+    if (status != kReadOk) read_error_stop(lines, status);
   }
   const int status = reader.read(model.aDs);
-  if (status != kReadOk) error_stop(kErrorRead, status, path);
+  if (status != kReadOk) read_error_stop(lines, status);
   return model;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "gale3/run_eigenv.h"
@@ -35,20 +36,25 @@ struct MarginalLines {
 // Fixed weight of the normal part: 1 for z1..z4, 0 for z5.
 double mixing_weight(int32_t i) { return i < kVars ? 1.0 : 0.0; }
 
-// Reads the sorted columns from the keep file; false when the file has no
-// usable count, label or data (then nothing is fitted).
-bool read_keep(LineReader& input, TextOut& trace, int32_t& n, std::vector<double>& z) {
+// Reads the columns of the keep file into `z` and its label. False when it
+// holds a single typhoon, which the decomposition writes without its row:
+// then nothing is fitted. A count, label or row that cannot be read is error
+// stop 2 with the file and the line.
+bool read_keep(LineReader& input, int32_t& n, std::string& label, std::vector<double>& z) {
   FreeReader reader(input);
-  if (reader.read(n) != kReadOk || n < 1) return false;
+  int status = reader.read(n);
+  if (status == kReadOk && n < 1) status = kReadBadValue;
+  if (status != kReadOk) read_error_stop(input, status);
   console(FreeLine() << "行数　" << n);
-  std::string label;
-  if (reader.read(label) != kReadOk) return false;
-  trace.line(FreeLine() << pad_columns(label, 200));
+  status = reader.read(label);
+  if (status != kReadOk) read_error_stop(input, status);
+  if (n == 1 && input.at_end()) return false;
   const std::size_t rows = std::size_t(n);
   z.assign(rows * kVars, 0.0);
   for (std::size_t r = 0; r < rows; ++r) {
     std::array<double, kVars> row{};
-    if (reader.read_array(row) != kReadOk) return false;
+    status = reader.read_row(row[0], row[1], row[2], row[3], row[4]);
+    if (status != kReadOk) read_error_stop(input, status);
     for (std::size_t k = 0; k < kVars; ++k) z[k * rows + r] = row[k];
   }
   return true;
@@ -68,16 +74,19 @@ std::string e_line(double a, double b, double c) {
 
 void MPDF_z(const std::string& sid, const std::string& zck_folder, const std::string& work_folder) {
   const std::string input_path = zck_folder + keep_file_name(sid);
-  TextOut trace(work_folder + "trace_MPDF_z.txt");
-  trace.line(FreeLine() << input_path);
   console(FreeLine() << "path=" << input_path);
   LineReader input;
   open_input(input, input_path);
 
   std::array<MarginalLines, kVars> lines{};
   int32_t n = 0;
+  std::string label;
   std::vector<double> z;
-  if (read_keep(input, trace, n, z)) {
+  const bool fitted = read_keep(input, n, label, z);
+  TextOut trace(work_folder + "trace_MPDF_z.txt");
+  trace.line(FreeLine() << input_path);
+  trace.line(FreeLine() << pad_columns(label, 200));
+  if (fitted) {
     const std::size_t rows = std::size_t(n);
     for (int32_t i = 1; i <= kVars; ++i) {
       const auto col = z.begin() + std::ptrdiff_t((i - 1) * n);

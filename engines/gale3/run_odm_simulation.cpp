@@ -29,9 +29,10 @@ OdmModel read_odm_model(const std::string& path) {
   FreeReader reader(lines);
   OdmModel model;
   auto check = [&](int status) {
-    if (status != kReadOk) error_stop(kErrorRead, status, path);
+    if (status != kReadOk) read_error_stop(lines, status);
   };
   check(reader.read(model.Oc, model.aDs, model.aDir, model.bDir));
+  check_rate(model.Oc, lines);
   console(FreeLine() << model.Oc << model.aDs << model.aDir << model.bDir);
   for (auto& row : model.P) check(reader.read_array(std::span<float>(row)));
   check(reader.skip_line());  // the three constant entries
@@ -69,16 +70,17 @@ void odm_simulation(const Gale3Run& run, int32_t years, const std::string& step4
   const GeneralGroup& g = run.g;
   console(FreeLine() << goi3(g.GOI_YY, g.GOI_MM, g.GOI_DD, station).name);
 
-  const std::string dprma_path = step_folder(run, kModifiedFolder) + "dprma" + run.sid + ".txt";
-  ParameterRowFile dprma(dprma_path);
-
   std::vector<int32_t> year_counts;
   try {
     year_counts.resize(static_cast<std::size_t>(std::max(years, 0)));
   } catch (const std::bad_alloc&) {
     error_stop(kErrorAllocation, ENOMEM);
   }
+  // The counts are drawn before the rows of an earlier run are replaced.
   if (!poiss(year_counts, model.Oc)) error_stop(kErrorInternal, 0, "ERRORp1 in poiss");
+
+  const std::string dprma_path = step_folder(run, kModifiedFolder) + "dprma" + run.sid + ".txt";
+  ParameterRowFile dprma(dprma_path);
   write_typhoon_number(run, year_counts);
 
   for (int32_t i = 1; i <= years; ++i) {

@@ -61,7 +61,6 @@ void zfilecheck(const std::string& sid, const std::string& xck, const std::strin
   const std::string path = xck + sid + "x.txt";
   std::vector<double> x[5];
   const std::vector<Row5> rows = read_x_sample(path, x);
-  if (rows.empty()) return;
   const int32_t n = static_cast<int32_t>(rows.size());
   console(FreeLine() << "sample of data");
   console(FreeLine() << "index dp  rm  cc  dir  ds");

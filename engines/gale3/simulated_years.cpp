@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
+#include "common/free_format.h"
 #include "common/general.h"
 #include "common/paths.h"
 #include "common/random.h"
@@ -38,6 +39,10 @@ bool poiss(std::span<int32_t> year_counts, float lambda) {
     count = j;
   }
   return true;
+}
+
+void check_rate(float rate, const LineReader& file) {
+  if (!(rate >= 0.0f)) read_error_stop(file, kReadBadValue);
 }
 
 int64_t write_typhoon_number(const Gale3Run& run, std::span<const int32_t> year_counts) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "gale3/part3_parameters.h"
 
 namespace tg::gale3 {
@@ -21,6 +22,10 @@ inline constexpr int kPoissonTableMax = 100;
 // (counts untouched) when the table would need more than 100 entries or the
 // rate is not a number.
 bool poiss(std::span<int32_t> year_counts, float lambda);
+
+// The annual rate read from `file` (its line last read): a negative rate would
+// give every year 0 typhoons, so it is error stop 2 naming the file and line.
+void check_rate(float rate, const LineReader& file);
 
 // Writes TyphoonNumber<sid>.txt in R ("%3d" a line) and prints the total.
 // Returns the total.

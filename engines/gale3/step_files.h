@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/free_format.h"
 #include "common/text.h"
@@ -31,6 +32,21 @@ class TextOut {
  private:
   std::string path_;
   std::ofstream out_;
+};
+
+// Lines of a result file held until every input of the step has been read,
+// then written by write() (which replaces the file as TextOut does).
+class PendingText {
+ public:
+  void line(std::string_view text) { lines_.emplace_back(text); }
+  void line(const FreeLine& free_line) { line(free_line.str()); }
+  void write(const std::string& path) const {
+    TextOut out(path);
+    for (const std::string& l : lines_) out.line(l);
+  }
+
+ private:
+  std::vector<std::string> lines_;
 };
 
 }  // namespace tg::gale3

@@ -51,7 +51,12 @@ inline char* put_digits_back(char* end, uint64_t v, int min_digits) {
 }
 
 void put_f_slow(char* p, double value, int width, int decimals);
+void put_e_slow(char* p, double value, int width, int decimals);
 void put_i_slow(char* p, int64_t value, int width);
+
+// Powers of ten that are exact doubles.
+inline constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace detail
 
@@ -60,31 +65,102 @@ template <int W, int D>
 inline char* put_f(char* p, double value) {
   // Room for a sign and a digit before the point: the drop of a leading zero
   // (".50" in F3.2) is left to the common writer.
-  static_assert(D >= 1 && D <= 9 && W >= D + 3 && W - D - 1 <= 9);
+  static_assert(D >= 1 && D <= 9 && W >= D + 3 && W - D - 1 <= 9 && W <= 16);
   const double x = std::fabs(value) * detail::kPow10[D];
   // x carries at most half an ulp of error (one rounded product), below
   // x * 2^-53; away from a tie by more than twice that, rounding x to the
   // nearest integer rounds the exact value the same way.
   if (x < 4.0e15) {  // false for NaN and infinities as well
-    const uint64_t n = static_cast<uint64_t>(x);
+    const int64_t n = static_cast<int64_t>(x);
     const double frac = x - static_cast<double>(n);
     if (std::fabs(frac - 0.5) > x * 2.3e-16) {
-      const uint64_t r = n + (frac > 0.5 ? 1u : 0u);
+      const uint64_t r = static_cast<uint64_t>(n) + (frac > 0.5 ? 1u : 0u);
       constexpr uint64_t scale = detail::kPow10u[D];
       const uint64_t whole = r / scale;
       const bool negative = std::signbit(value);
       // Columns left for the whole part (and the sign) decide the fit.
       if (whole < detail::kPow10u[W - D - 1 - (negative ? 1 : 0)]) {
-        std::memset(p, ' ', W);
-        char* q = detail::put_digits_back(p + W, r - whole * scale, D);
+        static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        std::memcpy(p, kBlanks, W);
+        // The decimals: a fixed number of digit pairs from the right.
+        uint32_t f = static_cast<uint32_t>(r - whole * scale);
+        char* q = p + W;
+#pragma GCC unroll 4
+        for (int i = 0; i < D / 2; ++i) {
+          q -= 2;
+          std::memcpy(q, detail::kDigitPairs.d + 2 * (f % 100), 2);
+          f /= 100;
+        }
+        if (D % 2 != 0) *--q = static_cast<char>('0' + f);
         *--q = '.';
-        q = detail::put_digits_back(q, whole, 1);
+        uint32_t w = static_cast<uint32_t>(whole);
+        while (w >= 100) {
+          q -= 2;
+          std::memcpy(q, detail::kDigitPairs.d + 2 * (w % 100), 2);
+          w /= 100;
+        }
+        if (w >= 10) {
+          q -= 2;
+          std::memcpy(q, detail::kDigitPairs.d + 2 * w, 2);
+        } else {
+          *--q = static_cast<char>('0' + w);
+        }
         if (negative) q[-1] = '-';
         return p + W;
       }
     }
   }
   detail::put_f_slow(p, value, W, D);
+  return p + W;
+}
+
+// Ew.d into p[0..W), returns p + W: "0.ddddE+xx" with the sign before it,
+// right-aligned. The D digits are |value| scaled by one exact power of ten
+// and rounded to an integer; as in put_f, a value that lies too near a tie
+// for that one rounding to decide (or zero, or beyond 1e-12..1e15) goes to
+// the common writer.
+template <int W, int D>
+inline char* put_e(char* p, double value) {
+  static_assert(D >= 1 && D <= 9 && W >= D + 7);
+  const double a = std::fabs(value);
+  if (a >= 1e-12 && a < 1e15) {  // false for zero, NaN and infinities
+    // Decimal exponent E with 10^(E-1) <= a < 10^E, estimated from the binary
+    // one and corrected by the digits the scaling gives.
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int b = static_cast<int>(bits >> 52) - 1022;  // 2^(b-1) <= a < 2^b
+    int e = (((b - 1) * 78913) >> 18) + 1;              // 78913 / 2^18 just above log10(2)
+    if (e >= 0 && a >= detail::kExactPow10[e]) ++e;
+    for (int tries = 0; tries < 3; ++tries) {
+      const int k = D - e;
+      const double x = k >= 0 ? a * detail::kExactPow10[k] : a / detail::kExactPow10[-k];
+      const uint64_t n = static_cast<uint64_t>(x);
+      const double frac = x - static_cast<double>(n);
+      if (!(std::fabs(frac - 0.5) > x * 2.3e-16)) break;
+      const uint64_t r = n + (frac > 0.5 ? 1u : 0u);
+      if (r < detail::kPow10u[D - 1]) {
+        --e;
+      } else if (r >= detail::kPow10u[D]) {
+        ++e;
+      } else {
+        const bool negative = value < 0;
+        char* q = p + W;
+        const int ae = e < 0 ? -e : e;
+        q -= 2;
+        std::memcpy(q, detail::kDigitPairs.d + 2 * ae, 2);
+        *--q = e < 0 ? '-' : '+';
+        *--q = 'E';
+        q = detail::put_digits_back(q, r, D);
+        *--q = '.';
+        *--q = '0';
+        if (negative) *--q = '-';
+        std::memset(p, ' ', static_cast<std::size_t>(q - p));
+        return p + W;
+      }
+    }
+  }
+  detail::put_e_slow(p, value, W, D);
   return p + W;
 }
 

@@ -53,6 +53,26 @@ SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& 
   return s;
 }
 
+void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, int threads) {
+  s.known_z0 = z0;
+  const std::size_t n = z0.size();
+  s.known_terms.clear();
+  if (n == 0) return;
+  s.known_terms.resize(s.steps.size() * n);
+  parallel_blocks(s.steps.size(), threads, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i)
+      for (std::size_t j = 0; j < n; ++j) s.known_terms[i * n + j] = roughness_terms(s.steps[i].grad, z0[j]);
+  });
+}
+
+void add_gradient_text(SharedSteps& s, int threads) {
+  s.gradient_text.resize(s.steps.size());
+  parallel_blocks(s.steps.size(), threads, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i)
+      put_gradient_text(s.gradient_text[i].data(), s.steps[i].grad.wind.ug, s.steps[i].grad.g);
+  });
+}
+
 void draw_site_uniforms(std::vector<float>& u, bool same_deviates) {
   if (same_deviates) {
     r276_seed() = 0;

@@ -4,10 +4,12 @@
 // draws the same sequence.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "gale5/site_results.h"
 #include "gale5/surface_wind.h"
 #include "gale5/time_history.h"
 
@@ -31,6 +33,22 @@ struct SharedSteps {
   std::string progress;
   // True when every site draws the same deviates, which are then in the steps.
   bool same_deviates = false;
+  // Roughness values that several sites meet, and the roughness terms of
+  // every step for them: step i's terms for known_z0[j] at
+  // known_terms[i * known_z0.size() + j].
+  std::vector<double> known_z0;
+  LargeVector<RoughnessTerms> known_terms;
+
+  // The ug and g fields of every step's row (put_gradient_text), written
+  // once for all sites, or ahead on the other threads; else empty.
+  LargeVector<std::array<char, kGradientTextBytes>> gradient_text;
+
+  // The known terms of step i, for site_step.
+  KnownRoughnessTerms known(std::size_t i) const {
+    const std::size_t n = known_z0.size();
+    if (n == 0) return {};
+    return {known_z0.data(), known_terms.data() + i * n, static_cast<int>(n)};
+  }
 };
 
 // True when every site draws the same deviates (UNI_SEED_TYPE 0): resetting
@@ -42,6 +60,14 @@ bool sites_draw_same_deviates(int32_t uni_seed_type);
 // them (UNI_SEED set to 0 first).
 SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
                                const std::vector<int32_t>& counts, bool same_deviates, int threads);
+
+// Computes the roughness terms of every step for the values `z0` (at most a
+// few), on `threads` threads.
+void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, int threads);
+
+// Writes the ug and g fields of every step's row into gradient_text, on
+// `threads` threads.
+void add_gradient_text(SharedSteps& s, int threads);
 
 // The deviates of one site's run of n steps as the site draws them, one
 // uniform deviate per step: from r276 restarted (state 0) when `same_deviates`

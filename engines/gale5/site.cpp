@@ -49,6 +49,11 @@ SiteModel prepare_site(const SITE& site, const RoughnessTable& roughness,
   m.roughness = roughness;
   m.directions = directions;
   m.anomaly_log = std::move(anomaly_log);
+  if (roughness[0] > 0 && std::all_of(roughness.begin(), roughness.end(), [&](double z) { return z == roughness[0]; }))
+    m.uniform_z0 = roughness[0];
+  m.directions_sorted = true;
+  for (int i = 0; i + 1 < 16; ++i)  // false as well for a direction that is not a number
+    if (!(directions.direction[i] <= directions.direction[i + 1])) m.directions_sorted = false;
 
   // Every roughness the iteration can reach lies between two table entries,
   // so the largest entry gives the largest displacement.

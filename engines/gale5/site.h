@@ -64,6 +64,22 @@ struct SiteModel {
   RoughnessTable roughness{};
   DirectionTable directions{};
   std::string anomaly_log;     // file that anomaly lines are appended to
+  // True when rows 1..16 of `directions` are in non-decreasing order, which
+  // lets a lookup count rows instead of bisecting; prepare_site sets it, and
+  // whoever changes `directions` afterwards must clear or reset it.
+  bool directions_sorted = false;
+  // The roughness of a table that holds one positive value in every
+  // direction (the lookup then needs no interpolation), else 0.
+  double uniform_z0 = 0.0;
+  // The displacement and the profile exponent of the last roughness each was
+  // taken for: over a uniform stretch of the roughness table a site keeps its
+  // roughness from step to step.
+  bool d_known = false;
+  double d_z0 = 0.0;
+  double d = 0.0;
+  bool alpha_known = false;
+  double alpha_z0 = 0.0;
+  double alpha = 0.0;
 };
 
 // Builds the model of a site from its record and tables. A site whose height

@@ -29,7 +29,9 @@ inline char* narrow(char* p, F& field, double v) {
 
 }  // namespace
 
-char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& s) {
+char* put_gradient_text(char* p, double ug, double g) { return wide(wide(p, ug), g); }
+
+char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& s, const char* gradient) {
   const int64_t key = (static_cast<int64_t>(year) << 32) | static_cast<uint32_t>(number);
   if (key != key_) {
     char* q = put_i<5>(ints_, year);
@@ -40,11 +42,14 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
   }
   std::memcpy(p, ints_, 12);
   p += 12;
-  char* const ug_at = p;
-  p = wide(p, s.ug);
-  p = wide(p, s.g);
-  std::memcpy(p, ug_at, 26);  // ug and g again
-  p += 26;
+  if (gradient != nullptr) {
+    std::memcpy(p, gradient, kGradientTextBytes);
+    p += kGradientTextBytes;
+  } else {
+    p = put_gradient_text(p, s.ug, s.g);
+  }
+  std::memcpy(p, p - kGradientTextBytes, kGradientTextBytes);  // ug and g again
+  p += kGradientTextBytes;
   p = wide(p, s.us);
   char* const usdir_at = p;
   p = wide(p, s.usdir);
@@ -66,11 +71,15 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
   return p;
 }
 
-char* put_sg_row(char* p, int32_t year, const SiteStep& s) {
+char* put_sg_row(char* p, int32_t year, const SiteStep& s, const char* gradient) {
   p = put_i<5>(p, year);
   *p++ = ',';
-  p = put_f<12, 6>(p, s.ug);
-  *p++ = ',';
+  if (gradient != nullptr) {
+    std::memcpy(p, gradient, 13);
+    p += 13;
+  } else {
+    p = wide(p, s.ug);
+  }
   p = put_f<7, 3>(p, s.varsigma);
   *p++ = ',';
   *p++ = '\n';
@@ -80,15 +89,19 @@ char* put_sg_row(char* p, int32_t year, const SiteStep& s) {
 double gradient_compass(double g) { return compass_from_math(g * 180.0 / kPi); }
 
 void append_maxima(std::string& out, const Maxima& m) {
+  const std::size_t at = out.size();
+  out.resize(at + 11 * m.v.size() - 1);
+  char* p = out.data() + at;
   for (std::size_t k = 0; k < m.v.size(); ++k) {
-    if (k > 0) out += ',';
-    append_f(out, m.v[k], 10, 2);
+    if (k > 0) *p++ = ',';
+    p = put_f<10, 2>(p, m.v[k]);
   }
 }
 
 std::string annual_maxima_text(const std::vector<Maxima>& years) {
   std::string out = kAnnualHeader;
   out += '\n';
+  out.reserve(out.size() + years.size() * 143);
   for (const Maxima& m : years) {
     append_maxima(out, m);
     out += '\n';
@@ -107,10 +120,12 @@ std::string typhoon_maxima_text(const std::vector<int32_t>& counts, const std::v
         out += '\n';
         header = true;
       }
-      append_i(out, static_cast<int64_t>(y) + 1, 5);
-      out += ',';
-      append_i(out, k, 5);
-      out += ',';
+      const std::size_t at = out.size();
+      out.resize(at + 12);
+      char* p = put_i<5>(out.data() + at, static_cast<int64_t>(y) + 1);
+      *p++ = ',';
+      p = put_i<5>(p, k);
+      *p = ',';
       append_maxima(out, typhoons[static_cast<std::size_t>(first_slot[y] + k - 1)]);
       out += '\n';
     }

@@ -33,16 +33,24 @@ inline constexpr std::size_t kSgRowBytes = 6 + 13 + 8 + 1;
 // exponent over uniform roughness), is formatted once.
 class StepRowWriter {
  public:
-  // Writes one row at p (kStepRowBytes), returns its end.
-  char* put(char* p, int32_t year, int32_t number, const SiteStep& s);
+  // Writes one row at p (kStepRowBytes), returns its end. `gradient`, when
+  // given, is the text of the step's ug and g fields with their commas
+  // (kGradientTextBytes, as put_gradient_text writes it), the same for
+  // every site.
+  char* put(char* p, int32_t year, int32_t number, const SiteStep& s, const char* gradient = nullptr);
 
  private:
   int64_t key_ = -1;  // year and number of ints_
   char ints_[12] = {};
   RepeatedField<7, 3> hiII_, z_, varsigma_, alpha_;
 };
-// The Sg_log row: year (I5), ug (F12.6), varsigma (F7.3), each followed by ','.
-char* put_sg_row(char* p, int32_t year, const SiteStep& s);
+// The Sg_log row: year (I5), ug (F12.6), varsigma (F7.3), each followed by
+// ','. `gradient` as for StepRowWriter::put.
+char* put_sg_row(char* p, int32_t year, const SiteStep& s, const char* gradient = nullptr);
+
+// The ug and g fields of a step row with their commas: F12.6 ',' twice.
+inline constexpr std::size_t kGradientTextBytes = 26;
+char* put_gradient_text(char* p, double ug, double g);
 
 // The maxima of a year or of a typhoon, in the column order of the result
 // files: six speed/direction pairs (gradient, gradient again, surface,

@@ -107,6 +107,7 @@ InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* devi
                       const std::atomic<bool>& stop) {
   if (!plan.write_output && !plan.write_sg_log && !plan.write_ymx && !plan.write_tymx) return {};
   const LargeVector<SharedStep>& steps = in.shared->steps;
+  const auto& text = in.shared->gradient_text;
   const std::vector<int32_t>& counts = *in.counts;
 
   RowFile out, sg;
@@ -124,9 +125,10 @@ InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* devi
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if ((i & 0xFFFF) == 0 && stop.load(std::memory_order_relaxed)) return {};
     const SharedStep& st = steps[i];
-    site_step(st.grad, plan.model, deviates[i], s);
-    if (out.is_open()) out.commit(rows.put(out.reserve(kStepRowBytes), st.year, st.number, s));
-    if (sg.is_open()) sg.commit(put_sg_row(sg.reserve(kSgRowBytes), st.year, s));
+    site_step(st.grad, plan.model, deviates[i], s, in.shared->known(i));
+    const char* gradient = text.empty() ? nullptr : text[i].data();
+    if (out.is_open()) out.commit(rows.put(out.reserve(kStepRowBytes), st.year, st.number, s, gradient));
+    if (sg.is_open()) sg.commit(put_sg_row(sg.reserve(kSgRowBytes), st.year, s, gradient));
     update_maxima(years[static_cast<std::size_t>(st.year - 1)], s, st.gdir);
     if (st.slot >= 0) update_maxima(typhoons[static_cast<std::size_t>(st.slot)], s, st.gdir);
   }

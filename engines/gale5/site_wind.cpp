@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,30 @@ int create_file(const std::string& path) {
 
 std::string path_key(const std::string& path) {
   return std::filesystem::path(absolute_path(path)).lexically_normal().string();
+}
+
+// The roughness values whose terms are worth computing once per step for all
+// sites: the values of uniform roughness tables, where two sites or more
+// share one, or any when other threads can compute them while the sites
+// wait. At most four, the most shared first.
+std::vector<double> shared_roughness_values(const std::vector<SitePlan>& plans, int threads) {
+  constexpr std::size_t kMaxValues = 4;
+  std::vector<std::pair<double, int>> counts;
+  for (const SitePlan& p : plans) {
+    const double z0 = p.model.uniform_z0;
+    if (!(z0 > 0)) continue;
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == z0; });
+    if (it == counts.end()) {
+      counts.emplace_back(z0, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::vector<double> values;
+  for (const auto& [z0, n] : counts)
+    if ((n >= 2 || threads > 1) && values.size() < kMaxValues) values.push_back(z0);
+  return values;
 }
 
 // Leaves every file to the last site that writes it, in the order in which
@@ -169,6 +194,11 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts, c
     in.shared = &shared;
     in.counts = &counts;
     in.sg_log = sg_log;
+    add_known_roughness_terms(shared, shared_roughness_values(plans, threads), threads);
+    // Rows written by several sites share the text of the step's gradient
+    // wind; a single site has it written ahead when other threads can.
+    const auto writers = std::count_if(plans.begin(), plans.end(), [](const SitePlan& p) { return p.write_output; });
+    if (writers >= 2 || (writers == 1 && threads > 1)) add_gradient_text(shared, threads);
     run_sites(plans, in, threads);
   }
   if (failure) {

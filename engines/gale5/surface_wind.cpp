@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <span>
 
@@ -37,6 +38,8 @@ constexpr int kMaxPasses = 100;
 // Inflow factor above the mixing layer (z >= zg).
 const double kInflowTop = std::pow(1.0 - kInflowSlope, kInflowPow);
 
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // Power-law exponent from the roughness length.
 double profile_exponent(double z0) {
   const double L = std::log10(z0);
@@ -51,8 +54,18 @@ struct Bracket {
   int j;    // 0-based lower row
   float x;  // direction, shifted a turn when it lay before row 1
 };
-Bracket bracket(const DirectionTable& t, float x) {
-  int j = locate_capped(std::span<const float>(t.direction.data(), 16), x);
+// locate_capped on rows 1..16 of a table in non-decreasing order: the
+// bisection ends on the last row at or below x, so counting those rows gives
+// the same row.
+int locate_sorted(const DirectionTable& t, float x) {
+  int lo = 0;
+  for (int i = 0; i < 16; ++i) lo += t.direction[i] <= x ? 1 : 0;
+  if (x == t.direction[0]) return 1;
+  if (x == t.direction[15]) return 15;
+  return lo;
+}
+Bracket bracket(const DirectionTable& t, bool sorted, float x) {
+  int j = sorted ? locate_sorted(t, x) : locate_capped(std::span<const float>(t.direction.data(), 16), x);
   if (j == 0) {
     x += 360.0f;
     j = 16;
@@ -103,7 +116,18 @@ GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon
   return s;
 }
 
-void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep& out) {
+RoughnessTerms roughness_terms(const GradientStep& shared, double z0) {
+  double Ro = shared.ug_over_I / z0;
+  if (Ro < 1.0) Ro = kRoFloor;
+  const double log_ro = std::log10(Ro);
+  RoughnessTerms t;
+  t.zg = shared.zg_factor * std::pow(log_ro, kZgExp);
+  t.beta0 = shared.inflow_factor * std::pow(log_ro, kInflowExp) / 180.0 * kPi;
+  return t;
+}
+
+void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep& out,
+               const KnownRoughnessTerms& known) {
   const double ug = shared.wind.ug;
 
   // Roughness iteration: the surface direction picks the roughness, which
@@ -121,25 +145,44 @@ void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep
   do {
     ++n;
     z0_used = z0;
-    double Ro = shared.ug_over_I / z0;
-    if (Ro < 1.0) Ro = kRoFloor;
-    const double log_ro = std::log10(Ro);
-    zg = shared.zg_factor * std::pow(log_ro, kZgExp);
-    const double d = site.displaced ? 8.55 * std::pow(z0, 0.86) : 0.0;
+    int j = 0;
+    while (j < known.count && !same_bits(known.z0[j], z0)) ++j;
+    const RoughnessTerms terms = j < known.count ? known.terms[j] : roughness_terms(shared, z0);
+    zg = terms.zg;
+    if (site.displaced && (!site.d_known || !same_bits(site.d_z0, z0))) {
+      site.d = 8.55 * std::pow(z0, 0.86);
+      site.d_z0 = z0;
+      site.d_known = true;
+    }
+    const double d = site.displaced ? site.d : 0.0;
     z = site.height - d;
-    const double beta0 = shared.inflow_factor * std::pow(log_ro, kInflowExp) / 180.0 * kPi;
+    const double beta0 = terms.beta0;
     const double q = z < zg ? std::pow(1.0 - kInflowSlope * z / zg, kInflowPow) : kInflowTop;
     s = shared.g_raw + beta0 * q;
     if (shared.g_raw > 10.0) append_anomaly_line(site.anomaly_log, "cal_speed Error ugdir > 10");
     wrap_symmetric(s, kPi);
     double s_deg = s * 180.0 / kPi;
-    z0 = interp_sector36(s_deg, site.roughness);
+    // A uniform table gives its value for every direction that is a number.
+    z0 = site.uniform_z0 > 0 && std::isfinite(s_deg) ? site.uniform_z0 : interp_sector36(s_deg, site.roughness);
     if (n > 1) change = s - s_prev;
     s_prev = s;
+    // A pass on the roughness this pass used would repeat it bit for bit:
+    // its direction would not change, which ends the iteration. (Not where
+    // a pass writes a line: the anomaly log, the warning of a negative z0.)
+    if (n != kMaxPasses && !(std::fabs(change) < kChangeTol) && same_bits(z0, z0_used) && !std::isnan(s) &&
+        !(z0 < 0) && !(shared.g_raw > 10.0)) {
+      ++n;
+      break;
+    }
   } while (n != kMaxPasses && !(std::fabs(change) < kChangeTol));
   site.z0 = z0;
 
-  const double alpha = profile_exponent(z0_used);
+  if (!site.alpha_known || !same_bits(site.alpha_z0, z0_used)) {
+    site.alpha = profile_exponent(z0_used);
+    site.alpha_z0 = z0_used;
+    site.alpha_known = true;
+  }
+  const double alpha = site.alpha;
   const double us = z < zg ? ug * std::pow(z / zg, alpha) : ug;
 
   // Random variation: sigma of the site, at least SIGMA_SPEED.
@@ -151,13 +194,13 @@ void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep
   const float usdirn = usdir;
 
   const DirectionTable& t = site.directions;
-  const Bracket at_us = bracket(t, usdir);
+  const Bracket at_us = bracket(t, site.directions_sorted, usdir);
   const Bracket& at_usn = at_us;  // usdirn equals usdir
   const float convUs = static_cast<float>(us * static_cast<double>(column_at(t, t.ratio, at_us)));
   const float convDir = deflected(usdir, column_at(t, t.deflection, at_us));
   const float convUn = static_cast<float>(usn * static_cast<double>(column_at(t, t.ratio, at_usn)));
   const float conveDirn = deflected(usdirn, column_at(t, t.deflection, at_usn));
-  const float Gf = column_at(t, t.gust, bracket(t, conveDirn));
+  const float Gf = column_at(t, t.gust, bracket(t, site.directions_sorted, conveDirn));
   const float Up = convUn * std::sqrt(Gf);
 
   out.ug = ug;

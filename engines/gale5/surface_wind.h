@@ -59,6 +59,23 @@ struct GradientStep {
 };
 GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon);
 
+// The terms of a pass of the roughness iteration that depend on the step and
+// the roughness z0 alone, not on the site: the mixing-layer height zg (m) and
+// the inflow angle at the ground beta0 (radians).
+struct RoughnessTerms {
+  double zg = 0;
+  double beta0 = 0;
+};
+RoughnessTerms roughness_terms(const GradientStep& shared, double z0);
+
+// Roughness terms of one step computed ahead for a few roughness values that
+// several sites meet (a uniform table's value): terms[j] belongs to z0[j].
+struct KnownRoughnessTerms {
+  const double* z0 = nullptr;
+  const RoughnessTerms* terms = nullptr;
+  int count = 0;
+};
+
 // One step row of a site (names as in the result row).
 struct SiteStep {
   double ug = 0;
@@ -82,7 +99,10 @@ struct SiteStep {
 
 // The site's part of a step, with the standard normal deviate ranN of the
 // step. Reads and updates site.z0.
-void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep& out);
+// `known` may give the roughness terms of the step for some values of z0,
+// as roughness_terms gives them.
+void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep& out,
+               const KnownRoughnessTerms& known = {});
 
 // The uniform deviate of the random variation: uniform_r276 when
 // uni_seed_type is 0, else uniform_rand; always strictly inside (0, 1).

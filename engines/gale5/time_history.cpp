@@ -17,6 +17,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "gale5/parallel.h"
+#include "gale5/row_format.h"
 #include "gale5/typhoon_counts.h"
 
 namespace tg::gale5 {
@@ -164,6 +165,63 @@ bool parse_plain_line(std::string_view line, RecordValues& v) {
   return true;
 }
 
+// The record as step1 writes it (write_track_record): I5 ',' I2 ',', eight
+// ' ' E12.5 ',' and I7 at fixed columns, the E fields as "0.ddddd" with a
+// two-digit exponent. Gives what parse_plain_line gives for such a line, with
+// the same single rounding of the decimal mantissa and power of ten as
+// fast_decimal; false for any other line.
+bool parse_step1_line(std::string_view line, RecordValues& v) {
+  constexpr std::size_t kLength = 128;
+  if (line.size() != kLength) return false;
+  const char* t = line.data();
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9u; };
+  // A right-aligned unsigned integer of w columns.
+  const auto integer = [&](const char* f, int w, int32_t& out) {
+    int i = 0;
+    while (i < w && f[i] == ' ') ++i;
+    if (i == w) return false;
+    int32_t n = 0;
+    for (; i < w; ++i) {
+      if (!digit(f[i])) return false;
+      n = n * 10 + (f[i] - '0');
+    }
+    out = n;
+    return true;
+  };
+  // " 0.dddddE+xx" or "-0.dddddE-xx".
+  const auto real = [&](const char* f, double& out) {
+    if ((f[0] != ' ' && f[0] != '-') || f[1] != '0' || f[2] != '.' || f[8] != 'E' ||
+        (f[9] != '+' && f[9] != '-'))
+      return false;
+    uint64_t m = 0;
+    for (int i = 3; i < 8; ++i) {
+      if (!digit(f[i])) return false;
+      m = m * 10 + static_cast<uint64_t>(f[i] - '0');
+    }
+    if (!digit(f[10]) || !digit(f[11])) return false;
+    const int e = (f[10] - '0') * 10 + (f[11] - '0');
+    // fast_decimal's mantissa and power: the digits after the point, less
+    // the leading zeros that it skips (which change neither).
+    int exp10 = (f[9] == '-' ? -e : e) - 5;
+    if (exp10 < -22 || exp10 > 22) return false;
+    double x = static_cast<double>(m);
+    if (m != 0) x = exp10 < 0 ? x / detail::kExactPow10[-exp10] : x * detail::kExactPow10[exp10];
+    out = f[0] == '-' ? -x : x;
+    return true;
+  };
+  if (t[5] != ',' || t[8] != ',') return false;
+  RecordValues r = v;
+  if (!integer(t, 5, r.year) || !integer(t + 6, 2, r.number)) return false;
+  double* const reals[8] = {&r.time, &r.lat, &r.lon, &r.pc, &r.dp, &r.rm, &r.c, &r.heading};
+  for (int k = 0; k < 8; ++k) {
+    const char* f = t + 9 + 14 * k;
+    if (f[0] != ' ' || f[13] != ',' || !real(f + 1, *reals[k])) return false;
+  }
+  if (!integer(t + 121, 7, r.typhoon)) return false;
+  v = r;
+  return true;
+}
+
 // One record by the free-format reader from the text that starts at `from`;
 // `lines_used` is set to the number of lines it took.
 int read_free_record(std::string_view rest, std::size_t max_lines, RecordValues& v, std::size_t& lines_used) {
@@ -198,6 +256,20 @@ std::size_t line_end(std::string_view text, std::size_t pos) {
   return nl == std::string_view::npos ? text.size() : nl;
 }
 
+// Reads the line at pos if it is plain; `end` is set to where it ends (its
+// line end or the end of the text). A line as step1 writes it is tried first
+// at its known length: the fixed-column reader accepts no line end within it.
+bool read_plain_line(std::string_view text, std::size_t pos, RecordValues& v, std::size_t& end) {
+  constexpr std::size_t kStep1Line = 128;
+  if (pos + kStep1Line < text.size() && text[pos + kStep1Line] == '\n' &&
+      parse_step1_line(text.substr(pos, kStep1Line), v)) {
+    end = pos + kStep1Line;
+    return true;
+  }
+  end = line_end(text, pos);
+  return parse_plain_line(text.substr(pos, end - pos), v);
+}
+
 // The plain lines of text[begin, end) (whole lines), up to the first line
 // that is not plain or not within the tables: `stop` is its offset (end when
 // none) and `lines` the number of lines before it.
@@ -212,8 +284,8 @@ void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, 
   part.records.reserve((end - begin) / 100 + 1);
   std::size_t pos = begin;
   while (pos < end) {
-    const std::size_t e = line_end(text, pos);
-    if (!parse_plain_line(text.substr(pos, e - pos), part.last) || !in_tables(part.last, simu_year)) break;
+    std::size_t e = 0;
+    if (!read_plain_line(text, pos, part.last, e) || !in_tables(part.last, simu_year)) break;
     part.records.push_back(to_record(part.last));
     pos = e + 1;
     ++part.lines;
@@ -262,8 +334,9 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
   }
 
   while (pos < text.size()) {
-    if (parse_plain_line(text.substr(pos, line_end(text, pos) - pos), v)) {
-      pos = line_end(text, pos) + 1;
+    std::size_t e = 0;
+    if (read_plain_line(text, pos, v, e)) {
+      pos = e + 1;
       ++line_no;
     } else {
       std::size_t used = 0;

@@ -5,6 +5,7 @@
 #include "common/fixed_format.h"
 #include "common/geodesy.h"
 #include "common/random.h"
+#include "gale5/row_format.h"
 
 namespace tg::gale5 {
 
@@ -41,18 +42,23 @@ bool track_ended(float station_lat, float station_lon, float dp, float lat, floa
 void write_track_record(std::string& out, int32_t year, int32_t number, float time, float lat, float lon,
                         float dp, float rm, float c, float heading, float p_amb, int32_t number_again) {
   if (year == 0) return;
-  append_i(out, year, 5);
-  out += ',';
-  append_i(out, number, 2);
-  out += ',';
+  // Fixed layout: I5 ',' I2 ',' then eight ' ' E12.5 ',' and I7, line end.
+  constexpr std::size_t kBytes = 5 + 1 + 2 + 1 + 8 * 14 + 7 + 1;
+  const std::size_t at = out.size();
+  out.resize(at + kBytes);
+  char* p = out.data() + at;
+  p = put_i<5>(p, year);
+  *p++ = ',';
+  p = put_i<2>(p, number);
+  *p++ = ',';
   const float pc = p_amb - dp;
   for (float v : {time, lat, lon, pc, dp, rm, c, heading}) {
-    out += ' ';
-    append_e(out, v, 12, 5);
-    out += ',';
+    *p++ = ' ';
+    p = put_e<12, 5>(p, v);
+    *p++ = ',';
   }
-  append_i(out, number_again, 7);
-  out += '\n';
+  p = put_i<7>(p, number_again);
+  *p = '\n';
 }
 
 // Polar method: a pair of deviates from a point drawn uniformly in the unit

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "common/error_stop.h"
-#include "common/free_format.h"
 #include "common/track_file.h"
 
 namespace tg::galeground {
 
 std::vector<GroundPoint> read_ground_track(const std::string& path) {
   Track track;
-  if (read_track(path, track) == TrackRead::short_binary) error_stop(kErrorRead, kReadEnd, path);
+  read_track(path, track);
   constexpr double kDegToRad = kTrackPi / 180.0;
   std::vector<GroundPoint> points(std::min(track.points.size(), kMaxGroundPoints));
   for (std::size_t k = 0; k < points.size(); ++k) {

@@ -26,9 +26,8 @@ struct GroundPoint {
 
 // Reads the track file (its path from the shared track-path choice) and
 // converts its first kMaxGroundPoints points. A missing file is error stop 1;
-// a damaged text track is error stop 2 (the shared reader's), and so is a
-// binary track shorter than its count: no typhoon drops silently out of the
-// maxima.
+// a damaged track of either form is error stop 2 (the shared reader's): no
+// typhoon drops silently out of the maxima.
 std::vector<GroundPoint> read_ground_track(const std::string& path);
 
 }  // namespace tg::galeground

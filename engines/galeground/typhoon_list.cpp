@@ -1,6 +1,8 @@
 #include "galeground/typhoon_list.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -17,8 +19,22 @@ int32_t full_year(int32_t yy) { return yy < 51 ? 2000 + yy : 1900 + yy; }
 
 namespace {
 
-[[noreturn]] void stop_at_row(const std::string& path, std::size_t line, int status) {
-  error_stop(kErrorRead, status, fmt::format("{} line {}", path, line));
+// Fields of a closest-approach record row (yyid, mm, dd, hh, cn, ce, pc, dp,
+// rm, cc, dir, dx_min, ddp, drm, dcc, row number).
+constexpr std::size_t kRecordFields = 16;
+
+[[noreturn]] void stop_at_row(const LineReader& file, int status) {
+  error_stop(kErrorRead, status, file.name(), std::max<int64_t>(1, int64_t(file.line_number())));
+}
+
+std::vector<std::string_view> split_commas(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
 }
 
 }  // namespace
@@ -35,28 +51,38 @@ std::vector<ListedTyphoon> read_typhoon_list(const std::string& path) {
   const int64_t n = int64_t(count) - 1;
   console(FreeLine() << "number of typhoons in the list" << int32_t(n));
   console(FreeLine() << "finish reading typhoon list");
-  if (n < 1) error_stop(kErrorInternal, 0, "ERROR lines<=0 in the typhoon list");
+  // Not even the header: the list was cut or never written.
+  if (count == 0) stop_at_row(file, kReadEnd);
 
-  FreeReader reader(file);
-  reader.skip_line();
+  // The header names the first field; without it the first typhoon would be
+  // taken for the header and lost.
+  std::string line;
+  while (file.next(line) && trim(line).empty()) {
+  }
+  if (!iequals(trim(split_commas(line).front()), "yyid")) stop_at_row(file, kReadBadValue);
+  if (n < 1) {
+    error_stop(kErrorInternal, 0, "ERROR lines<=0 in the typhoon list: no typhoon selected in " + file.name());
+  }
+
   std::vector<ListedTyphoon> list;
   list.reserve(std::size_t(n));
-  for (int64_t i = 0; i < n; ++i) {
-    std::string field;
-    const int status = reader.read(field);
-    const std::size_t line = file.line_number();
-    if (status != kReadOk) stop_at_row(path, line, status);
+  while (file.next(line)) {
+    if (trim(line).empty()) continue;
+    const std::vector<std::string_view> fields = split_commas(line);
+    // A row with other than the record's fields was cut or damaged.
+    if (fields.size() != kRecordFields) stop_at_row(file, fields.size() < kRecordFields ? kReadShortRow : kReadBadValue);
     ListedTyphoon t;
-    t.yyid = trim(field.substr(0, 4));
-    t.line = line;
-    // The identifier names the track files: digits only.
-    const bool digits = !t.yyid.empty() && t.yyid.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits || !parse_int32(t.yyid, t.id)) stop_at_row(path, line, kReadBadValue);
+    t.yyid = trim(fields.front());
+    t.line = file.line_number();
+    // The identifier names the track files: four digits, as the closest-
+    // approach engine writes it.
+    const bool digits = t.yyid.size() == 4 && t.yyid.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || !parse_int32(t.yyid, t.id)) stop_at_row(file, kReadBadValue);
     t.yy = t.id / 100;
     t.year = full_year(t.yy);
     // The annual rows close a year when the next typhoon's year differs, so a
     // year that comes back later would be written twice or backwards.
-    if (!list.empty() && t.year < list.back().year) stop_at_row(path, line, 0);
+    if (!list.empty() && t.year < list.back().year) stop_at_row(file, 0);
     list.push_back(std::move(t));
   }
   return list;

@@ -19,10 +19,13 @@ struct ListedTyphoon {
 
 int32_t full_year(int32_t yy);
 
-// Reads the list. A missing list is error stop 1; no typhoon in it is error
-// stop -1 ("ERROR lines<=0 in the typhoon list"); an identifier that is not a
-// number, or a typhoon whose year lies before the previous row's, is error
-// stop 2 naming the list and the line.
+// Reads the list. A missing list (or a folder) is error stop 1. Error stop 2
+// names the list and the line for: a list without even its header line, a
+// first line that is not the "yyid,..." header, a row that does not hold the
+// 16 fields of a closest-approach record, an identifier that is not four
+// digits, and a typhoon whose year lies before the previous row's. A list
+// with its header and no typhoon is error stop -1 ("ERROR lines<=0 in the
+// typhoon list: no typhoon selected in <list>"). Blank lines are skipped.
 std::vector<ListedTyphoon> read_typhoon_list(const std::string& path);
 
 }  // namespace tg::galeground

@@ -1,5 +1,7 @@
 #include "galeground/vground_parameters.h"
 
+#include "common/control_value.h"
+
 namespace tg::galeground {
 
 GroupSpec vground_group_spec(VgroundParameters& p) {
@@ -11,6 +13,10 @@ GroupSpec vground_group_spec(VgroundParameters& p) {
       .add("FZ0", p.FZ0)
       .add("FADJ", p.FADJ);
   return group;
+}
+
+void check_vground_parameters(const VgroundParameters& p, const std::string& control_file) {
+  if (!(p.Z0 > 0)) control_value_stop(control_file, "Z0");
 }
 
 }  // namespace tg::galeground

@@ -20,4 +20,8 @@ struct VgroundParameters {
 // The group bound to `p`, as the control-file reader fills it.
 GroupSpec vground_group_spec(VgroundParameters& p);
 
+// Stops with code 2 naming the control file and the key when a value is one
+// the computation cannot use: Z0 not above 0 (a roughness length).
+void check_vground_parameters(const VgroundParameters& p, const std::string& control_file);
+
 }  // namespace tg::galeground

@@ -31,36 +31,31 @@ int open_status() { return errno != 0 ? errno : 1; }
 
 void calucwsr_steps(const EngineFrame& frame, CalucwsrParameters& p) {
   const std::string& control_file = frame.control_file;
-  // A return period of one year or less has no reduced variate, and the
-  // site table holds kMaxTuSites sites.
-  if (p.RECURRENCE_PERIOD <= 1) {
-    console_line(fmt::format("Recurrence_period = {}: must be greater than 1", p.RECURRENCE_PERIOD));
-    error_stop(kErrorRead, 0, control_file);
-  }
-  if (p.TU_SITE_NUM > int32_t(kMaxTuSites)) {
-    console_line(fmt::format("tu_site_num = {}: at most {} sites", p.TU_SITE_NUM, kMaxTuSites));
-    error_stop(kErrorRead, 0, control_file);
-  }
+  float f = 0, y = 0;
+  gumbel_variate_rp(p.RECURRENCE_PERIOD, f, y);
+  // Every value is checked and every row computed before the result file of
+  // an earlier run is replaced.
+  check_calucwsr_values(p, y, control_file);
 
   // A blank RESULTPATH names no folder.
   p.RESULTPATH = folder_key(p.RESULTPATH);
   if (!folder_exists(p.RESULTPATH)) error_stop(kErrorNotFound, 0, p.RESULTPATH);
 
-  float f = 0, y = 0;
-  gumbel_variate_rp(p.RECURRENCE_PERIOD, f, y);
   console_line("F=" + fmt_f(f, 10, 5) + ", Y=" + fmt_f(y, 10, 5));
 
-  const std::string result_path = find_path(p.RESULTPATH) + "GaleWsr_result.dat";
-  errno = 0;
-  std::FILE* out = std::fopen(result_path.c_str(), "wb");
-  if (!out) error_stop(kErrorNotFound, open_status(), result_path);
   std::string text;
   for (const std::string& line : result_header(p, f, y)) text += line + "\n";
   for (int32_t i = 1; i <= p.TU_SITE_NUM; ++i) {
     TuSite& site = p.TU_SITE[std::size_t(i - 1)];
     compute_site(site, y, p);
+    check_site_fields(site, i, control_file);
     text += result_row(i, site, p.RECURRENCE_PERIOD, y) + "\n";
   }
+
+  const std::string result_path = find_path(p.RESULTPATH) + "GaleWsr_result.dat";
+  errno = 0;
+  std::FILE* out = std::fopen(result_path.c_str(), "wb");
+  if (!out) error_stop(kErrorNotFound, open_status(), result_path);
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   if (std::fclose(out) != 0 || !written) error_stop(kErrorNotFound, open_status(), result_path);

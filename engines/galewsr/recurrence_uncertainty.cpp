@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/extreme_value.h"
 
@@ -22,6 +25,67 @@ void compute_site(TuSite& site, float y, const CalucwsrParameters& p) {
     c.U_RESULT = c.U + c.SIGMA_T;
   }
   site.THETA_D = site.COMPONENT[0].THETA_D;
+}
+
+namespace {
+
+[[noreturn]] void value_stop(const std::string& control_file, const std::string& what) {
+  error_stop(kErrorRead, 0, control_file + ": " + what);
+}
+
+std::string component_key(int32_t i, std::size_t j, const char* field) {
+  return fmt::format("TU_SITE({})%COMPONENT({})%{}", i, j, field);
+}
+
+// A real of a result row: finite and within its "%15.7f" field.
+bool fits_field(float v) { return std::isfinite(v) && fmt_f(v, 15, 7).find('*') == std::string::npos; }
+
+}  // namespace
+
+void check_calucwsr_values(const CalucwsrParameters& p, float y, const std::string& control_file) {
+  // A return period of one year or less has no reduced variate; one so long
+  // that 1 - 1/R rounds to 1 has an infinite one.
+  if (p.RECURRENCE_PERIOD <= 1 || !std::isfinite(y)) {
+    value_stop(control_file,
+               fmt::format("RECURRENCE_PERIOD = {}: must be above 1 and give a finite reduced variate", p.RECURRENCE_PERIOD));
+  }
+  // The database-length error grows without bound below one year.
+  if (p.TDB_PERIOD < 1) value_stop(control_file, fmt::format("TDB_PERIOD = {}: must be at least 1", p.TDB_PERIOD));
+  if (p.TU_SITE_NUM < 1 || p.TU_SITE_NUM > int32_t(kMaxTuSites)) {
+    value_stop(control_file, fmt::format("TU_SITE_NUM = {}: must be 1 to {}", p.TU_SITE_NUM, kMaxTuSites));
+  }
+  for (int32_t i = 1; i <= p.TU_SITE_NUM; ++i) {
+    const TuSite& site = p.TU_SITE[std::size_t(i - 1)];
+    bool estimated = false;
+    for (std::size_t j = 1; j <= 2; ++j) {
+      const int32_t n = site.COMPONENT[j - 1].N;
+      if (n < 0) value_stop(control_file, fmt::format("{} = {}: a sample size is at least 0", component_key(i, j, "N"), n));
+      estimated = estimated || n >= 1;
+    }
+    if (!estimated) {
+      value_stop(control_file, fmt::format("TU_SITE({}): no component with N of at least 1 (site not given?)", i));
+    }
+  }
+}
+
+void check_site_fields(const TuSite& site, int32_t i, const std::string& control_file) {
+  auto check = [&](float v, const std::string& field, const char* from) {
+    if (!fits_field(v)) {
+      value_stop(control_file, fmt::format("{} = {} does not fit its field{}", field, v, from));
+    }
+  };
+  check(site.THETA_D, component_key(i, 1, "THETA_D"), "");
+  check(site.GAMMA_P, fmt::format("TU_SITE({})%GAMMA_P", i), " (from TDB_PERIOD)");
+  for (std::size_t j = 1; j <= 2; ++j) {
+    const TuComponent& c = site.COMPONENT[j - 1];
+    const bool computed = c.N >= 1;
+    check(c.U, component_key(i, j, "U"), "");
+    check(c.SIGMA_N, component_key(i, j, "SIGMA_N"), "");
+    check(c.SIGMA_U, component_key(i, j, "SIGMA_U"), computed ? " (from SIGMA_N, N and GAMMAE)" : "");
+    check(c.SIGMA_P, component_key(i, j, "SIGMA_P"), computed ? " (from U and TDB_PERIOD)" : "");
+    check(c.SIGMA_T, component_key(i, j, "SIGMA_T"), computed ? " (from U, SIGMA_N, N and GAMMAE)" : "");
+    check(c.U_RESULT, component_key(i, j, "U_RESULT"), computed ? " (from U, SIGMA_N, N and GAMMAE)" : "");
+  }
 }
 
 std::vector<std::string> result_header(const CalucwsrParameters& p, float f, float y) {

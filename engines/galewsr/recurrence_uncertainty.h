@@ -19,6 +19,19 @@ float sigma_n_period_wsr(int32_t n);
 // with N < 1 keep their fields as read.
 void compute_site(TuSite& site, float y, const CalucwsrParameters& p);
 
+// Checks the values the computation needs, naming the key in error stop 2
+// (detail: the control file, the key and its value): RECURRENCE_PERIOD above 1
+// with a finite reduced variate `y` of it; TDB_PERIOD of at least 1 year;
+// TU_SITE_NUM from 1 to kMaxTuSites; in every site up to TU_SITE_NUM, no
+// component N below 0 and at least one component with N >= 1 (a site the
+// control file does not give has none).
+void check_calucwsr_values(const CalucwsrParameters& p, float y, const std::string& control_file);
+
+// After compute_site: every real of the site's row is finite and fits its
+// "%15.7f" field; otherwise error stop 2 naming the field of site i and the
+// keys it comes from.
+void check_site_fields(const TuSite& site, int32_t i, const std::string& control_file);
+
 // Lines 1 to 7 of the result file.
 std::vector<std::string> result_header(const CalucwsrParameters& p, float f, float y);
 // The row of site i (1-based).

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include <filesystem>
+
+#include "common/engine_frame.h"
+#include "common/general.h"
 #include "common/station_history.h"
 #include "common/testkit/testkit.h"
 
@@ -20,14 +24,15 @@ class StationHistory : public ::testing::Test {
   void SetUp() override {
     // The file the desktop program writes for a user-defined site.
     write_file(dir / "101", "101,Base site\r\nUSER_DEFINE_SITE\r\nrem\r\nrem\r\n1951,01,01,35,39.486,139,44.4814,10.0\r\n");
-    // Moves, out of date order, two records on one date, a record that runs
-    // over two lines and one with extra values.
+    // Moves, out of date order, two records on one date, a blank line and a
+    // record with extra values.
     write_file(dir / "102", std::string("   102      Moving station\n") + kHead +
                                 "1960 4 1 30 0 130 0 1\n"
                                 "1950 1 1 31 0 131 0 2\n"
                                 "1970,1,1,32,30,132,30,3\n"
+                                "\n"
                                 "1970,1,1,33,0,133,0,4, 99 99\n"
-                                "1980 6\n 15 34 0 134 0 5\n");
+                                "1980 6 15 34 0 134 0 5\n");
     // Nine records load.
     std::string nine = std::string("103,Nine\n") + kHead;
     for (int k = 1; k <= 9; ++k) nine += std::to_string(1950 + k) + ",1,1," + std::to_string(30 + k) + ",0,135,0,0\n";
@@ -73,7 +78,7 @@ TEST_F(StationHistory, RecordValidAtADate) {
       {1965, 1, 1, 31},    // records are not sorted
       {1970, 1, 1, 33},    // the exact date; of two on one date the later in the file
       {1980, 6, 14, 33},   // a day before the last record
-      {1980, 6, 15, 34},   // the record that ran over two lines
+      {1980, 6, 15, 34},   // the last record
       {2001, 3, 31, 34},
   };
   for (const Case& c : cases) {
@@ -98,6 +103,63 @@ TEST_F(StationHistory, UnknownStationsAnswerMinusOneWithZeroPosition) {
   // A file with its head and no record is loaded: the name is known.
   EXPECT_EQ(goi3_dp(2001, 3, 31, 104).name, "No records               ");
   EXPECT_EQ(goi3_dp(2001, 3, 31, 105).name, std::string(25, ' '));
+}
+
+// The station a run asks for: a file that does not load is named with the
+// line where reading stopped (code 2); what is not a file is not found
+// (code 1). Other stations' damaged files do not stop the run.
+TEST(StationHistoryDamage, TheRunsStationStopsNamingFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string text;  // the file of station 101
+    int code;
+    const char* where;  // expected at the end of the error line
+  };
+  const std::string head = std::string("101,Site\n") + kHead;
+  const Case cases[] = {
+      {"non-numeric value", head + "1951,01,01,3x,0,135,0,0\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"NaN", head + "1951,01,01,35,0,nan,0,0\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"longitude 1e300", head + "1951,01,01,35,0,1e300,0,0\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"latitude off the globe", head + "1951,1,1,35,0,135,0,0\n1990,1,1,89,61,135,0,0\n", 2,
+       "ecode=(5010) [{F}, line 6]"},
+      {"height 1e300", head + "1951,01,01,35,0,135,0,1e300\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"month 13", head + "1951,13,01,35,0,135,0,10\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"year of six digits", head + "195101,01,01,35,0,135,0,10\n", 2, "ecode=(5010) [{F}, line 5]"},
+      {"short row", head + "1951,01,01,35,0\n135,0,10\n", 2, "ecode=(-2) [{F}, line 5]"},
+      {"cut last line", head + "1951,01,01,35,0,135,0,10\n1990,01,01,35,0,13", 2, "ecode=(-2) [{F}, line 6]"},
+      {"no record", head, 2, "ecode=(-1) [{F}, line 4]"},
+      {"head cut short", "101,Site\nrem\n", 2, "ecode=(-1) [{F}, line 2]"},
+      {"empty", "", 2, "ecode=(-1) [{F}, line 1]"},
+      {"letters in the number field", std::string("STATION 101\n") + kHead + "1951,1,1,35,0,135,0,0\n", 2,
+       "ecode=(5010) [{F}, line 1]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir / "101", c.text);
+    write_file(dir / "102", "102,Broken neighbour\n" + std::string(kHead) + "1951,01,01,nan\n");
+    write_file(dir / "103", "103,Neighbour\n" + std::string(kHead) + "1951,01,01,36,0,136,0,0\n");
+    GeneralGroup g;
+    g.OBSFILEPATH = dir.path();
+    load_station_history(g);
+    g.STATION_ID = 101;
+    std::string where = c.where;
+    where.replace(where.find("{F}"), 3, dir / "101");
+    EXPECT_ENGINE_ERROR(require_station_position(g), c.code, ::testing::EndsWith(where));
+    g.STATION_ID = 103;
+    EXPECT_EQ(require_station_position(g).lat_deg, 36.0);
+  }
+  // A folder, and no file at all.
+  TempDir dir;
+  std::filesystem::create_directory(dir / "101");
+  GeneralGroup g;
+  g.OBSFILEPATH = dir.path();
+  load_station_history(g);
+  for (const int32_t station : {101, 102}) {
+    g.STATION_ID = station;
+    EXPECT_ENGINE_ERROR(require_station_position(g), 1,
+                        ::testing::EndsWith("Cannot find file or folder!! [" + goi_station_file(dir.path(), station) + "]"));
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // (empty fields, early slash, continued lines) and the binary layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "common/binary_io.h"
@@ -64,12 +66,13 @@ TEST(TrackFile, IdentifiersAndTheChoiceOfForm) {
 TEST(TrackFile, TextRulesAndDefaults) {
   TempDir dir;
   write_file(dir / "y5101.txt",
-             "51, 1,\n 3 0 0 0 0 0 0\n"                      // header continued on a second line
+             "51, 1, 3 0 0 0 0 0 0\n"
              "8,15,6.0,25.3,135.2,960.0/ rest ignored\n"       // slash after the sixth value
+             "\n"                                               // blank lines are passed over
              "8 16 12 26 136 955 ,, 30 , 12.5 45 99 99\n"      // empty field, extra values
-             "8,17,18.0,27.0\n137.0,950.0,20,40,10,-90\n");  // a point over two lines
+             "8,17,18.0,27.0,137.0,950.0,20,40,10,-90\r\n\n");
   Track t;
-  ASSERT_EQ(read_track(dir / "y5101.txt", t), TrackRead::ok);
+  read_track(dir / "y5101.txt", t);
   EXPECT_EQ(t.header.yy, 51);
   EXPECT_EQ(t.header.n, 3);
   ASSERT_EQ(t.points.size(), 3u);
@@ -90,16 +93,12 @@ TEST(TrackFile, TextRulesAndDefaults) {
   EXPECT_EQ(t.points[2].dir, -90.0);
 }
 
-TEST(TrackFile, BinaryFormAndItsLength) {
+TEST(TrackFile, BinaryForm) {
   TempDir dir;
   write_file(dir / "whole.dat", binary_track(2, 2));
-  write_file(dir / "longer.dat", binary_track(1, 2));  // the count rules; the rest is not read
-  write_file(dir / "short.dat", binary_track(3, 2));
-  write_file(dir / "negative.dat", binary_track(-1, 0));
-  write_file(dir / "cut.dat", binary_track(2, 2).substr(0, 30));
-
+  write_file(dir / "empty.dat", binary_track(0, 0));
   Track t;
-  ASSERT_EQ(read_track(dir / "whole.dat", t), TrackRead::ok);
+  read_track(dir / "whole.dat", t);
   EXPECT_EQ(t.header.extra[0], 7);
   EXPECT_EQ(t.header.extra[5], 9);
   ASSERT_EQ(t.points.size(), 2u);
@@ -109,11 +108,87 @@ TEST(TrackFile, BinaryFormAndItsLength) {
   EXPECT_EQ(t.points[1].pc, 960.0);
   EXPECT_EQ(t.points[1].rm, -1.0);
   EXPECT_EQ(t.points[1].dir, 90.0);
-  ASSERT_EQ(read_track(dir / "longer.dat", t), TrackRead::ok);
-  EXPECT_EQ(t.points.size(), 1u);
-  for (const char* name : {"short.dat", "negative.dat", "cut.dat"}) {
-    EXPECT_EQ(read_track(dir / name, t), TrackRead::short_binary) << name;
-    EXPECT_TRUE(t.points.empty()) << name;
+  read_track(dir / "empty.dat", t);
+  EXPECT_TRUE(t.points.empty());
+}
+
+// Values the reader keeps although they look odd: the text form's defaults,
+// the "not known" marks, the ends of the globe and of the calendar.
+TEST(TrackFile, OddButMeaningfulValuesAreKept) {
+  TempDir dir;
+  write_file(dir / "y0001.txt",
+             "0,99,4,0,0,0,0,0,0\n"
+             "0,0,0,0,0,0,-1,-1,0,0\n"
+             "12,31,24.0,90.0,360.0,9999.99,-999.0,9999.0,-9999.0,-720.0\n"
+             "1,1,0.0,-90.0,-180.0,0,0,0,0,0\n"
+             ",,,,,,,,,,\n");
+  Track t;
+  read_track(dir / "y0001.txt", t);
+  ASSERT_EQ(t.points.size(), 4u);
+  EXPECT_EQ(t.points[1].pc, 9999.99);
+  EXPECT_EQ(t.points[3].dp, -1.0);  // empty fields keep the defaults
+}
+
+// One case per fault: the file and the line (text) or point (binary) are
+// named, and the run stops with code 2 (code 1 for what is not a file).
+TEST(TrackFile, DamagedTracksStopNamingFileAndLine) {
+  const std::string head = "61,3,2,0,0,0,0,0,0\n";
+  const std::string p1 = "9,1,0.0,20.0,150.0,950.0,40,50,20,90\n";
+  struct Case {
+    const char* name;
+    std::string text;  // text track, or binary bytes when it starts with "BIN"
+    int code;
+    const char* where;  // expected at the end of the error line
+  };
+  const auto bin_with = [](std::size_t offset, float v) {
+    std::string b = binary_track(2, 2);
+    unsigned char q[4];
+    store_le_f32(q, v);
+    b.replace(offset, 4, reinterpret_cast<const char*>(q), 4);
+    return b;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"non-numeric point value", head + p1 + "9,1,6.0,2O.0,150.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
+      {"NaN", head + p1 + "9,1,6.0,nan,150.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
+      {"1e300 latitude", head + p1 + "9,1,6.0,1e300,150.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
+      {"-inf pressure", head + "9,1,0.0,20.0,150.0,-inf,40,50,20,90\n" + p1, 2, "ecode=(5010) [{F}, line 2]"},
+      {"negative pressure", head + p1 + "9,1,6.0,20.0,150.0,-950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
+      {"longitude off the globe", head + p1 + "9,1,6.0,20.0,361.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
+      {"month 13", head + p1 + "13,1,6.0,20.0,150.0,950.0,40,50,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
+      {"rm of 1e4 km", head + p1 + "9,1,6.0,20.0,150.0,950.0,40,1e4,20,90\n", 2, "ecode=(5010) [{F}, line 3]"},
+      {"short row", head + "9,1,0.0,20.0,150.0,950.0,40,50,20\n" + p1, 2, "ecode=(-2) [{F}, line 2]"},
+      {"cut last line", head + p1 + "9,1,6.0,20.0,15", 2, "ecode=(-2) [{F}, line 3]"},
+      {"fewer rows than the count", head + p1, 2, "ecode=(-1) [{F}, line 2]"},
+      {"more rows than the count", head + p1 + p1 + p1, 2, "[{F}, line 4]"},
+      {"negative count", "61,3,-2,0,0,0,0,0,0\n", 2, "ecode=(5010) [{F}, line 1]"},
+      {"header year of four digits", "1961,3,0,0,0,0,0,0,0\n", 2, "ecode=(5010) [{F}, line 1]"},
+      {"short header", "61,3\n", 2, "ecode=(-2) [{F}, line 1]"},
+      {"empty file", "", 2, "ecode=(-1) [{F}, line 1]"},
+      {"binary short by a byte", binary_track(2, 2).substr(0, 119), 2, "ecode=(-1) [{F}]"},
+      {"binary cut in its header", binary_track(2, 2).substr(0, 30), 2, "ecode=(-1) [{F}]"},
+      {"binary count below its points", binary_track(1, 2), 2, "file read error!! [{F}]"},
+      {"binary negative count", binary_track(-1, 0), 2, "ecode=(5010) [{F}]"},
+      {"binary NaN rm", bin_with(40 + 40 + 28, std::nanf("")), 2, "ecode=(5010) [{F}, point 2]"},
+      {"binary -inf pressure", bin_with(40 + 20, -inf), 2, "ecode=(5010) [{F}, point 1]"},
+  };
+  TempDir dir;
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool binary = c.text.rfind("BIN", 0) == 0;
+    const std::string path = dir / ("y" + std::to_string(1000 + k++) + (binary ? ".dat" : ".txt"));
+    write_file(path, c.text);
+    std::string where = c.where;
+    where.replace(where.find("{F}"), 3, path);
+    Track t;
+    EXPECT_ENGINE_ERROR(read_track(path, t), c.code, ::testing::EndsWith(where));
+  }
+  // What is not a file is not found: a missing name and a folder.
+  std::filesystem::create_directory(dir / "y2000.txt");
+  for (const std::string path : {dir / "y1999.txt", dir / "y2000.txt"}) {
+    Track t;
+    EXPECT_ENGINE_ERROR(read_track(path, t), 1, ::testing::EndsWith("Cannot find file or folder!! [" + path + "]"));
   }
 }
 

@@ -3,11 +3,15 @@
 // of the typhoon database and the result files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <map>
 #include <string>
 
 #include "gale2/tests/gale2_test_support.h"
+#include "common/binary_io.h"
 #include "common/testkit/testkit.h"
 
 namespace tg::gale2::test {
@@ -132,10 +136,13 @@ TEST(Gale2Run, ClosestApproachAndItsWindow) {
   }
 }
 
-TEST(Gale2Run, EmptyListGivesAnEmptySelection) {
+TEST(Gale2Run, NoTyphoonNearTheStationGivesAnEmptySelection) {
+  // A track far from the station (10N 170E): nothing is selected, a normal
+  // result with the head lines only.
   TempDir dir;
   copy_case(dir / "case");
-  write_file(dir / "case/tdb/typ_list.txt", "");
+  write_file(dir / "case/tdb/typ_list.txt", "6101\n");
+  write_file(dir / "case/tdb/y6101.txt", "61,1,1,0,0,0,0,0,0\n8,16,12.0,10.0,170.0,950.0,40,60,30,90\n");
   ASSERT_EQ(run_case(dir).exit_code, 0);
   EXPECT_EQ(read_file(dir / "case/y2fctl101"), " y2out101\n 35.0 , 135.0\n 500.0 , 985.0\n");
   EXPECT_EQ(read_file(dir / "case/rsim_time101.txt"), "");
@@ -179,25 +186,94 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
     const char* name;
     std::function<void(const TempDir&)> setup;
     int exit_code;
-    std::string line;  // "{D}" stands for the case folder
+    std::string line;
+  };
+  const auto binary_with = [](const TempDir& d, std::size_t offset, float v) {
+    std::string dat = read_file(d / "case/tdb/y6102.dat");
+    unsigned char q[4];
+    store_le_f32(q, v);
+    dat.replace(offset, 4, reinterpret_cast<const char*>(q), 4);
+    write_file(d / "case/tdb/y6102.dat", dat);
   };
   const Case cases[] = {
       {"missing typ_list.txt", [](const TempDir& d) { std::filesystem::remove(d / "case/tdb/typ_list.txt"); }, 1,
        " Cannot find file or folder!! [./tdb/typ_list.txt]"},
+      {"typ_list.txt a folder",
+       [](const TempDir& d) {
+         std::filesystem::remove(d / "case/tdb/typ_list.txt");
+         std::filesystem::create_directory(d / "case/tdb/typ_list.txt");
+       },
+       1, " Cannot find file or folder!! [./tdb/typ_list.txt]"},
+      {"empty typ_list.txt", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", ""); }, 2,
+       " file read error!! ecode=(-1) [./tdb/typ_list.txt, line 1]"},
+      {"blank typ_list.txt", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "\n  \n"); }, 2,
+       " file read error!! ecode=(-1) [./tdb/typ_list.txt, line 2]"},
+      {"identifier not a number", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\nX101\n"); },
+       2, " file read error!! ecode=(5010) [./tdb/typ_list.txt, line 2]"},
+      {"identifier that is a path", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n../x\n"); },
+       2, " file read error!! ecode=(5010) [./tdb/typ_list.txt, line 2]"},
+      {"period without a listed typhoon",
+       [](const TempDir& d) {
+         write_file(d / "case/Gale2.tvi", [] {
+           Tvi t;
+           t.part2_extra = "db_period_begin = 1990\ndb_period_end = 2000\n";
+           return t.text();
+         }());
+       },
+       2, " file read error!! [{D}case/Gale2.tvi, key DB_PERIOD_BEGIN: no typhoon of ./tdb/typ_list.txt in the period]"},
       {"listed track in neither form", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n6104\n"); },
        1, " Cannot find file or folder!! [./tdb/y6104.dat]"},
       {"text track ends early",
        [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,3,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n"); },
-       2, " file read error!! ecode=(-1) [./tdb/y6103.txt]"},
+       2, " file read error!! ecode=(-1) [./tdb/y6103.txt, line 2]"},
+      {"text track with more rows than its count",
+       [](const TempDir& d) {
+         write_file(d / "case/tdb/y6103.txt",
+                    "61,3,1,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n9,1,6.0,20.0,150.0,950.0,40,50,20,90\n");
+       },
+       2, " file read error!! [./tdb/y6103.txt, line 3]"},
       {"text point with a non-number",
        [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,1,0,0,0,0,0,0\n9,1,0.0,2O.0,150.0,950.0,40,50,20,90\n"); },
-       2, " file read error!! ecode=(5010) [./tdb/y6103.txt]"},
+       2, " file read error!! ecode=(5010) [./tdb/y6103.txt, line 2]"},
+      {"text point with -inf pressure",
+       [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,1,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,-inf,40,50,20,90\n"); },
+       2, " file read error!! ecode=(5010) [./tdb/y6103.txt, line 2]"},
       {"text header with a non-number", [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,x,0,0,0,0,0,0\n"); },
-       2, " file read error!! ecode=(5010) [./tdb/y6103.txt]"},
+       2, " file read error!! ecode=(5010) [./tdb/y6103.txt, line 1]"},
       {"text header with a negative count", [](const TempDir& d) { write_file(d / "case/tdb/y6103.txt", "61,3,-2,0,0,0,0,0,0\n"); },
-       2, " file read error!! [./tdb/y6103.txt]"},
-      {"identifier year not a number", [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\nX101\n"); },
-       2, " file read error!! ecode=(5010) [./tdb/typ_list.txt]"},
+       2, " file read error!! ecode=(5010) [./tdb/y6103.txt, line 1]"},
+      {"binary track short by a byte",
+       [](const TempDir& d) {
+         const std::string dat = read_file(d / "case/tdb/y6102.dat");
+         write_file(d / "case/tdb/y6102.dat", dat.substr(0, dat.size() - 1));
+       },
+       2, " file read error!! ecode=(-1) [./tdb/y6102.dat]"},
+      {"binary track with a count above its points",
+       [](const TempDir& d) {
+         std::string dat = read_file(d / "case/tdb/y6102.dat");
+         unsigned char q[4];
+         store_le_i32(q, load_le_i32(reinterpret_cast<const unsigned char*>(dat.data()) + 12) + 1);
+         dat.replace(12, 4, reinterpret_cast<const char*>(q), 4);
+         write_file(d / "case/tdb/y6102.dat", dat);
+       },
+       2, " file read error!! ecode=(-1) [./tdb/y6102.dat]"},
+      {"binary track with a NaN rm", [&](const TempDir& d) { binary_with(d, 40 + 40 * 2 + 28, std::nanf("")); }, 2,
+       " file read error!! ecode=(5010) [./tdb/y6102.dat, point 3]"},
+      {"binary track with -inf pressure",
+       [&](const TempDir& d) { binary_with(d, 40 + 20, -std::numeric_limits<float>::infinity()); }, 2,
+       " file read error!! ecode=(5010) [./tdb/y6102.dat, point 1]"},
+      {"closest approach too wide for its fields",
+       [](const TempDir& d) {
+         write_file(d / "case/tdb/typ_list.txt", "6101\n");
+         write_file(d / "case/tdb/y6101.txt", "61,1,1,0,0,0,0,0,0\n8,16,12.0,35.0,136.0,950.0,-5000,60,30,90\n");
+       },
+       2, " file read error!! ecode=(5010) [./tdb/y6101.txt, point 1]"},
+      {"station record not a number",
+       [](const TempDir& d) { write_file(d / "case/ObsFileT/101", "101,Test site\nx\nrem\nrem\n1951,01,01,35,0.0,nan,0.0,10.0\n"); },
+       2, " file read error!! ecode=(5010) [./ObsFileT/101, line 5]"},
+      {"station latitude 1e300",
+       [](const TempDir& d) { write_file(d / "case/ObsFileT/101", "101,Test site\nx\nrem\nrem\n1951,01,01,1e300,0.0,135,0.0,10.0\n"); },
+       2, " file read error!! ecode=(5010) [./ObsFileT/101, line 5]"},
       {"y2out101 cannot be written",
        [](const TempDir& d) {
          std::filesystem::create_directory(d / "case/y2out");
@@ -212,20 +288,60 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
     c.setup(dir);
     const auto run = run_case(dir);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
-    EXPECT_EQ(last_line(run.output), c.line);
+    std::string line = c.line;
+    if (const auto at = line.find("{D}"); at != std::string::npos) line.replace(at, 3, dir.path());
+    EXPECT_EQ(last_line(run.output), line);
   }
 }
 
-TEST(Gale2Run, ShortBinaryTrackIsSkipped) {
-  TempDir dir;
-  copy_case(dir / "case");
-  std::string dat = read_file(dir / "case/tdb/y6102.dat");
-  write_file(dir / "case/tdb/y6102.dat", dat.substr(0, dat.size() - 1));
-  const auto run = run_case(dir);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
-  const std::string fctl = read_file(dir / "case/y2fctl101");
-  EXPECT_EQ(fctl.find("y6102"), std::string::npos);
-  EXPECT_NE(fctl.find("./tdb/y6810.txt"), std::string::npos);
+// Every file of a run, by name, for the comparison after a failed run.
+std::map<std::string, std::string> results_of(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"y2fctl_list.txt", "y2fctl101", "rsim_time101.txt", "dxlog.txt", "fort.700", "y2out/y2out101"}) {
+    bool ok = false;
+    files[name] = read_file(dir / (std::string("case/") + name), &ok);
+    EXPECT_TRUE(ok) << name;
+  }
+  return files;
+}
+
+TEST(Gale2Run, ResultsSurviveAFailedRun) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> damage;  // one input, read late in the run
+  };
+  const Case cases[] = {
+      {"last listed track with a short row",
+       [](const TempDir& d) { write_file(d / "case/tdb/y6810.txt", "68 10 2 0 0 0 0 0 0\n8,14,0.0,30.0,131.0,990.0,30,50,20,45\n8,14\n"); }},
+      {"last line of the list damaged",
+       [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", read_file(d / "case/tdb/typ_list.txt") + "61x1\n"); }},
+      {"binary track cut",
+       [](const TempDir& d) { write_file(d / "case/tdb/y6102.dat", read_file(d / "case/tdb/y6102.dat").substr(0, 100)); }},
+      {"station record short", [](const TempDir& d) { write_file(d / "case/ObsFileT/101", "101,Test site\nx\nrem\nrem\n1951,01,01,35\n"); }},
+      {"RSIM of 0",
+       [](const TempDir& d) {
+         Tvi t;
+         t.rsim = "0";
+         write_file(d / "case/Gale2.tvi", t.text());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_case(dir / "case");
+    ASSERT_EQ(run_case(dir).exit_code, 0);
+    const auto before = results_of(dir);
+    // A run that exits 0 writes no field it cannot show.
+    for (const auto& [name, text] : before) {
+      EXPECT_EQ(text.find_first_of("*"), std::string::npos) << name;
+      EXPECT_EQ(text.find("nan"), std::string::npos) << name;
+      EXPECT_EQ(text.find("inf"), std::string::npos) << name;
+    }
+    c.damage(dir);
+    const auto run = run_case(dir);
+    EXPECT_NE(run.exit_code, 0) << run.output;
+    EXPECT_EQ(results_of(dir), before);
+  }
 }
 
 }  // namespace

@@ -53,10 +53,6 @@ TEST(DirDs, ResultRowOfSmallSamples) {
       {"direction variance", 500.0f, "1\t1\t1\t30.00\t0.00\n1\t1\t1\t10.00\t0.00\n1\t1\t1\t20.00\t0.00\n",
        "  101\t0.000000000E+00\t0.200000000E+02\t0.100000000E+03\t0.200000000E+01\t0.000000000E+00\t0.000000000E+00\t"
        "0.000000000E+00"},
-      // A header without rows: the means of nothing are written as 0.
-      {"header only", 500.0f, "",
-       "  101\t0.000000000E+00\t0.000000000E+00\t0.000000000E+00\t0.200000000E+01\t0.000000000E+00\t0.000000000E+00\t"
-       "0.000000000E+00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,13 +89,18 @@ TEST(DirDs, OneTyphoonStatistics) {
   EXPECT_EQ(csv[17], ",,,,,,,,-.400000000E+03");
 }
 
-TEST(DirDs, EmptySampleFileWritesNothing) {
-  StepTree t;
-  t.put("step5/correl101.txt", "");
-  t.put("step5/Oc101.txt", kOc);
-  run_dirds(t.run);
-  EXPECT_FALSE(t.has("DirDs/101DirDs.txt"));
-  EXPECT_FALSE(t.has("DirDs/101DirDs.csv"));
+// Without a typhoon (an empty file or its header only) the statistics are
+// not defined: the step stops and the files of an earlier run stay.
+TEST(DirDs, SampleWithoutTyphoonStops) {
+  for (const std::string correl : {std::string(), std::string(kHeader)}) {
+    StepTree t;
+    t.put("step5/correl101.txt", correl);
+    t.put("step5/Oc101.txt", kOc);
+    t.put("DirDs/101DirDs.txt", "earlier\n");
+    EXPECT_ENGINE_ERROR(run_dirds(t.run), 2, "\\[.*step5/correl101.txt: no typhoon in the observed sample\\]");
+    EXPECT_EQ(t.get("DirDs/101DirDs.txt"), "earlier\n");
+    EXPECT_FALSE(t.has("DirDs/101DirDs.csv"));
+  }
 }
 
 TEST(DirDsDeathTest, MissingInputsStopWithCode1) {
@@ -119,21 +120,24 @@ TEST(DirDsDeathTest, UnreadableRowStopsWithCode2) {
   };
   const Case cases[] = {
       {"1\t1\t1\t10.00\t5.00\n1\t1\t1\tx\t5.00\n1\t1\t1\t30.00\t5.00\n", "5010"},
-      {"1\t1\t1\t10.00\t5.00\n1\t1\t1\t20.00\n", "-1"},
+      {"1\t1\t1\t10.00\t5.00\n1\t1\t1\t20.00\n", "-2"},
   };
   for (const Case& c : cases) {
     StepTree t;
     t.put("step5/correl101.txt", std::string(kHeader) + c.rows);
     t.put("step5/Oc101.txt", kOc);
     EXPECT_ERROR_STOP(run_dirds(t.run), 2,
-                      std::string("file read error!! ecode=\\(") + c.status + "\\) \\[.*/step5/correl101.txt\\]");
+                      std::string("file read error!! ecode=\\(") + c.status + "\\) \\[.*/step5/correl101.txt, line 3\\]");
     EXPECT_FALSE(t.has("DirDs/101DirDs.txt"));
   }
   // The same for an occurrence-rate file without its value line.
   StepTree t;
   t.put("step5/correl101.txt", fixture("dirds/correl101.txt"));
   t.put("step5/Oc101.txt", " Oc\n");
-  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(-1\\) \\[.*/step5/Oc101.txt\\]");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(-1\\) \\[.*/step5/Oc101.txt, line 1\\]");
+  // A negative rate.
+  t.put("step5/Oc101.txt", " Oc\n -2.0000\n");
+  EXPECT_ERROR_STOP(run_dirds(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/step5/Oc101.txt, line 2\\]");
 }
 
 }  // namespace

@@ -48,11 +48,30 @@ TEST(Eigen, OneTyphoon) {
   EXPECT_EQ(run.read("trace_eigenv.txt").find(" dp\n --- 平均値"), run.read("trace_eigenv.txt").find('\n') + 1);
 }
 
-TEST(Eigen, UnreadableRowLeavesZerosButCountsInN) {
-  // Rows 2 and 3 stay zero after the unreadable row 2; every mean is divided by 3.
-  EigenRun run(kHeader + "1.5 0.3 0.6 150.00 120.00\n1.4 x 0.5 10 10\n1.3 0.2 0.4 20 20\n");
-  const std::string e = run.read("Z-Ck/101e.txt");
-  EXPECT_EQ(e.substr(0, e.find("    5")), "    1\n 平均値\n    0.5000     0.1000     0.2000     0.5000     0.1000\n");
+// A row that cannot be read stops the step with its line; the files of an
+// earlier run, the trace included, stay as they were.
+TEST(Eigen, UnreadableRowStopsBeforeAnythingIsWritten) {
+  struct Case {
+    std::string rows;
+    std::string pattern;
+  };
+  const Case cases[] = {
+      {"1.5 0.3 0.6 150.00 120.00\n1.4 x 0.5 10 10\n1.3 0.2 0.4 20 20\n", "ecode=\\(5010\\) \\[.*step5/correl101.txt, line 3\\]"},
+      {"1.5 0.3 0.6 150.00 120.00\n1.4 nan 0.5 10 10\n1.3 0.2 0.4 20 20\n", "ecode=\\(5010\\) \\[.*correl101.txt, line 3\\]"},
+      {"1.5 0.3 0.6 150.00 120.00\n1.4 0.5 10 10\n1.3 0.2 0.4 20 20\n", "ecode=\\(-2\\) \\[.*correl101.txt, line 3\\]"},
+      {"1.5 0.3 0.6 150.00 120.00\n1.3 0.2 0.4 20", "ecode=\\(-2\\) \\[.*correl101.txt, line 3\\]"},
+  };
+  for (const Case& c : cases) {
+    tt::TempDir dir;
+    tt::write_file(dir / "step5/correl101.txt", kHeader + c.rows);
+    for (const char* file : {"Z-Ck/101z.txt", "Z-Ck/101-keep.txt", "Z-Ck/101e.txt", "trace_eigenv.txt"}) {
+      tt::write_file(dir / file, "earlier\n");
+    }
+    EXPECT_ENGINE_ERROR(eigenv("101", dir / "step5/", dir / "Z-Ck/", dir.path()), 2, c.pattern);
+    for (const char* file : {"Z-Ck/101z.txt", "Z-Ck/101-keep.txt", "Z-Ck/101e.txt", "trace_eigenv.txt"}) {
+      EXPECT_EQ(tt::read_file(dir / file), "earlier\n") << file;
+    }
+  }
 }
 
 // No typhoon, and a covariance that is not a number: the run stops with a

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,31 @@ using namespace tg::gale3::testing;
 namespace tt = tg::testing;
 
 namespace {
+
+// Every file under `root` (relative path → bytes), folders left out.
+std::map<std::string, std::string> tree_files(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      files[std::filesystem::relative(entry.path(), root).string()] = tt::read_file(entry.path().string());
+    }
+  }
+  return files;
+}
+
+// Names of the files that differ between two trees.
+std::vector<std::string> changed_files(const std::map<std::string, std::string>& a,
+                                       const std::map<std::string, std::string>& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a) {
+    const auto it = b.find(name);
+    if (it == b.end() || it->second != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : b) {
+    if (!a.contains(name)) names.push_back(name);
+  }
+  return names;
+}
 
 std::vector<std::string> plan_names(const Part3Parameters& p) {
   std::vector<std::string> names;
@@ -107,15 +136,19 @@ TEST(Gale3Engine, PeriodAndYearSlotLimits) {
   // Years 00 and 99 in turn: each change moves the year slot by 99 or 1.
   std::string alternating = y2out_header();
   for (int i = 0; i < 22; ++i) alternating += y2out_row(i % 2 == 0 ? 0 : 99, i + 1, 40, 50, 20, 10, 100, i + 1);
+  const std::string one = std::string(y2out_header()) + y2out_row(61, 1, 40, 50, 20, 10, 100, 1);
   struct Case {
     std::string period;
     std::string list;
     std::string named;
   };
   const Case cases[] = {
-      {"db_period_begin = 2007\ndb_period_end = 2006", y2out_header(), "Gale3.tvi]"},
-      {"db_period_begin = 1000\ndb_period_end = 2000", y2out_header(), "Gale3.tvi]"},
-      {"db_period_begin = 1961\ndb_period_end = 2007", alternating, "y2out/y2out101]"},
+      {"db_period_begin = 2007\ndb_period_end = 2006", one,
+       "Gale3.tvi: DB_PERIOD_BEGIN = 2007, DB_PERIOD_END = 2006: the period must span 1 to 1000 years]"},
+      {"db_period_begin = 1000\ndb_period_end = 2000", one,
+       "Gale3.tvi: DB_PERIOD_BEGIN = 1000, DB_PERIOD_END = 2000: the period must span 1 to 1000 years]"},
+      {"db_period_begin = 1961\ndb_period_end = 2007", alternating,
+       "y2out/y2out101: typhoons of more years than DB_PERIOD_BEGIN to DB_PERIOD_END (47 years), line 3]"},
   };
   for (const Case& c : cases) {
     Gale3Case gc;
@@ -128,9 +161,93 @@ TEST(Gale3Engine, PeriodAndYearSlotLimits) {
   }
   // A thousand years fit.
   Gale3Case gc;
-  gc.file("y2out/y2out101", y2out_header());
+  gc.file("y2out/y2out101", one);
   gc.control("Use_ODM = .true.\nis_MakefileX1X2 = .true.\ndb_period_begin = 1000\ndb_period_end = 1999");
   EXPECT_EQ(gc.run().exit_code, 0);
+}
+
+// Values the run cannot use stop it before anything is written, naming the
+// key; the bounds themselves and values of steps that do not run are taken.
+TEST(Gale3Engine, ControlValuesOutOfRange) {
+  struct Case {
+    const char* entries;
+    int exit_code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Simu_year = 0", 2, "Gale3.tvi: SIMU_YEAR = 0: must be 1 to 99999]"},
+      {"Simu_year = -5", 2, "Gale3.tvi: SIMU_YEAR = -5: must be 1 to 99999]"},
+      {"Simu_year = 2147483647", 2, "Gale3.tvi: SIMU_YEAR = 2147483647: must be 1 to 99999]"},
+      {"Simu_year = 100000", 2, "Gale3.tvi: SIMU_YEAR = 100000: must be 1 to 99999]"},
+      {"Simu_year = 10\nds_min = 0", 2, "Gale3.tvi: DS_MIN = 0: must be above 0 and at most 20000 km]"},
+      {"Simu_year = 10\nds_min = -500", 2, "Gale3.tvi: DS_MIN = -500: must be above 0 and at most 20000 km]"},
+      {"Simu_year = 10\nds_min = 1e30", 2, "Gale3.tvi: DS_MIN = 1e+30: must be above 0 and at most 20000 km]"},
+      // The decomposition path without its simulation takes any year count.
+      {"Use_ODM = .true.\nSimu_year = 0", 0, ""},
+      {"Use_ODM = .true.\nSimu_year = 0\nds_min = -1", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Gale3Case gc;
+    gc.control(std::string("ResultPath = 'R\\'\n") + c.entries);
+    const auto r = gc.run();
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.entries << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
+    if (c.exit_code != 0) EXPECT_FALSE(gc.exists("R")) << c.entries;
+  }
+}
+
+// A case folder holds the results of a complete run; a second run whose input
+// is broken where it is read late stops with a non-zero code and leaves every
+// result of the first run byte for byte.
+TEST(Gale3Engine, ResultsSurviveAFailedRun) {
+  const std::string all_steps =
+      "ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\nis_Eigenv = .true.\n"
+      "is_Modify = .true.\nSimu_year = 20\n";
+  const std::string list = fixture("odm/y2out101");
+  std::string cut_list = list;
+  cut_list.resize(cut_list.size() - 30);  // the last row ends in the middle
+  std::string nan_list = list;
+  nan_list.replace(nan_list.rfind("  65.39,"), 7, "    NaN");  // dp of the last typhoon
+  struct Case {
+    const char* name;
+    std::string entries;
+    std::function<void(const Gale3Case&)> damage;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"last row cut", all_steps, [&](const Gale3Case& gc) { gc.file("y2out/y2out101", cut_list); }, 2},
+      {"NaN in the last row", all_steps, [&](const Gale3Case& gc) { gc.file("y2out/y2out101", nan_list); }, 2},
+      {"no typhoon selected", all_steps, [](const Gale3Case& gc) { gc.file("y2out/y2out101", y2out_header()); }, 2},
+      {"list is a folder", all_steps,
+       [](const Gale3Case& gc) {
+         std::remove((gc / "y2out/y2out101").c_str());
+         gc.file("y2out/y2out101/x", "");
+       },
+       1},
+      {"list missing", all_steps, [](const Gale3Case& gc) { std::remove((gc / "y2out/y2out101").c_str()); }, 1},
+      {"no simulated year", all_steps + "Simu_year = 0\n", nullptr, 2},
+      {"reversed period", all_steps + "db_period_begin = 2008\n", nullptr, 2},
+      // Without the sample step the rate is read from the earlier run's file.
+      {"negative rate", "ResultPath = '.\\Result_Part3\\'\nSimu_year = 20\n",
+       [](const Gale3Case& gc) { gc.file("Result_Part3/step5/Oc101.txt", " Oc\n -0.2979\n"); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gale3Case gc;
+    gc.file("y2out/y2out101", list);
+    gc.control(all_steps);
+    const auto first = gc.run();
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    // The independent path's rows too, so that both simulations have results.
+    gc.control("ResultPath = '.\\Result_Part3\\'\nSimu_year = 20\n");
+    ASSERT_EQ(gc.run().exit_code, 0);
+    if (c.damage) c.damage(gc);
+    gc.control(c.entries);
+    const std::map<std::string, std::string> before = tree_files(gc / "");
+    const auto r = gc.run();
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    EXPECT_EQ(changed_files(before, tree_files(gc / "")), std::vector<std::string>{}) << r.output;
+  }
 }
 
 TEST(Gale3Engine, MissingListStopsWithCode1) {
@@ -145,7 +262,7 @@ TEST(Gale3Engine, MissingListStopsWithCode1) {
 TEST(Gale3Engine, DecompositionChainFiles) {
   Gale3Case gc;
   gc.file("y2out/y2out101", fixture("odm/y2out101"));
-  gc.control("ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\nis_Eigenv = .true.");
+  gc.control("ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nis_MakefileX1X2 = .true.\nis_Eigenv = .true.\nSimu_year = 10");
   const auto r = gc.run();  // the steps after the mixed-model table are not checked here
   for (const char* file : {"step5/correl101.txt", "step5/Oc101.txt", "Z-Ck/101z.txt", "Z-Ck/101-keep.txt",
                            "Z-Ck/101e.txt", "Z-Ck/Mixed101_z1.txt", "Z-Ck/Mixed101_z2.txt", "Z-Ck/Mixed101_z3.txt",

@@ -51,11 +51,13 @@ TEST(NonOdmPara, EqualDirectionsGiveDeviationZero) {
   EXPECT_EQ(lines[4], "   0.00000  33.30000   0.00000   0.00000   0.00000");
 }
 
-TEST(NonOdmPara, EmptySampleWritesNothing) {
+// An empty sample would leave the simulation the models of an earlier run.
+TEST(NonOdmPara, EmptySampleStopsAndWritesNothing) {
   StepTree t;
   t.put("X-Ck/101x.txt", "");
-  nonODMpara(t.run);
-  EXPECT_FALSE(t.has("nonODMonly/101nonODMpara.txt"));
+  t.put("nonODMonly/101nonODMpara.txt", "earlier\n");
+  EXPECT_ENGINE_ERROR(nonODMpara(t.run), 2, "file read error!! \\[.*X-Ck/101x.txt: no typhoon in the observed sample\\]");
+  EXPECT_EQ(t.get("nonODMonly/101nonODMpara.txt"), "earlier\n");
   EXPECT_FALSE(t.has("nonODMonly/logfile/logF.txt"));
 }
 
@@ -66,8 +68,44 @@ TEST(NonOdmParaDeathTest, SampleFileErrors) {
   std::string sample = fixture("nonodmpara/101x.txt");
   sample.replace(sample.find("95.00"), 5, "9x.00");
   t.put("X-Ck/101x.txt", sample);
-  EXPECT_ERROR_STOP(nonODMpara(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt\\]");
+  EXPECT_ERROR_STOP(nonODMpara(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt, line 2\\]");
   EXPECT_FALSE(t.has("nonODMonly/101nonODMpara.txt"));
+}
+
+// The observed-sample reader of the fitting steps: every fault stops the run
+// with the file and the line, and the parameter file of an earlier run stays.
+TEST(NonOdmParaDeathTest, SampleFileFaultTable) {
+  const std::string good = fixture("nonodmpara/101x.txt");
+  const std::size_t line2 = good.find('\n') + 1;
+  struct Case {
+    const char* name;
+    std::string sample;  // empty with `folder`
+    int exit_code;
+    std::string pattern;
+    bool folder = false;
+  };
+  const Case cases[] = {
+      {"non-numeric", std::string(good).replace(line2, 11, "x"), 2, "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
+      {"NaN", std::string(good).replace(line2, 11, "NaN"), 2, "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
+      {"1e300", std::string(good).replace(line2, 11, "1e300"), 2, "ecode=\\(5010\\) \\[.*X-Ck/101x.txt, line 2\\]"},
+      {"short row", std::string(good).replace(good.find('\t', line2), good.find('\n', line2) - good.find('\t', line2), ""), 2,
+       "ecode=\\(-2\\) \\[.*X-Ck/101x.txt, line 2\\]"},
+      {"cut line", good.substr(0, good.size() - 8), 2, "ecode=\\(-2\\) \\[.*X-Ck/101x.txt, line [0-9]+\\]"},
+      {"empty", "", 2, "\\[.*X-Ck/101x.txt: no typhoon in the observed sample\\]"},
+      {"folder", "", 1, "Cannot find file or folder!!.*\\[.*X-Ck/101x.txt\\]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepTree t;
+    if (c.folder) {
+      t.put("X-Ck/101x.txt/x", "");
+    } else {
+      t.put("X-Ck/101x.txt", c.sample);
+    }
+    t.put("nonODMonly/101nonODMpara.txt", "earlier\n");
+    EXPECT_ENGINE_ERROR(nonODMpara(t.run), c.exit_code, c.pattern);
+    EXPECT_EQ(t.get("nonODMonly/101nonODMpara.txt"), "earlier\n");
+  }
 }
 
 TEST(MixedModelFit, ErfR8FollowsTheErrorFunction) {

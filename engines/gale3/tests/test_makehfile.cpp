@@ -50,43 +50,45 @@ TEST(MakeHFile, TakesTheFirstDataLineWhateverItsStation) {
 
 // Each failure names its file; the model file keeps the lines written before.
 TEST(MakeHFileDeathTest, InputFailures) {
-  const std::vector<std::string> h = split_lines(fixture("makehfile/h101.txt"));
   struct Case {
     const char* name;
     const char* file;      // the input replaced
     const char* contents;  // nullptr: removed
     int exit_code;
     std::string pattern;
-    std::size_t model_lines;
   };
   const Case cases[] = {
-      {"DirDs missing", "DirDs/101DirDs.txt", nullptr, 1, "Cannot find file or folder!!.*\\[.*/DirDs/101DirDs.txt\\]",
-       0},
+      {"DirDs missing", "DirDs/101DirDs.txt", nullptr, 1, "Cannot find file or folder!!.*\\[.*/DirDs/101DirDs.txt\\]"},
       {"no data line", "DirDs/101DirDs.txt", "\tDs\tDir\tDir\t発生頻度\t\t\t\n\ta\ta\tb\tOc\t\t\t\n", 255,
-       "error!! ecode=\\(-1\\) \\[Specified ID is not found\\. \\[.*/DirDs/101DirDs.txt\\]\\]", 0},
-      {"margins missing", "Z-Ck/Mixed101.txt", nullptr, 1, "Cannot find file or folder!!.*\\[.*/Z-Ck/mixed101.txt\\]",
-       1},
+       "error!! ecode=\\(-1\\) \\[Specified ID is not found\\. \\[.*/DirDs/101DirDs.txt\\]\\]"},
+      {"margins missing", "Z-Ck/Mixed101.txt", nullptr, 1, "Cannot find file or folder!!.*\\[.*/Z-Ck/mixed101.txt\\]"},
       {"margin row short", "Z-Ck/Mixed101.txt", " , an, bn, au, bu, k\nz1,1,2,3,4,5\nz2,1,2\n", 2,
-       "file read error!! ecode=\\(-1\\) \\[.*/Z-Ck/mixed101.txt\\]", 1},
+       "file read error!! ecode=\\(-2\\) \\[.*/Z-Ck/[Mm]ixed101.txt, line 3\\]"},
+      {"margins cut", "Z-Ck/Mixed101.txt", " , an, bn, au, bu, k\nz1,1,2,3,4,5\n", 2,
+       "file read error!! ecode=\\(-1\\) \\[.*/Z-Ck/[Mm]ixed101.txt, line 2\\]"},
       {"matrix missing", "step4/matrix101.txt", nullptr, 1,
-       "Cannot find file or folder!!.*\\[.*/step4/matrix101.txt\\]", 6},
+       "Cannot find file or folder!!.*\\[.*/step4/matrix101.txt\\]"},
       {"matrix row bad", "step4/matrix101.txt", " Averagevalue\n1 2 3 4 5\n Inverse Matrix\n1 0 0 0 0\n0 1 x 0 0\n", 2,
-       "file read error!! ecode=\\(5010\\) \\[.*/step4/matrix101.txt\\]", 11},
+       "file read error!! ecode=\\(5010\\) \\[.*/step4/matrix101.txt, line 5\\]"},
+      {"matrix row short", "step4/matrix101.txt", " Averagevalue\n1 2 3 4\n5\n Inverse Matrix\n1 0 0 0 0\n", 2,
+       "file read error!! ecode=\\(-2\\) \\[.*/step4/matrix101.txt, line 2\\]"},
+      {"matrix is a folder", "step4/matrix101.txt/x", "", 1,
+       "Cannot find file or folder!!.*\\[.*/step4/matrix101.txt\\]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StepTree t;
     put_inputs(t);
+    if (std::string(c.file).ends_with("/x")) ::remove(t.at("step4/matrix101.txt").c_str());
     if (c.contents == nullptr) {
       ::remove(t.at(c.file).c_str());
     } else {
       t.put(c.file, c.contents);
     }
+    t.put("step4/h101.txt", "earlier\n");
     EXPECT_ERROR_STOP(run_makehfile(t.run), c.exit_code, c.pattern);
-    const std::vector<std::string> written = split_lines(t.get("step4/h101.txt"));
-    ASSERT_EQ(written.size(), c.model_lines);
-    // Line 1 and the margins stand as in a full run.
-    for (std::size_t i = 0; i < std::min<std::size_t>(c.model_lines, 7); ++i) EXPECT_EQ(written[i], h[i]) << i;
+    // The model file of an earlier run stays.
+    EXPECT_EQ(t.get("step4/h101.txt"), "earlier\n");
   }
 }
 

@@ -53,14 +53,40 @@ TEST(Marginal, ThreeTyphoonsOnThreePapers) {
   EXPECT_EQ(run_marginal(dir, head + rows[2] + rows[0] + rows[1]), expected);
 }
 
-TEST(Marginal, KeepFileWithoutDataGivesZeroLines) {
+TEST(Marginal, OneTyphoonGivesZeroLines) {
   std::string zeros;
   for (int i = 1; i <= 5; ++i) zeros += std::string(i < 5 ? "k=    1.0000\n" : "k=    0.0000\n") + kLabel + kZeros + kZeros;
-  // One typhoon (count 1, no data line), a count of 0, and a short data row.
-  for (const std::string keep : {"    1\n z1 z2 z3 z4 z5\n", "    0\n z1 z2 z3 z4 z5\n",
-                                 "    2\n z1 z2 z3 z4 z5\n    0.1 0.2 0.3 0.4 0.5\n    0.1 0.2\n"}) {
+  // The decomposition writes one typhoon as its count and label only.
+  tt::TempDir dir;
+  EXPECT_EQ(run_marginal(dir, "    1\n z1 z2 z3 z4 z5\n"), zeros);
+}
+
+// A keep file that cannot be read stops the step with its line, and the
+// margins of an earlier run stay.
+TEST(Marginal, UnreadableKeepFileStops) {
+  struct Case {
+    std::string keep;
+    std::string pattern;
+  };
+  const Case cases[] = {
+      {"    0\n z1 z2 z3 z4 z5\n", "ecode=\\(5010\\) \\[.*Z-Ck/101-keep.txt, line 1\\]"},
+      {"   two\n z1 z2 z3 z4 z5\n", "ecode=\\(5010\\) \\[.*101-keep.txt, line 1\\]"},
+      {"", "ecode=\\(-1\\) \\[.*101-keep.txt\\]"},
+      {"    2\n z1 z2 z3 z4 z5\n    0.1 0.2 0.3 0.4 0.5\n    0.1 0.2\n", "ecode=\\(-2\\) \\[.*101-keep.txt, line 4\\]"},
+      {"    2\n z1 z2 z3 z4 z5\n    0.1 0.2 0.3 0.4 0.5\n    0.1 0.2 1e999 0.4 0.5\n", "ecode=\\(5010\\) \\[.*101-keep.txt, line 4\\]"},
+      {"    3\n z1 z2 z3 z4 z5\n    0.1 0.2 0.3 0.4 0.5\n    0.1 0.2 0.3 0.4 0.5\n", "ecode=\\(-1\\) \\[.*101-keep.txt, line 4\\]"},
+  };
+  for (const Case& c : cases) {
     tt::TempDir dir;
-    EXPECT_EQ(run_marginal(dir, keep), zeros) << keep;
+    tt::write_file(dir / "Z-Ck/101-keep.txt", c.keep);
+    tt::write_file(dir / "Z-Ck/Mixed101_z1.txt", "earlier\n");
+    ::testing::internal::CaptureStdout();
+    const tt::CaughtError caught = tt::catch_error([&] { MPDF_z("101", dir / "Z-Ck/", dir.path()); });
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(caught.exit_code, 2) << c.keep;
+    EXPECT_THAT(caught.text, ::testing::ContainsRegex(c.pattern)) << c.keep;
+    EXPECT_EQ(tt::read_file(dir / "Z-Ck/Mixed101_z1.txt"), "earlier\n");
+    EXPECT_FALSE(tt::exists(dir / "trace_MPDF_z.txt"));
   }
 }
 

@@ -66,9 +66,9 @@ TEST(MatrixFile, ShortOrMalformedInputStopsWithoutMatrix) {
     std::string pattern;
   };
   const Case cases[] = {
-      {block(1, "平均値", kMean), 2, "file read error!! ecode=\\(-1\\) \\[.*Z-Ck/101e.txt\\]"},
-      {e_file().substr(0, e_file().size() - 20), 2, "file read error!! ecode=\\(-1\\) \\[.*Z-Ck/101e.txt\\]"},
-      {e_file(4), 2, "file read error!! \\[.*Z-Ck/101e.txt\\]"},
+      {block(1, "平均値", kMean), 2, "file read error!! ecode=\\(-1\\) \\[.*Z-Ck/101e.txt, line 3\\]"},
+      {e_file().substr(0, e_file().size() - 20), 2, "file read error!! ecode=\\(-1\\) \\[.*Z-Ck/101e.txt, line 20\\]"},
+      {e_file(4), 2, "file read error!! \\[.*Z-Ck/101e.txt, line 14\\]"},  // the count line of the eigenvectors
       {"", 2, "file read error!!"},
   };
   for (const Case& c : cases) {

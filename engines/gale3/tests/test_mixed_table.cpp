@@ -51,20 +51,44 @@ TEST(MixedTable, GathersTheFiveVariables) {
   EXPECT_EQ(run_table(dir), kHeader + kRows[0] + kRows[1] + kRows[2] + kRows[3] + kRows[4]);
 }
 
-TEST(MixedTable, UnreadableSourceEndsTheTable) {
-  tt::TempDir dir;
-  write_sources(dir);
-  // Line 3 with two numbers takes the third from line 4, so the intercepts
-  // run out: the table ends before z3.
-  tt::write_file(dir / "Z-Ck/Mixed101_z3.txt",
-                 "k=    1.0000\n label\n0.1E+01,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n");
-  EXPECT_EQ(run_table(dir), kHeader + kRows[0] + kRows[1]);
+// A source that cannot be read stops the run with its file and line, and the
+// table of an earlier run stays as it was.
+TEST(MixedTable, UnreadableSourceStopsBeforeTheTableIsReplaced) {
+  const std::string earlier = "table of an earlier run\n";
+  struct Case {
+    const char* name;
+    const char* source;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"short row", "k=    1.0000\n label\n0.1E+01,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n", "ecode=\\(-2\\) .*z3.txt, line 3\\]"},
+      {"non-numeric", "k=    1.0000\n label\n0.1E+01,x,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n", "ecode=\\(5010\\) .*z3.txt, line 3\\]"},
+      {"NaN", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\nnan,0.4E+01,0.5E+01\n", "ecode=\\(5010\\) .*z3.txt, line 4\\]"},
+      {"1e999", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n1e999,0.4E+01,0.5E+01\n", "ecode=\\(5010\\) .*z3.txt, line 4\\]"},
+      {"cut line", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n0.3E+01,0.4", "ecode=\\(-2\\) .*z3.txt, line 4\\]"},
+      {"cut file", "k=    1.0000\n label\n0.1E+01,0.2E+01,0.2E+01\n", "ecode=\\(-1\\) .*z3.txt, line 3\\]"},
+      {"bad weight", "k=   one\n label\n0.1E+01,0.2E+01,0.2E+01\n0.3E+01,0.4E+01,0.5E+01\n", "ecode=\\(5010\\) .*z3.txt, line 1\\]"},
+      {"empty", "", "ecode=\\(-1\\) .*z3.txt\\]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    write_sources(dir);
+    tt::write_file(dir / "Z-Ck/Mixed101.txt", earlier);
+    tt::write_file(dir / "Z-Ck/Mixed101_z3.txt", c.source);
+    EXPECT_ENGINE_ERROR(mixed_param("101", dir / "Z-Ck/"), 2, c.error);
+    EXPECT_EQ(tt::read_file(dir / "Z-Ck/Mixed101.txt"), earlier);
+  }
 }
 
-TEST(MixedTable, MissingSourceStopsAfterTheRowsBefore) {
-  tt::TempDir dir;
-  write_sources(dir);
-  std::remove((dir / "Z-Ck/Mixed101_z3.txt").c_str());
-  EXPECT_ENGINE_ERROR(mixed_param("101", dir / "Z-Ck/"), 1, "Cannot find file or folder!! ecode=\\(2\\) \\[.*Z-Ck/Mixed101_z3.txt\\]");
-  EXPECT_EQ(tt::read_file(dir / "Z-Ck/Mixed101.txt"), kHeader + kRows[0] + kRows[1]);
+TEST(MixedTable, MissingOrFolderSourceStopsBeforeTheTableIsReplaced) {
+  for (const bool folder : {false, true}) {
+    tt::TempDir dir;
+    write_sources(dir);
+    tt::write_file(dir / "Z-Ck/Mixed101.txt", "earlier\n");
+    std::remove((dir / "Z-Ck/Mixed101_z3.txt").c_str());
+    if (folder) tt::write_file(dir / "Z-Ck/Mixed101_z3.txt/x", "");
+    EXPECT_ENGINE_ERROR(mixed_param("101", dir / "Z-Ck/"), 1, "Cannot find file or folder!! .*\\[.*Z-Ck/Mixed101_z3.txt\\]");
+    EXPECT_EQ(tt::read_file(dir / "Z-Ck/Mixed101.txt"), "earlier\n");
+  }
 }

@@ -268,13 +268,21 @@ TEST(OdmSimulationDeathTest, FailuresStopWithTheirCodes) {
   }
   {
     // A rate beyond the table: exit 255 before any count is written; the
-    // rows of an earlier run are gone.
+    // rows of an earlier run stay.
     SimTree tree;
     tree.put("step4/h101.txt", h_file(plain_model(45.5)));
     tree.put("modified/dprma101.txt", "old\n");
     EXPECT_STOP(odm_simulation(tree.run, 10, tree.at("step4/")), 255, "ERRORp1 in poiss");
-    EXPECT_EQ(tree.get("modified/dprma101.txt"), "");
+    EXPECT_EQ(tree.get("modified/dprma101.txt"), "old\n");
     EXPECT_FALSE(tree.has("TyphoonNumber101.txt"));
+  }
+  {
+    // A negative rate would give every year 0 typhoons.
+    SimTree tree;
+    tree.put("step4/h101.txt", h_file(plain_model(-2.0)));
+    tree.put("modified/dprma101.txt", "old\n");
+    EXPECT_ENGINE_ERROR(odm_simulation(tree.run, 10, tree.at("step4/")), 2, "ecode=\\(5010\\) \\[.*step4/h101.txt, line 1\\]");
+    EXPECT_EQ(tree.get("modified/dprma101.txt"), "old\n");
   }
 }
 

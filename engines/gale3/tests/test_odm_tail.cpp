@@ -19,7 +19,7 @@ TEST(Gale3Engine, DecompositionPathWritesTheSiteModel) {
   gc.file("y2out/y2out101", fixture("odm/y2out101"));
   gc.control(
       "ResultPath = '.\\Result_Part3\\'\nUse_ODM = .true.\nOption_Mixed = .true.\nis_MakefileX1X2 = .true.\n"
-      "is_Eigenv = .true.\nis_ZFileCheck = .true.");
+      "is_Eigenv = .true.\nis_ZFileCheck = .true.\nSimu_year = 10");
   const auto r = gc.run();  // the simulation after the site model file is not checked here
   for (const char* file : {"DirDs/101DirDs.txt", "DirDs/101DirDs.csv", "Z-Ck/101zfilecheck.txt",
                            "nonODMonly/101nonODMpara.txt", "nonODMonly/logfile/logF.txt", "step4/h101.txt"}) {

@@ -75,11 +75,11 @@ TEST(ZFileCheck, DirectionModelFromTheDirDsFile) {
   }
 }
 
-TEST(ZFileCheck, EmptySampleLeavesAnEarlierFile) {
+TEST(ZFileCheck, EmptySampleStopsAndLeavesAnEarlierFile) {
   StepTree t;
   t.put("X-Ck/101x.txt", "");
   t.put("Z-Ck/101zfilecheck.txt", "earlier run\n");
-  run_zfilecheck(t.run);
+  EXPECT_ENGINE_ERROR(run_zfilecheck(t.run), 2, "\\[.*X-Ck/101x.txt: no typhoon in the observed sample\\]");
   EXPECT_EQ(t.get("Z-Ck/101zfilecheck.txt"), "earlier run\n");
 }
 
@@ -88,7 +88,7 @@ TEST(ZFileCheckDeathTest, SampleFileErrors) {
   EXPECT_ERROR_STOP(run_zfilecheck(t.run), 1, "Cannot find file or folder!!.*\\[.*/X-Ck/101x.txt\\]");
   // A line that cannot be read stops the run instead of fitting unset rows.
   t.put("X-Ck/101x.txt", "1.3\t1.7\t1.4\t90.00\t10.00\n1.4\t1.7\t1.4\t9O.00\t10.00\n1.5\t1.8\t1.5\t90.00\t10.00\n");
-  EXPECT_ERROR_STOP(run_zfilecheck(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt\\]");
+  EXPECT_ERROR_STOP(run_zfilecheck(t.run), 2, "file read error!! ecode=\\(5010\\) \\[.*/X-Ck/101x.txt, line 2\\]");
   EXPECT_FALSE(t.has("Z-Ck/101zfilecheck.txt"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -52,6 +53,35 @@ TEST(RowFormat, FixedFieldsMatchCommonWriter) {
   check_values<12, 6>(rng);
   check_values<7, 3>(rng);
   check_values<10, 2>(rng);
+}
+
+// The time-history field E12.5 of single-precision values.
+TEST(RowFormat, ExponentFieldsMatchCommonWriter) {
+  const auto same = [](double v) {
+    char buf[16];
+    put_e<12, 5>(buf, v);
+    ASSERT_EQ(std::string(buf, 12), fmt_e(v, 12, 5)) << "value " << fmt_e(v, 25, 17);
+  };
+  // Exact decimal ties of the fifth digit (33/32 = 1.03125, 999995, 99999.5),
+  // carries into the next power of ten, zeros, the ends of the fast range and
+  // values beyond it.
+  const double special[] = {0.0, -0.0, 1.03125, -1.03125, 999995.0, 99999.5, 0.999995f, 9.99995f,
+                            0.0999999f, 99999.9f, 1.0, 0.1, 10.0, 1e-12, 9.99e-13, 1e15, 1e20, -1e-20,
+                            1e-45f, 3.4e38f, std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                            0.16666667f, 35.5f, 135.25f, -150.0f};
+  for (double v : special) same(v);
+  // Random single-precision bit patterns over the whole range, and values of
+  // the sizes a time history holds.
+  std::mt19937 rng(20261217);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int i = 0; i < 300000; ++i) {
+    const uint32_t bits = static_cast<uint32_t>(rng());
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    same(f);
+    same(static_cast<float>((i & 1 ? -1000.0f : 1000.0f) * unit(rng)));
+  }
 }
 
 TEST(RowFormat, IntegerFieldsMatchCommonWriter) {

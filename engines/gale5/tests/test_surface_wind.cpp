@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,59 @@ TEST(SurfaceWindRandom, WholeStepDrawsItsDeviate) {
   site_step(gradient_step(kStation, kTyphoon), again, out.ranN, ref);
   EXPECT_EQ(out.usn, ref.usn);
   EXPECT_EQ(out.Up, ref.Up);
+}
+
+}  // namespace
+}  // namespace tg::gale5
+
+namespace tg::gale5 {
+namespace {
+
+// The short cuts of a site step (roughness terms computed ahead for a
+// uniform table's value, the uniform table's lookup, the row count in a
+// sorted direction table, the kept displacement and exponent) against the
+// same model without them, over a track that passes the station on all sides.
+TEST(SurfaceWindStep, ShortCutsEqualThePlainLookups) {
+  RoughnessTable uniform;
+  uniform.fill(0.3);
+  struct Model {
+    RoughnessTable rough;
+    int flag_hi;
+    DirectionTable directions;
+  } models[] = {{uniform, 0, reference_directions()},
+                {uniform, 1, default_direction_table()},
+                {reference_roughness(), 1, reference_directions()},
+                {reference_roughness(), 0, default_direction_table()}};
+  for (const Model& m : models) {
+    SITE s = reference_site();
+    s.FLAG_HI = m.flag_hi;
+    SiteModel fast = prepare_site(s, m.rough, m.directions, "", "fast");
+    SiteModel plain = fast;
+    plain.uniform_z0 = 0.0;
+    plain.directions_sorted = false;
+    ASSERT_TRUE(fast.directions_sorted);
+    const double known_z0[] = {0.1, 0.3};
+    for (int k = 0; k < 400; ++k) {
+      const double a = 0.05 * k;
+      const TyphoonAt ty = typhoon_from_record(34.0 + 1.5 * std::sin(a), 135.5 + 1.5 * std::cos(3 * a), 20.0 + k % 60,
+                                               40.0 + k % 50, 10.0 + k % 40, std::fmod(37.0 * k, 360.0));
+      const GradientStep g = gradient_step(kStation, ty);
+      const RoughnessTerms terms[] = {roughness_terms(g, known_z0[0]), roughness_terms(g, known_z0[1])};
+      const float ranN = static_cast<float>(std::sin(7.0 * k));
+      SiteStep a_out, b_out;
+      site_step(g, fast, ranN, a_out, KnownRoughnessTerms{known_z0, terms, 2});
+      plain.d_known = plain.alpha_known = false;
+      site_step(g, plain, ranN, b_out);
+      ASSERT_EQ(std::memcmp(&fast.z0, &plain.z0, sizeof(double)), 0) << k;
+      const double fa[] = {a_out.us, a_out.usn, a_out.Up, a_out.z, a_out.alpha};
+      const double fb[] = {b_out.us, b_out.usn, b_out.Up, b_out.z, b_out.alpha};
+      ASSERT_EQ(std::memcmp(fa, fb, sizeof fa), 0) << k;
+      const float ga[] = {a_out.usdir, a_out.convUs, a_out.convDir, a_out.convUn, a_out.conveDirn, a_out.varsigma};
+      const float gb[] = {b_out.usdir, b_out.convUs, b_out.convDir, b_out.convUn, b_out.conveDirn, b_out.varsigma};
+      ASSERT_EQ(std::memcmp(ga, gb, sizeof ga), 0) << k;
+      ASSERT_EQ(a_out.passes, b_out.passes) << k;
+    }
+  }
 }
 
 }  // namespace

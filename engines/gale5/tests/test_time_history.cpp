@@ -108,6 +108,45 @@ TEST(TimeHistory, Failures) {
   EXPECT_TRUE(r.empty());
 }
 
+// Lines as step1 writes them take a reader of their fixed columns; every
+// value must be the double that std::from_chars makes of its text.
+TEST(TimeHistory, Step1LinesReadAsFromChars) {
+  TempDir dir;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::string text;
+  for (int i = 0; i < 20000; ++i) {
+    const auto any = [&] {
+      const float mag = std::pow(10.0f, -6.0f + 10.0f * unit(rng));
+      return i % 7 == 0 ? 0.0f : (rng() & 1 ? -mag : mag);
+    };
+    write_track_record(text, 1 + i % 5, 1 + i % 99, any(), any(), any(), any(), any(), any(), any(), any(), 1 + i % 99);
+  }
+  write_file(dir / "o.txt", text);
+  TrackRecords r;
+  ASSERT_FALSE(load_time_history(dir / "o.txt", 5, r));
+  ASSERT_EQ(r.size(), 20000u);
+  LineReader lines;
+  lines.set_text(text);
+  std::string line;
+  for (const TrackRecord& rec : r) {
+    ASSERT_TRUE(lines.next(line));
+    std::vector<double> v;
+    for (std::size_t k = 0; k < 8; ++k) {
+      const std::string t = trim(line.substr(10 + 14 * k, 12));
+      double x = 0;
+      std::from_chars(t.data(), t.data() + t.size(), x);
+      v.push_back(x);
+    }
+    const double got[] = {rec.lat, rec.lon, rec.dp, rec.rm, rec.c, rec.heading};
+    const double want[] = {v[1], v[2], v[4], v[5], v[6], v[7]};
+    for (int k = 0; k < 6; ++k) ASSERT_EQ(std::memcmp(&got[k], &want[k], sizeof(double)), 0) << line;
+    ASSERT_EQ(rec.year, std::stoi(line.substr(0, 5)));
+    ASSERT_EQ(rec.number, std::stoi(line.substr(6, 2)));
+    ASSERT_EQ(rec.typhoon, std::stoi(line.substr(121)));
+  }
+}
+
 TEST(TimeHistory, FastDecimalEqualsFromChars) {
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> unit(0.0, 1.0);

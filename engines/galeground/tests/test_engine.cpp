@@ -2,10 +2,16 @@
 // height 10 m, six listed typhoons in text and binary tracks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/binary_io.h"
 #include "common/testkit/testkit.h"
@@ -45,6 +51,17 @@ std::string binary_track(const std::vector<std::vector<float>>& points) {
   return bytes;
 }
 
+// y2out<sid> as the closest-approach engine writes it, with these typhoons;
+// GaleGround takes only their identifiers.
+std::string y2out(const std::vector<std::string>& ids) {
+  std::string text = " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           0\n";
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    text += ids[k] + ", 8,15,12.0, 34.80,135.30, 955.00,  55.00,  50.00, 35.00,  60.00,  35.27,   0.000,   0.000,   0.000," +
+            fmt::format("{:4d}", k + 1) + "\n";
+  }
+  return text;
+}
+
 struct GroundCase {
   TempDir dir;
   std::string general =
@@ -65,8 +82,7 @@ struct GroundCase {
 
   GroundCase() {
     write_file(dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135,0,10.0\n");
-    write_file(dir / "case/y2out/y2out101", "yyid,mm,dd,hh\n5101,8,15,12\n9912,9,1,6\n0105,9,1,0\n"
-                                            "0107,7,20,18\n0303,7,3,12\n1001,6,10,3\n");
+    write_file(dir / "case/y2out/y2out101", y2out({"5101", "9912", "0105", "0107", "0303", "1001"}));
     write_file(dir / "case/tracks/y5101.txt",
                "51,1,2,0,0,0,0,0,0\n"
                "8,15,6.0,34.0,134.0,960.0,50.0,60.0,30.0,45.0\n"
@@ -251,10 +267,49 @@ TEST(GaleGroundEngine, Failures) {
       {"track in neither form",
        [](GroundCase& c) { std::remove((c.dir / "case/tracks/y1001.txt").c_str()); }, 1, "y1001.dat]"},
       {"list years out of order",
-       [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", "yyid\n0303\n0105\n"); }, 2,
-       "y2out101 line 3]"},
-      {"empty list", [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", "yyid\n"); }, 255,
-       "error!! [ERROR lines<=0 in the typhoon list]"},
+       [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", y2out({"0303", "0105"})); }, 2,
+       "y2out101, line 3]"},
+      {"no typhoon selected", [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", y2out({})); }, 255,
+       "error!! [ERROR lines<=0 in the typhoon list: no typhoon selected in ./y2out/y2out101]"},
+      {"list cut to nothing", [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", ""); }, 2,
+       "file read error!! ecode=(-1) [./y2out/y2out101, line 1]"},
+      {"list a folder",
+       [](GroundCase& c) {
+         std::remove((c.dir / "case/y2out/y2out101").c_str());
+         std::filesystem::create_directory(c.dir / "case/y2out/y2out101");
+       },
+       1, "Cannot find file or folder!!"},
+      {"binary track with a NaN rm",
+       [](GroundCase& c) {
+         write_file(c.dir / "case/tracks/y9912.dat",
+                    binary_track({{9, 1, 0.0f, 33.5f, 135.5f, 970, 40, std::nanf(""), 25, 80}}));
+       },
+       2, "ecode=(5010) [./tracks/y9912.dat, point 1]"},
+      {"text track with fewer points declared than rows",
+       [](GroundCase& c) { write_file(c.dir / "case/tracks/y1001.txt", "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60,30,50,10\n6,10,6.0,35.1,135.1,940,60,30,50,10\n"); },
+       2, "file read error!! [./tracks/y1001.txt, line 3]"},
+      {"station longitude 1e300",
+       [](GroundCase& c) { write_file(c.dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,1e300,0,10.0\n"); },
+       2, "ecode=(5010) [./ObsFileT/101, line 5]"},
+      {"station record short",
+       [](GroundCase& c) { write_file(c.dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135\n"); },
+       2, "ecode=(-2) [./ObsFileT/101, line 5]"},
+      {"Z0 of 0", [](GroundCase& c) { c.vground += "z0 = 0\n"; }, 2, "GaleGround.tvi, key Z0]"},
+      {"Z0 negative", [](GroundCase& c) { c.vground += "z0 = -0.05\n"; }, 2, "GaleGround.tvi, key Z0]"},
+      {"Z0 whose displacement reaches the station height",
+       [](GroundCase& c) { c.vground += "z0 = 2.0\n"; }, 2,
+       "GaleGround.tvi, key Z0: the displacement height 8.55*Z0**0.86 reaches the site height]"},
+      {"Z0 whose displacement reaches OZ", [](GroundCase& c) { c.vground += "oz = 5\nz0 = 1.0\n"; }, 2,
+       "GaleGround.tvi, key OZ: the displacement height 8.55*Z0**0.86 reaches the site height]"},
+      {"fitting year past the data", [](GroundCase& c) { c.vground += "fitting_year_begin = 2011\n"; }, 2,
+       "GaleGround.tvi, key FITTING_YEAR_BEGIN: after the last year of ./y2out/y2out101]"},
+      {"station south of the equator: the stability terms are no number",
+       [](GroundCase& c) {
+         write_file(c.dir / "case/ObsFileT/101", "101,SOUTH\ntest site\nrem\nrem\n1951,01,01,-35,0,135,0,10.0\n");
+         write_file(c.dir / "case/y2out/y2out101", y2out({"1001"}));
+         write_file(c.dir / "case/tracks/y1001.txt", "10,1,1,0,0,0,0,0,0\n6,10,20.0,-35.0,135.0,940,60,40,70,-160\n");
+       },
+       255, "error!! [ERROR wind out of range (calwv) in ./tracks/y1001.txt, point 1]"},
       {"station not in the history",
        [](GroundCase& c) {
          c.general += "station_id = 102\n";
@@ -268,6 +323,64 @@ TEST(GaleGroundEngine, Failures) {
     const RunResult r = c.run();
     EXPECT_EQ(r.exit_code, f.exit_code) << f.name << "\n" << r.output;
     EXPECT_NE(r.output.find(f.text), std::string::npos) << f.name << "\n" << r.output;
+  }
+}
+
+// Every result file of a run under the case folder, by path.
+std::map<std::string, std::string> results_of(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  files["z1log.txt"] = read_file(dir / "case/z1log.txt");
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "case/Result_Part3")) {
+    if (e.is_regular_file()) files[e.path().string()] = read_file(e.path().string());
+  }
+  return files;
+}
+
+TEST(GaleGroundEngine, ResultsSurviveAFailedRun) {
+  const FailureCase cases[] = {
+      {"last listed track damaged",
+       [](GroundCase& c) { write_file(c.dir / "case/tracks/y1001.txt", "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60\n"); },
+       2, "y1001.txt, line 2]"},
+      {"last listed track missing", [](GroundCase& c) { std::remove((c.dir / "case/tracks/y1001.txt").c_str()); }, 1,
+       "y1001.dat]"},
+      {"binary track cut",
+       [](GroundCase& c) {
+         const std::string b = read_file(c.dir / "case/tracks/y0107.dat");
+         write_file(c.dir / "case/tracks/y0107.dat", b.substr(0, b.size() - 4));
+       },
+       2, "y0107.dat]"},
+      {"last list row cut",
+       [](GroundCase& c) {
+         const std::string list = read_file(c.dir / "case/y2out/y2out101");
+         write_file(c.dir / "case/y2out/y2out101", list.substr(0, list.size() - 40));
+       },
+       2, "y2out101, line 7]"},
+      {"no typhoon selected", [](GroundCase& c) { write_file(c.dir / "case/y2out/y2out101", y2out({})); }, 255,
+       "no typhoon selected"},
+      {"station record not a number",
+       [](GroundCase& c) { write_file(c.dir / "case/ObsFileT/101", "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,nan,0,10.0\n"); },
+       2, "ObsFileT/101, line 5]"},
+      {"fitting year past the data", [](GroundCase& c) { c.vground += "fitting_year_begin = 2011\n"; }, 2,
+       "key FITTING_YEAR_BEGIN"},
+  };
+  for (const FailureCase& f : cases) {
+    SCOPED_TRACE(f.name);
+    GroundCase c;
+    ASSERT_EQ(c.run().exit_code, 0);
+    const auto before = results_of(c.dir);
+    ASSERT_GT(before.size(), 10u);
+    // A run that exits 0 writes no field it cannot show (asterisks; a
+    // title holds single ones) and no value that is not a number.
+    for (const auto& [name, text] : before) {
+      EXPECT_EQ(text.find("**"), std::string::npos) << name;
+      EXPECT_EQ(text.find("nan"), std::string::npos) << name;
+      EXPECT_EQ(text.find("inf"), std::string::npos) << name;
+    }
+    f.change(c);
+    const RunResult r = c.run();
+    EXPECT_EQ(r.exit_code, f.exit_code) << r.output;
+    EXPECT_NE(r.output.find(f.text), std::string::npos) << r.output;
+    EXPECT_EQ(results_of(c.dir), before);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "common/binary_io.h"
@@ -99,15 +100,16 @@ TEST(GroundTrack, DamagedTracksStopTheRun) {
   EXPECT_ENGINE_ERROR(read_ground_track(dir / "y0009.dat"), 1, "");
 }
 
+// A row of y2out<sid> as the closest-approach engine writes it (16 fields).
+std::string y2out_row(const std::string& yyid) {
+  return yyid + ", 8,15,12.0, 34.80,135.30, 955.00,  55.00,  50.00, 35.00,  60.00,  35.27,   0.000,   0.000,   0.000,   1\n";
+}
+const char* const kHeader = " yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,           3\n";
+
 TEST(TyphoonList, IdentifiersAndYears) {
   TempDir dir;
-  write_file(dir / "y2out101",
-             "yyid,mm,dd\n"
-             "5912,9,26,rest\n"
-             "\n"
-             "0001,1,1\n"
-             " 510 more\n"
-             "4915\n");
+  write_file(dir / "y2out101", std::string(kHeader) + y2out_row("5912") + "\n" + y2out_row("0001") +
+                                   y2out_row(" 0510 ") + y2out_row("4915"));
   const auto list = read_typhoon_list(dir / "y2out101");
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].yyid, "5912");
@@ -116,33 +118,53 @@ TEST(TyphoonList, IdentifiersAndYears) {
   EXPECT_EQ(list[1].id, 1);
   EXPECT_EQ(list[1].year, 2000);
   EXPECT_EQ(list[1].line, 4u);
-  EXPECT_EQ(list[2].yyid, "510");
+  EXPECT_EQ(list[2].yyid, "0510");
   EXPECT_EQ(list[2].yy, 5);
   EXPECT_EQ(list[2].year, 2005);
   EXPECT_EQ(list[3].year, 2049);
 }
 
-TEST(TyphoonList, BadListsStopTheRun) {
+// One case per fault: the list and the line are named.
+TEST(TyphoonList, BadListsStopNamingTheLine) {
   struct Case {
-    const char* text;
+    const char* name;
+    std::string text;
     int code;
+    const char* where;  // expected at the end of the error line
   };
+  const std::string h = kHeader;
+  const std::string row = y2out_row("0101");
   const Case cases[] = {
-      {"yyid\n", 255},                     // no typhoon
-      {"", 255},                           // not even a header
-      {"yyid\n9901\n0101\n9905\n", 2},     // a year comes back after a later one
-      {"yyid\n0101\n9901\n", 2},           // 2001 before 1999
-      {"yyid\n59x2,1\n", 2},               // not a number
+      {"non-numeric identifier", h + row + y2out_row("01x2"), 2, "ecode=(5010) [{F}, line 3]"},
+      {"NaN identifier", h + y2out_row("nan"), 2, "ecode=(5010) [{F}, line 2]"},
+      {"1e300 identifier", h + y2out_row("1e300"), 2, "ecode=(5010) [{F}, line 2]"},
+      {"identifier of five digits", h + y2out_row("01011"), 2, "ecode=(5010) [{F}, line 2]"},
+      {"short row", h + row + "0102,9,1,6\n", 2, "ecode=(-2) [{F}, line 3]"},
+      {"cut last line", h + row + row.substr(0, 30), 2, "ecode=(-2) [{F}, line 3]"},
+      {"two rows run together", h + row.substr(0, row.size() - 1) + row, 2, "ecode=(5010) [{F}, line 2]"},
+      {"header missing", row + row, 2, "ecode=(5010) [{F}, line 1]"},
+      {"empty file", "", 2, "ecode=(-1) [{F}, line 1]"},
+      {"blank file", "\n \n", 2, "ecode=(-1) [{F}, line 1]"},
+      {"a year comes back after a later one", h + y2out_row("9901") + y2out_row("0101") + y2out_row("9905"), 2,
+       "[{F}, line 4]"},
+      {"2001 before 1999", h + y2out_row("0101") + y2out_row("9901"), 2, "[{F}, line 3]"},
+      {"no typhoon selected", h, 255, "error!! [ERROR lines<=0 in the typhoon list: no typhoon selected in {F}]"},
   };
   TempDir dir;
   int k = 0;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const std::string path = dir / ("list" + std::to_string(k++));
     write_file(path, c.text);
-    SCOPED_TRACE(c.text);
-    EXPECT_ENGINE_ERROR(read_typhoon_list(path), c.code, "");
+    std::string where = c.where;
+    where.replace(where.find("{F}"), 3, path);
+    EXPECT_ENGINE_ERROR(read_typhoon_list(path), c.code, ::testing::EndsWith(where));
   }
-  EXPECT_ENGINE_ERROR(read_typhoon_list(dir / "missing"), 1, "");
+  // Not a file: a missing name and a folder.
+  std::filesystem::create_directory(dir / "folder");
+  for (const std::string path : {dir / "missing", dir / "folder"}) {
+    EXPECT_ENGINE_ERROR(read_typhoon_list(path), 1, ::testing::EndsWith("[" + path + "]"));
+  }
 }
 
 }  // namespace

@@ -69,12 +69,12 @@ TEST(GaleWsrEngine, ControlFileAsTheGuiWritesIt) {
   EXPECT_EQ(lines[7], kRow1);
 }
 
-TEST(GaleWsrEngine, GroupsInEitherOrderAndNoSites) {
+TEST(GaleWsrEngine, GroupsInEitherOrder) {
   TempDir dir;
-  // GENERAL after the engine's group; zero sites give the header only.
-  const RunResult r = run(dir, wsr_group("tu_site_num = 0\n", "") + "&General\nis_pause = .false.\n/\n");
+  // GENERAL after the engine's group.
+  const RunResult r = run(dir, wsr_group("tu_site_num = 1\n", kSite1) + "&General\nis_pause = .false.\n/\n");
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(lines_of(read_file(dir / "case/GaleWsr_result.dat")).size(), 7u);
+  EXPECT_EQ(lines_of(read_file(dir / "case/GaleWsr_result.dat")).back(), kRow1);
 
   TempDir dir2;
   const RunResult r2 =
@@ -83,6 +83,8 @@ TEST(GaleWsrEngine, GroupsInEitherOrderAndNoSites) {
   EXPECT_EQ(lines_of(read_file(dir2 / "case/GaleWsr_result.dat")).back(), kRow1);
 }
 
+// Every failure leaves the result file of an earlier run as it was, and names
+// the key (or the folder) it comes from.
 TEST(GaleWsrEngine, Failures) {
   struct Case {
     const char* name;
@@ -93,20 +95,79 @@ TEST(GaleWsrEngine, Failures) {
   const std::string ok_sites = "tu_site_num = 1\n";
   const Case cases[] = {
       {"missing group", "&General\n/\n", 2, "file read error!! ecode=(-1)"},
-      {"return period of one year", wsr_group(ok_sites + "Recurrence_period = 1\n", kSite1), 2, "file read error!!"},
-      {"return period of zero", wsr_group(ok_sites + "Recurrence_period = 0\n", kSite1), 2, "file read error!!"},
-      {"more sites than the table holds", wsr_group("tu_site_num = 1001\n", kSite1), 2, "file read error!!"},
+      {"control file is a folder", "", 1, "Cannot find file or folder!!"},
+      {"return period of one year", wsr_group(ok_sites + "Recurrence_period = 1\n", kSite1), 2,
+       "GaleWsr.tvi: RECURRENCE_PERIOD = 1: must be above 1"},
+      {"return period of zero", wsr_group(ok_sites + "Recurrence_period = 0\n", kSite1), 2,
+       "RECURRENCE_PERIOD = 0: must be above 1"},
+      // 1 - 1/R rounds to 1 in single precision: Y would be infinite.
+      {"return period too long", wsr_group(ok_sites + "Recurrence_period = 2147483647\n", kSite1), 2,
+       "RECURRENCE_PERIOD = 2147483647: must be above 1 and give a finite reduced variate"},
+      {"negative database length", wsr_group(ok_sites + "TDB_period = -500\n", kSite1), 2,
+       "GaleWsr.tvi: TDB_PERIOD = -500: must be at least 1"},
+      {"database length of zero", wsr_group(ok_sites + "TDB_period = 0\n", kSite1), 2, "TDB_PERIOD = 0: must be at least 1"},
+      {"no sites", wsr_group("tu_site_num = 0\n", kSite1), 2, "GaleWsr.tvi: TU_SITE_NUM = 0: must be 1 to 1000"},
+      {"negative site count", wsr_group("tu_site_num = -1\n", kSite1), 2, "TU_SITE_NUM = -1: must be 1 to 1000"},
+      {"more sites than the table holds", wsr_group("tu_site_num = 1001\n", kSite1), 2, "TU_SITE_NUM = 1001: must be 1 to 1000"},
+      {"more sites than given", wsr_group("tu_site_num = 2\n", kSite1), 2,
+       "TU_SITE(2): no component with N of at least 1 (site not given?)"},
+      {"negative sample size", wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(2).N = -3\n"), 2,
+       "TU_SITE(1)%COMPONENT(2)%N = -3: a sample size is at least 0"},
+      {"no sample in either component", wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).N = 0\n"), 2,
+       "TU_SITE(1): no component with N of at least 1"},
+      {"huge GammaE", wsr_group(ok_sites + "GammaE = 1e30\n", kSite1), 2,
+       "TU_SITE(1)%COMPONENT(1)%SIGMA_U = inf does not fit its field (from SIGMA_N, N and GAMMAE)"},
+      {"huge Sigma_N", wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).Sigma_N = 1e30\n"), 2,
+       "TU_SITE(1)%COMPONENT(1)%SIGMA_N = 1e+30 does not fit its field"},
+      {"Sigma_N whose error overflows the field",
+       wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).Sigma_N = 9e6\ntu_site(1).component(1).N = 1\n"),
+       2, "TU_SITE(1)%COMPONENT(1)%SIGMA_U = 30299470 does not fit"},  // 9e6 sqrt(11.334)
+      {"huge u", wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).u = 1e30\n"), 2,
+       "TU_SITE(1)%COMPONENT(1)%U = 1e+30 does not fit its field"},
+      {"huge direction", wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).theta_d = 1e30\n"), 2,
+       "TU_SITE(1)%COMPONENT(1)%THETA_D = 1e+30 does not fit its field"},
       {"site index beyond the table", wsr_group(ok_sites, "tu_site(1001).label = 'x'\n"), 2, "file read error!!"},
       {"blank result path names no folder", wsr_group(ok_sites + "ResultPath = ''\n", kSite1), 1,
        "Cannot find file or folder!!\n"},
       {"missing result folder", wsr_group(ok_sites + "ResultPath = 'nowhere'\n", kSite1), 1, "nowhere/]"},
   };
+  const std::string earlier = "result of an earlier run\n";
   for (const Case& c : cases) {
     TempDir dir;
-    const RunResult r = run(dir, c.control);
+    write_file(dir / "case/GaleWsr_result.dat", earlier);
+    RunResult r;
+    if (c.control.empty()) {
+      write_file(dir / "case/GaleWsr.tvi/x", "");
+      r = run_program(engine_path("GaleWsr"), {dir / "case/GaleWsr.tvi"}, dir.path());
+    } else {
+      r = run(dir, c.control);
+    }
     EXPECT_EQ(r.exit_code, c.exit_code) << c.name << "\n" << r.output;
     EXPECT_NE(r.output.find(c.text), std::string::npos) << c.name << "\n" << r.output;
-    EXPECT_FALSE(tg::testing::exists(dir / "case/GaleWsr_result.dat")) << c.name;
+    EXPECT_EQ(read_file(dir / "case/GaleWsr_result.dat"), earlier) << c.name;
+  }
+}
+
+// Odd values the computation allows run, and their result holds no NaN,
+// infinity or asterisk field.
+TEST(GaleWsrEngine, OddButValidValuesGiveFiniteFields) {
+  const std::string site = kSite1;
+  const std::string cases[] = {
+      // 1 - 1/R is still below 1 in single precision: Y = 16.6.
+      wsr_group("tu_site_num = 1\nRecurrence_period = 30000000\n", site),
+      wsr_group("tu_site_num = 1\nGammaE = -1000\nTDB_period = 1\n", site),
+      wsr_group("tu_site_num = 1\nTDB_period = 2147483647\n", site),
+      wsr_group("tu_site_num = 1\n", site + "tu_site(1).component(1).Sigma_N = -5\ntu_site(1).component(1).u = -40\n"),
+      // Only component 2 holds an estimate.
+      wsr_group("tu_site_num = 1\n", site + "tu_site(1).component(1).N = 0\ntu_site(1).component(2).N = 10\n"),
+  };
+  for (const std::string& control : cases) {
+    TempDir dir;
+    const RunResult r = run(dir, control);
+    ASSERT_EQ(r.exit_code, 0) << control << r.output;
+    const std::string result = read_file(dir / "case/GaleWsr_result.dat");
+    EXPECT_EQ(lines_of(result).size(), 8u);
+    for (const char* bad : {"nan", "inf", "NaN", "Inf", "*"}) EXPECT_EQ(result.find(bad), std::string::npos) << result;
   }
 }
 

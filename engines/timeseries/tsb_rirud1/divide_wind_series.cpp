@@ -1,0 +1,309 @@
+#include "timeseries/tsb_rirud1/divide_wind_series.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
+#include "timeseries/common/ts_csv_gumbel.h"
+
+namespace tg::rirud1 {
+namespace {
+
+constexpr std::size_t kFieldLength = 20;  // the widest field of the layout
+
+int io_status() { return errno != 0 ? errno : EIO; }
+
+// The row writer and the number readers below run once per observation (tens
+// of millions of calls per run); they take the common helpers' path whenever a
+// value is outside their plain fast cases, so their output is the same.
+
+// Iw of 0 <= v < 10^width written digit by digit; anything else by append_i.
+void append_int(std::string& out, int32_t v, int width) {
+  char buf[12];
+  int n = 0;
+  if (v >= 0) {
+    uint32_t u = uint32_t(v);
+    do {
+      buf[n++] = char('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+  }
+  if (v < 0 || n > width) {
+    append_i(out, v, width);
+    return;
+  }
+  out.append(std::size_t(width - n), ' ');
+  while (n > 0) out += buf[--n];
+}
+
+// F6.1 of a single-precision value. double(v) * 10 is exact (24 + 4 bits),
+// so rounding it to the nearest integer, ties to even, rounds the exact value
+// as "%.1f" does.
+void append_f6_1(std::string& out, float v) {
+  const double tenths = std::nearbyint(double(v) * 10.0);
+  if (!(std::fabs(tenths) < 1e4)) {  // wider values, and what is not finite
+    append_f(out, double(v), 6, 1);
+    return;
+  }
+  uint32_t u = uint32_t(std::fabs(tenths));
+  char buf[8];
+  int n = 0;
+  buf[n++] = char('0' + u % 10);
+  buf[n++] = '.';
+  u /= 10;
+  do {
+    buf[n++] = char('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (std::signbit(tenths)) buf[n++] = '-';
+  out.append(std::size_t(6 - n), ' ');
+  while (n > 0) out += buf[--n];
+}
+
+// Plain decimal fields ([-]digits[.digits]) are read by std::from_chars
+// directly; every other form goes through the common parsers.
+bool is_plain_number(std::string_view t) {
+  if (t.empty()) return false;
+  for (char c : t)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return false;
+  return true;
+}
+
+bool read_int(std::string_view t, int32_t& v) {
+  if (is_plain_number(t)) {
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return true;
+  }
+  return parse_int32(t, v);
+}
+
+bool read_float(std::string_view t, float& v) {
+  if (is_plain_number(t)) {
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return true;
+  }
+  return parse_float(t, v);
+}
+
+// The fields of one comma-separated data line, trimmed; a trailing comma
+// closes the last field rather than opening an empty one (as split_fields
+// counts them), so the counts agree with the file's first data line.
+void split_commas(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  if (!line.empty() && line.back() == ',') line.remove_suffix(1);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',', start);
+    std::string_view f =
+        line.substr(start, comma == std::string_view::npos ? line.npos : comma - start);
+    while (!f.empty() && is_blank(f.front())) f.remove_prefix(1);
+    while (!f.empty() && is_blank(f.back())) f.remove_suffix(1);
+    fields.push_back(f);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+}
+
+// The head checks on the first data line; `fail` throws with the line named.
+template <class Fail>
+ObservationHead head_of(const std::string& line, int64_t line_number, const DivideSettings& s,
+                        Fail fail) {
+  ObservationHead head;
+  head.line = line_number;
+  std::vector<std::string> fields;
+  head.fields = ts::split_fields(line, ",", fields, kFieldLength);
+  if (fields.empty() || !parse_int32(fields[0], head.year)) fail(kReadBadValue);
+  if (head.year < s.period_s || head.year > s.period_e) fail(0);
+  // Year to minute and both used columns must lie within the line.
+  const int32_t needed = std::max({5, s.col_ws, s.col_wd});
+  if (head.fields < needed || s.col_ws < 1 || s.col_wd < 1) fail(kReadShortRow);
+  return head;
+}
+
+// One output file, written through a buffer.
+class OutputFile {
+ public:
+  OutputFile(std::string path, const char* mode) : m_path(std::move(path)) {
+    errno = 0;
+    m_file.reset(std::fopen(m_path.c_str(), mode));
+    if (!m_file) error_stop(kErrorNotFound, io_status(), m_path);
+    m_buffer.reserve(kFlushSize + 64);
+  }
+  std::string& buffer() { return m_buffer; }
+  void row_done() {
+    if (m_buffer.size() >= kFlushSize) flush();
+  }
+  void close() {
+    flush();
+    errno = 0;
+    if (std::fclose(m_file.release()) != 0) error_stop(kErrorNotFound, io_status(), m_path);
+  }
+
+ private:
+  static constexpr std::size_t kFlushSize = 1 << 16;
+  void flush() {
+    errno = 0;
+    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file.get()) != m_buffer.size()) {
+      error_stop(kErrorNotFound, io_status(), m_path);
+    }
+    m_buffer.clear();
+  }
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::string m_path;
+  std::unique_ptr<std::FILE, Closer> m_file;
+  std::string m_buffer;
+};
+
+std::string date_text(const ts::datetime_rec& t) {
+  std::string s = fmt_i(t.year, 4);
+  for (int32_t v : {t.month, t.day, t.hour, t.minute}) s += ", " + fmt_i(v, 2);
+  return s;
+}
+
+ts::datetime_rec time_of_key(int64_t k) {
+  ts::datetime_rec t;
+  t.year = int32_t(k / 10000000000);
+  t.month = int32_t(k / 100000000 % 100);
+  t.day = int32_t(k / 1000000 % 100);
+  t.hour = int32_t(k / 10000 % 100);
+  t.minute = int32_t(k / 100 % 100);
+  t.second = int32_t(k % 100);
+  return t;
+}
+
+bool can_be_maximum(const year_max_rec& r, const year_max_rec& max) {
+  return r.speed > max.speed && r.speed < 999.0f && r.speed != 888.0f && r.direction >= 0.0f &&
+         r.direction < 360.0f && r.direction != 888.0f;
+}
+
+}  // namespace
+
+void append_observation(std::string& out, const year_max_rec& r) {
+  append_int(out, r.t.year, 4);
+  for (int32_t v : {r.t.month, r.t.day, r.t.hour, r.t.minute}) {
+    out += ", ";
+    append_int(out, v, 2);
+  }
+  out += ", ";
+  append_f6_1(out, r.direction);
+  out += ", ";
+  append_f6_1(out, r.speed);
+}
+
+bool is_header_line(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r\n");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
+ObservationHead check_observation_head(const std::string& path, const DivideSettings& s) {
+  if (!file_exists(path)) error_stop(kErrorNotFound, 0, path);
+  std::ifstream in(find_path(path), std::ios::binary);
+  if (!in) error_stop(kErrorNotFound, 0, path);
+  std::string line;
+  int64_t number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (is_header_line(line)) continue;
+    return head_of(line, number, s,
+                   [&](int32_t status) { error_stop(kErrorRead, status, path, number); });
+  }
+  error_stop(kErrorRead, 0, path);  // no data line
+}
+
+DivisionResult divide_wind_series(const std::string& work_folder, const std::string& path,
+                                  const TyphoonTimes& table, const DivideSettings& s) {
+  DivisionResult result;
+  for (year_max_rec* m : {&result.tc, &result.ec}) m->t = ts::datetime_rec{};
+  console(FreeLine() << std::string(57, '-'));
+
+  LineReader lines;
+  if (!lines.open(find_path(path))) error_stop(kErrorNotFound, 0, path);
+  console(FreeLine() << "AMeDAS_TS_DATA file=[" << path << "]");
+
+  std::string line;
+  bool found = false;
+  while (!found && lines.next(line)) found = !is_header_line(line);
+  if (!found) error_stop(kErrorRead, 0, path);  // no data line
+  const ObservationHead head = head_of(line, int64_t(lines.line_number()), s,
+                                       [&](int32_t status) { read_error_stop(lines, status); });
+  lines.set_position(lines.position() - 1);  // the first data line is a record too
+
+  ts::datetime_rec start;
+  start.year = head.year, start.month = 1, start.day = 1, start.hour = 0, start.minute = 10;
+  console_line("ts_date  =" + date_text(start));
+  result.tc.t.year = result.ec.t.year = head.year;
+
+  // The first table time not earlier than the year's first observation.
+  auto next = std::lower_bound(table.keys.begin(), table.keys.end(), ts::datetime_key(start));
+  if (next != table.keys.end()) console_line("rsim_date=" + date_text(time_of_key(*next)));
+  result.tc.speed = result.tc.direction = 0.0f;
+  result.ec.speed = result.ec.direction = 0.0f;
+
+  const std::string year_text = fmt::format("{:04d}", head.year);
+  OutputFile ec_year(find_path(work_folder + year_text + "_ec.csv"), "wb");
+  OutputFile tc_year(find_path(work_folder + year_text + "_tc.csv"), "wb");
+  OutputFile ec_all(find_path(work_folder + "ExtratropicalCyclone.csv"), "ab");
+  OutputFile tc_all(find_path(work_folder + "TropicalCyclone.csv"), "ab");
+
+  std::vector<std::string_view> fields;
+  const auto ws = std::size_t(s.col_ws - 1);
+  const auto wd = std::size_t(s.col_wd - 1);
+  while (lines.next(line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank
+    split_commas(line, fields);
+    if (int32_t(fields.size()) < head.fields) read_error_stop(lines, kReadShortRow);
+    year_max_rec r;
+    if (!read_int(fields[0], r.t.year) || !read_int(fields[1], r.t.month) ||
+        !read_int(fields[2], r.t.day) || !read_int(fields[3], r.t.hour) ||
+        !read_int(fields[4], r.t.minute) || !read_float(fields[wd], r.direction) ||
+        !read_float(fields[ws], r.speed)) {
+      read_error_stop(lines, kReadBadValue);
+    }
+    if (r.t.year < s.period_s) continue;
+    if (r.t.year > s.period_e) break;
+
+    const int64_t key = ts::datetime_key(r.t);
+    while (next != table.keys.end() && *next < key) ++next;
+    const bool typhoon = next != table.keys.end() && *next == key;
+
+    OutputFile& year_file = typhoon ? tc_year : ec_year;
+    OutputFile& all_file = typhoon ? tc_all : ec_all;
+    const std::size_t from = year_file.buffer().size();
+    append_observation(year_file.buffer(), r);
+    year_file.buffer() += '\n';
+    all_file.buffer().append(year_file.buffer(), from);
+    year_file.row_done();
+    all_file.row_done();
+
+    year_max_rec& max = typhoon ? result.tc : result.ec;
+    if (can_be_maximum(r, max)) max = r;
+  }
+  ec_year.close();
+  tc_year.close();
+  ec_all.close();
+  tc_all.close();
+
+  console_line("");
+  console(FreeLine() << "year [" << head.year << "] end.");
+  console_line("");
+  return result;
+}
+
+}  // namespace tg::rirud1

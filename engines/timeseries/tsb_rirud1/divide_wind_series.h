@@ -1,0 +1,73 @@
+// divide_wind_series: one year of 10-minute observations divided by origin.
+// An observation at a time of the closest-approach table is a typhoon (TC)
+// record, every other one a seasonal (EC) record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "timeseries/common/ts_datetime.h"
+#include "timeseries/tsb_rirud1/typhoon_times.h"
+
+namespace tg::rirud1 {
+
+// An observation: time (second 0), direction (degrees) and speed (m/s); as a
+// maximum, 999.0 speed and direction mean that none was found.
+struct year_max_rec {
+  ts::datetime_rec t;
+  float direction = 999.0f;
+  float speed = 999.0f;
+};
+
+// Appends the record as "yyyy, mm, dd, hh, mi, ddd.d, sss.s" (I4, then I2 and
+// F6.1 fields after ", "), without a line end: the row of the CSV files and
+// each half of a ymax.dat row.
+void append_observation(std::string& out, const year_max_rec& r);
+
+struct DivideSettings {
+  int32_t col_ws = 7;  // 1-based field of the speed
+  int32_t col_wd = 6;  // 1-based field of the direction
+  int32_t period_s = 1961;
+  int32_t period_e = 2007;
+};
+
+// A leading line of an observation file that holds no data: blank, or
+// beginning with '#' after its blanks.
+bool is_header_line(std::string_view line);
+
+// What the first data line of an observation file gives: the year of the
+// file and the number of fields every data line must hold.
+struct ObservationHead {
+  int32_t year = 0;
+  int32_t fields = 0;
+  int64_t line = 0;  // 1-based line number of the first data line
+};
+
+// Finds the first data line of the file (reading only up to it) and checks it:
+// a year inside the period and the speed and direction columns within its
+// fields. A file that cannot be opened is error stop 1; a file without data
+// lines, or a first data line that fails a check, is error stop 2 naming the
+// file (and the line).
+ObservationHead check_observation_head(const std::string& path, const DivideSettings& s);
+
+struct DivisionResult {
+  year_max_rec tc;
+  year_max_rec ec;
+};
+
+// Divides the observation file `path` and writes its records as rows
+// "yyyy, mm, dd, hh, mi, ddd.d, sss.s" to <year>_tc.csv and <year>_ec.csv
+// (truncated) and appends them to TropicalCyclone.csv and
+// ExtratropicalCyclone.csv, all in `work_folder` (ending in '/'). Records of a
+// year before the period are skipped; the first record after it ends the file.
+// Returns the year's largest typhoon and seasonal records (speed below 999,
+// not 888, direction in [0, 360); the earliest among equal speeds). With no
+// table time in the year every record is seasonal and the typhoon maximum is 0.
+// Errors: a data line with fewer fields than the first, or whose used fields
+// are not numbers, is error stop 2 naming the file and line; an output file
+// that cannot be opened or written is error stop 1 naming it.
+DivisionResult divide_wind_series(const std::string& work_folder, const std::string& path,
+                                  const TyphoonTimes& table, const DivideSettings& s);
+
+}  // namespace tg::rirud1

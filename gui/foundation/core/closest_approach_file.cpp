@@ -1,0 +1,76 @@
+#include "gui/foundation/core/closest_approach_file.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "gui/foundation/core/namelist.h"
+
+namespace tg::gui {
+
+namespace {
+
+constexpr std::size_t kFieldCount = 15;  // yyid ... dcc
+
+// The comma-separated fields of a row, trimmed, empty ones kept.
+std::vector<std::string> SplitRow(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(tg::trim(line.substr(start, comma - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+}  // namespace
+
+void SplitHour(double h, int& hour, int& minute) {
+  hour = static_cast<int>(std::trunc(h));
+  const double f = (h - hour) * 60.0;
+  minute = static_cast<int>(f >= 0.0 ? std::trunc(f + 0.5) : std::trunc(f - 0.5));
+}
+
+bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& points,
+                             ErrorSlot error) {
+  NamelistFile file;
+  if (!file.Open(path)) return FailOpen(error, path);
+  std::vector<TrackPoint> read;
+  std::string line;
+  file.NextLine(line);  // the header
+  while (file.NextLine(line)) {
+    if (tg::trim(line).empty()) continue;
+    const std::vector<std::string> fields = SplitRow(line);
+    const auto row = static_cast<int64_t>(file.Position());
+    if (fields.size() < kFieldCount)
+      return Fail(error, tg::kErrorRead,
+                  fmt::format("{}: {} fields where the row needs {}", file.Name(), fields.size(),
+                              kFieldCount),
+                  row);
+    double v[kFieldCount];
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+      const auto number = ParseLeadingReal(fields[i]);
+      if (!number)
+        return Fail(error, tg::kErrorRead,
+                    fmt::format("{}: field {} '{}' is not a number", file.Name(), i + 1, fields[i]),
+                    row);
+      v[i] = *number;
+    }
+    TrackPoint p;
+    p.id = ParseLeadingInt(fields[0]).value_or(0);
+    p.month = ParseLeadingInt(fields[1]).value_or(0);
+    p.day = ParseLeadingInt(fields[2]).value_or(0);
+    SplitHour(v[3], p.hour, p.minute);
+    p.latitude = v[4];
+    p.longitude = v[5];
+    p.pc = v[6];
+    for (int k = 0; k < 8; ++k) p.value[k] = v[7 + k];
+    read.push_back(p);
+  }
+  points = std::move(read);
+  return true;
+}
+
+}  // namespace tg::gui

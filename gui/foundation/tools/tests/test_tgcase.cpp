@@ -1,0 +1,135 @@
+// tgcase run as a program on small fixtures, and the closest-approach reader
+// on the list the built Gale2 writes for the sample case.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/testkit/testkit.h"
+#include "gui/foundation/core/closest_approach_file.h"
+
+namespace tg::gui {
+namespace {
+
+namespace tt = tg::testing;
+
+tt::RunResult Tgcase(const std::vector<std::string>& args, const std::string& cwd) {
+  return tt::run_program(TGCASE_PATH, args, cwd);
+}
+
+const char* kCase =
+    "!=== TALVEN Gale Casefile ===\n\n&General\nDescription = 'c',\n"
+    "Base_Latitude = 35 39 29.1572,\nBase_Longitude = 139 44 28.8869,\n"
+    "DesignSite_list_file = '.\\sites.txt',\nOBS_Folder = './obs',\n/\n\n"
+    "&Option\nZ0 = 0.05,\nL = 300,\n/\n\n&TDB_List\n"
+    "1, 1, 5914, 1959, 09, 21, 09, 00, 1959, 09, 27, 12, 00, 1959, 09, 26, 18, 30, 25, 929.5, "
+    "\"a.csv\"\n/\n";
+
+TEST(Tgcase, CaseFileRoundTripAndOffshoreHeader) {
+  tt::TempDir dir;
+  tt::write_file(dir / "in.tvi", kCase);
+  auto r = Tgcase({"case-file", dir / "in.tvi", dir / "out.tvi", "--table",
+                   TALVEN_BIN_DIR "/FlatRoughnessTable.ini"},
+                  dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string typhoon = tt::read_file(dir / "out.tvi");
+  EXPECT_NE(typhoon.find("DesignSite_list_file = './sites.txt',\n"), std::string::npos);
+  EXPECT_NE(typhoon.find("L = 300,\n"), std::string::npos);
+  EXPECT_NE(typhoon.find("1, 1, 5914, 1959, 09, 21"), std::string::npos);
+
+  r = Tgcase({"case-file", dir / "out.tvi", dir / "off.tvi", "--offshore"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string offshore = tt::read_file(dir / "off.tvi");
+  EXPECT_EQ(offshore.substr(0, offshore.find('\n')), "!=== TALVEN Gale Offshore Casefile ===");
+  EXPECT_EQ(offshore.substr(offshore.find('\n')), typhoon.substr(typhoon.find('\n')));
+}
+
+TEST(Tgcase, SiteListRoundTrip) {
+  tt::TempDir dir;
+  tt::write_file(dir / "in.txt",
+                 "&General\nZ0 = 0.01\nSiteNum = 1\nSite(1).SiteName = 'SiteA'\n"
+                 "Site(1).Latitude = 35 30 0.0\nSite(1).roughness_file = '#SiteData\\r.txt'\n/\n");
+  auto r = Tgcase({"site-list", dir / "in.txt", dir / "out.txt"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string text = tt::read_file(dir / "out.txt");
+  EXPECT_NE(text.find("Site(1).Latitude = 35 30 0.0\n"), std::string::npos);
+  EXPECT_NE(text.find("Site(1).roughness_file = './r.txt'\n"), std::string::npos);
+}
+
+TEST(Tgcase, RoughnessFileMatchesTheSample) {
+  tt::TempDir dir;
+  auto r = Tgcase({"roughness-file", dir / "SiteA_roughness.txt", "0.05"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(tt::read_file(dir / "SiteA_roughness.txt"),
+            tt::read_file(tt::source_path("samples/case/SiteA_roughness.txt")));
+}
+
+TEST(Tgcase, FailuresExitOneWithTheCodedError) {
+  tt::TempDir dir;
+  tt::write_file(dir / "list.txt", "&General\nSiteNum = 5000\n/\n");
+  tt::write_file(dir / "short.tvi", "&TDB_List\n1, 1\n/\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"roughness-file", dir / "r.txt", "1e-9"}, "error!! ["},
+      {{"roughness-file", dir / "r.txt", "abc"}, "is not a number"},
+      {{"case-file", dir / "none.tvi", dir / "o.tvi"}, "Cannot find file or folder!!"},
+      {{"case-file", dir / "short.tvi", dir / "o.tvi"}, "file read error!!"},
+      {{"site-list", dir / "list.txt", dir / "o.txt"}, "SiteNum = 5000"},
+      {{"site-list", dir / "list.txt"}, "usage:"},
+      {{"unknown"}, "usage:"},
+  };
+  for (const Case& c : cases) {
+    const auto r = Tgcase(c.args, dir.path());
+    EXPECT_EQ(r.exit_code, 1) << c.args[0];
+    EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
+  }
+  EXPECT_FALSE(tt::exists(dir / "r.txt"));
+  EXPECT_FALSE(tt::exists(dir / "o.tvi"));
+  EXPECT_FALSE(tt::exists(dir / "o.txt"));
+}
+
+// The list the built Gale2 wrote for the sample case (a CTest fixture runs
+// the sample chain first): one point per row after the header, with yyid,
+// dp and rm as the file holds them.
+TEST(ClosestApproachSample, OnePointPerRowOfGale2) {
+  const std::string path = CASE_CHAIN_DIR "/case/y2out/y2out101";
+  bool ok = false;
+  const std::string text = tt::read_file(path, &ok);
+  ASSERT_TRUE(ok) << path;
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = text.find('\n') + 1;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.find_first_not_of(" \r") == std::string::npos) continue;
+    std::vector<std::string> fields;
+    std::size_t p = 0;
+    while (true) {
+      const std::size_t comma = line.find(',', p);
+      fields.push_back(line.substr(p, comma - p));
+      if (comma == std::string::npos) break;
+      p = comma + 1;
+    }
+    rows.push_back(fields);
+  }
+  ASSERT_GT(rows.size(), 10u);
+
+  std::vector<TrackPoint> points;
+  std::optional<tg::Error> error;
+  ASSERT_TRUE(ReadClosestApproachFile(path, points, &error)) << (error ? error->what() : "");
+  ASSERT_EQ(points.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(points[i].id, std::stoi(rows[i][0])) << i;
+    EXPECT_EQ(points[i].dp(), std::stod(rows[i][7])) << i;
+    EXPECT_EQ(points[i].rm(), std::stod(rows[i][8])) << i;
+    const double h = std::stod(rows[i][3]);
+    EXPECT_EQ(points[i].hour, static_cast<int>(h)) << i;
+  }
+}
+
+}  // namespace
+}  // namespace tg::gui
