@@ -1,0 +1,149 @@
+// The progress window and the folder browser, offscreen, found by object name.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "gui/foundation/qt/CDlgBrowseForFolder.h"
+#include "gui/foundation/qt/CDlgProgress.h"
+#include "gui/foundation/qt/tests/modal_driver.h"
+
+namespace tg::gui {
+namespace {
+
+using test::WhenModalShows;
+
+QString Line(const CDlgProgress& d, const char* name) { return d.findChild<QLabel*>(name)->text(); }
+
+TEST(CDlgProgress, CreatedModelessWithNamedControlsAndNoStopButton) {
+  CDlgProgress dialog;
+  dialog.m_nPos = 30;
+  dialog.CreateProgressDialog(nullptr);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.isModal());
+  auto* bar = dialog.findChild<QProgressBar*>("28001");
+  auto* stop = dialog.findChild<QPushButton*>("28004");
+  ASSERT_TRUE(bar && stop && dialog.findChild<QLabel*>("28002") &&
+              dialog.findChild<QLabel*>("28003"));
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 100);
+  EXPECT_EQ(bar->value(), 30);
+  EXPECT_EQ(stop->text(), "&Stop");
+  // The window ends at the Stop button's top edge.
+  EXPECT_EQ(dialog.height(), stop->y());
+  EXPECT_FALSE(dialog.rect().intersects(stop->geometry()));
+  ASSERT_NE(dialog.BlinkTimer(), nullptr);
+  EXPECT_TRUE(dialog.BlinkTimer()->isActive());
+  EXPECT_EQ(dialog.BlinkTimer()->interval(), 1000);
+  EXPECT_EQ(dialog.m_nBlinkPeriod, 3000);
+
+  // Shown with Stop when asked for by the field.
+  CDlgProgress with_stop;
+  with_stop.m_bShowStop = true;
+  with_stop.Create(nullptr);
+  auto* stop2 = with_stop.findChild<QPushButton*>("28004");
+  EXPECT_TRUE(with_stop.rect().contains(stop2->geometry()));
+}
+
+TEST(CDlgProgress, CentredOnTheDesktopOrOnItsOwner) {
+  CDlgProgress free_dialog;
+  free_dialog.CreateProgressDialog(nullptr);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  // x = right - (ownerWidth + width) / 2, y = bottom - (ownerHeight + height) / 2
+  EXPECT_EQ(free_dialog.pos(),
+            QPoint(screen.x() + screen.width() - (screen.width() + free_dialog.width()) / 2,
+                   screen.y() + screen.height() - (screen.height() + free_dialog.height()) / 2));
+
+  QWidget owner;
+  owner.setGeometry(100, 50, 601, 401);
+  owner.show();
+  CDlgProgress dialog;
+  dialog.CreateProgressDialog(&owner);
+  EXPECT_EQ(dialog.m_pOwner, &owner);
+  const QRect o = owner.frameGeometry();
+  EXPECT_EQ(dialog.pos(), QPoint(o.x() + o.width() - (o.width() + dialog.width()) / 2,
+                                 o.y() + o.height() - (o.height() + dialog.height()) / 2));
+}
+
+TEST(CDlgProgress, MessagesShowAtOnceBlankAtTheThirdTickAndReturnAtTheFourth) {
+  CDlgProgress dialog;
+  dialog.CreateProgressDialog(nullptr);
+  dialog.SetProgressText("Calculating...");
+  dialog.SetMessage2Text("Case [A]");
+  EXPECT_EQ(Line(dialog, "28002"), "Calculating...");
+  EXPECT_EQ(Line(dialog, "28003"), "Case [A]");
+  const char* expected[] = {"Calculating...", "Calculating...", "",
+                            "Calculating...", "Calculating...", ""};
+  for (const char* e : expected) {
+    dialog.OnTimer();
+    EXPECT_EQ(Line(dialog, "28002"), e);
+    EXPECT_EQ(Line(dialog, "28003"), *e ? "Case [A]" : "");
+  }
+}
+
+class RecordingBrowser : public CDlgBrowseForFolder {
+ public:
+  using CDlgBrowseForFolder::CDlgBrowseForFolder;
+  bool m_initialized = false;
+  bool m_okWhileVisible = false;
+  bool m_cancelled = false;
+  void OnInitialized() override {
+    m_initialized = Browser() != nullptr;
+    CDlgBrowseForFolder::OnInitialized();
+  }
+  void OnOK() override { m_okWhileVisible = Browser() && Browser()->isVisible(); }
+  void OnCancel() override { m_cancelled = true; }
+};
+
+TEST(CDlgBrowseForFolder, OpensAtTheInitialFolderAndOkCallsOnOkBeforeClosing) {
+  QTemporaryDir root;
+  QDir(root.path()).mkpath("db/1961");
+  const QString initial = root.path() + "/db";
+  RecordingBrowser browser;
+  QString shown_title;
+  QString shown_folder;
+  bool dirs_only = false;
+  WhenModalShows([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) {
+      ADD_FAILURE() << "the modal window is no file dialog";
+      modal->close();
+      return;
+    }
+    shown_title = dialog->windowTitle();
+    shown_folder = dialog->directory().absolutePath();
+    dirs_only = dialog->fileMode() == QFileDialog::Directory &&
+                dialog->testOption(QFileDialog::ShowDirsOnly) &&
+                dialog->testOption(QFileDialog::DontUseNativeDialog);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  ASSERT_TRUE(browser.BrowseForFolder("Select Database directory", initial));
+  EXPECT_TRUE(browser.m_initialized);
+  EXPECT_TRUE(browser.m_okWhileVisible);
+  EXPECT_EQ(shown_title, "Select Database directory");
+  EXPECT_EQ(shown_folder, QDir(initial).absolutePath());
+  EXPECT_TRUE(dirs_only);
+  EXPECT_EQ(QDir(browser.GetFolderPath()).canonicalPath(), QDir(initial).canonicalPath());
+  EXPECT_EQ(browser.Browser(), nullptr);
+}
+
+TEST(CDlgBrowseForFolder, CancelLeavesThePathAsItWas) {
+  QTemporaryDir root;
+  RecordingBrowser browser;
+  browser.m_strPath = "/earlier/choice";
+  WhenModalShows([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_FALSE(browser.BrowseForFolder("Select Database directory", root.path()));
+  EXPECT_TRUE(browser.m_cancelled);
+  EXPECT_EQ(browser.GetFolderPath(), "/earlier/choice");
+  EXPECT_EQ(browser.m_strInitialFolder, root.path());
+}
+
+}  // namespace
+}  // namespace tg::gui
