@@ -1,11 +1,11 @@
 #include "gui/foundation/core/design_wind_speed_file.h"
 
-#include <fmt/format.h>
-
 #include <array>
 #include <cmath>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/text.h"
 #include "gui/foundation/core/file_writer.h"
@@ -24,7 +24,7 @@ constexpr double kTableMissing = -9999.99;
 const double kDegreesPerRadian = 180.0 / std::acos(-1.0);
 
 constexpr std::array<const char*, kColumns> kHeadings = {
-    "WINDDIR", "Z",   "alpha", "ClassP", "KD",  "DesignWS", "V0",  "Epv", "Etv",
+    "WINDDIR", "Z",   "alpha", "ClassP", "KD",  "DesignWS", "V0",   "Epv", "Etv",
     "u/u",     "v/u", "w/v",   "Uh1",    "Uh2", "Uh3",      "Tilt", "yaw", "Ih1",
     "Ih2",     "Ih3", "Ip",    "Ets",    "Eti", "Sigu",     "Sigv", "Sigw"};
 
@@ -32,9 +32,10 @@ constexpr std::array<const char*, kColumns> kHeadings = {
 // Row is DesignWsRow or const DesignWsRow.
 template <class Row>
 auto Columns(Row& r) {
-  return std::array<decltype(&r.WINDDIR), kColumns>{&r.WINDDIR, &r.Z,   &r.alpha, nullptr, &r.KD,   &r.DesignWS, &r.V0,   &r.Epv,  &r.Etv,
-          &r.u_u,     &r.v_u, &r.w_v,   &r.Uh1,  &r.Uh2,  &r.Uh3,      &r.Tilt, &r.yaw,  &r.Ih1,
-          &r.Ih2,     &r.Ih3, &r.Ip,    &r.Ets,  &r.Eti,  &r.Sigu,     &r.Sigv, &r.Sigw};
+  return std::array<decltype(&r.WINDDIR), kColumns>{
+      &r.WINDDIR, &r.Z,   &r.alpha, nullptr, &r.KD,  &r.DesignWS, &r.V0,   &r.Epv, &r.Etv,
+      &r.u_u,     &r.v_u, &r.w_v,   &r.Uh1,  &r.Uh2, &r.Uh3,      &r.Tilt, &r.yaw, &r.Ih1,
+      &r.Ih2,     &r.Ih3, &r.Ip,    &r.Ets,  &r.Eti, &r.Sigu,     &r.Sigv, &r.Sigw};
 }
 
 double Number(std::string_view text) { return ParseLeadingReal(text).value_or(0.0); }

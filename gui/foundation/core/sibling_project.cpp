@@ -32,7 +32,8 @@ int32_t Flag(std::string_view text) { return tg::iequals(tg::trim(text), ".true.
 int ReadEnvironmentFile(const std::string& path, EnvironmentInfo& info) {
   NamelistFile file;
   if (!file.Open(path)) return -1;
-  if (file.Lines().empty() || file.Lines().front().find(kEnvironmentFileHeader) == std::string::npos)
+  if (file.Lines().empty() ||
+      file.Lines().front().find(kEnvironmentFileHeader) == std::string::npos)
     return -2;
 
   EnvironmentInfo read;

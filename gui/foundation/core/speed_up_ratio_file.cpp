@@ -1,8 +1,8 @@
 #include "gui/foundation/core/speed_up_ratio_file.h"
 
-#include <fmt/format.h>
-
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/text.h"
 #include "gui/foundation/core/file_writer.h"
@@ -19,8 +19,9 @@ bool WriteSpeedUpRatioFile(const std::string& path, const DesignWindSpeedResult&
     const double step = 360.0 / static_cast<double>(n);
     for (std::size_t i = 0; i <= n; ++i) {
       const DesignWsRow& row = result.rows[i % n];
-      out += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1,
-                         static_cast<double>(i) * step, row.Etv, row.yaw, row.Ets, kSpeedUpGustFactor);
+      out +=
+          fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1,
+                      static_cast<double>(i) * step, row.Etv, row.yaw, row.Ets, kSpeedUpGustFactor);
     }
   }
   return WriteWholeFile(path, out);

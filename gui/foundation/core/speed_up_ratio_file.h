@@ -11,7 +11,8 @@
 namespace tg::gui {
 
 // The heading line of the file as the design-site tool writes it.
-inline constexpr std::string_view kSpeedUpRatioHeading = "n   dir      Etv      Yaw      EtS      GF";
+inline constexpr std::string_view kSpeedUpRatioHeading =
+    "n   dir      Etv      Yaw      EtS      GF";
 
 // The gust factor every line of a written file carries.
 inline constexpr double kSpeedUpGustFactor = 1.995;

@@ -2,10 +2,10 @@
 // result file (ratio type 1) and speed-up ratio file (ratio type 0), written
 // here, run through the built engine, whose echo of the direction table must
 // show the written values.
+#include <string>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "engines/gale5/tests/gale5_case.h"
 #include "gui/foundation/core/design_wind_speed_file.h"
@@ -38,8 +38,8 @@ DesignWindSpeedResult SiteResult(int n) {
 // The direction table as Gale5 echoes it: "%5d" and five "%10.5f".
 std::string EchoRow(int number, double dir, double ratio, double deflection, double turbulence,
                     double gust) {
-  return fmt::format("{:5d}{:10.5f}{:10.5f}{:10.5f}{:10.5f}{:10.5f}\n", number, dir, ratio, deflection,
-                     turbulence, gust);
+  return fmt::format("{:5d}{:10.5f}{:10.5f}{:10.5f}{:10.5f}{:10.5f}\n", number, dir, ratio,
+                     deflection, turbulence, gust);
 }
 
 TEST(DesignSiteFilesInGale5, EngineReadsTheWrittenRatioFiles) {
@@ -53,7 +53,10 @@ TEST(DesignSiteFilesInGale5, EngineReadsTheWrittenRatioFiles) {
   } cases[] = {
       {"design-wind-speed result file", 1, "S1.tpk", WriteDesignWindSpeedFile, 0.125},
       {"speed-up ratio file", 0, "S1_ratio.txt",
-       [](const std::string& p, const DesignWindSpeedResult& r) { return WriteSpeedUpRatioFile(p, r); }, -1.0},
+       [](const std::string& p, const DesignWindSpeedResult& r) {
+         return WriteSpeedUpRatioFile(p, r);
+       },
+       -1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,11 @@
 // The design-wind-speed result file: writing and reading back, the table
 // search, the old radian angles, the sample site's file, and the bound on the
 // announced direction count.
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/design_wind_speed_file.h"
@@ -31,9 +31,11 @@ std::string TableLine(double dir, double tilt = 0.5) {
 }
 
 // A result file of `lines` table lines announcing `count` rows.
-std::string TpkText(const std::string& verLine, int count, int lines, const std::string& tail = "/\n") {
+std::string TpkText(const std::string& verLine, int count, int lines,
+                    const std::string& tail = "/\n") {
   std::string s = "&talven_peak\n" + verLine + "description = 'S1'\nlatitude = 35 40\n";
-  s += fmt::format("n_wind_direction = {}\n/\n&DATA\n[S1] estimated by TALVEN\n   WINDDIR         Z\n", count);
+  s += fmt::format(
+      "n_wind_direction = {}\n/\n&DATA\n[S1] estimated by TALVEN\n   WINDDIR         Z\n", count);
   for (int i = 0; i < lines; ++i) s += TableLine(22.5 * i);
   return s + tail;
 }
@@ -66,10 +68,11 @@ TEST(DesignWindSpeedFile, WrittenFileReadsBackRoundedAsWritten) {
 
   const std::string text = tt::read_file(path);
   const std::string head =
-            "&talven_peak\nver =  2.00\ndescription = 'Site 1'\nlatitude = 35.0 40.0 12.5\n"
-            "longitude = 139.0 44.0 29.1234568\nheight = 20.25\n";
+      "&talven_peak\nver =  2.00\ndescription = 'Site 1'\nlatitude = 35.0 40.0 12.5\n"
+      "longitude = 139.0 44.0 29.1234568\nheight = 20.25\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
-  EXPECT_NE(text.find("elevation = 5.0\nn_wind_direction = 4\nguideline = 2\n/\n&DATA\n[Site 1] estimated by TALVEN\n"
+  EXPECT_NE(text.find("elevation = 5.0\nn_wind_direction = 4\nguideline = 2\n/\n&DATA\n[Site 1] "
+                      "estimated by TALVEN\n"
                       "   WINDDIR         Z     alpha    ClassP"),
             std::string::npos);
   EXPECT_NE(text.find("    90.000 -9999.990 -9999.990         1 -9999.990"), std::string::npos);
@@ -100,23 +103,25 @@ TEST(DesignWindSpeedFile, TableAndVersionCases) {
     const char* name;
     std::string text;
     std::size_t rows;
-    double tilt0;            // Tilt of row 0
-    double lastWinddir;      // WINDDIR of the last row
-    double lastEtv;          // Etv of the last row
+    double tilt0;        // Tilt of row 0
+    double lastWinddir;  // WINDDIR of the last row
+    double lastEtv;      // Etv of the last row
   } cases[] = {
       {"no version: radians", TpkText("", 2, 2), 2, kTiltInDegrees, 22.5, 1.08},
       {"version 1.0: radians", TpkText("ver = 1.0\n", 2, 2), 2, kTiltInDegrees, 22.5, 1.08},
       {"version 2.00: degrees", TpkText("ver =  2.00\n", 2, 2), 2, 0.5, 22.5, 1.08},
       // 16 announced, 12 lines and nothing after them: four default rows.
-      {"fewer lines than rows", TpkText("ver = 2\n", 16, 12, ""), 16, 0.5, kMissingValue, kMissingValue},
+      {"fewer lines than rows", TpkText("ver = 2\n", 16, 12, ""), 16, 0.5, kMissingValue,
+       kMissingValue},
       // The closing "/" is read as a row: WINDDIR 0, the rest missing.
       {"closing line read as a row", TpkText("ver = 2\n", 13, 12), 13, 0.5, 0.0, kMissingValue},
       {"more lines than rows", TpkText("ver = 2\n", 16, 20), 16, 0.5, 337.5, 1.08},
-      {"no table", "&talven_peak\nver = 2\nn_wind_direction = 3\n/\n", 3, kMissingValue, kMissingValue,
-       kMissingValue},
+      {"no table", "&talven_peak\nver = 2\nn_wind_direction = 3\n/\n", 3, kMissingValue,
+       kMissingValue, kMissingValue},
       {"no count: no rows", "&talven_peak\nver = 2\n/\n&DATA\n" + TableLine(0.0), 0, 0, 0, 0},
       {"negative count: no rows", TpkText("ver = 2\n", -4, 2), 0, 0, 0, 0},
-      {"CR LF lines", "&talven_peak\r\nver = 2\r\nn_wind_direction = 1\r\n/\r\n&DATA\r\n[x]\r\n" + TableLine(45.0),
+      {"CR LF lines",
+       "&talven_peak\r\nver = 2\r\nn_wind_direction = 1\r\n/\r\n&DATA\r\n[x]\r\n" + TableLine(45.0),
        1, 0.5, 45.0, 1.08},
   };
   for (const Case& c : cases) {
@@ -148,7 +153,7 @@ TEST(DesignWindSpeedFile, ShortLinesAndPositionsKeepDefaults) {
   EXPECT_EQ(r.site.label, "S1");
   ASSERT_EQ(r.rows.size(), 2u);
   EXPECT_EQ(r.rows[0].ClassP, 7);
-  EXPECT_DOUBLE_EQ(r.rows[0].u_u, 9.0);   // column 9
+  EXPECT_DOUBLE_EQ(r.rows[0].u_u, 9.0);     // column 9
   EXPECT_EQ(r.rows[0].v_u, kMissingValue);  // column 10
   EXPECT_EQ(r.rows[0].Sigw, kMissingValue);
   EXPECT_EQ(r.rows[1].Z, kMissingValue);  // -9999.99 in the table is the mark

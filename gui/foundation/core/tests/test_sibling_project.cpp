@@ -1,8 +1,8 @@
 // The sibling project's environment file and case file.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/sibling_project.h"
@@ -29,8 +29,11 @@ TEST(EnvironmentFile, CasesAndSites) {
       "&Design_Wind_Speed_Tree\r\nDesignWSNum = 3\r\n"
       "DesignWS(1)%Label = 'first'\r\nDesignWS(1)%SiteNum = 3\r\nDesignWS(1)%Calced = .TRUE.\r\n"
       "DesignWS(1)%Site(1)%Label = 'A'\r\nDesignWS(1)%Site(1)%Use = .false.\r\n"
-      "DesignWS(1)%Site(1)%Lat = '35\x81\x40" "40\x81\x40" "12.5'\r\nDesignWS(1)%Site(1)%Lon = '139 44 29.5 9'\r\n"
-      "DesignWS(1)%Site(1)%Height = 20.5\r\nDesignWS(1)%Site(1)%V0 = 38.0\r\nDesignWS(1)%Site(1)%Calced = .true.\r\n"
+      "DesignWS(1)%Site(1)%Lat = '35\x81\x40"
+      "40\x81\x40"
+      "12.5'\r\nDesignWS(1)%Site(1)%Lon = '139 44 29.5 9'\r\n"
+      "DesignWS(1)%Site(1)%Height = 20.5\r\nDesignWS(1)%Site(1)%V0 = "
+      "38.0\r\nDesignWS(1)%Site(1)%Calced = .true.\r\n"
       "DesignWS(1)%Site(2)%Use = .true.\r\n"  // no label: skipped
       "DesignWS(1).Site(3).Label = 'C'\r\nDesignWS(1).Site(3).Lat = '35 40'\r\n"
       "DesignWS(2)%SiteNum = 1\r\n"  // no label: the case is skipped
@@ -72,13 +75,17 @@ TEST(EnvironmentFile, RefusedFiles) {
     std::string text;
     int answer;
   } cases[] = {
-      {"header only has to be contained", "x " + kHeader + "&General_Parameters\nProjectLabel = 'P'\n/\n", 0},
+      {"header only has to be contained",
+       "x " + kHeader + "&General_Parameters\nProjectLabel = 'P'\n/\n", 0},
       {"blank first line", "\n" + kHeader, -2},
       {"empty file", "", -2},
       {"another file", "&General\n" + kHeader, -2},
-      {"DesignWSNum above the limit", kHeader + "&Design_Wind_Speed_Tree\nDesignWSNum = 2000000000\n", -3},
-      {"SiteNum above the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10001\n", -3},
-      {"SiteNum at the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10000\n", 0},
+      {"DesignWSNum above the limit",
+       kHeader + "&Design_Wind_Speed_Tree\nDesignWSNum = 2000000000\n", -3},
+      {"SiteNum above the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10001\n",
+       -3},
+      {"SiteNum at the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10000\n",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +99,8 @@ TEST(EnvironmentFile, RefusedFiles) {
   EXPECT_EQ(ReadEnvironmentFile(dir / "none.twk", info), -1);
 }
 
-const std::vector<RoughnessClass> kClasses = {{"I", 0.1, 0.005}, {"II", 0.15, 0.02}, {"III", 0.2, 0.2}};
+const std::vector<RoughnessClass> kClasses = {
+    {"I", 0.1, 0.005}, {"II", 0.15, 0.02}, {"III", 0.2, 0.2}};
 
 struct CaseFile {
   tt::TempDir dir;
@@ -109,9 +117,11 @@ TEST(PeakCaseFile, ReadsSettingsAndSites) {
   f.sites.resize(5);
   ASSERT_TRUE(f.Read(
       "&nml_casefile\nproject_name = 'Bay'\nbasic_h_file = 'h.dat'\ndetailed_z0_file = 'z0.dat'\n"
-      "cent_lon = 139 44\ncent_lat = 35 40 12.5\nwe_length = 2000.5\nns_length = 1500\nwd_type = 2\n"
+      "cent_lon = 139 44\ncent_lat = 35 40 12.5\nwe_length = 2000.5\nns_length = 1500\nwd_type = "
+      "2\n"
       "wind_direction_angle = 0 45 90\nmin_dxy = 10\nmesh_vratio = 1.2\nflat_roughness = 0.005\n/\n"
-      "&nml_site\nn_site = 2\nsite(1)%label = 'A'\nsite(1)%lon = 139 44 29\nsite(1).lat = 35 39 29\n"
+      "&nml_site\nn_site = 2\nsite(1)%label = 'A'\nsite(1)%lon = 139 44 29\nsite(1).lat = 35 39 "
+      "29\n"
       "site(2)%label = 'B'\n/\n"));
   const PeakProject& p = f.project;
   EXPECT_EQ(p.project_name, "Bay");
@@ -162,7 +172,8 @@ TEST(PeakCaseFile, UnreadableFilesChangeNothing) {
     std::string text;  // empty: no file
   } cases[] = {
       {"missing file", ""},
-      {"n_site above the limit", "&nml_casefile\nproject_name = 'x'\n/\n&nml_site\nn_site = 2000000000\n/\n"},
+      {"n_site above the limit",
+       "&nml_casefile\nproject_name = 'x'\n/\n&nml_site\nn_site = 2000000000\n/\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

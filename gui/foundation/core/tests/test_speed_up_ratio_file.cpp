@@ -1,9 +1,9 @@
 // The speed-up ratio file: the written table, the reader's fixed 17 rows, and
 // the sample site's ratio file.
+#include <string>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "common/testkit/testkit.h"
 #include "common/text.h"
@@ -66,7 +66,8 @@ TEST(SpeedUpRatioFile, WriterCases) {
        " 37 360.0000   1.0000   0.0000   2.0000   1.9950"},
       {"no rows: the heading alone", 0, std::string(kSpeedUpRatioHeading), 1,
        "n   dir      Etv      Yaw      EtS      GF"},
-      {"a caller's heading", 4, "  n  dir  ratio", 6, "  5 360.0000   1.0000   0.0000   2.0000   1.9950"},
+      {"a caller's heading", 4, "  n  dir  ratio", 6,
+       "  5 360.0000   1.0000   0.0000   2.0000   1.9950"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,25 +83,29 @@ TEST(SpeedUpRatioFile, WriterCases) {
   missing.rows.resize(1);
   tt::TempDir dir;
   ASSERT_TRUE(WriteSpeedUpRatioFile(dir / "m.txt", missing));
-  EXPECT_EQ(Lines(tt::read_file(dir / "m.txt"))[1], "  1   0.0000 -99999.9900 -99999.9900 -99999.9900   1.9950");
+  EXPECT_EQ(Lines(tt::read_file(dir / "m.txt"))[1],
+            "  1   0.0000 -99999.9900 -99999.9900 -99999.9900   1.9950");
   EXPECT_FALSE(WriteSpeedUpRatioFile(dir / "no/folder/r.txt", missing));
 }
 
 TEST(SpeedUpRatioFile, ReaderCases) {
   const std::string heading = "n   dir      Etv      Yaw      EtS      GF\n";
   std::string five = heading;
-  for (int i = 0; i < 5; ++i) five += fmt::format("{:3d} {:8.4f}   1.5000   2.0000   1.2500   1.9950\n", i + 1, 22.5 * i);
+  for (int i = 0; i < 5; ++i)
+    five += fmt::format("{:3d} {:8.4f}   1.5000   2.0000   1.2500   1.9950\n", i + 1, 22.5 * i);
   struct Case {
     const char* name;
     std::string text;
-    int filled;          // rows 0 .. filled-1 come from the file
-    double etv0;         // Etv of row 0
-    double yaw0;         // yaw of row 0
+    int filled;   // rows 0 .. filled-1 come from the file
+    double etv0;  // Etv of row 0
+    double yaw0;  // yaw of row 0
   } cases[] = {
       {"five data lines", five, 5, 1.5, 2.0},
       {"three fields set direction and Etv", heading + "1 10.0 0.75\n", 1, 0.75, kMissingValue},
-      {"first line is a data line and is lost", "1 0.0 0.5 1 1 1.995\n2 22.5 0.6 1 1 1.995\n", 1, 0.6, 1.0},
-      {"CR LF lines, values kept as read", heading + "1 0.0 -9999.99 1 1 1.995\r\n", 1, -9999.99, 1.0},
+      {"first line is a data line and is lost", "1 0.0 0.5 1 1 1.995\n2 22.5 0.6 1 1 1.995\n", 1,
+       0.6, 1.0},
+      {"CR LF lines, values kept as read", heading + "1 0.0 -9999.99 1 1 1.995\r\n", 1, -9999.99,
+       1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
