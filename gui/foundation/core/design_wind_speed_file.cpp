@@ -127,7 +127,13 @@ bool WriteDesignWindSpeedFile(const std::string& path, const DesignWindSpeedResu
   const DesignWsSiteInfo& site = result.site;
   std::string out = "&talven_peak\n";
   out += fmt::format("ver =  {:.2f}\n", 2.0);
-  out += fmt::format("description = '{}'\n", site.label);
+  // A quote in the label is doubled, as the namelist reader reads it back.
+  std::string quoted;
+  for (char ch : site.label) {
+    quoted += ch;
+    if (ch == '\'') quoted += '\'';
+  }
+  out += fmt::format("description = '{}'\n", quoted);
   out += fmt::format("latitude = {:.1f} {:.1f} {}\n", site.latitudeDms[0], site.latitudeDms[1],
                      FormatReal(8, false, site.latitudeDms[2]));
   out += fmt::format("longitude = {:.1f} {:.1f} {}\n", site.longitudeDms[0], site.longitudeDms[1],

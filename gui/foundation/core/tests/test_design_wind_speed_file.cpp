@@ -171,6 +171,17 @@ TEST(DesignWindSpeedFile, OversizedDirectionCountMakesTheFileUnreadable) {
   EXPECT_EQ(r.rows.size(), static_cast<std::size_t>(kMaxWindDirections));
 }
 
+TEST(DesignWindSpeedFile, QuoteInLabelReadsBack) {
+  tt::TempDir dir;
+  DesignWindSpeedResult r;
+  r.site.label = "Pier '3'";
+  ASSERT_TRUE(WriteDesignWindSpeedFile(dir / "q.tpk", r));
+  EXPECT_NE(tt::read_file(dir / "q.tpk").find("description = 'Pier ''3'''\n"), std::string::npos);
+  DesignWindSpeedResult back;
+  ASSERT_TRUE(ReadDesignWindSpeedFile(dir / "q.tpk", back));
+  EXPECT_EQ(back.site.label, "Pier '3'");
+}
+
 TEST(DesignWindSpeedFile, MissingFileLeavesTheResultAlone) {
   tt::TempDir dir;
   DesignWindSpeedResult r;
