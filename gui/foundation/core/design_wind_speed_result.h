@@ -1,7 +1,7 @@
 // DesignWindSpeedResult: the per-direction wind characteristics of one design
 // site, as a design-wind-speed result file (.tpk) or a speed-up ratio file
 // gives them. Plain values: copying copies every field and every row. The
-// file routines live with the design-site files; this is the record alone.
+// file routines are in design_wind_speed_file.h and speed_up_ratio_file.h.
 #pragma once
 
 #include <cstdint>
