@@ -24,34 +24,6 @@ std::string_view trim_view(std::string_view s) {
   return s;
 }
 
-// The first word of a line as a list-directed read of one text sees it:
-// leading blanks skipped, ended by a blank, comma or slash, or a quoted text.
-// False for a blank line and for one that opens with a comma or slash (no new
-// word: the group search goes on to the next line).
-bool first_word(std::string_view line, std::string& word) {
-  line = skip_blanks(line);
-  if (line.empty() || line[0] == ',' || line[0] == '/') return false;
-  word.clear();
-  if (line[0] == '\'' || line[0] == '"') {
-    const char quote = line[0];
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      if (line[i] == quote) {
-        if (i + 1 < line.size() && line[i + 1] == quote) {
-          word += quote;
-          ++i;
-          continue;
-        }
-        break;
-      }
-      word += line[i];
-    }
-    return true;
-  }
-  const std::size_t end = line.find_first_of(" \t,/");
-  word = line.substr(0, end);
-  return true;
-}
-
 struct KeySearch {
   std::size_t width = kKeyLineWidth;
   bool group_ends_at_slash = true;
@@ -117,6 +89,30 @@ int32_t read_key_array(LineReader& file, std::string_view group, std::string_vie
 }
 
 }  // namespace
+
+bool first_word(std::string_view line, std::string& word) {
+  line = skip_blanks(line);
+  if (line.empty() || line[0] == ',' || line[0] == '/') return false;
+  word.clear();
+  if (line[0] == '\'' || line[0] == '"') {
+    const char quote = line[0];
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      if (line[i] == quote) {
+        if (i + 1 < line.size() && line[i + 1] == quote) {
+          word += quote;
+          ++i;
+          continue;
+        }
+        break;
+      }
+      word += line[i];
+    }
+    return true;
+  }
+  const std::size_t end = line.find_first_of(" \t,/");
+  word = line.substr(0, end);
+  return true;
+}
 
 void read_nml_key_int(LineReader& file, std::string_view group, std::string_view key,
                       int32_t& value, int32_t& status) {

@@ -34,6 +34,12 @@ namespace tg::ctpd {
 using tg::LineReader;
 
 inline constexpr std::size_t kKeyLineWidth = 256;
+// The first word of a line as a free-format read of one text takes it:
+// leading blanks skipped, ended by a blank, comma or slash; a quoted word runs
+// to its closing quote (a doubled quote is one quote) and loses its quotes.
+// False for a blank line and for one that opens with a comma or slash.
+bool first_word(std::string_view line, std::string& word);
+
 inline constexpr std::size_t kWideKeyLineWidth = 16384;
 
 void read_nml_key_int(LineReader& file, std::string_view group, std::string_view key,
