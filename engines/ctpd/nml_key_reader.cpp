@@ -18,12 +18,6 @@ std::string_view skip_blanks(std::string_view s) {
   return s.substr(i);
 }
 
-std::string_view trim_view(std::string_view s) {
-  s = skip_blanks(s);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 struct KeySearch {
   std::size_t width = kKeyLineWidth;
   bool group_ends_at_slash = true;
@@ -46,13 +40,13 @@ int32_t find_key(LineReader& file, std::string_view group, std::string_view key,
   }
   if (!found) return 2;
 
-  const std::string_view wanted = trim_view(key);
+  const std::string wanted = tg::trim(key);
   while (file.next(line)) {
     std::string_view text(line);
     if (text.size() > how.width) text = text.substr(0, how.width);
     text = skip_blanks(text);
     const std::size_t eq = text.find('=');
-    if (eq != std::string_view::npos && trim_view(text.substr(0, eq)) == wanted) {
+    if (eq != std::string_view::npos && tg::trim(text.substr(0, eq)) == wanted) {
       value_text = std::string(text.substr(eq + 1));
       if (how.echo != nullptr) {
         *how.echo << tg::trim_right(text) << '\n' << tg::trim_right(value_text) << '\n';
