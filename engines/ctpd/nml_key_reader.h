@@ -60,9 +60,9 @@ void read_nml_key_real_array(LineReader& file, std::string_view group, std::stri
 // As many values as the array has elements; key lines up to 16384 characters.
 void read_nml_key_int_array(LineReader& file, std::string_view group, std::string_view key,
                             std::span<int32_t> values, int32_t& status);
-// n integers into values(1..n), echoing to `console`: "&" and the group name
-// for every line read during the group search, then the key line and the value
-// text. A "/" line does not end the group here: only the end of the file does.
+// n integers (at most the array's size) into values(1..n), echoing to
+// `console`: "&" and the group name for every line read during the group
+// search, then the key line and the value text. A "/" line does not end the group here: only the end of the file does.
 void read_nml_key_int_array_echo(LineReader& file, std::string_view group,
                                  std::string_view key, int32_t n, std::span<int32_t> values,
                                  int32_t& status, std::ostream& console);
