@@ -62,7 +62,8 @@ void read_nml_key_int_array(LineReader& file, std::string_view group, std::strin
                             std::span<int32_t> values, int32_t& status);
 // n integers (at most the array's size) into values(1..n), echoing to
 // `console`: "&" and the group name for every line read during the group
-// search, then the key line and the value text. A "/" line does not end the group here: only the end of the file does.
+// search, then the key line and the value text. A "/" line does not end the
+// group here: only the end of the file does.
 void read_nml_key_int_array_echo(LineReader& file, std::string_view group,
                                  std::string_view key, int32_t n, std::span<int32_t> values,
                                  int32_t& status, std::ostream& console);
