@@ -265,8 +265,8 @@ int32_t mesh_code_lon2(int32_t code) { return code % 10; }
 
 namespace {
 // Letter and whole degrees, minutes, seconds of the absolute angle.
-void split_angle(const dms& v, char positive, char negative, char& letter, int32_t& d,
-                 int32_t& m, float& s) {
+void split_angle(const dms& v, char positive, char negative, char& letter, int32_t& d, int32_t& m,
+                 float& s) {
   double seconds = 0;
   dms_to_seconds(v, seconds);
   letter = seconds >= 0 ? positive : negative;

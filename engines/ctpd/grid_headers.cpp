@@ -129,8 +129,10 @@ void reset_direct_file(const std::string& path) {
   int32_t n = 0;
   if (!parse_int32(trim(std::string_view(records[0]).substr(0, 8)), n))
     throw Error::stop(kErrorRead, kReadBadValue, path, 1);
-  if (n > 0 && static_cast<std::size_t>(n) > records.size()) records.resize(static_cast<std::size_t>(n));
-  for (int32_t r = 2; r <= n; ++r) records[static_cast<std::size_t>(r - 1)] = std::string(length, ' ');
+  if (n > 0 && static_cast<std::size_t>(n) > records.size())
+    records.resize(static_cast<std::size_t>(n));
+  for (int32_t r = 2; r <= n; ++r)
+    records[static_cast<std::size_t>(r - 1)] = std::string(length, ' ');
   records[0] = fmt_i(1, 8);
   records[0].resize(length, ' ');
   std::string out;

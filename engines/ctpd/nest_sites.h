@@ -52,9 +52,10 @@ std::string write_timestamp();
 
 // Log labels: the label and value, then ":" and the line end when
 // `end_line`, else ": " with the line left open.
-void write_wd_label(std::ostream& out, bool end_line, float direction);     // "WD " F5.1
-void write_nest_id_label(std::ostream& out, bool end_line, int32_t id);     // "Nest ID " 2 digits
-void write_nest_level_label(std::ostream& out, bool end_line, int32_t lv);  // "Nest Level " 2 digits
+void write_wd_label(std::ostream& out, bool end_line, float direction);  // "WD " F5.1
+void write_nest_id_label(std::ostream& out, bool end_line, int32_t id);  // "Nest ID " 2 digits
+void write_nest_level_label(std::ostream& out, bool end_line,
+                            int32_t lv);  // "Nest Level " 2 digits
 // The three labels on one open line: "WD 270.0: Nest ID 01: Nest Level 02: ".
 void write_nest_labels(std::ostream& out, float direction, int32_t id, int32_t level);
 

@@ -114,8 +114,8 @@ void read_nml_key_int(LineReader& file, std::string_view group, std::string_view
   status = read_key(file, group, key, t);
 }
 
-void read_nml_key_real(LineReader& file, std::string_view group, std::string_view key,
-                       float& value, int32_t& status) {
+void read_nml_key_real(LineReader& file, std::string_view group, std::string_view key, float& value,
+                       int32_t& status) {
   const FreeTarget t[] = {&value};
   status = read_key(file, group, key, t);
 }
@@ -148,9 +148,9 @@ void read_nml_key_int_array(LineReader& file, std::string_view group, std::strin
   status = read_key_array(file, group, key, values, KeySearch{.width = kWideKeyLineWidth});
 }
 
-void read_nml_key_int_array_echo(LineReader& file, std::string_view group,
-                                 std::string_view key, int32_t n, std::span<int32_t> values,
-                                 int32_t& status, std::ostream& console) {
+void read_nml_key_int_array_echo(LineReader& file, std::string_view group, std::string_view key,
+                                 int32_t n, std::span<int32_t> values, int32_t& status,
+                                 std::ostream& console) {
   const std::size_t count = n < 0 ? 0 : std::min(values.size(), static_cast<std::size_t>(n));
   status = read_key_array(file, group, key, values.first(count),
                           KeySearch{.group_ends_at_slash = false, .echo = &console});

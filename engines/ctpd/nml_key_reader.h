@@ -44,8 +44,8 @@ inline constexpr std::size_t kWideKeyLineWidth = 16384;
 
 void read_nml_key_int(LineReader& file, std::string_view group, std::string_view key,
                       int32_t& value, int32_t& status);
-void read_nml_key_real(LineReader& file, std::string_view group, std::string_view key,
-                       float& value, int32_t& status);
+void read_nml_key_real(LineReader& file, std::string_view group, std::string_view key, float& value,
+                       int32_t& status);
 // The text is cut or blank-padded to `length` characters when the key gives
 // one; quoted texts may hold blanks, an unquoted one ends at a blank, comma or
 // slash.
@@ -64,9 +64,9 @@ void read_nml_key_int_array(LineReader& file, std::string_view group, std::strin
 // `console`: "&" and the group name for every line read during the group
 // search, then the key line and the value text. A "/" line does not end the
 // group here: only the end of the file does.
-void read_nml_key_int_array_echo(LineReader& file, std::string_view group,
-                                 std::string_view key, int32_t n, std::span<int32_t> values,
-                                 int32_t& status, std::ostream& console);
+void read_nml_key_int_array_echo(LineReader& file, std::string_view group, std::string_view key,
+                                 int32_t n, std::span<int32_t> values, int32_t& status,
+                                 std::ostream& console);
 
 // Reads block `block` (1-based) of the "&DATA" layout of the named file:
 // after the "&DATA" line (column 1, case matters) each block is 3 lines, a

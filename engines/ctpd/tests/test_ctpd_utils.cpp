@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ctpd/ctpd_utils.h"
 
@@ -18,14 +18,14 @@ TEST(CtpdLookup, LocateAndBisectTable) {
     int32_t i;
     bool hit;
   } cases[] = {
-      {1, &t, 1, true},            // first entry: hit
-      {4, &t, 4, true},            // inner entry
-      {5, &t, 4, false},           // between
-      {8, &t, 5, true},            // last entry
-      {0.5f, &t, 0, false},        // below
-      {9, &t, 0, false},           // above
+      {1, &t, 1, true},      // first entry: hit
+      {4, &t, 4, true},      // inner entry
+      {5, &t, 4, false},     // between
+      {8, &t, 5, true},      // last entry
+      {0.5f, &t, 0, false},  // below
+      {9, &t, 0, false},     // above
       {2.5f, &descending, -1, false},
-      {4, &descending, 4, true},   // last entry wins over the ascending test
+      {4, &descending, 4, true},  // last entry wins over the ascending test
   };
   for (const Case& c : cases) {
     int32_t i = 99;
@@ -97,8 +97,9 @@ TEST(CtpdStatistics, MeansScalesAndHistogram) {
   // 2 x 3 table, a-edges 0 10 20, b-edges 0 1 2 3.
   const std::vector<float> A{0, 10, 20}, B{0, 1, 2, 3};
   std::vector<int32_t> counts(6, 0);
-  add_to_joint_histogram(counts, 2, A, 3, B, 0.5f, 5);   // cell (1,1)
-  add_to_joint_histogram(counts, 2, A, 3, B, 1.0f, 10);  // a on an edge: cell below; b on an inner edge: split
+  add_to_joint_histogram(counts, 2, A, 3, B, 0.5f, 5);  // cell (1,1)
+  add_to_joint_histogram(counts, 2, A, 3, B, 1.0f,
+                         10);  // a on an edge: cell below; b on an inner edge: split
   add_to_joint_histogram(counts, 2, A, 3, B, 7.0f, 15);  // b above B(nj): last cell
   add_to_joint_histogram(counts, 2, A, 3, B, 0.0f, 15);  // b on the first edge: cell 1, weight 2
   add_to_joint_histogram(counts, 2, A, 3, B, 0.5f, 0);   // a on A(1): outside, not counted
@@ -136,12 +137,9 @@ struct WrapCase {
 };
 TEST(CtpdAngles, WrapTable) {
   const WrapCase cases[] = {
-      {360, 0, 360, 0},    // the closed wrap keeps both ends
-      {-30, 0, 330, 330},
-      {725, 0, 5, 5},
-      {0, 0, 0, 0},
-      {-180, -180, -180, -180},
-      {200, -180, -160, -160},
+      {360, 0, 360, 0},  // the closed wrap keeps both ends
+      {-30, 0, 330, 330},       {725, 0, 5, 5},          {0, 0, 0, 0},
+      {-180, -180, -180, -180}, {200, -180, -160, -160},
   };
   for (const WrapCase& c : cases) {
     float a = c.angle, b = c.angle;

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "common/error.h"
 #include "ctpd/grid_headers.h"
@@ -82,11 +82,11 @@ TEST(CtpdMapHeader, StatusTable) {
       {one_line, 0, 1},
       {"<TALVEN_MAP lon-lat>\nn_lon=1,\nn_lat=1,\nd_lon=1,\nbase_longitude=1 2,\n"
        "base_latitude=1 2,\n--DATA--\n",
-       2, 1},                                                    // no d_lat
-      {"<TALVEN_MAP x-y>\nn_lon = 10,\n", 1, 2},                 // nothing more read
+       2, 1},                                     // no d_lat
+      {"<TALVEN_MAP x-y>\nn_lon = 10,\n", 1, 2},  // nothing more read
       {"<talven_map lon-lat>\n", 3, 0},
-      {"<TALVEN_MAP lon-lat>\nn_lon = 10,\n", 3, 1},             // no --DATA--
-      {"<TALVEN_MAP lon-lat>\nn_lon = 10\n--DATA--\n", 3, 1},    // entry without comma
+      {"<TALVEN_MAP lon-lat>\nn_lon = 10,\n", 3, 1},           // no --DATA--
+      {"<TALVEN_MAP lon-lat>\nn_lon = 10\n--DATA--\n", 3, 1},  // entry without comma
       {"", 3, 0},
       // Lines are seen to 80 characters: the last entry is cut off.
       {"<TALVEN_MAP lon-lat>\nn_lon=10,n_lat=20,d_lon=.5,d_lat=.25,base_longitude=139 30,"
@@ -146,8 +146,8 @@ TEST(CtpdInline, WritersLeaveTheLineOpen) {
     int32_t n;
     const char* out;
   } cases[] = {
-      {0, "  ab c  ", 0, "ab c"}, {0, "    ", 0, ""},  {1, "", -42, "-42"},
-      {1, "", 7, "7"},            {2, "", 3, "   "}, {2, "", -1, ""},
+      {0, "  ab c  ", 0, "ab c"}, {0, "    ", 0, ""}, {1, "", -42, "-42"}, {1, "", 7, "7"},
+      {2, "", 3, "   "},          {2, "", -1, ""},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
@@ -166,11 +166,11 @@ TEST(CtpdTimeLength, AddsWithCarriesAndRefusesOtherUnits) {
     int32_t status;
     time_length_rec expect;
   } cases[] = {
-      {90, "m", 0, {2025, 1, 1, 0, 0, 0, {'J', 'S', 'T'}}},   // 22:30 + 1 h 30 min
+      {90, "m", 0, {2025, 1, 1, 0, 0, 0, {'J', 'S', 'T'}}},  // 22:30 + 1 h 30 min
       {-1, "d", 0, {2024, 12, 30, 22, 30, 0, {'J', 'S', 'T'}}},
       {3600, "s", 0, {2024, 12, 31, 23, 30, 0, {'J', 'S', 'T'}}},
       {2, "h", 0, {2025, 1, 1, 0, 30, 0, {'J', 'S', 'T'}}},
-      {5, "y", -1, {1, 2, 3, 4, 5, 6, {'J', 'S', 'T'}}},       // fields untouched, text copied
+      {5, "y", -1, {1, 2, 3, 4, 5, 6, {'J', 'S', 'T'}}},  // fields untouched, text copied
   };
   for (const Case& c : cases) {
     time_length_rec out{1, 2, 3, 4, 5, 6, {'x', 'x', 'x'}};
@@ -178,8 +178,8 @@ TEST(CtpdTimeLength, AddsWithCarriesAndRefusesOtherUnits) {
     add_time_length(start, out, c.count, c.unit, status);
     EXPECT_EQ(status, c.status) << c.unit;
     EXPECT_EQ(std::tie(out.year, out.month, out.day, out.hour, out.minute, out.second, out.text),
-              std::tie(c.expect.year, c.expect.month, c.expect.day, c.expect.hour,
-                       c.expect.minute, c.expect.second, c.expect.text))
+              std::tie(c.expect.year, c.expect.month, c.expect.day, c.expect.hour, c.expect.minute,
+                       c.expect.second, c.expect.text))
         << c.count << c.unit;
   }
 }

@@ -1,11 +1,11 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "ctpd/nest_sites.h"
 
@@ -16,8 +16,8 @@ namespace {
 
 class CtpdNest : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("ctpd_nest_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ctpd_nest_" + std::to_string(::getpid()));
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string write(const std::string& text) {
@@ -83,9 +83,9 @@ TEST_F(CtpdNest, MissingRequiredKeyTriesEveryKey) {
   nest.nest_bc_ofix = false;
   std::ostringstream log;
   EXPECT_EQ(read_nest_points(f, nest, log), 185);
-  EXPECT_EQ(nest.site.n_y_div, 3);      // read although the label was missing
+  EXPECT_EQ(nest.site.n_y_div, 3);  // read although the label was missing
   EXPECT_EQ(nest.nest_bc_distr, 5);
-  EXPECT_TRUE(nest.nest_bc_ofix);       // not read: true
+  EXPECT_TRUE(nest.nest_bc_ofix);  // not read: true
   EXPECT_EQ(log.str(), "");
 }
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "common/error.h"
 #include "ctpd/nml_key_reader.h"
@@ -118,7 +118,8 @@ TEST(CtpdKeyReader, StatusesAndValueRules) {
   struct LogicalCase {
     const char* key;
     bool value;
-  } logicals[] = {{"nest_bc_ofix", true}, {"flag_t", true}, {"flag_lower", true}, {"flag_f", false}};
+  } logicals[] = {
+      {"nest_bc_ofix", true}, {"flag_t", true}, {"flag_lower", true}, {"flag_f", false}};
   for (const LogicalCase& c : logicals) {
     bool b = !c.value;
     read_nml_key_logical(f, "nest_points", c.key, b, status);
@@ -157,8 +158,8 @@ TEST(CtpdKeyReader, LineWidthsAndIntArrays) {
 
 class CtpdDataBlock : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("ctpd_block_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ctpd_block_" + std::to_string(::getpid()));
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string write(const std::string& name, const std::string& text) {
@@ -189,11 +190,11 @@ TEST_F(CtpdDataBlock, ReadsTheAskedBlockScaled) {
     std::string text;
     int32_t status;
   } cases[] = {
-      {"&data\n", 2},                                      // case matters
-      {" &DATA\n", 2},                                     // column 1
-      {"&DATA\na\nb\nc\n50 x\n", 3},                       // weights do not parse
-      {"&DATA\na\nb\nc\n50 50\n10 1\n", 3},                // a short row
-      {"&DATA\na\nb\nc\n100 100\n10 1000 1000\n", 0},      // the file ends in the block
+      {"&data\n", 2},                                  // case matters
+      {" &DATA\n", 2},                                 // column 1
+      {"&DATA\na\nb\nc\n50 x\n", 3},                   // weights do not parse
+      {"&DATA\na\nb\nc\n50 50\n10 1\n", 3},            // a short row
+      {"&DATA\na\nb\nc\n100 100\n10 1000 1000\n", 0},  // the file ends in the block
   };
   for (const Case& c : cases) {
     std::vector<float> hh{-1, -1, -1}, vv{-1, -1, -1, -1};
