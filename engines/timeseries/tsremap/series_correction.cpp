@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
@@ -52,6 +54,20 @@ float cell_value(const std::vector<std::string>& cells, int32_t column, const Li
     error_stop(kErrorRead, 0, in.name(), int64_t(in.line_number()));
   }
   return v;
+}
+
+// A corrected value in 12 columns with 5 decimals and its comma. Values that
+// fit are formatted directly (the hot path); others take the fixed-format
+// writer, which fills the field with asterisks.
+void append_value(std::string& row, float v) {
+  if (v > -99999.99999F && v < 999999.99999F) {
+    char buf[32];
+    const auto r = fmt::format_to_n(buf, sizeof buf, "{:12.5f},", double(v));
+    row.append(buf, r.size);
+  } else {
+    row += fmt_f(double(v), 12, 5);
+    row += ',';
+  }
 }
 
 class OutputFile {
@@ -171,7 +187,8 @@ void remap_series(const std::string& input, const std::string& output, const Ser
   if (in.open(input)) {
     while (in.next(raw)) {
       if (in.line_number() < std::size_t(layout.row_first)) continue;
-      columns = std::max(columns, std::size_t(ts::count_fields(data_line(raw), ",")));
+      // A comma that ends the line opens no field here either.
+      columns = std::max(columns, std::size_t(ts::count_fields(raw.substr(0, kLineLength), ",")));
       if (after_last(layout, in.line_number())) break;
     }
   }
@@ -211,10 +228,7 @@ void remap_series(const std::string& input, const std::string& output, const Ser
         if (c < cells.size()) row += trim(cells[c]);
         row += ',';
       }
-      for (float v : correct_record(ws, wd, table, interpolate, bounds)) {
-        row += fmt_f(double(v), 12, 5);
-        row += ',';
-      }
+      for (float v : correct_record(ws, wd, table, interpolate, bounds)) append_value(row, v);
       row += '\n';
       out.write(row);
       if (after_last(layout, number)) break;
