@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
+#include "timeseries/common/ts_pause.h"
 #include "timeseries/tsremap/series_correction.h"
+#include "timeseries/tsremap/tsremap_parameters.h"
 
 namespace {
 
@@ -95,6 +97,32 @@ TEST(TsRemapCorrection, RatioFileWithoutItsRowsStops) {
     write_file(path, std::string(first) + "id\n");
     EXPECT_ENGINE_ERROR(tg::tsremap::read_ratio_file(path), 255, HasSubstr("r.csv"));
   }
+}
+
+TEST(TsRemapControl, HeaderLinesUsed) {
+  struct Case {
+    bool extract, specified;
+    int32_t row_header, row_first, expected;
+  };
+  const Case cases[] = {{false, false, 0, 3, 0}, {true, false, 0, 3, 2}, {true, true, 5, 3, 2},
+                        {true, true, 1, 3, 1},   {true, true, -4, 3, 0}, {true, false, 0, -2, 0}};
+  for (const Case& c : cases) {
+    tg::tsremap::TsRemapParameters p;
+    p.ISEXTRACTHEADER = c.extract;
+    p.ISSPECIFIEDHEADER = c.specified;
+    p.ROW_HEADER = c.row_header;
+    p.ROW_FIRST = c.row_first;
+    EXPECT_EQ(p.header_lines(), c.expected) << c.row_header << " " << c.row_first;
+  }
+}
+
+TEST(TsRemapControl, SlashPathUpToTheLastNonBlank) {
+  std::string path = "C:\\data\\obs\\2001.csv   ";
+  tg::ts::to_slash_path(path);
+  EXPECT_EQ(path, "C:/data/obs/2001.csv   ");
+  path = "a\\b \\c ";
+  tg::ts::to_slash_path(path);
+  EXPECT_EQ(path, "a/b /c ");
 }
 
 // ---- whole runs ----
