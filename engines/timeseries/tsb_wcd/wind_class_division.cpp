@@ -1,0 +1,237 @@
+#include "timeseries/tsb_wcd/wind_class_division.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "common/console.h"
+#include "common/error.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "timeseries/common/ts_engine.h"
+
+namespace tg::wcd {
+namespace {
+
+constexpr int64_t kMinutesPerYear = 525600;
+constexpr int64_t kMinutesPerRecord = 10;
+constexpr int64_t kProgressEvery = 100000;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_token(char c) { return is_blank(c) || c == ',' || c == '/'; }
+
+// Class counts are written like the other integers, in 12 columns at least.
+std::string count_text(int64_t value) { return fmt_i(value, 12); }
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Counts the speeds of one file into `counts` (class counts only when there
+// are classes). Returns 0, or the I/O status when the file does not open.
+int32_t count_file(const std::string& path, int32_t header_lines, int32_t position,
+                   const DivisionInput& in, const char* tag, std::vector<int64_t>& counts,
+                   int64_t& records) {
+  SpeedRecords file;
+  errno = 0;
+  if (!file.open(path, header_lines, position)) {
+    console_line(fmt::format(" Cannot find file or folder!! [{}] ecode=(1)", path));
+    return errno != 0 ? errno : EIO;
+  }
+  float speed = 0.0F;
+  while (file.next(speed)) {
+    ++records;
+    if (records == 1 || records % kProgressEvery == 0) {
+      FreeLine line;
+      line << tag << fmt_i(records, 10) << " =" << speed;
+      console(line);
+    }
+    if (in.classes >= 1) ++counts[std::size_t(wind_class(speed, in.width, in.classes) - 1)];
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t wind_class(float speed, float width, int32_t classes) {
+  const float q = speed / width;
+  if (!(q < float(classes))) return classes + 1;  // also the speeds of the last class
+  if (q < 1.0F) return 1;                         // every speed below one width, negative too
+  return int32_t(q) + 1;
+}
+
+bool SpeedRecords::open(const std::string& path, int32_t header_lines, int32_t position) {
+  m_position = position;
+  m_values.assign(std::size_t(position), 0.0F);
+  if (!m_lines.open(path)) return false;
+  std::string_view line;
+  for (int32_t i = 0; i < header_lines && m_lines.next(line); ++i) {
+  }
+  return true;
+}
+
+bool SpeedRecords::next(float& speed) {
+  std::fill(m_values.begin(), m_values.end(), 0.0F);
+  const std::size_t want = m_values.size();
+  std::size_t k = 0;
+  // A comma right after a value (blanks and line ends between) separates;
+  // any other comma closes an empty field.
+  bool after_value = false;
+  const auto bad_value = [&]() { error_stop(kErrorRead, 0, m_lines.name(), int64_t(m_lines.line_number())); };
+  std::string_view line;
+  while (m_lines.next(line)) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+      const char c = line[i];
+      if (is_blank(c)) {
+        ++i;
+        continue;
+      }
+      if (c == ',') {
+        ++i;
+        if (after_value) {
+          after_value = false;
+        } else if (++k >= want) {
+          speed = m_values[want - 1];
+          return true;
+        }
+        continue;
+      }
+      if (c == '/') {
+        speed = m_values[want - 1];
+        return true;
+      }
+      std::size_t j = i;
+      while (j < n && !ends_token(line[j])) ++j;
+      const std::string_view token = line.substr(i, j - i);
+      i = j;
+      after_value = true;
+      const std::size_t star = token.find('*');
+      if (star == std::string_view::npos) {
+        if (!parse_float(token, m_values[k])) bad_value();
+        ++k;
+      } else {
+        // r*v: r copies of v; r*: r empty fields.
+        int32_t repeat = 0;
+        if (!parse_int32(token.substr(0, star), repeat) || repeat < 1) bad_value();
+        const std::string_view value = token.substr(star + 1);
+        float v = 0.0F;
+        if (!value.empty() && !parse_float(value, v)) bad_value();
+        for (int32_t r = 0; r < repeat && k < want; ++r, ++k) {
+          if (!value.empty()) m_values[k] = v;
+        }
+      }
+      if (k >= want) {
+        speed = m_values[want - 1];
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string ws_class_text(const DivisionInput& in, const ClassCounts& counts) {
+  const bool two = in.kind == 2;
+  const int64_t simu_minute = int64_t(in.years) * kMinutesPerYear;
+  // Both ratios in single precision.
+  float ratio = 0.0F;
+  if (two) {
+    const int64_t all = counts.tc_records + counts.ec_records;
+    if (all > 0) ratio = float(counts.tc_records) / float(all);
+  } else if (simu_minute > 0) {
+    ratio = float(counts.tc_records * kMinutesPerRecord) / float(simu_minute);
+  }
+
+  std::string t = "&class_parameter\n";
+  t += "wsc_kind = " + ts::ts_int(in.kind) + " ! 1:simu, 2:tc/ec\n";
+  if (two) {
+    t += "observation_year = " + ts::ts_int(in.years) + "\n";
+    t += "tc_num = " + ts::ts_int64(counts.tc_records) + "\n";
+    t += "ec_num = " + ts::ts_int64(counts.ec_records) + "\n";
+  } else {
+    t += "simu_year = " + ts::ts_int(in.years) + "\n";
+  }
+  t += "simu_minute = " + ts::ts_int64(simu_minute) + "\n";
+  t += "tc_minute = " + ts::ts_int64(counts.tc_records * kMinutesPerRecord) + "\n";
+  if (two) t += "ec_minute = " + ts::ts_int64(counts.ec_records * kMinutesPerRecord) + "\n";
+  t += "tc_ratio = " + ts::ts_real(ratio * 100.0F) + " ! (%)\n";
+  t += "\n";
+  t += "class_num = " + ts::ts_int(in.classes) + "\n";
+  t += "class_width = " + fmt_f(double(in.width), 7, 2) + "\n";
+  t += "/\n\n";
+  t += two ? "! class, tcnum, tc, ec\n" : "! class, tcnum, tc\n";
+  t += "&DATA\n";
+
+  int64_t total = 0;
+  float tc_sum = 0.0F, ec_sum = 0.0F;
+  const std::size_t n = std::size_t(in.classes) + 1;
+  for (std::size_t l = 0; l < n; ++l) {
+    const int64_t tc = l < counts.tc.size() ? counts.tc[l] : 0;
+    const int64_t ec = l < counts.ec.size() ? counts.ec[l] : 0;
+    float tc_share = 0.0F, ec_share = 0.0F;
+    if (counts.tc_records != 0) tc_share = float(tc) / float(counts.tc_records) * 100.0F;
+    if (two && counts.ec_records != 0) ec_share = float(ec) / float(counts.ec_records) * 100.0F;
+    tc_sum += tc_share;
+    ec_sum += ec_share;
+    total += tc;
+    t += fmt_f(double(float(l) * in.width), 7, 2) + ", " + count_text(tc) + ", " + ts::ts_real(tc_share);
+    if (two) t += ", " + ts::ts_real(ec_share);
+    t += "\n";
+  }
+  t += "total  , " + count_text(total) + ", " + ts::ts_real(tc_sum);
+  if (two) t += ", " + ts::ts_real(ec_sum);
+  t += "\n/\n";
+  return t;
+}
+
+int32_t wind_class_division(const DivisionInput& in) {
+  console_line(std::string(57, '-'));
+  console_line("Class division start.");
+
+  ClassCounts counts;
+  try {
+    counts.tc.assign(std::size_t(in.classes) + 1, 0);
+    if (in.kind == 2) counts.ec.assign(std::size_t(in.classes) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    error_stop(kErrorAllocation, 1);
+  }
+
+  int32_t status = count_file(in.tc_file, in.header_tc, in.position_tc, in, "tc ", counts.tc,
+                              counts.tc_records);
+  if (status != 0) return status;
+  console_line(fmt::format(" read tc_data rows = {}", counts.tc_records));
+  if (counts.tc_records == 0) {
+    console_line(" data size error!!");
+    status = -1;
+  }
+  if (in.kind == 2) {
+    const int32_t ec_status = count_file(in.ec_file, in.header_ec, in.position_ec, in, "ec ",
+                                         counts.ec, counts.ec_records);
+    if (ec_status != 0) return ec_status;
+    console_line(fmt::format(" read ec_data rows = {}", counts.ec_records));
+    if (counts.tc_records + counts.ec_records == 0) {
+      console_line(" data size error!!");
+      return -1;
+    }
+  }
+
+  const std::string text = ws_class_text(in, counts);
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(in.result_path.c_str(), "wb"));
+  if (!out) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, in.result_path);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out.get()) != text.size() ||
+      std::fclose(out.release()) != 0) {
+    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, in.result_path);
+  }
+  console_line("Class division end.");
+  return status;
+}
+
+}  // namespace tg::wcd

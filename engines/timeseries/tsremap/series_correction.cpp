@@ -1,0 +1,241 @@
+#include "timeseries/tsremap/series_correction.h"
+
+#include <cerrno>
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/line_stream.h"
+#include "common/text.h"
+#include "timeseries/common/ts_csv_gumbel.h"
+
+namespace tg::tsremap {
+namespace {
+
+constexpr std::size_t kLineLength = 10000;
+constexpr std::size_t kCellLength = 50;
+constexpr std::size_t kHeaderLength = 1000;
+
+const char* const kValueNames =
+    ",wind_speed(correct),wind_speed_max(correct),wind_direction(correct),wind_speed_ratio,"
+    "wind_direction_dangle,gust coefficient,coefficient";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// A data line as the series reader sees it: cut to its longest length, and a
+// comma that ends it (before blanks) taken as a blank.
+std::string data_line(std::string_view raw) {
+  std::string line(raw.substr(0, kLineLength));
+  const std::size_t last = line.find_last_not_of(" \t");
+  if (last != std::string::npos && line[last] == ',') line[last] = ' ';
+  return line;
+}
+
+bool after_last(const SeriesLayout& layout, std::size_t line_number) {
+  return layout.row_last >= 1 && line_number >= std::size_t(layout.row_last);
+}
+
+// The number in a cell of the record, read free-form; error stop 2 naming the
+// file and line when the cell is missing or holds no number.
+float cell_value(const std::vector<std::string>& cells, int32_t column, const LineStream& in) {
+  float v = 0.0F;
+  const FreeTarget target[] = {&v};
+  if (column < 1 || std::size_t(column) > cells.size() ||
+      read_free_line(cells[std::size_t(column) - 1], target) != kReadOk) {
+    error_stop(kErrorRead, 0, in.name(), int64_t(in.line_number()));
+  }
+  return v;
+}
+
+// A corrected value in 12 columns with 5 decimals and its comma. Values that
+// fit are formatted directly (the hot path); others take the fixed-format
+// writer, which fills the field with asterisks.
+void append_value(std::string& row, float v) {
+  if (v > -99999.99999F && v < 999999.99999F) {
+    char buf[32];
+    const auto r = fmt::format_to_n(buf, sizeof buf, "{:12.5f},", double(v));
+    row.append(buf, r.size);
+  } else {
+    row += fmt_f(double(v), 12, 5);
+    row += ',';
+  }
+}
+
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path) : m_path(path) {
+    errno = 0;
+    m_file.reset(std::fopen(path.c_str(), "wb"));
+    if (!m_file) fail();
+  }
+  void write(std::string_view text) {
+    m_buffer += text;
+    if (m_buffer.size() >= (std::size_t(1) << 20)) flush();
+  }
+  void close() {
+    flush();
+    errno = 0;
+    if (std::fclose(m_file.release()) != 0) fail();
+  }
+
+ private:
+  [[noreturn]] void fail() { error_stop(kErrorInternal, errno != 0 ? errno : EIO, m_path); }
+  void flush() {
+    errno = 0;
+    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file.get()) != m_buffer.size()) fail();
+    m_buffer.clear();
+  }
+  std::string m_path;
+  std::unique_ptr<std::FILE, FileCloser> m_file;
+  std::string m_buffer;
+};
+
+}  // namespace
+
+std::vector<Sector> read_ratio_file(const std::string& path) {
+  LineStream in;
+  errno = 0;
+  if (!in.open(path)) error_stop(kErrorInternal, errno != 0 ? errno : EIO, path);
+  std::string_view line;
+  int32_t n = 0;
+  if (!in.next(line) || !parse_int32(trim(line.substr(0, 12)), n) || n < 1) {
+    error_stop(kErrorInternal, 0, path);
+  }
+  std::vector<Sector> table;
+  in.next(line);  // the column names
+  while (table.size() < std::size_t(n) && in.next(line)) {
+    if (trim(line).empty()) continue;
+    float v[6] = {};
+    const FreeTarget targets[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]};
+    // A row that does not give six numbers ends the table.
+    if (read_free_line(line, targets) != kReadOk) break;
+    table.push_back(Sector{v[1], v[3], v[4], v[5]});
+  }
+  // Missing rows would correct speeds by a ratio of 0.
+  if (table.size() < std::size_t(n)) error_stop(kErrorInternal, 0, path, int64_t(in.line_number()));
+  return table;
+}
+
+Correction correct_record(float ws, float wd, const std::vector<Sector>& table, bool interpolate,
+                          const Bounds& bounds) {
+  float ratio = kNotSet, change = kNotSet, gust = 1.0F, weight = 0.0F;
+  const bool valid = bounds.ws_lower <= ws && ws <= bounds.ws_upper && bounds.wd_lower <= wd &&
+                     wd <= bounds.wd_upper;
+  const std::size_t n = table.size();
+  if (valid && n > 0) {
+    const float h = 360.0F / float(n) * 0.5F;
+    for (std::size_t j = 0; j < n; ++j) {
+      const float d = table[j].direction;
+      if (!interpolate) {
+        if ((d - h <= wd && wd < d + h) || (d - h + 360.0F <= wd && wd < d + h + 360.0F)) {
+          ratio = table[j].ratio;
+          change = table[j].change;
+          gust = table[j].gust;
+          break;
+        }
+        continue;
+      }
+      std::size_t s1 = 0, s2 = 0;
+      if ((d - h <= wd && wd <= d) || (d - h + 360.0F <= wd && wd < d + 360.0F)) {
+        s1 = j == 0 ? n - 1 : j - 1;
+        s2 = j;
+      } else if (d <= wd && wd < d + h) {
+        s1 = j;
+        s2 = j + 1 == n ? 0 : j + 1;
+      } else {
+        continue;
+      }
+      const float e = table[s1].direction;
+      float f = table[s2].direction;
+      if (wd == e) {
+        weight = 0.0F;
+      } else if (wd == f) {
+        weight = 1.0F;
+      } else {
+        if (e > f) f += 360.0F;
+        weight = e == f ? 0.0F : (wd - e) / (f - e);
+      }
+      const Sector& a = table[s1];
+      const Sector& b = table[s2];
+      ratio = a.ratio + weight * (b.ratio - a.ratio);
+      change = a.change + weight * (b.change - a.change);
+      gust = a.gust + weight * (b.gust - a.gust);
+      break;
+    }
+  }
+  float speed = ws, direction = wd;
+  if (ratio != kNotSet) speed = ws * ratio;
+  if (change != kNotSet) direction = std::fmod(wd + change + 360.0F, 360.0F);
+  return {speed, speed * gust, direction, ratio, change, gust, weight};
+}
+
+void remap_series(const std::string& input, const std::string& output, const SeriesLayout& layout,
+                  const std::vector<Sector>& table, bool interpolate, const Bounds& bounds) {
+  // First pass: the widest data line fixes the cells of every row.
+  std::size_t columns = 0;
+  LineStream in;
+  std::string_view raw;
+  if (in.open(input)) {
+    while (in.next(raw)) {
+      if (in.line_number() < std::size_t(layout.row_first)) continue;
+      // A comma that ends the line opens no field here either.
+      columns = std::max(columns, std::size_t(ts::count_fields(raw.substr(0, kLineLength), ",")));
+      if (after_last(layout, in.line_number())) break;
+    }
+  }
+
+  OutputFile out(output);
+  std::vector<std::string> headers;
+  bool headers_written = false;
+  const auto write_headers = [&]() {
+    headers_written = true;
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      std::string t = trim(headers[i]);
+      if (t.empty()) {
+        t.assign(columns > 0 ? columns - 1 : 0, ',');
+      } else if (t.back() == ',') {
+        t.back() = ' ';
+      }
+      if (i + 1 == headers.size()) t += kValueNames;
+      out.write(trim(t + ","));
+      out.write("\n");
+    }
+  };
+
+  std::vector<std::string> cells;
+  std::string row;
+  if (in.open(input)) {
+    while (in.next(raw)) {
+      const std::size_t number = in.line_number();
+      if (number <= std::size_t(layout.header_lines)) headers.emplace_back(raw.substr(0, kHeaderLength));
+      if (number < std::size_t(layout.row_first)) continue;
+      if (!headers_written) write_headers();
+      ts::split_fields(data_line(raw), ",", cells, kCellLength);
+      float wd = cell_value(cells, layout.col_wd, in);
+      wd = std::fmod(wd, 360.0F);
+      const float ws = cell_value(cells, layout.col_ws, in);
+      row.clear();
+      for (std::size_t c = 0; c < columns; ++c) {
+        if (c < cells.size()) row += trim(cells[c]);
+        row += ',';
+      }
+      for (float v : correct_record(ws, wd, table, interpolate, bounds)) append_value(row, v);
+      row += '\n';
+      out.write(row);
+      if (after_last(layout, number)) break;
+    }
+  }
+  if (!headers_written) write_headers();
+  out.close();
+}
+
+}  // namespace tg::tsremap

@@ -1,0 +1,110 @@
+#include "timeseries/tsremap/tsremap_run.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/paths.h"
+#include "common/text.h"
+#include "timeseries/tsremap/series_correction.h"
+
+namespace tg::tsremap {
+namespace {
+
+std::string normal(const std::string& path) {
+  return std::filesystem::path(absolute_path(path)).lexically_normal().string();
+}
+
+// The folder that holds the running program, ending in '/'.
+std::string program_folder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? current_folder() : with_trailing_slash(exe.parent_path().string());
+}
+
+std::string existing(const std::string& raw, const std::string& key) {
+  const std::string path = to_slash(trim(raw));
+  if (path.empty()) error_stop(kErrorNotFound, 0, key);
+  const std::string found = find_path(path);
+  if (!file_exists(found)) error_stop(kErrorNotFound, 0, path);
+  return normal(found);
+}
+
+}  // namespace
+
+void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argument) {
+  set_pause(p.IS_PAUSE);
+  const int32_t count = p.TIMESERIES_FILE_NUM;
+  if (count > kMaxSeriesFiles) {
+    error_stop(kErrorInternal, 0,
+               "The [timeseries_file_num] is over upper limit. [max:" + fmt_i(kMaxSeriesFiles, 5));
+  }
+  const std::string header = trim(p.OUTPUT_FILE_HEADER);
+  const std::string footer = trim(p.OUTPUT_FILE_FOOTER);
+  const std::string description = trim(p.DESCRIPTION);
+  // Texts that become parts of file or folder names stay inside the output folder.
+  if (count < 0 || p.COL_WS < 1 || p.COL_WD < 1 ||
+      (!header.empty() && !is_safe_name_part(header)) ||
+      (!footer.empty() && !is_safe_name_part(footer)) ||
+      (!description.empty() && !is_safe_name_part(description))) {
+    error_stop(kErrorRead, 0, frame.control_file);
+  }
+
+  std::vector<std::string> inputs;
+  for (int32_t i = 1; i <= count; ++i) {
+    const auto it = p.TIMESERIES_FILE.find(std::size_t(i));
+    inputs.push_back(existing(it == p.TIMESERIES_FILE.end() ? std::string() : it->second,
+                              fmt::format("TIMESERIES_FILE({})", i)));
+  }
+  const std::string ratio_file = existing(p.WINDSPEED_RATIO_FILE, "WINDSPEED_RATIO_FILE");
+
+  std::string work = from_argument ? frame.work_folder : program_folder();
+  const std::string output_key = trim(p.OUTPUT_FOLDER);
+  if (!output_key.empty()) {
+    const std::string folder = folder_key(output_key);
+    if (!folder_exists(find_path(folder))) error_stop(kErrorNotFound, 0, "output_folder:[" + folder + "]");
+    work = with_trailing_slash(normal(find_path(folder)));
+    if (!description.empty()) {
+      work += description + "/";
+      ensure_folder(work);
+    }
+  }
+  if (!change_folder(work)) error_stop(kErrorNotFound, 0, work);
+  work = with_trailing_slash(normal(work));
+
+  // Every output is named before any is written: none may replace an input
+  // or another output of the run.
+  std::vector<std::string> outputs;
+  std::set<std::string> taken(inputs.begin(), inputs.end());
+  taken.insert(ratio_file);
+  for (const std::string& in : inputs) {
+    const std::string stem = std::filesystem::path(in).stem().string();
+    const std::string out = normal(find_path(work + header + stem + footer + ".csv"));
+    if (!taken.insert(out).second) error_stop(kErrorInternal, 0, out);
+    outputs.push_back(out);
+  }
+
+  const std::vector<Sector> table = read_ratio_file(ratio_file);
+  SeriesLayout layout;
+  layout.col_ws = p.COL_WS;
+  layout.col_wd = p.COL_WD;
+  layout.header_lines = p.header_lines();
+  layout.row_first = p.ROW_FIRST;
+  layout.row_last = p.READ_TO_END ? -1 : std::max(p.ROW_LAST, 1);
+  const Bounds bounds{p.VALID_WS_UPPER, p.VALID_WS_LOWER, p.VALID_WD_UPPER, p.VALID_WD_LOWER};
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    console_line("");
+    console_line("infile =[" + inputs[i] + "]");
+    console_line("outfile=[" + outputs[i] + "]");
+    remap_series(inputs[i], outputs[i], layout, table, p.INTERPOLATION_WD, bounds);
+  }
+  console_line("");
+}
+
+}  // namespace tg::tsremap
