@@ -39,7 +39,8 @@ bool LineStream::next(std::string_view& line) {
   std::size_t searched = m_begin;
   for (;;) {
     const char* base = m_buffer.data();
-    const void* nl = searched < m_end ? std::memchr(base + searched, '\n', m_end - searched) : nullptr;
+    const void* nl =
+        searched < m_end ? std::memchr(base + searched, '\n', m_end - searched) : nullptr;
     if (nl) {
       const std::size_t at = std::size_t(static_cast<const char*>(nl) - base);
       std::size_t e = at;

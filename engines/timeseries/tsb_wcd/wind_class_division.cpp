@@ -82,7 +82,9 @@ bool SpeedRecords::next(float& speed) {
   // A comma right after a value (blanks and line ends between) separates;
   // any other comma closes an empty field.
   bool after_value = false;
-  const auto bad_value = [&]() { error_stop(kErrorRead, 0, m_lines.name(), int64_t(m_lines.line_number())); };
+  const auto bad_value = [&]() {
+    error_stop(kErrorRead, 0, m_lines.name(), int64_t(m_lines.line_number()));
+  };
   std::string_view line;
   while (m_lines.next(line)) {
     std::size_t i = 0;
@@ -180,7 +182,8 @@ std::string ws_class_text(const DivisionInput& in, const ClassCounts& counts) {
     tc_sum += tc_share;
     ec_sum += ec_share;
     total += tc;
-    t += fmt_f(double(float(l) * in.width), 7, 2) + ", " + count_text(tc) + ", " + ts::ts_real(tc_share);
+    t += fmt_f(double(float(l) * in.width), 7, 2) + ", " + count_text(tc) + ", " +
+         ts::ts_real(tc_share);
     if (two) t += ", " + ts::ts_real(ec_share);
     t += "\n";
   }
@@ -202,8 +205,8 @@ int32_t wind_class_division(const DivisionInput& in) {
     error_stop(kErrorAllocation, 1);
   }
 
-  int32_t status = count_file(in.tc_file, in.header_tc, in.position_tc, in, "tc ", counts.tc,
-                              counts.tc_records);
+  int32_t status =
+      count_file(in.tc_file, in.header_tc, in.position_tc, in, "tc ", counts.tc, counts.tc_records);
   if (status != 0) return status;
   console_line(fmt::format(" read tc_data rows = {}", counts.tc_records));
   if (counts.tc_records == 0) {

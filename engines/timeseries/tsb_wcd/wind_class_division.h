@@ -37,15 +37,15 @@ class SpeedRecords {
 
 // The inputs of one division.
 struct DivisionInput {
-  int32_t kind = 1;             // 1 simulated series, 2 typhoon and seasonal records
-  std::string tc_file;          // typhoon records
-  std::string ec_file;          // seasonal records (kind 2)
-  std::string result_path;      // ws_class.dat to create or replace
-  int32_t years = 0;            // years the records cover
+  int32_t kind = 1;                          // 1 simulated series, 2 typhoon and seasonal records
+  std::string tc_file;                       // typhoon records
+  std::string ec_file;                       // seasonal records (kind 2)
+  std::string result_path;                   // ws_class.dat to create or replace
+  int32_t years = 0;                         // years the records cover
   int32_t header_tc = 0, header_ec = 0;      // header lines of each file
   int32_t position_tc = 1, position_ec = 1;  // 1-based speed positions
-  int32_t classes = 0;          // classes of fixed width
-  float width = 1.0F;           // class width, m/s
+  int32_t classes = 0;                       // classes of fixed width
+  float width = 1.0F;                        // class width, m/s
 };
 
 // Counts per class (index 0 is class 1) and the record counts of each kind.

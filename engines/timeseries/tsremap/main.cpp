@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   options.general_optional = true;
   options.announce_control_file = true;
   const bool from_argument = argc > 1;
-  return tg::start_engine(argc, argv, options, tg::tsremap::tsremap_group_spec(p),
-                          [&](tg::EngineFrame& frame) { tg::tsremap::run_tsremap(frame, p, from_argument); });
+  return tg::start_engine(
+      argc, argv, options, tg::tsremap::tsremap_group_spec(p),
+      [&](tg::EngineFrame& frame) { tg::tsremap::run_tsremap(frame, p, from_argument); });
 }

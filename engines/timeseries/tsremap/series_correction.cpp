@@ -1,8 +1,8 @@
 #include "timeseries/tsremap/series_correction.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -216,7 +216,8 @@ void remap_series(const std::string& input, const std::string& output, const Ser
   if (in.open(input)) {
     while (in.next(raw)) {
       const std::size_t number = in.line_number();
-      if (number <= std::size_t(layout.header_lines)) headers.emplace_back(raw.substr(0, kHeaderLength));
+      if (number <= std::size_t(layout.header_lines))
+        headers.emplace_back(raw.substr(0, kHeaderLength));
       if (number < std::size_t(layout.row_first)) continue;
       if (!headers_written) write_headers();
       ts::split_fields(data_line(raw), ",", cells, kCellLength);

@@ -13,14 +13,14 @@ namespace tg::tsremap {
 inline constexpr int32_t kMaxSeriesFiles = 1000;
 
 struct TsRemapParameters {
-  int32_t TIMESERIES_FILE_NUM = 0;  // absent: no files
+  int32_t TIMESERIES_FILE_NUM = 0;                     // absent: no files
   std::map<std::size_t, std::string> TIMESERIES_FILE;  // by index from 1
   std::string WINDSPEED_RATIO_FILE;
-  std::string DESCRIPTION;         // when not blank, a subfolder of OUTPUT_FOLDER
-  std::string OUTPUT_FOLDER;       // blank: the work folder
-  std::string OUTPUT_FILE_HEADER;  // put before the input's name
+  std::string DESCRIPTION;                   // when not blank, a subfolder of OUTPUT_FOLDER
+  std::string OUTPUT_FOLDER;                 // blank: the work folder
+  std::string OUTPUT_FILE_HEADER;            // put before the input's name
   std::string OUTPUT_FILE_FOOTER = "_conv";  // put after it
-  int32_t TIMESERIES_FILE_KIND = 0;  // read, not used
+  int32_t TIMESERIES_FILE_KIND = 0;          // read, not used
   int32_t ROW_FIRST = 1;
   int32_t ROW_LAST = 1;
   bool READ_TO_END = true;

@@ -68,7 +68,8 @@ void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argum
   const std::string output_key = trim(p.OUTPUT_FOLDER);
   if (!output_key.empty()) {
     const std::string folder = folder_key(output_key);
-    if (!folder_exists(find_path(folder))) error_stop(kErrorNotFound, 0, "output_folder:[" + folder + "]");
+    if (!folder_exists(find_path(folder)))
+      error_stop(kErrorNotFound, 0, "output_folder:[" + folder + "]");
     work = with_trailing_slash(normal(find_path(folder)));
     if (!description.empty()) {
       work += description + "/";

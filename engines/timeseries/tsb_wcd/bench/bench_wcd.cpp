@@ -81,22 +81,25 @@ int main(int argc, char** argv) {
   tg::testing::write_file((dir / "TSB_WCD.tvi").string(),
                           "&NML_TSB_WCD DATA_KIND=1, TC_FILE='site01_sw.csv', SIMU_YEAR=5000, "
                           "HEADER_ROW_NUM=1, WS_COLUMN=13, OUTPUT_FOLDER='.' /\n");
-  const std::string bytes = fmt::format("{:.1f} MB", double(fs::file_size(dir / "site01_sw.csv")) / 1e6);
+  const std::string bytes =
+      fmt::format("{:.1f} MB", double(fs::file_size(dir / "site01_sw.csv")) / 1e6);
   for (int r = 0; r < runs; ++r) {
     const double cpu0 = children_cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
-    const tg::testing::RunResult res =
-        tg::testing::run_program(tg::testing::engine_path("TSB_WCD"), {"TSB_WCD.tvi"}, dir.string());
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const tg::testing::RunResult res = tg::testing::run_program(tg::testing::engine_path("TSB_WCD"),
+                                                                {"TSB_WCD.tvi"}, dir.string());
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = children_cpu_seconds() - cpu0;
     if (res.exit_code != 0) {
       fmt::print(stderr, "TSB_WCD failed ({}):\n{}\n", res.exit_code, res.output);
       return 1;
     }
-    fmt::print("TSB_WCD kind 1: {} rows ({}) in {:.3f} s wall, {:.3f} s cpu: {:.2f} M rows/s wall, "
-               "{:.2f} M rows/s cpu; peak RSS of the largest child so far {:.1f} MiB\n",
-               rows, bytes, wall, cpu, double(rows) / wall / 1e6, double(rows) / cpu / 1e6,
-               children_peak_mib());
+    fmt::print(
+        "TSB_WCD kind 1: {} rows ({}) in {:.3f} s wall, {:.3f} s cpu: {:.2f} M rows/s wall, "
+        "{:.2f} M rows/s cpu; peak RSS of the largest child so far {:.1f} MiB\n",
+        rows, bytes, wall, cpu, double(rows) / wall / 1e6, double(rows) / cpu / 1e6,
+        children_peak_mib());
   }
   if (!keep) fs::remove_all(dir);
   return 0;

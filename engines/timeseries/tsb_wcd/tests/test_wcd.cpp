@@ -13,6 +13,7 @@
 
 namespace {
 
+using ::testing::HasSubstr;
 using tg::testing::engine_path;
 using tg::testing::exists;
 using tg::testing::read_file;
@@ -20,7 +21,6 @@ using tg::testing::run_program;
 using tg::testing::RunResult;
 using tg::testing::TempDir;
 using tg::testing::write_file;
-using ::testing::HasSubstr;
 
 // `text` right-aligned in `width` columns: the layout of the result file.
 std::string right(const std::string& text, std::size_t width) {
@@ -49,15 +49,16 @@ TEST(WindClass, BoundsOfTheClasses) {
     int32_t cls;
   };
   // Width 1.0, 100 classes: 101 is the open last class.
-  const Case cases[] = {{0.0F, 1},    {0.99F, 1},   {1.0F, 2},     {99.9F, 100}, {100.0F, 101},
-                        {250.0F, 101}, {999.0F, 101}, {-0.5F, 1}};
+  const Case cases[] = {{0.0F, 1},     {0.99F, 1},    {1.0F, 2},     {99.9F, 100},
+                        {100.0F, 101}, {250.0F, 101}, {999.0F, 101}, {-0.5F, 1}};
   for (const Case& c : cases) EXPECT_EQ(tg::wcd::wind_class(c.speed, 1.0F, 100), c.cls) << c.speed;
   EXPECT_EQ(tg::wcd::wind_class(7.4F, 2.5F, 2), 3);
   EXPECT_EQ(tg::wcd::wind_class(4.9F, 2.5F, 2), 2);
 }
 
 TEST(WindClass, SpeedOfMinusOneWidthOrLessCountsInClassOne) {
-  for (float s : {-1.0F, -1.5F, -2.5F, -1.0e30F}) EXPECT_EQ(tg::wcd::wind_class(s, 1.0F, 100), 1) << s;
+  for (float s : {-1.0F, -1.5F, -2.5F, -1.0e30F})
+    EXPECT_EQ(tg::wcd::wind_class(s, 1.0F, 100), 1) << s;
   EXPECT_EQ(tg::wcd::wind_class(-2.5F, 2.5F, 10), 1);
 }
 
@@ -123,13 +124,18 @@ std::string gale_control(const std::string& tc_file, int years, const std::strin
          "Description = 'site01',\r\n"
          "\r\n"
          "data_kind = 1,\r\n"
-         "tc_file = '" + tc_file + "',\r\n"
+         "tc_file = '" +
+         tc_file +
+         "',\r\n"
          "\r\n"
-         "simu_year = " + std::to_string(years) + ",\r\n"
+         "simu_year = " +
+         std::to_string(years) +
+         ",\r\n"
          "header_row_num = 1,\r\n"
          "ws_column = 13,\r\n"
          "ws_class_num = 100,\r\n"
-         "ws_class_width = 1.0,\r\n" + extra +
+         "ws_class_width = 1.0,\r\n" +
+         extra +
          "\r\n"
          "output_folder = '.\\',\r\n"
          "/\r\n";
@@ -161,20 +167,19 @@ TEST(WcdEngine, SimulatedSeriesClassesAndShares) {
   const std::vector<std::string> got = lines_of(read_file(out + "site01_ws_class.dat"));
   // Header: 7 records of 10 minutes; 70 / (10000 x 525600) x 100 in single
   // precision is 0.0000013 (Python, struct 'f' rounding).
-  const std::vector<std::string> head = {
-      "&class_parameter",
-      "wsc_kind = " + right("1", 12) + " ! 1:simu, 2:tc/ec",
-      "simu_year = " + right("10000", 12),
-      "simu_minute = " + right("5256000000", 23),
-      "tc_minute = " + right("70", 23),
-      "tc_ratio = " + right("0.0000013", 15) + " ! (%)",
-      "",
-      "class_num = " + right("100", 12),
-      "class_width = " + right("1.00", 7),
-      "/",
-      "",
-      "! class, tcnum, tc",
-      "&DATA"};
+  const std::vector<std::string> head = {"&class_parameter",
+                                         "wsc_kind = " + right("1", 12) + " ! 1:simu, 2:tc/ec",
+                                         "simu_year = " + right("10000", 12),
+                                         "simu_minute = " + right("5256000000", 23),
+                                         "tc_minute = " + right("70", 23),
+                                         "tc_ratio = " + right("0.0000013", 15) + " ! (%)",
+                                         "",
+                                         "class_num = " + right("100", 12),
+                                         "class_width = " + right("1.00", 7),
+                                         "/",
+                                         "",
+                                         "! class, tcnum, tc",
+                                         "&DATA"};
   ASSERT_EQ(got.size(), head.size() + 101 + 2);
   for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(got[i], head[i]);
   // Class 1 takes -1.0 (minus one width), -0.5 and 0.99; 2 takes 1.0; 100
@@ -204,7 +209,8 @@ TEST(WcdEngine, TenMinuteRecordsOverTenThousandYears) {
   EXPECT_THAT(text, HasSubstr("\nsimu_minute = " + right("5256000000", 23) + "\n"));
   EXPECT_THAT(text, HasSubstr("\ntc_minute = " + right("525600", 23) + "\n"));
   EXPECT_THAT(text, HasSubstr("\ntc_ratio = " + right("0.0100000", 15) + " ! (%)\n"));
-  EXPECT_THAT(text, HasSubstr("\n  12.00, " + right("52560", 12) + ", " + right("100.0000000", 15) + "\n"));
+  EXPECT_THAT(
+      text, HasSubstr("\n  12.00, " + right("52560", 12) + ", " + right("100.0000000", 15) + "\n"));
 }
 
 // The combined records of TSB_Rirud1 with `tc_head` and `ec_head` header lines.
@@ -212,19 +218,21 @@ void write_observed(const std::string& folder, int tc_head, int ec_head) {
   std::string tc, ec;
   for (int i = 0; i < tc_head; ++i) tc += "year,month,day,hour,minute,wd,ws\n";
   for (int i = 0; i < ec_head; ++i) ec += "year,month,day,hour,minute,wd,ws\n";
-  tc += "2001,  8,  1, 12,  0,  200.0,   15.5\n"
-        "2001,  8,  1, 12, 10,  210.0,   16.0\n"
-        "2001,  9, 11, 14, 30,  120.0,   25.3\n"
-        "2001,  9, 11, 14, 40,  400.0,   30.0\n"
-        "2001,  9, 11, 24,  0,  135.0,   22.0\n";
-  ec += "2001,  1,  1,  0, 10,   90.0,    5.0\n"
-        "2001,  1,  1,  0, 20,  888.0,  888.0\n"
-        "2001,  8,  1, 12, 20,  220.0,   40.0\n"
-        "2001,  9, 11, 14, 50,  130.0,  999.0\n"
-        "2001, 12, 31, 24,  0,  300.0,   18.2\n"
-        "2002,  1,  1,  0, 10,  350.0,   12.0\n"
-        "2002,  6,  1, 10,  0,   10.0,   14.0\n"
-        "2002, 12, 31, 24,  0,  180.0,   14.0\n";
+  tc +=
+      "2001,  8,  1, 12,  0,  200.0,   15.5\n"
+      "2001,  8,  1, 12, 10,  210.0,   16.0\n"
+      "2001,  9, 11, 14, 30,  120.0,   25.3\n"
+      "2001,  9, 11, 14, 40,  400.0,   30.0\n"
+      "2001,  9, 11, 24,  0,  135.0,   22.0\n";
+  ec +=
+      "2001,  1,  1,  0, 10,   90.0,    5.0\n"
+      "2001,  1,  1,  0, 20,  888.0,  888.0\n"
+      "2001,  8,  1, 12, 20,  220.0,   40.0\n"
+      "2001,  9, 11, 14, 50,  130.0,  999.0\n"
+      "2001, 12, 31, 24,  0,  300.0,   18.2\n"
+      "2002,  1,  1,  0, 10,  350.0,   12.0\n"
+      "2002,  6,  1, 10,  0,   10.0,   14.0\n"
+      "2002, 12, 31, 24,  0,  180.0,   14.0\n";
   write_file(folder + "TropicalCyclone.csv", tc);
   write_file(folder + "ExtratropicalCyclone.csv", ec);
 }
@@ -234,23 +242,22 @@ void write_observed(const std::string& folder, int tc_head, int ec_head) {
 // ratio 5/13 x 100 = 38.4615402 in single precision (Python, struct 'f').
 void expect_observed_result(const std::string& text) {
   const std::vector<std::string> got = lines_of(text);
-  const std::vector<std::string> head = {
-      "&class_parameter",
-      "wsc_kind = " + right("2", 12) + " ! 1:simu, 2:tc/ec",
-      "observation_year = " + right("2", 12),
-      "tc_num = " + right("5", 23),
-      "ec_num = " + right("8", 23),
-      "simu_minute = " + right("1051200", 23),
-      "tc_minute = " + right("50", 23),
-      "ec_minute = " + right("80", 23),
-      "tc_ratio = " + right("38.4615402", 15) + " ! (%)",
-      "",
-      "class_num = " + right("100", 12),
-      "class_width = " + right("1.00", 7),
-      "/",
-      "",
-      "! class, tcnum, tc, ec",
-      "&DATA"};
+  const std::vector<std::string> head = {"&class_parameter",
+                                         "wsc_kind = " + right("2", 12) + " ! 1:simu, 2:tc/ec",
+                                         "observation_year = " + right("2", 12),
+                                         "tc_num = " + right("5", 23),
+                                         "ec_num = " + right("8", 23),
+                                         "simu_minute = " + right("1051200", 23),
+                                         "tc_minute = " + right("50", 23),
+                                         "ec_minute = " + right("80", 23),
+                                         "tc_ratio = " + right("38.4615402", 15) + " ! (%)",
+                                         "",
+                                         "class_num = " + right("100", 12),
+                                         "class_width = " + right("1.00", 7),
+                                         "/",
+                                         "",
+                                         "! class, tcnum, tc, ec",
+                                         "&DATA"};
   ASSERT_EQ(got.size(), head.size() + 103);
   for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(got[i], head[i]);
   const std::size_t d = head.size() - 1;  // got[d + L] is class L
@@ -311,7 +318,8 @@ TEST(WcdEngine, HeaderCountsPerFile) {
 TEST(WcdEngine, NoClassesWritesOneLineAndZeroTotals) {
   TempDir dir;
   write_file(dir / "s.csv", std::string(kStepHeader) + step_row(1, 12.0F));
-  write_file(dir / "c.tvi", gale_control("s.csv", 1, "ws_class_num = 0,\r\nws_class_width = 0.0,\r\n"));
+  write_file(dir / "c.tvi",
+             gale_control("s.csv", 1, "ws_class_num = 0,\r\nws_class_width = 0.0,\r\n"));
   const RunResult r = run("c.tvi", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const std::string text = read_file(dir / "site01_ws_class.dat");
@@ -343,9 +351,9 @@ TEST(WcdEngine, NoRecords) {
 
 TEST(WcdEngine, ControlValuesThatCannotDescribeADivisionNameTheControlFile) {
   const char* cases[] = {
-      "ws_class_width = 0.0,\r\n",   "ws_class_width = -1.0,\r\n", "simu_year = 0,\r\n",
-      "ws_class_num = -1,\r\n",      "header_row_num = -2,\r\n",   "ws_column = 0,\r\n",
-      "ws_column_tc = 0,\r\n",       "data_kind = 3,\r\n",         "Description = '../x',\r\n",
+      "ws_class_width = 0.0,\r\n", "ws_class_width = -1.0,\r\n", "simu_year = 0,\r\n",
+      "ws_class_num = -1,\r\n",    "header_row_num = -2,\r\n",   "ws_column = 0,\r\n",
+      "ws_column_tc = 0,\r\n",     "data_kind = 3,\r\n",         "Description = '../x',\r\n",
   };
   for (const char* extra : cases) {
     TempDir dir;
@@ -376,8 +384,8 @@ TEST(WcdEngine, MissingInputsAndUncreatableResultStopWithCodeOne) {
 
 TEST(WcdEngine, UnreadableRecordStopsWithCodeTwoNamingFileAndLine) {
   TempDir dir;
-  write_file(dir / "s.csv", std::string(kStepHeader) + step_row(1, 12.0F) +
-                                "    1,    1,   ********,\r\n");
+  write_file(dir / "s.csv",
+             std::string(kStepHeader) + step_row(1, 12.0F) + "    1,    1,   ********,\r\n");
   write_file(dir / "c.tvi", gale_control("s.csv", 10));
   const RunResult r = run("c.tvi", dir.path());
   EXPECT_EQ(r.exit_code, 2) << r.output;

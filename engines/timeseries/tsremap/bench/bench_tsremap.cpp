@@ -57,31 +57,36 @@ int main(int argc, char** argv) {
     tg::testing::write_file((dir / fmt::format("{}.csv", y)).string(), series);
     control += fmt::format("TIMESERIES_FILE({}) = '{}.csv',\n", y - 1960, y);
   }
-  std::string ratio = fmt::format("{:10d}\nid,winddirection,windspeed,windspeed_ratio,"
-                                  "winddirection_def_angle,gust_coef,winddirection(pickup),\n", 16);
+  std::string ratio = fmt::format(
+      "{:10d}\nid,winddirection,windspeed,windspeed_ratio,"
+      "winddirection_def_angle,gust_coef,winddirection(pickup),\n",
+      16);
   for (int i = 0; i < 16; ++i)
     ratio += fmt::format("{:3d},{:10.5f},{:10.5f},{:10.5f},{:10.5f},{:10.5f},{:10.5f},\n", i + 1,
                          22.5 * i, 10.0, 0.9 + 0.02 * i, double(i % 5), 1.4 + 0.01 * i, 22.5 * i);
   tg::testing::write_file((dir / "ratio.csv").string(), ratio);
-  control += "WINDSPEED_RATIO_FILE = 'ratio.csv',\nOUTPUT_FOLDER = 'out',\nROW_FIRST = 2,\n"
-             "ISEXTRACTHEADER = .true.,\nCOL_WS = 7,\nCOL_WD = 6,\nINTERPOLATION_WD = .true.,\n"
-             "IS_PAUSE = .false.,\n/\n";
+  control +=
+      "WINDSPEED_RATIO_FILE = 'ratio.csv',\nOUTPUT_FOLDER = 'out',\nROW_FIRST = 2,\n"
+      "ISEXTRACTHEADER = .true.,\nCOL_WS = 7,\nCOL_WD = 6,\nINTERPOLATION_WD = .true.,\n"
+      "IS_PAUSE = .false.,\n/\n";
   tg::testing::write_file((dir / "TsRemapDesk.tvi").string(), control);
   fs::create_directories(dir / "out");
   for (int r = 0; r < runs; ++r) {
     const double cpu0 = children_cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
-    const tg::testing::RunResult res = tg::testing::run_program(
-        tg::testing::engine_path("TsRemap"), {"TsRemapDesk.tvi"}, dir.string());
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const tg::testing::RunResult res = tg::testing::run_program(tg::testing::engine_path("TsRemap"),
+                                                                {"TsRemapDesk.tvi"}, dir.string());
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = children_cpu_seconds() - cpu0;
     if (res.exit_code != 0) {
       fmt::print(stderr, "TsRemap failed ({}):\n{}\n", res.exit_code, res.output.substr(0, 2000));
       return 1;
     }
-    fmt::print("TsRemap: 47 series, {} lines in {:.3f} s wall, {:.3f} s cpu ({:.2f} M lines/s cpu); "
-               "peak RSS of the largest child so far {:.1f} MiB\n",
-               lines, wall, cpu, double(lines) / cpu / 1e6, children_peak_mib());
+    fmt::print(
+        "TsRemap: 47 series, {} lines in {:.3f} s wall, {:.3f} s cpu ({:.2f} M lines/s cpu); "
+        "peak RSS of the largest child so far {:.1f} MiB\n",
+        lines, wall, cpu, double(lines) / cpu / 1e6, children_peak_mib());
   }
   if (!keep) fs::remove_all(dir);
   return 0;

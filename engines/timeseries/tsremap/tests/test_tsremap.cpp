@@ -15,6 +15,7 @@
 
 namespace {
 
+using ::testing::HasSubstr;
 using tg::testing::engine_path;
 using tg::testing::exists;
 using tg::testing::read_file;
@@ -22,7 +23,6 @@ using tg::testing::run_program;
 using tg::testing::RunResult;
 using tg::testing::TempDir;
 using tg::testing::write_file;
-using ::testing::HasSubstr;
 
 // A comparison result in the layout of the site comparison engine: 16 sectors
 // at 0, 22.5, ... 337.5; sector 0: ratio 1.1, change 20, gust 1.5; 22.5: 1.2,
@@ -41,8 +41,8 @@ std::string ratio_csv(int rows_written = 16, const std::string& bad_row = {}) {
       s += bad_row;
       continue;
     }
-    s += fmt::format("{:3d},{:10.5f},{:10.5f},{:10.5f},{:10.5f},{:10.5f},{:10.5f},\n", i + 1, d, 12.0,
-                     r, c, g, d);
+    s += fmt::format("{:3d},{:10.5f},{:10.5f},{:10.5f},{:10.5f},{:10.5f},{:10.5f},\n", i + 1, d,
+                     12.0, r, c, g, d);
   }
   return s;
 }
@@ -63,16 +63,20 @@ TEST(TsRemapCorrection, SixteenSectorsWithAndWithoutInterpolation) {
   // Expected values: Python with struct 'f' rounding after every operation.
   // 350 lies in the sector at 0: 350 + 20 wraps to 10.
   EXPECT_EQ(values(correct_record(10.0F, 350.0F, table, false, b)),
-            "    11.00000,    16.50000,    10.00000,     1.10000,    20.00000,     1.50000,     0.00000,");
+            "    11.00000,    16.50000,    10.00000,     1.10000,    20.00000,     1.50000,     "
+            "0.00000,");
   // 11.25 is the lower edge of the sector at 22.5.
   EXPECT_EQ(values(correct_record(10.0F, 11.25F, table, false, b)),
-            "    12.00000,    19.20000,     6.25000,     1.20000,    -5.00000,     1.60000,     0.00000,");
+            "    12.00000,    19.20000,     6.25000,     1.20000,    -5.00000,     1.60000,     "
+            "0.00000,");
   // Between 337.5 and 0 with weight 12.5 / 22.5.
   EXPECT_EQ(values(correct_record(10.0F, 350.0F, table, true, b)),
-            "    10.11111,    14.71729,     2.00000,     1.01111,    12.00000,     1.45556,     0.55556,");
+            "    10.11111,    14.71729,     2.00000,     1.01111,    12.00000,     1.45556,     "
+            "0.55556,");
   // Exactly on 22.5: weight 1 of the pair 0 / 22.5.
   EXPECT_EQ(values(correct_record(10.0F, 22.5F, table, true, b)),
-            "    12.00000,    19.20000,    17.50000,     1.20000,    -5.00000,     1.60000,     1.00000,");
+            "    12.00000,    19.20000,    17.50000,     1.20000,    -5.00000,     1.60000,     "
+            "1.00000,");
   // Speed 120 is above the bounds; -30 below them (not wrapped).
   const std::string unset = "-99999.89844,-99999.89844,     1.00000,     0.00000,";
   EXPECT_EQ(values(correct_record(120.0F, 100.0F, table, false, b)),
@@ -84,7 +88,8 @@ TEST(TsRemapCorrection, SixteenSectorsWithAndWithoutInterpolation) {
 TEST(TsRemapCorrection, RatioFileWithoutItsRowsStops) {
   TempDir dir;
   const std::string path = dir / "r.csv";
-  const char* bad[] = {nullptr, "  6,**********,  12.00000,   1.00000,   0.00000,   1.30000,  0.0,\n",
+  const char* bad[] = {nullptr,
+                       "  6,**********,  12.00000,   1.00000,   0.00000,   1.30000,  0.0,\n",
                        "  6,  112.5,\n"};
   // Fewer rows than line 1 names; a row with asterisks or short of values.
   write_file(path, ratio_csv(15));
@@ -134,7 +139,8 @@ RunResult run(const std::vector<std::string>& args, const std::string& cwd) {
 // The control file as TsRemapDesk writes it.
 std::string desk_control(const std::string& files, int count, const std::string& extra = {}) {
   return "&GENERAL\r\n"
-         "TIMESERIES_FILE_NUM = " + std::to_string(count) + ",\r\n" + files +
+         "TIMESERIES_FILE_NUM = " +
+         std::to_string(count) + ",\r\n" + files +
          "WINDSPEED_RATIO_FILE = 'extract_101_result.csv',\r\n"
          "TIMESERIES_FILE_KIND = 0,\r\n"
          "ROW_FIRST = 4,\r\n"
@@ -142,7 +148,8 @@ std::string desk_control(const std::string& files, int count, const std::string&
          "ISEXTRACTHEADER = .true.,\r\n"
          "ISSPECIFIEDHEADER = .false.,\r\n"
          "COL_WS = 7,\r\n"
-         "COL_WD = 8,\r\n" + extra +
+         "COL_WD = 8,\r\n" +
+         extra +
          "IS_PAUSE = .false.,\r\n"
          "/\r\n";
 }
@@ -171,11 +178,16 @@ TEST(TsRemapEngine, ThreeHeaderLinesAndSectors) {
             "wind_direction(correct),wind_speed_ratio,wind_direction_dangle,gust coefficient,"
             "coefficient,\n"
             "2001,1,1,0,10,ok,10.0,350.0,"
-            "    11.00000,    16.50000,    10.00000,     1.10000,    20.00000,     1.50000,     0.00000,\n"
+            "    11.00000,    16.50000,    10.00000,     1.10000,    20.00000,     1.50000,     "
+            "0.00000,\n"
             "2001,1,1,0,20,ok,10.0,11.25,"
-            "    12.00000,    19.20000,     6.25000,     1.20000,    -5.00000,     1.60000,     0.00000,\n"
-            "2001,1,1,0,30,,120.0,100.0,   120.00000,   120.00000,   100.00000," + unset + "\n"
-            "2001,1,1,0,40,ok,10.0,-30.0,    10.00000,    10.00000,   -30.00000," + unset + "\n");
+            "    12.00000,    19.20000,     6.25000,     1.20000,    -5.00000,     1.60000,     "
+            "0.00000,\n"
+            "2001,1,1,0,30,,120.0,100.0,   120.00000,   120.00000,   100.00000," +
+                unset +
+                "\n"
+                "2001,1,1,0,40,ok,10.0,-30.0,    10.00000,    10.00000,   -30.00000," +
+                unset + "\n");
 }
 
 TEST(TsRemapEngine, OutputFolderDescriptionAndInterpolation) {
@@ -189,10 +201,11 @@ TEST(TsRemapEngine, OutputFolderDescriptionAndInterpolation) {
                           "DESCRIPTION = 'run1',\r\nOUTPUT_FILE_HEADER = 'x_',\r\n"));
   const RunResult r = run({"c.tvi"}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_THAT(read_file(dir / "out/run1/x_2001_conv.csv"),
-              HasSubstr("2001,1,1,0,10,ok,10.0,350.0,"
-                        "    10.11111,    14.71729,     2.00000,     1.01111,    12.00000,     1.45556,"
-                        "     0.55556,\n"));
+  EXPECT_THAT(
+      read_file(dir / "out/run1/x_2001_conv.csv"),
+      HasSubstr("2001,1,1,0,10,ok,10.0,350.0,"
+                "    10.11111,    14.71729,     2.00000,     1.01111,    12.00000,     1.45556,"
+                "     0.55556,\n"));
 }
 
 TEST(TsRemapEngine, OutputThatWouldReplaceAnInputOrAnotherOutputStopsBeforeWriting) {
@@ -209,7 +222,8 @@ TEST(TsRemapEngine, OutputThatWouldReplaceAnInputOrAnotherOutputStopsBeforeWriti
   EXPECT_EQ(read_file(dir / "2001.csv"), kSeries);
   // Two inputs of one name.
   write_file(dir / "c.tvi", desk_control("TIMESERIES_FILE(1) = '2001.csv',\r\n"
-                                         "TIMESERIES_FILE(2) = 'b\\2001.csv',\r\n", 2));
+                                         "TIMESERIES_FILE(2) = 'b\\2001.csv',\r\n",
+                                         2));
   r = run({"c.tvi"}, dir.path());
   EXPECT_EQ(r.exit_code, 255) << r.output;
   EXPECT_THAT(r.output, HasSubstr("2001_conv.csv"));
