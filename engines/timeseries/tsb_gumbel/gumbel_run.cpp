@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -248,7 +249,8 @@ void run_gumbel(const EngineFrame& frame, const GumbelParameters& p) {
     normalise_folder_key(key);
     key = input_path(key, work);
     if (!folder_exists(key)) error_stop(kErrorNotFound, 0, key);
-    result_path = with_trailing_slash(find_path(key));
+    result_path = with_trailing_slash(
+        std::filesystem::path(find_path(key)).lexically_normal().string());
   }
 
   for (int32_t i = 0; i < p.TSBG_SITE_NUM; ++i)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,7 +254,8 @@ void run_rodizaze(const EngineFrame& frame, RodizAzeParameters& p) {
   if (!result_path.empty() && result_path[0] != '/') result_path = work + result_path;
   if (result_path.empty()) result_path = work;  // a blank key: the work folder
   if (!folder_exists(result_path)) error_stop(kErrorNotFound, 0, result_path);
-  result_path = with_trailing_slash(find_path(result_path));
+  result_path = with_trailing_slash(
+      std::filesystem::path(find_path(result_path)).lexically_normal().string());
 
   float F = 0, Y = 0;
   gumbel_variate_rp(p.RECURRENCE_PERIOD, F, Y);
