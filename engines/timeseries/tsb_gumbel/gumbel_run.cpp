@@ -18,6 +18,7 @@
 #include "timeseries/common/ts_csv_gumbel.h"
 #include "timeseries/common/ts_engine.h"
 #include "timeseries/tsb_gumbel/modified_gumbel.h"
+#include "timeseries/tsb_gumbel/ymax_group.h"
 
 namespace tg::gumbel {
 namespace {
@@ -27,35 +28,6 @@ constexpr float kMissingAtOrAbove = 999.0f;
 constexpr float kMissingMark = 888.0f;
 
 const std::string kRule(64, '=');
-
-// The group YMAX_PARAMETER of a ymax file; the engine uses a few keys.
-struct YmaxParameters {
-  int32_t YMAX_YEAR_NUM = 0;
-  int32_t N_NON0_TY = 0, N_NON0_SW = 0;
-  float AVERAGE_V_TY = 0, SIGMA_U_TY = 0, THETA_TY = 0;
-  float AVERAGE_V_SW = 0, SIGMA_U_SW = 0, THETA_SW = 0;
-  double T_C = 0, T_T = 0, T_E = 0;  // minute counts, not used here
-  float R_T = 0, R_E = 0;
-};
-
-GroupSpec ymax_group_spec(YmaxParameters& y) {
-  GroupSpec g("YMAX_PARAMETER");
-  g.add("YMAX_YEAR_NUM", y.YMAX_YEAR_NUM)
-      .add("N_NON0_TY", y.N_NON0_TY)
-      .add("N_NON0_SW", y.N_NON0_SW)
-      .add("AVERAGE_V_TY", y.AVERAGE_V_TY)
-      .add("SIGMA_U_TY", y.SIGMA_U_TY)
-      .add("THETA_TY", y.THETA_TY)
-      .add("AVERAGE_V_SW", y.AVERAGE_V_SW)
-      .add("SIGMA_U_SW", y.SIGMA_U_SW)
-      .add("THETA_SW", y.THETA_SW)
-      .add("T_C", y.T_C)
-      .add("T_T", y.T_T)
-      .add("T_E", y.T_E)
-      .add("R_T", y.R_T)
-      .add("R_E", y.R_E);
-  return g;
-}
 
 // A path of the control file: '\' read as '/', relative paths from `base`.
 std::string input_path(const std::string& raw, const std::string& base) {
@@ -175,8 +147,8 @@ void run_site(const GumbelSite& site, const std::string& work, const std::string
   LineReader file;
   if (path.empty() || !file_exists(path) || !file.open(path))
     error_stop(kErrorNotFound, 0, path.empty() ? std::string("YMAX_FILE") : path);
-  YmaxParameters y;
-  const int status = read_control_group(file, ymax_group_spec(y), GroupSearch::from_start);
+  ts::YmaxParameters y;
+  const int status = read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start);
   if (status != 0) error_stop(kErrorRead, status, path);
 
   if (y.YMAX_YEAR_NUM < 1) {
