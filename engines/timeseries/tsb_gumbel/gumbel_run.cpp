@@ -23,10 +23,6 @@
 namespace tg::gumbel {
 namespace {
 
-// Speeds at or above this, and exactly kMissingMark, mark a missing maximum.
-constexpr float kMissingAtOrAbove = 999.0f;
-constexpr float kMissingMark = 888.0f;
-
 const std::string kRule(64, '=');
 
 // A path of the control file: '\' read as '/', relative paths from `base`.
@@ -50,44 +46,6 @@ void write_result(const std::string& path, const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
     error_stop(kErrorNotFound, errno != 0 ? errno : EIO, path);
   if (std::fclose(f.release()) != 0) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, path);
-}
-
-// The typhoon speeds of the data section, in file order. Echoes every
-// non-blank line read. A positive speed beyond the `years` the file declares
-// is code 2 naming the file and line.
-std::vector<float> read_speeds(LineReader& file, int32_t years, const std::string& path) {
-  std::vector<float> speeds;
-  speeds.reserve(std::size_t(years));
-  file.rewind();
-  bool in_data = false;
-  std::string raw;
-  while (file.next(raw)) {
-    const std::string line = trim(raw);
-    if (line.empty()) continue;
-    console_line("[" + line + "]");
-    if (!in_data) {
-      if (line.compare(0, 10, "&ymax_data") == 0) in_data = true;
-      continue;
-    }
-    if (line[0] == '/' || line[0] == '&') break;
-    if (line[0] == '!') continue;
-    int32_t ye = 0, mo = 0, da = 0, ho = 0, mi = 0;
-    float wd = 0, ws = 0;
-    const FreeTarget targets[] = {&ye, &mo, &da, &ho, &mi, &wd, &ws};
-    if (read_free_line(line, targets) != 0) break;
-    if (!(ws > 0.0f) || ws >= kMissingAtOrAbove || ws == kMissingMark) continue;
-    if (int32_t(speeds.size()) >= years)
-      error_stop(kErrorRead, 0, path, int64_t(file.line_number()));
-    speeds.push_back(ws);
-  }
-  return speeds;
-}
-
-// Every later smaller value is swapped into each position in turn.
-void sort_ascending(std::vector<float>& v) {
-  for (std::size_t i = 0; i < v.size(); ++i)
-    for (std::size_t j = i + 1; j < v.size(); ++j)
-      if (v[j] < v[i]) std::swap(v[i], v[j]);
 }
 
 std::string mg_tc_text(const ts::r_param_table& table) {
@@ -155,12 +113,12 @@ void run_site(const GumbelSite& site, const std::string& work, const std::string
     console(FreeLine() << "Simulation years are zero or less !!");
     return;
   }
-  std::vector<float> speeds = read_speeds(file, y.YMAX_YEAR_NUM, path);
+  std::vector<float> speeds = ts::read_typhoon_speeds(file, y.YMAX_YEAR_NUM, path);
   if (speeds.empty()) {
     console(FreeLine() << "All wind speed is 0.0 or less !!");
     return;
   }
-  sort_ascending(speeds);
+  ts::sort_ascending(speeds);
   for (std::size_t i = 0; i < speeds.size(); ++i)
     console_line("u_sort(" + fmt_i(int64_t(i + 1), 5) + ")=" + ts::ts_real(speeds[i]));
   console_line("Seasonal V = " + fmt_f(y.AVERAGE_V_SW, 10, 5) +

@@ -1,5 +1,11 @@
 #include "timeseries/tsb_gumbel/ymax_group.h"
 
+#include <utility>
+
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+
 namespace tg::ts {
 
 GroupSpec ymax_group_spec(YmaxParameters& y) {
@@ -19,6 +25,46 @@ GroupSpec ymax_group_spec(YmaxParameters& y) {
       .add("R_T", y.R_T)
       .add("R_E", y.R_E);
   return g;
+}
+
+namespace {
+// Speeds at or above this, and exactly kMissingMark, mark a missing maximum.
+constexpr float kMissingAtOrAbove = 999.0f;
+constexpr float kMissingMark = 888.0f;
+}  // namespace
+
+std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path) {
+  std::vector<float> speeds;
+  speeds.reserve(std::size_t(years));
+  file.rewind();
+  bool in_data = false;
+  std::string raw;
+  while (file.next(raw)) {
+    const std::string line = trim(raw);
+    if (line.empty()) continue;
+    console_line("[" + line + "]");
+    if (!in_data) {
+      if (line.compare(0, 10, "&ymax_data") == 0) in_data = true;
+      continue;
+    }
+    if (line[0] == '/' || line[0] == '&') break;
+    if (line[0] == '!') continue;
+    int32_t ye = 0, mo = 0, da = 0, ho = 0, mi = 0;
+    float wd = 0, ws = 0;
+    const FreeTarget targets[] = {&ye, &mo, &da, &ho, &mi, &wd, &ws};
+    if (read_free_line(line, targets) != 0) break;
+    if (!(ws > 0.0f) || ws >= kMissingAtOrAbove || ws == kMissingMark) continue;
+    if (int32_t(speeds.size()) >= years)
+      error_stop(kErrorRead, 0, path, int64_t(file.line_number()));
+    speeds.push_back(ws);
+  }
+  return speeds;
+}
+
+void sort_ascending(std::vector<float>& v) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    for (std::size_t j = i + 1; j < v.size(); ++j)
+      if (v[j] < v[i]) std::swap(v[i], v[j]);
 }
 
 }  // namespace tg::ts

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/control_group.h"
+#include "common/text.h"
 
 namespace tg::ts {
 
@@ -18,5 +21,14 @@ struct YmaxParameters {
 };
 
 GroupSpec ymax_group_spec(YmaxParameters& y);
+
+// The typhoon annual maxima of the data section (after "&ymax_data"), in file
+// order, echoing every non-blank line read. Speeds not above 0, at or above
+// 999 and exactly 888 (marks of a missing maximum) are not taken. More
+// speeds than `years` is code 2 naming `path` and the line.
+std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path);
+
+// Ascending: every later smaller value is swapped into each position in turn.
+void sort_ascending(std::vector<float>& v);
 
 }  // namespace tg::ts
