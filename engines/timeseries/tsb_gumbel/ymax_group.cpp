@@ -1,6 +1,6 @@
 #include "timeseries/tsb_gumbel/ymax_group.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "common/console.h"
 #include "common/error_stop.h"
@@ -62,9 +62,9 @@ std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const st
 }
 
 void sort_ascending(std::vector<float>& v) {
-  for (std::size_t i = 0; i < v.size(); ++i)
-    for (std::size_t j = i + 1; j < v.size(); ++j)
-      if (v[j] < v[i]) std::swap(v[i], v[j]);
+  // The speeds are positive numbers, so any ascending sort gives the same
+  // sequence as the exchange sort; this one stays fast for long samples.
+  std::sort(v.begin(), v.end());
 }
 
 }  // namespace tg::ts

@@ -28,7 +28,7 @@ GroupSpec ymax_group_spec(YmaxParameters& y);
 // speeds than `years` is code 2 naming `path` and the line.
 std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path);
 
-// Ascending: every later smaller value is swapped into each position in turn.
+// Sorts the speeds (positive, no NaN) ascending.
 void sort_ascending(std::vector<float>& v);
 
 }  // namespace tg::ts
