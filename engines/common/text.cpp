@@ -83,7 +83,12 @@ bool read_file_bytes(const std::string& path, std::string& out) {
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in large blocks: a character-wise copy dominates the run time of
+    // engines that read long tables.
+    out.clear();
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) out.reserve(std::size_t(size));
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) out.append(block, std::size_t(in.gcount()));
     return !in.bad();
   } catch (const std::exception&) {
     return false;

@@ -1,0 +1,167 @@
+// TSB_Gumbel run as a program on the control file BlendDesk3 writes: the two
+// result files, skipped sites, stale results and every failure code.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "common/testkit/testkit.h"
+#include "common/text.h"
+#include "timeseries/tsb_gumbel/modified_gumbel.h"
+#include "timeseries/tsb_gumbel/tests/gumbel_test_support.h"
+
+namespace {
+
+using tg::testing::engine_path;
+using tg::testing::exists;
+using tg::testing::read_file;
+using tg::testing::run_program;
+using tg::testing::RunResult;
+using tg::testing::TempDir;
+using tg::testing::write_file;
+
+RunResult run(const std::string& control, const std::string& cwd) {
+  return run_program(engine_path("TSB_Gumbel"), {control}, cwd);
+}
+
+// Ten years: eight typhoon maxima, one year without (0) and the two missing
+// marks, which count as years without a typhoon maximum.
+const std::vector<float> kSiteA = {30, 20, 0, 27, 999.0f, 22, 40, 25, 888.0f, 35, 33};
+const std::vector<float> kSpeeds = {20, 22, 25, 27, 30, 33, 35, 40};
+
+TEST(GumbelEngine, WritesBothTablesAndSkipsSitesWithoutSpeeds) {
+  TempDir dir;
+  write_file(dir / "A/ymax.dat", gumbel_test::ymax_file(kSiteA, 10));
+  write_file(dir / "B/ymax.dat", gumbel_test::ymax_file({0, 0, 0}, 3));
+  // Tables of an earlier run of site B must not survive.
+  write_file(dir / "B_mg_tc.dat", "stale");
+  write_file(dir / "B_ModifiedGumbel.csv", "stale");
+  const std::string control = dir / "TSB_Gumbel.tvi";
+  write_file(control, gumbel_test::control_file({{"A", "A\\ymax.dat"}, {"B", "B\\ymax.dat"}}));
+
+  const RunResult r = run(control, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("TSB_Gumbel start"), std::string::npos);
+  EXPECT_NE(r.output.find("All wind speed is 0.0 or less !!"), std::string::npos);
+  EXPECT_NE(r.output.find("TSB_Gumbel end"), std::string::npos);
+  EXPECT_FALSE(exists(dir / "B_mg_tc.dat"));
+  EXPECT_FALSE(exists(dir / "B_ModifiedGumbel.csv"));
+
+  // The same table as the module gives for these speeds (112 rows, checked
+  // against an independent computation in the module's tests).
+  tg::ts::r_param_table t;
+  tg::ts::modified_gumbel_table(10, kSpeeds, 50.0f, t);
+  ASSERT_EQ(t.size(), 112u);
+
+  const auto mg = tg::split_lines(read_file(dir / "A_mg_tc.dat"));
+  ASSERT_EQ(mg.size(), 114u);
+  EXPECT_EQ(mg[0], "   112");
+  EXPECT_EQ(mg[1],
+            "! n   , R              , F              , Y              , Fnon0          , Y     "
+            "         , u              ");
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const tg::ts::r_param& p = t[i];
+    EXPECT_EQ(mg[i + 2], fmt::format("{:6d}, {:15.8f}, {:15.8f}, {:15.8f}, {:15.8f}, {:15.8f}, "
+                                     "{:15.8f}",
+                                     i + 1, p.R, p.F, p.Y, p.Fnon0, p.Ynon0, p.U));
+  }
+
+  const auto csv = tg::split_lines(read_file(dir / "A_ModifiedGumbel.csv"));
+  ASSERT_EQ(csv.size(), 117u);
+  EXPECT_EQ(csv[0], "! data_num =          112");
+  EXPECT_EQ(csv[1], "!");
+  EXPECT_EQ(csv[2], "! spec_r_no =          109");
+  EXPECT_EQ(csv[3], "!");
+  EXPECT_EQ(csv[4], "! n, R, U, Theta_d, F_T, Y_T, F_E, Y_E, F_C, Y_C");
+  // A downward row: no speed, no composition.
+  EXPECT_EQ(csv[5],
+            fmt::format("{:12d}, {:15.7f},       0.0000000,     120.0000000, {:15.7f}, {:15.7f},"
+                        "     999.0000000,     999.0000000,     999.0000000,     999.0000000",
+                        1, t[0].R, t[0].F, t[0].Y));
+  // Row 109, R = 50: the seasonal Gumbel of mean 18.5, sigma 3.25 composed
+  // with F_T = 0.98, computed here in single precision from the printed U.
+  const float u = 44.3772774f;  // the reference value of the module's tests
+  const float y_e = (u - 18.5f) * 1.2825499f / 3.25f + 0.5772157f;
+  const float f_e = 1.0f / std::exp(1.0f / std::exp(y_e));
+  const float f_t = 1.0f - 1.0f / 50.0f;
+  const float f_c = f_e * f_t;
+  const float y_c = -std::log(-std::log(f_c));
+  EXPECT_EQ(csv[5 + 108],
+            fmt::format("{:12d}, {:15.7f}, {:15.7f}, {:15.7f}, {:15.7f}, {:15.7f}, {:15.7f}, "
+                        "{:15.7f}, {:15.7f}, {:15.7f}",
+                        109, 50.0f, u, 120.0f, f_t, -std::log(-std::log(f_t)), f_e, y_e, f_c, y_c));
+}
+
+TEST(GumbelEngine, ZeroYearsSkipsTheSite) {
+  TempDir dir;
+  write_file(dir / "A/ymax.dat", gumbel_test::ymax_file({}, 0));
+  write_file(dir / "c.tvi", gumbel_test::control_file({{"A", "A/ymax.dat"}}));
+  const RunResult r = run(dir / "c.tvi", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("Simulation years are zero or less !!"), std::string::npos);
+  EXPECT_FALSE(exists(dir / "A_ModifiedGumbel.csv"));
+}
+
+TEST(GumbelEngine, ResultPathWithoutTrailingSeparator) {
+  TempDir dir;
+  write_file(dir / "A/ymax.dat", gumbel_test::ymax_file(kSiteA, 10));
+  write_file(dir / "out/keep", "");
+  write_file(dir / "c.tvi", gumbel_test::control_file({{"A", "A/ymax.dat"}}, "50", "out"));
+  const RunResult r = run(dir / "c.tvi", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(exists(dir / "out/A_ModifiedGumbel.csv"));
+  EXPECT_TRUE(exists(dir / "out/A_mg_tc.dat"));
+}
+
+struct FailureCase {
+  const char* name;
+  std::string control;  // control file text
+  std::string ymax;     // A/ymax.dat, none when empty
+  int exit_code;
+  const char* message;  // a part of the console output
+};
+
+TEST(GumbelEngine, FailureTable) {
+  const std::string ok_ymax = gumbel_test::ymax_file(kSiteA, 10);
+  const std::vector<std::pair<std::string, std::string>> site_a = {{"A", "A/ymax.dat"}};
+  std::string too_many_sites = gumbel_test::control_file(site_a);
+  too_many_sites.replace(too_many_sites.find("tsbg_site_num = 1"), 17, "tsbg_site_num = 1001");
+  std::string negative_sites = gumbel_test::control_file(site_a);
+  negative_sites.replace(negative_sites.find("tsbg_site_num = 1"), 17, "tsbg_site_num = -1");
+  std::string no_parameters = ok_ymax.substr(0, ok_ymax.find("&ymax_parameter"));
+  const std::vector<FailureCase> cases = {
+      {"missing ymax file", gumbel_test::control_file(site_a), "", 1,
+       "Cannot find file or folder!!"},
+      {"missing result folder", gumbel_test::control_file(site_a, "50", "nowhere\\"), ok_ymax, 1,
+       "Cannot find file or folder!!"},
+      {"ymax without parameters", gumbel_test::control_file(site_a), no_parameters, 2,
+       "file read error!!.*ymax.dat"},
+      // Decision: more positive speeds than the declared years.
+      {"more speeds than years", gumbel_test::control_file(site_a),
+       gumbel_test::ymax_file(kSiteA, 7), 2, "file read error!!.*ymax.dat"},
+      // Decision: F = 1 - 1/P needs P above 1.
+      {"recurrence period 1", gumbel_test::control_file(site_a, "1"), ok_ymax, 2,
+       "file read error!!.*c.tvi"},
+      {"recurrence period 0.5", gumbel_test::control_file(site_a, "0.5"), ok_ymax, 2,
+       "file read error!!.*c.tvi"},
+      {"site count above 1000", too_many_sites, ok_ymax, 2, "file read error!!.*c.tvi"},
+      {"negative site count", negative_sites, ok_ymax, 2, "file read error!!.*c.tvi"},
+      // Decision: a label becomes a file name.
+      {"label with a separator", gumbel_test::control_file({{"../A", "A/ymax.dat"}}), ok_ymax, 2,
+       "file read error!!.*c.tvi"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (!c.ymax.empty()) write_file(dir / "A/ymax.dat", c.ymax);
+    write_file(dir / "c.tvi", c.control);
+    const RunResult r = run(dir / "c.tvi", dir.path());
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(c.message));
+    EXPECT_FALSE(exists(dir / "A_ModifiedGumbel.csv"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "timeseries/tsb_gumbel/ymax_group.h"
+
+#include <algorithm>
+
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+
+namespace tg::ts {
+
+GroupSpec ymax_group_spec(YmaxParameters& y) {
+  GroupSpec g("YMAX_PARAMETER");
+  g.add("YMAX_YEAR_NUM", y.YMAX_YEAR_NUM)
+      .add("N_NON0_TY", y.N_NON0_TY)
+      .add("N_NON0_SW", y.N_NON0_SW)
+      .add("AVERAGE_V_TY", y.AVERAGE_V_TY)
+      .add("SIGMA_U_TY", y.SIGMA_U_TY)
+      .add("THETA_TY", y.THETA_TY)
+      .add("AVERAGE_V_SW", y.AVERAGE_V_SW)
+      .add("SIGMA_U_SW", y.SIGMA_U_SW)
+      .add("THETA_SW", y.THETA_SW)
+      .add("T_C", y.T_C)
+      .add("T_T", y.T_T)
+      .add("T_E", y.T_E)
+      .add("R_T", y.R_T)
+      .add("R_E", y.R_E);
+  return g;
+}
+
+namespace {
+// Speeds at or above this, and exactly kMissingMark, mark a missing maximum.
+constexpr float kMissingAtOrAbove = 999.0f;
+constexpr float kMissingMark = 888.0f;
+}  // namespace
+
+std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path) {
+  std::vector<float> speeds;
+  speeds.reserve(std::size_t(years));
+  file.rewind();
+  bool in_data = false;
+  std::string raw;
+  while (file.next(raw)) {
+    const std::string line = trim(raw);
+    if (line.empty()) continue;
+    console_line("[" + line + "]");
+    if (!in_data) {
+      if (line.compare(0, 10, "&ymax_data") == 0) in_data = true;
+      continue;
+    }
+    if (line[0] == '/' || line[0] == '&') break;
+    if (line[0] == '!') continue;
+    int32_t ye = 0, mo = 0, da = 0, ho = 0, mi = 0;
+    float wd = 0, ws = 0;
+    const FreeTarget targets[] = {&ye, &mo, &da, &ho, &mi, &wd, &ws};
+    if (read_free_line(line, targets) != 0) break;
+    if (!(ws > 0.0f) || ws >= kMissingAtOrAbove || ws == kMissingMark) continue;
+    if (int32_t(speeds.size()) >= years)
+      error_stop(kErrorRead, 0, path, int64_t(file.line_number()));
+    speeds.push_back(ws);
+  }
+  return speeds;
+}
+
+void sort_ascending(std::vector<float>& v) {
+  // The speeds are positive numbers, so any ascending sort gives the same
+  // sequence as the exchange sort; this one stays fast for long samples.
+  std::sort(v.begin(), v.end());
+}
+
+}  // namespace tg::ts

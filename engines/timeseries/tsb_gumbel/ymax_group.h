@@ -1,0 +1,34 @@
+// The group YMAX_PARAMETER of a site's ymax.dat (as TSB_Rirud1 writes it),
+// read by TSB_Gumbel and TSB_Phase3.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/control_group.h"
+#include "common/text.h"
+
+namespace tg::ts {
+
+struct YmaxParameters {
+  int32_t YMAX_YEAR_NUM = 0;  // years of the sample
+  int32_t N_NON0_TY = 0, N_NON0_SW = 0;
+  float AVERAGE_V_TY = 0, SIGMA_U_TY = 0, THETA_TY = 0;  // typhoon maxima (m/s, degrees)
+  float AVERAGE_V_SW = 0, SIGMA_U_SW = 0, THETA_SW = 0;  // seasonal maxima
+  double T_C = 0, T_T = 0, T_E = 0;                      // minute counts, read and not used
+  float R_T = 0, R_E = 0;
+};
+
+GroupSpec ymax_group_spec(YmaxParameters& y);
+
+// The typhoon annual maxima of the data section (after "&ymax_data"), in file
+// order, echoing every non-blank line read. Speeds not above 0, at or above
+// 999 and exactly 888 (marks of a missing maximum) are not taken. More
+// speeds than `years` is code 2 naming `path` and the line.
+std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path);
+
+// Sorts the speeds (positive, no NaN) ascending.
+void sort_ascending(std::vector<float>& v);
+
+}  // namespace tg::ts

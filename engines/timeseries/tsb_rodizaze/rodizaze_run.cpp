@@ -1,0 +1,293 @@
+#include "timeseries/tsb_rodizaze/rodizaze_run.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/extreme_value.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
+#include "timeseries/common/ts_csv_gumbel.h"
+#include "timeseries/common/ts_engine.h"
+
+namespace tg::rodizaze {
+namespace {
+
+constexpr float kGamma = 0.5772157f;
+constexpr float kPiOverRoot6 = 1.2825499f;
+constexpr float kDegree = 3.14159265f / 180.0f;
+
+template <class T>
+std::function<FreeTarget(std::size_t)> site_field(RodizAzeParameters& p, T Site::*member) {
+  return [&p, member](std::size_t i) -> FreeTarget { return &(p.TU_SITE[i - 1].*member); };
+}
+
+template <class T>
+std::function<FreeTarget(std::size_t)> component_field(RodizAzeParameters& p, std::size_t j,
+                                                       T Component::*member) {
+  return [&p, j, member](std::size_t i) -> FreeTarget {
+    return &(p.TU_SITE[i - 1].COMPONENT[j - 1].*member);
+  };
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void write_text(std::FILE* f, const std::string& text, const std::string& path) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size())
+    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, path);
+}
+
+std::string f10_5(float v) { return fmt_f(double(v), 10, 5); }
+
+// The rows of a composition table (TSB_Phase3's or TSB_Gumbel's: the same
+// columns). The number of rows is the header's data_num, fewer when the
+// table ends early; a value that cannot be read or is not finite is code 2
+// naming the table and line.
+std::vector<ts::compose_row> read_composition(const std::string& path) {
+  LineReader file;
+  if (!file_exists(path) || !file.open(path)) error_stop(kErrorNotFound, 0, path);
+  int32_t data_num = 0;
+  std::size_t comments = 0;
+  std::string raw;
+  while (file.next(raw)) {
+    const std::string line = trim(raw);
+    if (line.empty() || line[0] != '!') break;
+    ++comments;
+    const std::string rest = trim(std::string_view(line).substr(1));
+    if (rest.compare(0, 8, "data_num") == 0) {
+      const std::string value = trim(std::string_view(rest).substr(8));
+      if (!value.empty()) {
+        const FreeTarget target[] = {&data_num};
+        if (read_free_line(std::string_view(value).substr(1), target) != 0) data_num = 0;
+      }
+    }
+  }
+  if (data_num < 1) error_stop(kErrorRead, 0, path);
+
+  file.set_position(comments);
+  FreeReader reader(file);
+  std::vector<ts::compose_row> rows;
+  rows.reserve(std::size_t(data_num));
+  while (int32_t(rows.size()) < data_num) {
+    ts::compose_row r;
+    r.R = r.F_T = r.Y_T = r.F_E = r.Y_E = r.F_C = r.Y_C = 999.0f;
+    const int status =
+        reader.read_row(r.n, r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C);
+    if (status == kReadEnd) break;
+    if (status != kReadOk) read_error_stop(file, status);
+    for (float v : {r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C})
+      if (!std::isfinite(v)) read_error_stop(file, 0);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+std::string header(const RodizAzeParameters& p, float F, float Y) {
+  std::string out = p.CALC_KIND == 2
+                        ? "! The uncertainty of recurrence wind speed obtained by MCP method\n"
+                        : "! The uncertainty of recurrence wind speed obtained by MCS method\n";
+  out += "! TDB_Period = " + ts::ts_int(p.TDB_PERIOD) + "\n";
+  out += "! Recurrence_period = " + ts::ts_int(p.RECURRENCE_PERIOD) + "\n";
+  out += "! F = " + ts::ts_real(F) + "\n";
+  out += "! Y = " + ts::ts_real(Y) + "\n";
+  out += "! site_num = " + fmt_i(p.TU_SITE_NUM, 5) + "\n";
+  out +=
+      "!       no,          R,               Y,             U_C,         Sigma_C,         Theta_d"
+      ",            U_T^,             U_T,        N_T,       Sigma_N_T,       Sigma_U_T,       "
+      "  Gamma_P,       Sigma_P_T,         Sigma_T"
+      ",            U_E^,             U_E,        N_E,       Sigma_N_E,       Sigma_U_E,       "
+      "    Alpha\n";
+  return out;
+}
+
+std::string result_row(int32_t i, int32_t period, float Y, const Site& s) {
+  std::string out = fmt_i(i, 10);
+  auto integer = [&out](int32_t v) {
+    out += ", ";
+    append_i(out, v, 10);
+  };
+  auto real = [&out](float v) {
+    out += ", ";
+    append_f(out, double(v), 15, 7);
+  };
+  const Component& t = s.COMPONENT[0];
+  const Component& e = s.COMPONENT[1];
+  integer(period);
+  for (float v : {Y, s.U_C_RESULT, s.SIGMA_C, s.THETA_C, t.U_RESULT, t.U}) real(v);
+  integer(t.N);
+  for (float v : {t.SIGMA_N, t.SIGMA_U, s.GAMMA_P, s.SIGMA_P, s.SIGMA_T, e.U_RESULT, e.U}) real(v);
+  integer(e.N);
+  for (float v : {e.SIGMA_N, e.SIGMA_U, s.ALPHA}) real(v);
+  out += '\n';
+  return out;
+}
+
+void compute_site(const RodizAzeParameters& p, float Y, Site& s,
+                  const std::vector<ts::compose_row>& rows) {
+  const bool mcs = p.CALC_KIND == 1;
+  Component& t = s.COMPONENT[0];
+  Component& e = s.COMPONENT[1];
+  s.GAMMA_P = sigma_n_period(p.TDB_PERIOD);
+  for (Component& c : s.COMPONENT) {
+    if (c.N < 1) continue;
+    c.SIGMA_U_P2 = gumbel_quantile_var(Y, c.N, c.SIGMA_N, p.GAMMAE);
+    c.SIGMA_U = std::sqrt(c.SIGMA_U_P2);
+  }
+  s.SIGMA_P = mcs && p.IS_CONSIDER_SIGMAP ? s.GAMMA_P * t.U : 0.0f;
+  s.SIGMA_T = t.SIGMA_U + s.SIGMA_P;
+
+  // The typhoon probability of U_T, then the composed speed of that probability.
+  const auto count = rows.size();
+  float th = rows[0].F_T;
+  for (std::size_t j = count; j-- > 0;) {
+    if (t.U >= rows[j].U) {
+      th = rows[j].F_T;
+      break;
+    }
+  }
+  std::size_t jc = 0;
+  for (std::size_t j = count; j-- > 0;) {
+    if (th >= rows[j].F_C) {
+      s.U_C = rows[j].U;
+      s.THETA_C = rows[j].Theta_d;
+      jc = j;
+      break;
+    }
+  }
+  if (!mcs) s.THETA_C = t.THETA_D;
+  console_line("U(T,E,C,Theta)=" + f10_5(t.U) + f10_5(e.U) + f10_5(s.U_C) + f10_5(s.THETA_C));
+
+  if (mcs && p.MOVINGAVARAGERANGE > 0.0f) {
+    // Mean direction of the rows within half the range of U_C around jc.
+    const float h = p.MOVINGAVARAGERANGE * 0.5f;
+    float sum_cos = std::cos(s.THETA_C * kDegree);
+    float sum_sin = std::sin(s.THETA_C * kDegree);
+    for (std::size_t j = jc; j-- > 0;) {
+      if (rows[j].U < s.U_C - h) break;
+      sum_cos += std::cos(rows[j].Theta_d * kDegree);
+      sum_sin += std::sin(rows[j].Theta_d * kDegree);
+    }
+    for (std::size_t j = jc + 1; j < count; ++j) {
+      if (rows[j].U > s.U_C + h) break;
+      sum_cos += std::cos(rows[j].Theta_d * kDegree);
+      sum_sin += std::sin(rows[j].Theta_d * kDegree);
+    }
+    s.THETA_C = std::atan2(sum_sin, sum_cos) / kDegree;
+    if (s.THETA_C < 0.0f) s.THETA_C += 360.0f;
+  }
+  console_line("MovingAvarageRange=" + f10_5(p.MOVINGAVARAGERANGE) + ", th=" + f10_5(s.THETA_C));
+
+  const float denominator = (s.U_C - t.U) + (s.U_C - e.U);
+  if (denominator == 0.0f) {
+    // U_C equals both recurrence speeds: neither part dominates.
+    s.ALPHA = 0.5f;
+    console(FreeLine() << "Warning: Alpha has a zero denominator; 0.5 is used.");
+  } else {
+    s.ALPHA = (s.U_C - t.U) / denominator;
+  }
+  t.U_RESULT = t.U + s.SIGMA_T;
+  e.U_RESULT = e.U + e.SIGMA_U;
+  s.SIGMA_C = s.ALPHA * e.SIGMA_U + (1.0f - s.ALPHA) * s.SIGMA_T;
+  s.U_C_RESULT = s.U_C + s.SIGMA_C;
+}
+
+}  // namespace
+
+GroupSpec rodizaze_group_spec(RodizAzeParameters& p) {
+  GroupSpec g("RODIZAZE_PARAMETERS");
+  g.add("RESULTPATH", p.RESULTPATH)
+      .add("TDB_PERIOD", p.TDB_PERIOD)
+      .add("RECURRENCE_PERIOD", p.RECURRENCE_PERIOD)
+      .add("CALC_KIND", p.CALC_KIND)
+      .add("IS_CONSIDER_SIGMAP", p.IS_CONSIDER_SIGMAP)
+      .add("GAMMAE", p.GAMMAE)
+      .add("MOVINGAVARAGERANGE", p.MOVINGAVARAGERANGE)
+      .add("TU_SITE_NUM", p.TU_SITE_NUM);
+  const std::size_t n = kMaxSites;
+  g.add_component("TU_SITE", "LABEL", n, site_field(p, &Site::LABEL))
+      .add_component("TU_SITE", "COMPOSITION_RESULT_FILE", n,
+                     site_field(p, &Site::COMPOSITION_RESULT_FILE));
+  for (std::size_t j = 1; j <= 2; ++j) {
+    const std::string c = "COMPONENT(" + std::to_string(j) + ")%";
+    g.add_component("TU_SITE", c + "N", n, component_field(p, j, &Component::N))
+        .add_component("TU_SITE", c + "SIGMA_N", n, component_field(p, j, &Component::SIGMA_N))
+        .add_component("TU_SITE", c + "U", n, component_field(p, j, &Component::U))
+        .add_component("TU_SITE", c + "THETA_D", n, component_field(p, j, &Component::THETA_D))
+        .add_component("TU_SITE", c + "AVERAGE_V", n, component_field(p, j, &Component::AVERAGE_V))
+        .add_component("TU_SITE", c + "Y", n, component_field(p, j, &Component::Y))
+        .add_component("TU_SITE", c + "SIGMA_U_P2", n,
+                       component_field(p, j, &Component::SIGMA_U_P2))
+        .add_component("TU_SITE", c + "SIGMA_U", n, component_field(p, j, &Component::SIGMA_U))
+        .add_component("TU_SITE", c + "U_RESULT", n, component_field(p, j, &Component::U_RESULT));
+  }
+  g.add_component("TU_SITE", "GAMMA_P", n, site_field(p, &Site::GAMMA_P))
+      .add_component("TU_SITE", "SIGMA_P", n, site_field(p, &Site::SIGMA_P))
+      .add_component("TU_SITE", "SIGMA_T", n, site_field(p, &Site::SIGMA_T))
+      .add_component("TU_SITE", "ALPHA", n, site_field(p, &Site::ALPHA))
+      .add_component("TU_SITE", "SIGMA_C", n, site_field(p, &Site::SIGMA_C))
+      .add_component("TU_SITE", "U_C", n, site_field(p, &Site::U_C))
+      .add_component("TU_SITE", "U_C_RESULT", n, site_field(p, &Site::U_C_RESULT))
+      .add_component("TU_SITE", "THETA_C", n, site_field(p, &Site::THETA_C));
+  return g;
+}
+
+void run_rodizaze(const EngineFrame& frame, RodizAzeParameters& p) {
+  const std::string& control = frame.control_file;
+  if (p.CALC_KIND < 1 || p.CALC_KIND > 2) error_stop(kErrorRead, 0, control);
+  if (p.TU_SITE_NUM < 0 || p.TU_SITE_NUM > kMaxSites) error_stop(kErrorRead, 0, control);
+
+  const std::string work = with_trailing_slash(current_folder());
+  std::string result_path = p.RESULTPATH;
+  normalise_folder_key(result_path);
+  if (!result_path.empty() && result_path[0] != '/') result_path = work + result_path;
+  if (result_path.empty()) result_path = work;  // a blank key: the work folder
+  if (!folder_exists(result_path)) error_stop(kErrorNotFound, 0, result_path);
+  result_path = with_trailing_slash(
+      std::filesystem::path(find_path(result_path)).lexically_normal().string());
+
+  float F = 0, Y = 0;
+  gumbel_variate_rp(p.RECURRENCE_PERIOD, F, Y);
+  console_line("F=" + f10_5(F) + ", Y=" + f10_5(Y));
+  if (p.CALC_KIND == 2) {
+    for (int32_t i = 0; i < p.TU_SITE_NUM; ++i) {
+      Component& e = p.TU_SITE[std::size_t(i)].COMPONENT[1];
+      e.Y = Y;
+      e.U = e.AVERAGE_V + e.SIGMA_N * (Y - kGamma) / kPiOverRoot6;
+    }
+  }
+
+  std::string base = file_name_of(control);
+  if (const auto dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+  const std::string out_path = find_path(result_path + base + "_result.dat");
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(out_path.c_str(), "wb"));
+  if (!out) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, out_path);
+  write_text(out.get(), header(p, F, Y), out_path);
+
+  for (int32_t i = 0; i < p.TU_SITE_NUM; ++i) {
+    Site& s = p.TU_SITE[std::size_t(i)];
+    const std::string name = to_slash(trim(s.COMPOSITION_RESULT_FILE));
+    const std::string table =
+        find_path(!name.empty() && name[0] == '/' ? name : result_path + name);
+    const std::vector<ts::compose_row> rows = read_composition(table);
+    compute_site(p, Y, s, rows);
+    write_text(out.get(), result_row(i + 1, p.RECURRENCE_PERIOD, Y, s), out_path);
+  }
+  errno = 0;
+  if (std::fclose(out.release()) != 0)
+    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, out_path);
+  console(FreeLine() << "TSB_RodizAze end");
+}
+
+}  // namespace tg::rodizaze
