@@ -88,7 +88,8 @@ bool read_file_bytes(const std::string& path, std::string& out) {
     out.clear();
     if (const auto size = std::filesystem::file_size(path, ec); !ec) out.reserve(std::size_t(size));
     char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) out.append(block, std::size_t(in.gcount()));
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+      out.append(block, std::size_t(in.gcount()));
     return !in.bad();
   } catch (const std::exception&) {
     return false;
