@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "common/error.h"
@@ -90,6 +91,19 @@ std::string engine_path(const std::string& name) {
 
 std::string source_path(const std::string& relative) {
   return std::string(TALVEN_SOURCE_DIR) + "/" + relative;
+}
+
+double children_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double children_peak_mib() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_maxrss) / 1024.0;
 }
 
 CaughtError catch_error(const std::function<void()>& statement) {

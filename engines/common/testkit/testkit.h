@@ -51,6 +51,12 @@ std::string engine_path(const std::string& name);
 // Path of a file under the source tree, e.g. source_path("testdata/x").
 std::string source_path(const std::string& relative);
 
+// For benchmarks that run built programs: user + system CPU seconds of all
+// waited-for children so far, and the peak resident set of the largest of
+// them in MiB.
+double children_cpu_seconds();
+double children_peak_mib();
+
 // What a statement threw: whether it threw tg::Error, the exit code main
 // would give it, and the console lines main would print, joined by '\n'.
 struct CaughtError {

@@ -66,16 +66,8 @@ std::string mg_tc_text(const ts::r_param_table& table) {
 }
 
 std::string modified_gumbel_csv(const std::vector<ts::compose_row>& rows, float period) {
-  int32_t spec_row = 0;
-  for (const ts::compose_row& r : rows) {
-    if (r.R == period) {
-      spec_row = r.n;
-      break;
-    }
-  }
-  std::string out = "! data_num = " + ts::ts_int(int32_t(rows.size())) + "\n!\n";
-  out += "! spec_r_no = " + ts::ts_int(spec_row) + "\n!\n";
-  out += "! n, R, U, Theta_d, F_T, Y_T, F_E, Y_E, F_C, Y_C\n";
+  std::string out =
+      ts::gumbel_table_head(rows, period, "n, R, U, Theta_d, F_T, Y_T, F_E, Y_E, F_C, Y_C");
   for (const ts::compose_row& r : rows) {
     out += ts::ts_int(r.n);
     for (float v : {r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C}) {

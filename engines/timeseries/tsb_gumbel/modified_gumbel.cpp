@@ -11,6 +11,7 @@
 #include "common/console.h"
 #include "common/extreme_value.h"
 #include "common/fixed_format.h"
+#include "timeseries/common/ts_engine.h"
 
 namespace tg::ts {
 namespace {
@@ -208,6 +209,23 @@ int32_t modified_gumbel_table(int32_t N, std::span<const float> values, float RP
                  ", U=" + f15_8(r.U));
   }
   return 0;
+}
+
+std::string gumbel_table_head(std::span<const compose_row> rows, float period,
+                              std::string_view columns) {
+  int32_t spec_row = 0;
+  for (const compose_row& r : rows) {
+    if (r.R == period) {
+      spec_row = r.n;
+      break;
+    }
+  }
+  std::string out = "! data_num = " + ts_int(int32_t(rows.size())) + "\n!\n";
+  out += "! spec_r_no = " + ts_int(spec_row) + "\n!\n";
+  out += "! ";
+  out += columns;
+  out += '\n';
+  return out;
 }
 
 }  // namespace tg::ts

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "timeseries/common/ts_csv_gumbel.h"
 
 namespace tg::ts {
 
@@ -47,5 +51,11 @@ int32_t r_param_sort(r_param_table& table);
 // `values` is empty. N must be at least 1.
 int32_t modified_gumbel_table(int32_t N, std::span<const float> values, float RP,
                               r_param_table& table);
+
+// The head of a modified Gumbel table file: "! data_num = <rows>", "! spec_r_no
+// = <n>" (the row whose R equals `period`, 0 when none, each followed by a
+// "!" line) and "! " + `columns`, each line ended by LF.
+std::string gumbel_table_head(std::span<const compose_row> rows, float period,
+                              std::string_view columns);
 
 }  // namespace tg::ts

@@ -42,16 +42,8 @@ int write_whole(const std::string& path, const std::string& text) {
 std::string f10_5(float v) { return fmt_f(double(v), 10, 5); }
 
 std::string observation_table(const std::vector<ts::compose_row>& rows, int32_t period) {
-  int32_t spec_row = 0;
-  for (const ts::compose_row& r : rows) {
-    if (r.R == float(period)) {
-      spec_row = r.n;
-      break;
-    }
-  }
-  std::string out = "! data_num = " + ts::ts_int(int32_t(rows.size())) + "\n!\n";
-  out += "! spec_r_no = " + ts::ts_int(spec_row) + "\n!\n";
-  out += "! n, R, U, Theta_d, F_T, Y_T, F_E, Y_E\n";
+  std::string out =
+      ts::gumbel_table_head(rows, float(period), "n, R, U, Theta_d, F_T, Y_T, F_E, Y_E");
   for (const ts::compose_row& r : rows) {
     out += ts::ts_int(r.n);
     for (float v : {r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E}) {

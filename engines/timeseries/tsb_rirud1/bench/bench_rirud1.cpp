@@ -25,14 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// User + system seconds of all waited-for children so far.
-double children_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
+using tg::testing::children_cpu_seconds;
 
 // 3,000 hourly table lines: 100 passages of 30 hours, years in a shuffled order.
 std::string generate_table() {

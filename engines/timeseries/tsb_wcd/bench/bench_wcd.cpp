@@ -18,20 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double children_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-// Peak resident set of the largest waited-for child, in MiB.
-double children_peak_mib() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return double(u.ru_maxrss) / 1024.0;
-}
+using tg::testing::children_cpu_seconds;
+using tg::testing::children_peak_mib;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }

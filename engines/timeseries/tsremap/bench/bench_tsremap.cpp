@@ -18,19 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double children_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-double children_peak_mib() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return double(u.ru_maxrss) / 1024.0;
-}
+using tg::testing::children_cpu_seconds;
+using tg::testing::children_peak_mib;
 
 }  // namespace
 
