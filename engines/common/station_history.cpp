@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -126,15 +127,43 @@ std::string goi_station_file(const std::string& folder, int32_t station) {
   return fmt::format("{}{:03d}", trim(folder), station);
 }
 
+namespace {
+
+// The station numbers 100..999 whose file stands in `folder`, ascending. The
+// folder is listed once rather than probed for each of the 900 names.
+std::vector<int32_t> stations_in_folder(const std::string& folder) {
+  std::vector<int32_t> stations;
+  const std::string key = trim(folder);
+  if (!key.empty() && key.back() != '/' && key.back() != '\\') {
+    // Names formed by appending the number to a prefix: probe them.
+    for (int32_t station = 100; station <= 999; ++station)
+      if (file_exists(goi_station_file(folder, station))) stations.push_back(station);
+    return stations;
+  }
+  std::error_code ec;
+  const std::string listed = key.empty() ? std::string(".") : find_path(key);
+  for (const auto& entry : std::filesystem::directory_iterator(listed, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 3 || name[0] < '1' || name[0] > '9' ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    std::error_code type_ec;
+    if (entry.is_regular_file(type_ec)) stations.push_back(std::stoi(name));
+  }
+  std::sort(stations.begin(), stations.end());
+  return stations;
+}
+
+}  // namespace
+
 void goi(const std::string& folder, int32_t& status) {
   status = 0;
   GoiTables& t = tables();
   t.slots.clear();
   t.slot_of.fill(0);
   t.failures.clear();
-  for (int32_t station = 100; station <= 999; ++station) {
+  for (const int32_t station : stations_in_folder(folder)) {
     const std::string path = goi_station_file(folder, station);
-    if (!file_exists(path)) continue;
     StationSlot slot;
     StationLoadFailure failure;
     const bool loaded = load_station(find_path(path), slot, failure);
