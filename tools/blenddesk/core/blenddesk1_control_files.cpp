@@ -1,0 +1,145 @@
+#include "tools/blenddesk/core/blenddesk1_control_files.h"
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "gui/foundation/core/file_writer.h"
+#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/paths.h"
+#include "tools/blenddesk/core/control_text.h"
+
+namespace tg::blenddesk {
+
+namespace {
+
+constexpr const char* kDivideGroup = "nml_TSB_Rirud1";
+constexpr const char* kRazez2Group = "nml_TSB_Razez2";
+constexpr int kDefaultSeriesYear = 1961;
+
+}  // namespace
+
+bool WriteDivideControl(const DivideSettings& settings, const std::string& path) {
+  using tg::gui::MakeRelativePath;
+  const std::string base = FolderOf(path);
+  std::string t;
+  t += "! Divide the wind velocity according to the origin\n";
+  t += fmt::format("&{}\n", kDivideGroup);
+  t += fmt::format("Description = {}\n", Quoted(settings.description));
+  t += "\n";
+  t += fmt::format("AMeDAS_TS_num = {}\t! Max.5000\n", settings.seriesFiles.size());
+  for (std::size_t i = 0; i < settings.seriesFiles.size(); ++i) {
+    t += fmt::format("AMeDAS_TS_file({}) = {}\n", i + 1,
+                     Quoted(MakeRelativePath(settings.seriesFiles[i], base)));
+  }
+  t += "\n";
+  t += fmt::format("rsim_file = {}\t! 台風判定条件ファイル(rsim_timeXXX.txt)\n",
+                   Quoted(MakeRelativePath(settings.rsimFile, base)));
+  t += "\n";
+  tg::gui::WriteNamelistInteger(t, "col_ws", settings.windSpeedColumn, "風速列の指定");
+  tg::gui::WriteNamelistInteger(t, "col_wd", settings.windDirectionColumn, "風向列の指定");
+  t += "\n";
+  tg::gui::WriteNamelistInteger(t, "Period_S", settings.periodStart);
+  tg::gui::WriteNamelistInteger(t, "Period_E", settings.periodEnd);
+  t += "\n";
+  t += fmt::format("output_folder = {}\t! 結果フォルダー\n",
+                   Quoted(MakeRelativePath(settings.outputFolder, base)));
+  t += "/\n";
+  return tg::gui::WriteWholeFile(path, t);
+}
+
+bool WriteRazez2Control(const Razez2Settings& settings, const std::string& path) {
+  using tg::gui::MakeRelativePath;
+  using tg::gui::WriteNamelistString;
+  const std::string base = FolderOf(path);
+  std::string t;
+  t += "!成因別年最大風速の非超過確率分布の推定\n";
+  tg::gui::WriteNamelistGroup(t, kRazez2Group);
+  WriteNamelistString(t, "Description", settings.description, {}, true);
+  t += "\n";
+  if (!settings.siteName.empty()) WriteNamelistString(t, "SiteName", settings.siteName, {}, true);
+  t += "\n";
+  WriteNamelistString(t, "ymax_file", MakeRelativePath(settings.ymaxFile, base),
+                      "フェーズ１で出力された年最大風速ファイル(XXXX_ymax.dat)", true);
+  WriteNamelistString(t, "output_folder", MakeRelativePath(settings.outputFolder, base),
+                      "結果フォルダー", true);
+  t += "\n";
+  tg::gui::WriteNamelistInteger(t, "Recurrence_period", settings.recurrencePeriod);
+  WriteNamelistString(t, "sesonalwind_file", MakeRelativePath(settings.seasonalFile, base),
+                      "フェーズ1で出力された季節風の観測値ファイル(XXXX_SesonalWind.csv)", true);
+  t += "/\n";
+  return tg::gui::WriteWholeFile(path, t);
+}
+
+bool ReadDivideControl(const std::string& path, DivideSettings& settings) {
+  tg::gui::NamelistFile file;
+  if (!file.Open(path)) return false;
+  const std::string base = FolderOf(path);
+  const auto text = [&](const char* key) { return ReadText(file, kDivideGroup, key); };
+
+  DivideSettings read;
+  read.description = text("Description");
+  const int count = LeadingInt(text("AMeDAS_TS_num"));
+  // The count sizes nothing, but a corrupt one would still mean millions of
+  // lookups: refuse it as the other list readers do.
+  if (count > kMaxListedEntries) return false;
+  for (int i = 1; i <= count; ++i) {
+    const std::string file_i = text(fmt::format("AMeDAS_TS_file({})", i).c_str());
+    if (!file_i.empty()) read.seriesFiles.push_back(tg::gui::MakeAbsolutePath(file_i, base));
+  }
+  read.rsimFile = AbsoluteOrEmpty(text("rsim_file"), base);
+  if (!read.rsimFile.empty()) read.caseFile = FolderOf(read.rsimFile) + "CaseData.tvi";
+  const auto setInt = [&](const char* key, int& field) {
+    const std::string value = text(key);
+    if (!value.empty()) field = LeadingInt(value);
+  };
+  setInt("col_ws", read.windSpeedColumn);
+  setInt("col_wd", read.windDirectionColumn);
+  setInt("Period_S", read.periodStart);
+  setInt("Period_E", read.periodEnd);
+  const std::string output = AbsoluteOrEmpty(text("output_folder"), base);
+  if (!output.empty()) read.outputFolder = output;
+  settings = std::move(read);
+  return true;
+}
+
+bool ReadRazez2Control(const std::string& path, Razez2Settings& settings) {
+  tg::gui::NamelistFile file;
+  if (!file.Open(path)) return false;
+  const std::string base = FolderOf(path);
+  const auto text = [&](const char* key) { return ReadText(file, kRazez2Group, key); };
+
+  Razez2Settings read;
+  read.description = text("Description");
+  read.siteName = text("SiteName");
+  read.ymaxFile = AbsoluteOrEmpty(text("ymax_file"), base);
+  read.outputFolder = AbsoluteOrEmpty(text("output_folder"), base);
+  read.recurrencePeriod = LeadingInt(text("Recurrence_period"));
+  read.seasonalFile = AbsoluteOrEmpty(text("sesonalwind_file"), base);
+  settings = std::move(read);
+  return true;
+}
+
+tg::gui::WsClassCaseRecord MakeTyphoonWcdRecord(const DivideSettings& settings) {
+  tg::gui::WsClassCaseRecord record;
+  record.dataKind = 1;
+  record.tcFile = "TropicalCyclone.csv";
+  record.ecFile = "ExtratropicalCyclone.csv";
+  record.simulationYears = settings.periodEnd - settings.periodStart + 1;
+  record.headerRows = 0;
+  record.windSpeedColumn = 6;  // 0-based: the seventh value of a record
+  return record;
+}
+
+int ReadSeriesPeriod(const std::string& path) {
+  tg::gui::NamelistFile file;
+  if (!file.Open(path)) return kDefaultSeriesYear;
+  for (const std::string& raw : file.Lines()) {
+    const std::string line = tg::trim(raw);
+    if (line.empty() || line[0] == '#' || line[0] == '!') continue;
+    std::vector<std::string> parts;
+    if (tg::gui::SplitValueList(parts, line, " ") >= 1) return LeadingInt(parts[0]);
+  }
+  return kDefaultSeriesYear;
+}
+
+}  // namespace tg::blenddesk
