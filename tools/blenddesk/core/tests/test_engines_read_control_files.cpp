@@ -18,6 +18,7 @@
 #include "tools/blenddesk/core/blenddesk1_control_files.h"
 #include "tools/blenddesk/core/blenddesk3_control_files.h"
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
+#include "tools/blenddesk/core/control_text.h"
 #include "tools/blenddesk/core/recurrence_analysis.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::vector<std::string> RowWithR(const std::string& text, double R) {
       if (e == std::string::npos) e = t.size();
       f.push_back(tg::trim(t.substr(b, e - b)));
     }
-    if (f.size() > 2 && std::stod(f[1]) == R) return f;
+    if (f.size() > 2 && LeadingReal(f[1]) == R) return f;
   }
   return {};
 }
@@ -106,7 +107,7 @@ TEST(EnginesReadControlFiles, BlendDesk1Rirud1AndRazez2) {
   const std::vector<std::string> row50 =
       RowWithR(read_file(results + "ObservationCyclone.csv"), 50.0);
   ASSERT_FALSE(row50.empty());
-  EXPECT_DOUBLE_EQ(special.U, std::stod(row50[2]));
+  EXPECT_DOUBLE_EQ(special.U, LeadingReal(row50[2]));
   EXPECT_NEAR(special.Pairs[0].F, 0.98, 1e-7);
 
   // The third two-point record is U50: F50 = 0.98, the speed of the seasonal
@@ -197,7 +198,7 @@ TEST(EnginesReadControlFiles, BlendDesk3SequenceOnTwoSites) {
     ASSERT_TRUE(ReadResultTable(table, rows, special));
     const std::vector<std::string> row50 = RowWithR(read_file(table), 50.0);
     ASSERT_FALSE(row50.empty());
-    EXPECT_DOUBLE_EQ(special.U, std::stod(row50[2]));
+    EXPECT_DOUBLE_EQ(special.U, LeadingReal(row50[2]));
     EXPECT_NEAR(special.Pairs[0].F, 0.98, 1e-7);
   }
 
