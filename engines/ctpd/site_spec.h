@@ -25,8 +25,11 @@ struct wd_params {
   float a = 0, k = 0, p = 0;
 };
 
+// Width of a site label in display columns, in the control file and the tool.
+inline constexpr int kLabelColumns = 20;
+
 struct site_spec {
-  std::string label;  // 20 display columns; names a prediction site's outputs
+  std::string label;  // kLabelColumns wide; names a prediction site's outputs
   location_spec location;
   bool use_height_in_pow_file = false;  // the components below: accepted, no effect
   float height = 0;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -263,150 +264,134 @@ void patch_i32(const std::string& path, std::streamoff offset, int32_t value) {
   f.write(reinterpret_cast<const char*>(b), 4);
 }
 
-TEST(ProfileExtraction, EveryFailureEndsWithItsExitCodeNamingTheFile) {
-  // Record offsets in both .tuf files: record 1 at 0 (count 4, one value,
-  // count 4: 12 bytes), record 2 at 12 (values at 16, 20, 24; 20 bytes), the
-  // first array record at 32, its payload at 36.
-  const std::string mesh = "log-meshnumber", info = "restart-270_0-restart.info",
-                    grid = "restart-270_0-xyz.tuf", field = "restart-270_0-vpkeout_00100.tuf";
-  const int64_t vertices = 4 * 4 * 4;  // small_fixture: 5 x 5 x 5 nodes
-  struct Case {
-    const char* what;
-    int code;
-    const char* file;                                                       // named in the message
-    std::function<void(const std::string& dir, solver_fixture& f)> before;  // before writing
-    std::function<void(const std::string& dir)> after;                      // after writing
-    std::vector<site_spec> sites;
-  } cases[] = {
-      {"no mesh count file", 121, "log-meshnumber", {}, [&](auto& d) { fs::remove(d + mesh); }},
-      {"mesh count not a number",
-       122,
-       "log-meshnumber",
-       {},
-       [&](auto& d) { tg::testing::write_file(d + mesh, "5\nfive\n5\n"); }},
-      {"mesh counts end after two lines",
-       122,
-       "log-meshnumber",
-       {},
-       [&](auto& d) { tg::testing::write_file(d + mesh, "5\n5\n"); }},
-      {"fewer than 2 nodes along z",
-       122,
-       "log-meshnumber",
-       {},
-       [&](auto& d) { tg::testing::write_file(d + mesh, "5\n5\n1\n"); }},
-      {"no restart information",
-       123,
-       "restart-270_0-restart.info",
-       {},
-       [&](auto& d) { fs::remove(d + info); }},
-      {"empty restart information",
-       124,
-       "restart-270_0-restart.info",
-       {},
-       [&](auto& d) { tg::testing::write_file(d + info, ""); }},
-      {"step 7 names a missing field file",
-       141,
-       "vpkeout_00007.tuf",
-       {},
-       [&](auto& d) { tg::testing::write_file(d + info, "7\n"); }},
-      {"no grid file", 131, "xyz.tuf", {}, [&](auto& d) { fs::remove(d + grid); }},
-      {"grid ends inside record 1", 132, "xyz.tuf", {}, [&](auto& d) { truncate_to(d + grid, 6); }},
-      {"grid code 102", 133, "xyz.tuf", {}, [&](auto& d) { patch_i32(d + grid, 4, 102); }},
-      {"grid ends inside record 2",
-       134,
-       "xyz.tuf",
-       {},
-       [&](auto& d) { truncate_to(d + grid, 22); }},
-      {"grid record 2 holds two values",
-       134,
-       "xyz.tuf",
-       {},
-       [&](auto& d) { patch_i32(d + grid, 12, 8); }},
-      {"grid sizes differ", 135, "xyz.tuf", {}, [&](auto& d) { patch_i32(d + grid, 20, 5); }},
-      {"grid x trailing count differs",
-       136,
-       "xyz.tuf",
-       {},
-       [&](auto& d) { patch_i32(d + grid, 36 + 4 * vertices, 12); }},
-      {"grid ends inside z", 136, "xyz.tuf", {}, [&](auto& d) { truncate_by(d + grid, 10); }},
-      {"no field file", 141, "vpkeout_00100.tuf", {}, [&](auto& d) { fs::remove(d + field); }},
-      {"fields end inside record 1",
-       142,
-       "vpkeout_00100.tuf",
-       {},
-       [&](auto& d) { truncate_to(d + field, 3); }},
-      {"field code 115", 143, "vpkeout_00100.tuf", [](auto&, auto& f) { f.field_code = 115; }, {}},
-      {"fields end inside record 2",
-       144,
-       "vpkeout_00100.tuf",
-       {},
-       [&](auto& d) { truncate_to(d + field, 20); }},
-      {"field sizes differ",
-       145,
-       "vpkeout_00100.tuf",
-       {},
-       [&](auto& d) { patch_i32(d + field, 16, 4); }},
-      {"fields end in the last trailing count",
-       146,
-       "vpkeout_00100.tuf",
-       {},
-       [&](auto& d) { truncate_by(d + field, 1); }},
-      {"u record shorter than the mesh",
-       146,
-       "vpkeout_00100.tuf",
-       {},
-       [&](auto& d) { patch_i32(d + field, 32, 4); }},
-      {"site east of the mesh",
-       151,
-       "sites-270_0-N35d39m29_10s_E139d44m58_80s.tpd",
-       {},
-       {},
-       {offset_site(0, 30)}},
-      {"site on the last x node line",
-       151,
-       "sites-270_0",
-       [](auto&, auto& f) {
-         float x = 0, y = 0;
-         site_xy(offset_site(1, 9), 270, x, y);
-         f.x_vertices.back() = double(x);
-       },
-       {},
-       {offset_site(1, 9)}},
-      {"x node row not ascending",
-       151,
-       "sites-270_0",
-       // Nodes 100, -100, -50, 250, 300: the site at x = 150 m lies within the row's ends.
-       [](auto&, auto& f) {
-         f.x_vertices = {100, -300, 200, 300};
-       },
-       {},
-       {offset_site(0, 6)}},
-      {"site south of the mesh", 152, "sites-270_0", {}, {}, {offset_site(-30, 0)}},
-      {"site on the last y node line",
-       152,
-       "sites-270_0",
-       [](auto&, auto& f) {
-         float x = 0, y = 0;
-         site_xy(offset_site(8, 1), 270, x, y);
-         f.y_vertices.back() = double(y);
-       },
-       {},
-       {offset_site(8, 1)}},
-  };
-  for (Case& c : cases) {
+// Record offsets in both .tuf files: record 1 at 0 (count 4, one value,
+// count 4: 12 bytes), record 2 at 12 (values at 16, 20, 24; 20 bytes), the
+// first array record at 32, its payload at 36.
+const std::string kMesh = "log-meshnumber", kInfo = "restart-270_0-restart.info",
+                  kGrid = "restart-270_0-xyz.tuf", kField = "restart-270_0-vpkeout_00100.tuf";
+constexpr int64_t kVertices = 4 * 4 * 4;  // small_fixture: 5 x 5 x 5 nodes
+
+// A folder made from small_fixture, changed before or after writing, and the
+// exit code and file name that the extraction must end with.
+struct FailureCase {
+  const char* what;
+  int code;
+  const char* file;  // named in the message
+  std::function<void(solver_fixture& f)> before;
+  std::function<void(const std::string& dir)> after;
+  std::vector<site_spec> sites;
+};
+
+void expect_failures(std::span<const FailureCase> cases) {
+  for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
     tg::testing::TempDir dir;
     solver_fixture f = small_fixture();
-    if (c.before) c.before(dir.path(), f);
+    if (c.before) c.before(f);
     write_solver_folder(dir.path(), "270_0", f);
     if (c.after) c.after(dir.path());
     std::vector<site_spec> sites = c.sites.empty() ? std::vector{offset_site(2, 3)} : c.sites;
     EXPECT_ENGINE_ERROR(extract_site_profiles(dir.path(), "", sites, 270, centre()), c.code,
                         ::testing::HasSubstr(c.file));
-    if (c.code < 151)
+    if (c.code < kSiteOutsideX)
       for (const auto& e : fs::directory_iterator(dir.path()))
         EXPECT_NE(e.path().extension(), ".tpd") << "no profile after a failed read";
   }
+}
+
+// clang-format off
+TEST(ProfileExtraction, EveryFailureEndsWithItsExitCodeNamingTheFile) {
+  const FailureCase cases[] = {
+      {"no mesh count file", 121, "log-meshnumber", {}, [](auto& d) { fs::remove(d + kMesh); }, {}},
+      {"mesh count not a number", 122, "log-meshnumber", {},
+       [](auto& d) { tg::testing::write_file(d + kMesh, "5\nfive\n5\n"); }, {}},
+      {"no restart information", 123, "restart-270_0-restart.info", {},
+       [](auto& d) { fs::remove(d + kInfo); }, {}},
+      {"empty restart information", 124, "restart-270_0-restart.info", {},
+       [](auto& d) { tg::testing::write_file(d + kInfo, ""); }, {}},
+      {"no grid file", 131, "xyz.tuf", {}, [](auto& d) { fs::remove(d + kGrid); }, {}},
+      {"grid ends inside record 1", 132, "xyz.tuf", {}, [](auto& d) { truncate_to(d + kGrid, 6); }, {}},
+      {"grid code 102", 133, "xyz.tuf", {}, [](auto& d) { patch_i32(d + kGrid, 4, 102); }, {}},
+      {"grid ends inside record 2", 134, "xyz.tuf", {}, [](auto& d) { truncate_to(d + kGrid, 22); }, {}},
+      {"grid sizes differ", 135, "xyz.tuf", {}, [](auto& d) { patch_i32(d + kGrid, 20, 5); }, {}},
+      {"grid ends inside z", 136, "xyz.tuf", {}, [](auto& d) { truncate_by(d + kGrid, 10); }, {}},
+      {"no field file", 141, "vpkeout_00100.tuf", {}, [](auto& d) { fs::remove(d + kField); }, {}},
+      {"step 7 names a missing field file", 141, "vpkeout_00007.tuf", {},
+       [](auto& d) { tg::testing::write_file(d + kInfo, "7\n"); }, {}},
+      {"fields end inside record 1", 142, "vpkeout_00100.tuf", {},
+       [](auto& d) { truncate_to(d + kField, 3); }, {}},
+      {"field code 115", 143, "vpkeout_00100.tuf", [](auto& f) { f.field_code = 115; }, {}, {}},
+      {"fields end inside record 2", 144, "vpkeout_00100.tuf", {},
+       [](auto& d) { truncate_to(d + kField, 20); }, {}},
+      {"field sizes differ", 145, "vpkeout_00100.tuf", {},
+       [](auto& d) { patch_i32(d + kField, 16, 4); }, {}},
+      {"fields end inside tke", 146, "vpkeout_00100.tuf", {},
+       [](auto& d) { truncate_by(d + kField, 4 * 125 + 8 + 40); }, {}},
+      {"site east of the mesh", 151, "sites-270_0-N35d39m29_10s_E139d44m58_80s.tpd", {}, {},
+       {offset_site(0, 30)}},
+      {"site on the last x node line", 151, "sites-270_0", [](auto& f) {
+         float x = 0, y = 0;
+         site_xy(offset_site(1, 9), 270, x, y);
+         f.x_vertices.back() = double(x);
+       }, {}, {offset_site(1, 9)}},
+      // Nodes 100, -100, -50, 250, 300: the site at x = 150 m lies within the row's ends.
+      {"x node row not ascending", 151, "sites-270_0",
+       [](auto& f) { f.x_vertices = {100, -300, 200, 300}; }, {}, {offset_site(0, 6)}},
+      {"site south of the mesh", 152, "sites-270_0", {}, {}, {offset_site(-30, 0)}},
+      {"site on the last y node line", 152, "sites-270_0", [](auto& f) {
+         float x = 0, y = 0;
+         site_xy(offset_site(8, 1), 270, x, y);
+         f.y_vertices.back() = double(y);
+       }, {}, {offset_site(8, 1)}},
+  };
+  expect_failures(cases);
+}
+
+TEST(ProfileExtraction, ShortOrMiscountedRecordsStopWithTheirReadCode) {
+  const FailureCase cases[] = {
+      {"mesh counts end after two lines", 122, "log-meshnumber", {},
+       [](auto& d) { tg::testing::write_file(d + kMesh, "5\n5\n"); }, {}},
+      {"grid record 2 holds two values", 134, "xyz.tuf", {},
+       [](auto& d) { patch_i32(d + kGrid, 12, 8); }, {}},
+      {"grid x trailing count differs", 136, "xyz.tuf", {},
+       [](auto& d) { patch_i32(d + kGrid, 36 + 4 * kVertices, 12); }, {}},
+      // Counts whose arrays would take 32 EB: the record's byte count refuses
+      // them before anything is allocated.
+      {"grid of 2e9 vertices per axis", 136, "xyz.tuf", {}, [](auto& d) {
+         tg::testing::write_file(d + kMesh, "2000000001\n2000000001\n2000000001\n");
+         for (int a = 0; a < 3; ++a) patch_i32(d + kGrid, 16 + 4 * a, 2000000000);
+       }, {}},
+      {"u record shorter than the mesh", 146, "vpkeout_00100.tuf", {},
+       [](auto& d) { patch_i32(d + kField, 32, 4); }, {}},
+      {"fields end in the last trailing count", 146, "vpkeout_00100.tuf", {},
+       [](auto& d) { truncate_by(d + kField, 1); }, {}},
+  };
+  expect_failures(cases);
+}
+// clang-format on
+
+TEST(ProfileExtraction, FewerThanTwoNodesStopsWithCode122) {
+  const FailureCase cases[] = {
+      {"1 node along x",
+       122,
+       "log-meshnumber",
+       {},
+       [](auto& d) { tg::testing::write_file(d + kMesh, "1\n5\n5\n"); },
+       {}},
+      {"0 nodes along z",
+       122,
+       "log-meshnumber",
+       {},
+       [](auto& d) { tg::testing::write_file(d + kMesh, "5\n5\n0\n"); },
+       {}},
+      {"negative count along y",
+       122,
+       "log-meshnumber",
+       {},
+       [](auto& d) { tg::testing::write_file(d + kMesh, "5\n-3\n5\n"); },
+       {}},
+  };
+  expect_failures(cases);
 }
 
 TEST(ProfileExtraction, SitesWrittenBeforeAPlacementFailureStay) {
