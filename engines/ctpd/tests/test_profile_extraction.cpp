@@ -115,7 +115,6 @@ std::string tpd_path(const tg::testing::TempDir& dir, const std::string& tag, co
 }
 
 TEST(SiteProfileFile, NamesFollowPositionAndDirectionTag) {
-  const location_spec c = centre();
   struct Case {
     float direction;
     dms lat, lon;
@@ -130,7 +129,6 @@ TEST(SiteProfileFile, NamesFollowPositionAndDirectionTag) {
       // Negative totals: south and west.
       {22.5f, {-1, -2, -3.456f}, {-10, 0, 0}, "sites-022_5-S01d02m03_46s_W010d00m00_00s.tpd"},
   };
-  (void)c;
   for (const Case& k : cases) {
     location_spec at;
     at.lat = k.lat;
