@@ -72,6 +72,12 @@ Error Error::fatal(std::vector<std::string> lines) {
   return Error(std::move(what), kErrorInternal, 0, {}, 0, std::move(lines), false);
 }
 
+Error Error::coded_exit(int exit_code, std::string line) {
+  Error error(line, kErrorInternal, 0, {}, 0, {line}, true);
+  error.m_exit_code = exit_code;
+  return error;
+}
+
 int report_error(const Error& error) {
   for (const std::string& line : error.console_lines()) console_line(line);
   if (error.is_stop() && error.code() != kErrorNone) wait_for_enter_if_paused();

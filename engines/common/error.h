@@ -36,6 +36,10 @@ class Error : public std::runtime_error {
   // A fatal numerical error or failed internal check: console lines as the
   // design prints them (each written as given), exit code 255, no wait.
   static Error fatal(std::vector<std::string> lines);
+  // A failure that the design gives an exit code of its own, outside the
+  // error stop's codes (an engine's numbered stops, 100 and up): one console
+  // line as given, the Enter wait when pausing is on, and that exit code.
+  static Error coded_exit(int exit_code, std::string line);
 
   int32_t code() const { return m_code; }
   int32_t status() const { return m_status; }
@@ -43,7 +47,7 @@ class Error : public std::runtime_error {
   int64_t line() const { return m_line; }
   // The lines to print, in order, each without its line end.
   const std::vector<std::string>& console_lines() const { return m_lines; }
-  int exit_code() const { return error_stop_exit_code(m_code); }
+  int exit_code() const { return m_exit_code >= 0 ? m_exit_code : error_stop_exit_code(m_code); }
   // True for error stops, which wait for Enter when the run pauses.
   bool is_stop() const { return m_is_stop; }
 
@@ -57,6 +61,7 @@ class Error : public std::runtime_error {
   int64_t m_line = 0;
   std::vector<std::string> m_lines;
   bool m_is_stop = true;
+  int m_exit_code = -1;  // set by coded_exit only; else from m_code
 };
 
 // Writes the error's console lines and returns its exit code; waits for Enter

@@ -1,0 +1,61 @@
+#include "ctpd/site_profile_file.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/error_stop.h"
+#include "common/fixed_format.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
+
+namespace tg::ctpd {
+
+void site_profile::resize(std::size_t levels) {
+  for (std::vector<float>* column : {&z_agl, &u, &v, &w, &p, &tke, &ted, &z_asl})
+    column->assign(levels, 0.0f);
+}
+
+std::string tpd_file_name(std::string_view tag, const location_spec& location) {
+  return "sites-" + std::string(tag) + "-" + format_latlon_dms(location.lat, location.lon) + ".tpd";
+}
+
+std::string solver_folder_text(std::string_view folder) { return to_slash(trim_right(folder)); }
+
+std::string format_site_profile(const site_profile& profile) {
+  const std::size_t n = profile.levels();
+  std::string text = (FreeLine() << static_cast<int32_t>(n)).str();
+  text += '\n';
+  text += kProfileColumns;
+  text += '\n';
+  text.reserve(text.size() + n * 129);
+  for (std::size_t k = 0; k < n; ++k) {
+    for (const std::vector<float>* column :
+         {&profile.z_agl, &profile.u, &profile.v, &profile.w, &profile.p, &profile.tke,
+          &profile.ted, &profile.z_asl})
+      append_e(text, static_cast<double>((*column)[k]), 16, 8);
+    text += '\n';
+  }
+  return text;
+}
+
+void write_site_profile_file(const std::string& path, const site_profile& profile) {
+  const std::string text = format_site_profile(profile);
+  const std::string temporary = path + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) error_stop(kErrorInternal, errno, path);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int write_errno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    std::remove(temporary.c_str());
+    error_stop(kErrorInternal, written ? errno : write_errno, path);
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int rename_errno = errno;
+    std::remove(temporary.c_str());
+    error_stop(kErrorInternal, rename_errno, path);
+  }
+}
+
+}  // namespace tg::ctpd
