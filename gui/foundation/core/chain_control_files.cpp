@@ -319,6 +319,10 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
 
 bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string& path,
                          const std::vector<YmaxSummary>& summaries, ErrorSlot error) {
+  if (summaries.size() > static_cast<std::size_t>(kMaxDesignSites))
+    return Fail(
+        error, tg::kErrorRead,
+        fmt::format("{}: {} design sites (at most {})", path, summaries.size(), kMaxDesignSites));
   const std::string folder = CaseFolderOf(path);
   std::string out = "! The uncertainty of recurrence wind speed obtained by MCS method\n";
   out += "&CalucWSR_Parameters\n";

@@ -107,6 +107,7 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
 // period in years, the recurrence period, the sigma_p flag, Euler's constant
 // (ten decimals) and one block per site summary (component 1 the real-terrain
 // values, component 2 the flat-terrain ones, of the Data_index_0 entry).
+// More than 1000 summaries are refused (code 2): the engine holds no more.
 bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string& path,
                          const std::vector<YmaxSummary>& summaries, ErrorSlot error = nullptr);
 
