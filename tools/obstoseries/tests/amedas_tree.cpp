@@ -126,7 +126,7 @@ void WriteAmedasTree(const std::string& dataFolder, const std::vector<TreeStatio
     }
   }
   WriteBytes(dataFolder + "CD1/idx/idx2005.07", IndexFile(stations, "\r\n", true));
-  WriteBytes(dataFolder + "cd2/idx/IDX2006.1", IndexFile(stations, "\n", false));
+  WriteBytes(dataFolder + "cd2/IDX/IDX2006.1", IndexFile(stations, "\n", false));
 }
 
 std::vector<TreeStation> MakeStations(int count) {

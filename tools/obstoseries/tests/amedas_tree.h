@@ -50,7 +50,7 @@ struct TreeMonth {
 // Writes the tree below `dataFolder` (ending in '/'): months alternate between
 // the first-level folders "CD1" and "cd2", their folders alternately named
 // "am10YYMM" and "AM10YYMM"; every station has a file in every month (odd
-// stations' names in lower case); both first-level folders get an "idx"
+// stations' names in lower case); the first-level folders get an "idx" and an "IDX"
 // folder with the stations' index file.
 void WriteAmedasTree(const std::string& dataFolder, const std::vector<TreeStation>& stations,
                      const std::vector<TreeMonth>& months);

@@ -228,8 +228,8 @@ TEST(Load, GeneratedTreeWithTwoFirstLevelFoldersAndMixedCase) {
   // A second index with one known number under other names and one new one.
   TreeStation extra = Station(10002, "別名", "ﾍﾞﾂ", "ﾍﾞﾂ");
   TreeStation fresh = Station(10000, "新", "ｼﾝ", "ｼﾝ");
-  write_file(data + "cd2/idx/idx2007.01", IndexFile({fresh, extra}, "\r\n", true));
-  write_file(data + "cd2/idx/idx0507.dat", IndexFile({Station(5, "x", "x", "x")}, "\r\n", true));
+  write_file(data + "cd2/IDX/idx2007.01", IndexFile({fresh, extra}, "\r\n", true));
+  write_file(data + "cd2/IDX/idx0507.dat", IndexFile({Station(5, "x", "x", "x")}, "\r\n", true));
 
   const AmedasCatalogue c = LoadAmedasCatalogue(data, "");
   std::vector<std::string> months;
