@@ -269,8 +269,13 @@ void AddIndexFiles(const std::string& folder, std::vector<std::string>& indexFil
 
 }  // namespace
 
-AmedasCatalogue LoadAmedasCatalogue(const std::string& dataFolder, const std::string& indexFolder) {
+AmedasCatalogue LoadAmedasCatalogue(const std::string& typedDataFolder,
+                                    const std::string& indexFolder) {
   AmedasCatalogue catalogue;
+  // The folder as it is spelled on the disk, for the listings below.
+  const std::string dataFolder = typedDataFolder.empty()
+                                     ? typedDataFolder
+                                     : tg::with_trailing_slash(tg::find_path(typedDataFolder));
   std::vector<std::string> indexFiles;
   std::vector<std::string> firstLevel;
   if (!dataFolder.empty()) ListSubfolders(dataFolder, firstLevel);

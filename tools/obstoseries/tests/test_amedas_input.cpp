@@ -251,6 +251,10 @@ TEST(Load, GeneratedTreeWithTwoFirstLevelFoldersAndMixedCase) {
   EXPECT_EQ(d.m_stations.size(), 4u);
   EXPECT_TRUE(d.m_months.at(0).m_indexSubPath.empty());
   EXPECT_TRUE(LoadAmedasCatalogue(dir / "missing/", "").m_months.empty());
+  // A data folder typed in another case is found, its files counted.
+  const AmedasCatalogue upper = LoadAmedasCatalogue(dir / "DATA/", "");
+  ASSERT_EQ(upper.m_months.size(), 5u);
+  EXPECT_EQ(upper.m_months[0].m_fileCount, 3);
 }
 
 }  // namespace
