@@ -50,6 +50,10 @@ bool is_valid_utf8(std::string_view s) {
 
 std::string decode_text(std::string_view bytes) {
   if (is_valid_utf8(bytes)) return std::string(bytes);
+  return decode_cp932(bytes);
+}
+
+std::string decode_cp932(std::string_view bytes) {
   std::string out;
   iconv_t cd = iconv_open("UTF-8", "CP932");
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(bytes);

@@ -14,6 +14,10 @@ namespace tg {
 // neither decoding accepts become U+FFFD so that nothing is dropped silently.
 std::string decode_text(std::string_view bytes);
 bool is_valid_utf8(std::string_view bytes);
+// Code page 932 bytes to UTF-8 without the UTF-8 test, for fields of a byte
+// layout that are code page 932 by definition (half-width katakana pairs can
+// form valid UTF-8). Undefined bytes become U+FFFD.
+std::string decode_cp932(std::string_view bytes);
 
 // Reads a whole file as raw bytes; false when it cannot be opened or read.
 bool read_file_bytes(const std::string& path, std::string& out);

@@ -1,0 +1,291 @@
+// The main dialog, the station dialog and the mode dialog driven offscreen by
+// their controls' object names, over fake volumes and a generated data tree.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/testkit/testkit.h"
+#include "gui/foundation/core/obs_to_series_settings.h"
+#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/qt/CEditBrowseCtrl.h"
+#include "tools/obstoseries/qt/CDlgEditSite.h"
+#include "tools/obstoseries/qt/CDlgSelMode.h"
+#include "tools/obstoseries/qt/CObsToSeriesDlg.h"
+#include "tools/obstoseries/tests/amedas_tree.h"
+
+namespace tg::obs {
+namespace {
+
+using gui::ScriptedUiService;
+using tg::testing::read_file;
+using tg::testing::TempDir;
+
+template <class T>
+T* Control(QWidget* dialog, const char* id) {
+  T* control = dialog->findChild<T*>(QString::fromLatin1(id));
+  EXPECT_NE(control, nullptr) << id;
+  return control;
+}
+
+QString BoxText(QWidget* dialog, const char* id) {
+  return Control<gui::CEditBrowseCtrl>(dialog, id)->text();
+}
+
+void SelectRows(QTreeWidget* list, std::initializer_list<int> rows) {
+  list->clearSelection();
+  for (int row : rows) list->topLevelItem(row)->setSelected(true);
+}
+
+// Runs `fill` on the station dialog once it is open, then presses its OK.
+void AnswerSiteDialog(std::function<void(QWidget*)> fill) {
+  QTimer::singleShot(0, [fill] {
+    auto* dialog = qobject_cast<CDlgEditSite*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    fill(dialog);
+    Control<QAbstractButton>(dialog, "1001")->click();
+  });
+}
+
+struct Fixture {
+  TempDir dir;
+  std::string cd = dir / "cdrom/";
+  std::string tool = dir / "Project/Library/AMeDAS_TS/";
+  ScriptedUiService ui;
+  Fixture() {
+    obs_test::WriteAmedasTree(cd, obs_test::MakeStations(3), {{2005, 1}, {2005, 2}});
+    std::filesystem::create_directories(tool);
+    EXPECT_TRUE(gui::EnsureObsToSeriesIni(tool));  // as the Tools menu leaves it
+  }
+  std::vector<VolumeInfo> Volumes() const {
+    return {{"/", "ext4", "", true}, {cd, "iso9660", "AMEDAS", true}};
+  }
+  // As the Tools menu starts the program: "/tool" and the settings file.
+  ObsToSeriesStart Start() const {
+    const tools::ToolCommandLine line =
+        tools::ParseToolCommandLine({"/tool", tool + "ObsToSeries.ini"}, "/opt/tg/", "/");
+    return StartFromCommandLine(line, QStringLiteral("/opt/tg/"));
+  }
+};
+
+TEST(ObsToSeriesDlg, StartLoadAndConvertAsTheToolsMenuStartsIt) {
+  Fixture f;
+  CObsToSeriesDlg dlg(
+      f.Start(), [&f] { return f.Volumes(); }, &f.ui);
+  auto* drives = Control<QComboBox>(&dlg, "1032");
+  ASSERT_EQ(drives->count(), 3);
+  EXPECT_EQ(drives->itemText(1).toStdString(), f.cd + " [ CD-ROM (AMEDAS) ]");
+  EXPECT_EQ(drives->itemText(2), QStringLiteral("Browse..."));
+  EXPECT_EQ(drives->currentIndex(), 1);  // the CD-ROM
+  EXPECT_EQ(dlg.DriveRoots().back(), f.cd);
+  // The default file's empty data folder reads as the file's own folder, and
+  // the project folder too; the CD-ROM is taken only when the user picks it.
+  const std::string toolFolder = f.tool.substr(0, f.tool.size() - 1);
+  EXPECT_EQ(BoxText(&dlg, "1021").toStdString(), toolFolder);
+  EXPECT_FALSE(Control<QWidget>(&dlg, "1021")->isEnabled());
+  EXPECT_EQ(BoxText(&dlg, "1023").toStdString(), f.tool);  // './' of the default file
+  EXPECT_FALSE(Control<QWidget>(&dlg, "1004")->isEnabled());
+  EXPECT_EQ(dlg.SettingsPath(), f.tool + "ObsToSeries.ini");
+  EXPECT_EQ(dlg.ClipSettings().m_projectFolder, toolFolder);
+  for (const char* hidden : {"1031", "1033", "1101", "1102", "1011"}) {
+    EXPECT_TRUE(Control<QWidget>(&dlg, hidden)->isHidden()) << hidden;
+  }
+
+  drives->setCurrentIndex(1);
+  dlg.OnDriveChanged();
+  EXPECT_EQ(BoxText(&dlg, "1021").toStdString(), f.cd);
+  EXPECT_EQ(BoxText(&dlg, "1022"), QString());
+  Control<QAbstractButton>(&dlg, "1003")->click();
+  auto* months = Control<QTreeWidget>(&dlg, "1026");
+  auto* sites = Control<QTreeWidget>(&dlg, "1027");
+  ASSERT_EQ(months->topLevelItemCount(), 2);
+  EXPECT_EQ(months->selectedItems().size(), 2);  // "All" is checked
+  EXPECT_EQ(months->topLevelItem(0)->text(2), QStringLiteral("CD1/am100501/"));
+  EXPECT_EQ(months->topLevelItem(0)->text(3), QStringLiteral("3"));
+  ASSERT_EQ(sites->topLevelItemCount(), 3);
+  EXPECT_EQ(sites->topLevelItem(1)->text(1), QStringLiteral("大手町"));
+  EXPECT_EQ(sites->topLevelItem(1)->text(2), QStringLiteral("10002"));
+  EXPECT_FALSE(Control<QWidget>(&dlg, "1004")->isEnabled());  // no station chosen
+
+  // Load again keeps the chosen stations chosen.
+  SelectRows(sites, {0, 2});
+  Control<QAbstractButton>(&dlg, "1003")->click();
+  ASSERT_EQ(sites->selectedItems().size(), 2);
+  EXPECT_TRUE(sites->topLevelItem(2)->isSelected());
+  EXPECT_FALSE(Control<QWidget>(&dlg, "1005")->isEnabled());  // Edit wants exactly one
+  EXPECT_TRUE(Control<QWidget>(&dlg, "1008")->isEnabled());
+  ASSERT_TRUE(Control<QWidget>(&dlg, "1004")->isEnabled());
+
+  f.ui.ExpectMessage();
+  Control<QAbstractButton>(&dlg, "1004")->click();
+  ASSERT_EQ(f.ui.calls().size(), 1u);
+  EXPECT_EQ(f.ui.calls()[0].text, "Finished.");
+  // No sub-folder per station in the default file; both months in one file.
+  const std::string file = read_file(f.tool + "10003_2005.csv");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 3 + 52560);
+  EXPECT_TRUE(tg::testing::exists(f.tool + "10001_2005.csv"));
+  EXPECT_FALSE(tg::testing::exists(f.tool + "10002_2005.csv"));
+  const std::string ini = read_file(f.tool + "ObsToSeries.ini");
+  EXPECT_NE(ini.find("Output_Folder = './',\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("AMeDAS_Data_Folder = '../../../cdrom/',\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("IsClipTSurf = '.false.',"), std::string::npos) << ini;
+
+  // An output folder that does not exist: Convert disabled, and refused.
+  auto* output = Control<gui::CEditBrowseCtrl>(&dlg, "1023");
+  output->setText(QString::fromStdString(f.dir / "missing"));
+  EXPECT_FALSE(Control<QWidget>(&dlg, "1004")->isEnabled());
+  f.ui.ExpectMessage();
+  dlg.OnConvert();
+  EXPECT_EQ(f.ui.calls().back().text, "The specified folder is not found.");
+  output->setText(QString::fromStdString(f.dir.path()));
+  EXPECT_TRUE(Control<QWidget>(&dlg, "1004")->isEnabled());
+}
+
+TEST(ObsToSeriesDlg, DriveChoiceSetsTheFolders) {
+  Fixture f;
+  CObsToSeriesDlg dlg(
+      f.Start(), [&f] { return f.Volumes(); }, &f.ui);
+  auto* drives = Control<QComboBox>(&dlg, "1032");
+  drives->setCurrentIndex(2);
+  dlg.OnDriveChanged();  // "Browse...": the start entry's root and its idx/
+  EXPECT_EQ(BoxText(&dlg, "1022").toStdString(), f.cd + "idx/");
+  EXPECT_TRUE(Control<QWidget>(&dlg, "1021")->isEnabled());
+  EXPECT_TRUE(Control<QWidget>(&dlg, "1022")->isEnabled());
+  drives->setCurrentIndex(0);
+  dlg.OnDriveChanged();
+  EXPECT_EQ(BoxText(&dlg, "1021"), QStringLiteral("/"));
+  EXPECT_EQ(BoxText(&dlg, "1022"), QString());
+  EXPECT_FALSE(Control<QWidget>(&dlg, "1022")->isEnabled());
+
+  // A machine without CD-ROM: no start entry, "Browse..." carries "/".
+  ScriptedUiService ui;
+  CObsToSeriesDlg plain(
+      {},
+      [] {
+        return std::vector<VolumeInfo>{{"/", "ext4", "", true}};
+      },
+      &ui);
+  EXPECT_EQ(Control<QComboBox>(&plain, "1032")->currentIndex(), -1);
+  EXPECT_EQ(plain.DriveRoots().back(), "/");
+  EXPECT_EQ(BoxText(&plain, "1021"), QString());
+  EXPECT_EQ(plain.SettingsPath(), "ObsToSeries.ini");  // program folder unknown here
+  // Started without settings: the first CD-ROM's root is the data folder.
+  ScriptedUiService ui2;
+  CObsToSeriesDlg bare(
+      {QString(), QString(), QStringLiteral("/opt/tg/"), false}, [&f] { return f.Volumes(); },
+      &ui2);
+  EXPECT_EQ(BoxText(&bare, "1021").toStdString(), f.cd);
+  EXPECT_EQ(bare.SettingsPath(), "/opt/tg/ObsToSeries.ini");
+
+  // Settings with Browse_Folder 1 select "Browse..." and show their folders.
+  gui::ObsToSeriesSettings s;
+  s.m_nBrowseFolder = 1;
+  s.m_strDataFolder = f.cd;
+  s.m_strIndexFolder = f.cd + "CD1/idx/";
+  s.m_strOutputFolder = f.tool;
+  ASSERT_TRUE(SaveObsToSeriesIni(s, f.tool + "ObsToSeries.ini", nullptr));
+  CObsToSeriesDlg browse(
+      f.Start(), [&f] { return f.Volumes(); }, &f.ui);
+  EXPECT_EQ(Control<QComboBox>(&browse, "1032")->currentIndex(), 2);
+  EXPECT_TRUE(Control<QWidget>(&browse, "1022")->isEnabled());
+  EXPECT_EQ(BoxText(&browse, "1022").toStdString(), f.cd + "CD1/idx/");
+}
+
+TEST(ObsToSeriesDlg, StationTableNewEditDelete) {
+  Fixture f;
+  CObsToSeriesDlg dlg(
+      f.Start(), [&f] { return f.Volumes(); }, &f.ui);
+  Control<QComboBox>(&dlg, "1032")->setCurrentIndex(1);
+  dlg.OnDriveChanged();
+  Control<QAbstractButton>(&dlg, "1003")->click();
+  auto* sites = Control<QTreeWidget>(&dlg, "1027");
+  // After deleting the second of three stations, the row showing the third
+  // station edits the third station.
+  SelectRows(sites, {1});
+  Control<QAbstractButton>(&dlg, "1008")->click();
+  ASSERT_EQ(dlg.Stations().size(), 2u);
+  EXPECT_EQ(sites->topLevelItem(1)->text(2), QStringLiteral("10003"));
+  SelectRows(sites, {1});
+  AnswerSiteDialog([](QWidget* site) {
+    EXPECT_EQ(site->windowTitle(), QStringLiteral("Site - Edit"));
+    EXPECT_EQ(Control<QLineEdit>(site, "1101")->text(), QStringLiteral("10003"));
+    Control<QLineEdit>(site, "1102")->setText(QStringLiteral("新名"));
+  });
+  Control<QAbstractButton>(&dlg, "1005")->click();
+  EXPECT_EQ(dlg.Stations()[1].m_number, 10003);
+  EXPECT_EQ(dlg.Stations()[1].m_nameKanji, "新名");
+  EXPECT_EQ(sites->topLevelItem(1)->text(1), QStringLiteral("新名"));
+
+  AnswerSiteDialog([](QWidget* site) {
+    EXPECT_EQ(site->windowTitle(), QStringLiteral("Site - New"));
+    EXPECT_EQ(Control<QLineEdit>(site, "1101")->text(), QString());
+    Control<QLineEdit>(site, "1101")->setText(QStringLiteral("47662"));
+  });
+  Control<QAbstractButton>(&dlg, "1007")->click();
+  ASSERT_EQ(sites->topLevelItemCount(), 3);
+  EXPECT_EQ(sites->topLevelItem(2)->text(2), QStringLiteral("47662"));
+  EXPECT_EQ(sites->topLevelItem(2)->text(0), QStringLiteral("3"));
+}
+
+TEST(CDlgEditSite, FieldsReadAsTheStationTableStoresThem) {
+  struct Case {
+    const char* id;
+    const char* minutes;
+    bool accepted;
+    int number, tenths;
+  } cases[] = {
+      {"12345", "12.25", true, 12345, 123},  // 122.5 rounds away from zero
+      {"12345", "-0.25", true, 12345, -3},   // -2.5 -> -3
+      {"abc", "x", true, 0, 0},              // letters only: station 0, minutes 0
+      {"12ab", "7", true, 12, 70},
+      {"", "1", false, 0, 0},
+      {"-5", "1", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedUiService ui;
+    CDlgEditSite site(QStringLiteral("New"), StationRecord{}, &ui);
+    Control<QLineEdit>(&site, "1101")->setText(QString::fromLatin1(c.id));
+    Control<QLineEdit>(&site, "1106")->setText(QString::fromLatin1(c.minutes));
+    if (!c.accepted) ui.ExpectMessage();
+    site.OnOkClicked();
+    EXPECT_EQ(site.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected) << c.id;
+    if (c.accepted) {
+      EXPECT_EQ(site.Station().m_number, c.number) << c.id;
+      EXPECT_EQ(site.Station().m_latitudeMinutes10, c.tenths) << c.minutes;
+    } else {
+      ASSERT_EQ(ui.calls().size(), 1u);
+      EXPECT_EQ(ui.calls()[0].text, "[Site ID] is not right.");
+    }
+  }
+  // Shown again: minutes as "%.1f"; texts limited to display columns.
+  StationRecord s;
+  s.m_number = 5;
+  s.m_latitudeMinutes10 = 123;
+  ScriptedUiService ui;
+  CDlgEditSite site(QStringLiteral("Edit"), s, &ui);
+  EXPECT_EQ(Control<QLineEdit>(&site, "1101")->text(), QStringLiteral("00005"));
+  EXPECT_EQ(Control<QLineEdit>(&site, "1106")->text(), QStringLiteral("12.3"));
+  auto* kanji = Control<QLineEdit>(&site, "1102");
+  kanji->setText(QString());
+  kanji->insert(QStringLiteral("東京都千代田区大"));  // 8 full-width = 16 columns > 14
+  EXPECT_TRUE(kanji->text().isEmpty());
+  kanji->insert(QStringLiteral("東京都千代田区"));  // 14 columns
+  EXPECT_EQ(kanji->text(), QStringLiteral("東京都千代田区"));
+}
+
+TEST(CDlgSelMode, OnlyFromCdRomLeadsOn) {
+  CDlgSelMode mode;
+  EXPECT_FALSE(Control<QWidget>(&mode, "1010")->isEnabled());
+  QTimer::singleShot(0, [&mode] { Control<QAbstractButton>(&mode, "1009")->click(); });
+  EXPECT_EQ(mode.exec(), CDlgSelMode::kFromCdRom);
+}
+
+}  // namespace
+}  // namespace tg::obs
