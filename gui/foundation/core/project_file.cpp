@@ -5,6 +5,8 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/case_file.h"
+#include "gui/foundation/core/case_folder_loading.h"
+#include "gui/foundation/core/case_folders.h"
 #include "gui/foundation/core/file_writer.h"
 #include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/paths.h"
@@ -68,12 +70,6 @@ void ReadCaseNames(NamelistFile& file, const char* group, std::vector<CaseData>&
       cases[i].CaseName = std::move(v);
 }
 
-// The folder of a case of the given kind (0 typhoon, 1 offshore).
-std::string CaseFolderOf(const ProjectData& project, const CaseData& c, int kind) {
-  return project.Folder + (kind == kOffshoreCase ? "Project/Offshore/" : "Project/EtV/") +
-         c.CaseName + "/";
-}
-
 // False, naming the case, when a case's name cannot name its folder.
 bool CheckCaseNames(const std::vector<CaseData>& cases, const char* kind, ErrorSlot error) {
   for (std::size_t i = 0; i < cases.size(); ++i)
@@ -87,7 +83,7 @@ bool CheckCaseNames(const std::vector<CaseData>& cases, const char* kind, ErrorS
 bool SaveCases(const ProjectData& project, const std::vector<CaseData>& cases, int kind,
                ErrorSlot error) {
   for (const CaseData& c : cases) {
-    const std::string folder = CaseFolderOf(project, c, kind);
+    const std::string folder = GetCaseFolder(&c, &project, kind);
     // A folder that cannot be made shows as the case file that cannot be written.
     if (!tg::folder_exists(folder)) tg::make_folder(folder);
     if (!WriteCaseFile(folder + kCaseFileName, c, kind, error)) return false;
@@ -146,7 +142,7 @@ bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings&
   const FolderAndFileName parts = SplitFolderAndFileName(GetShortFullPath(path));
   read.Folder = parts.folder;
   read.FileName = parts.fileName;
-  (void)table;
+  ReadCaseFolders(read, table);
   project = std::move(read);
 
   SetProjectSettingsDefaults(settings);
@@ -159,8 +155,8 @@ bool SaveProject(const ProjectData& project, const std::string& path,
   if (!CheckCaseNames(project.TyphoonCases, "typhoon", error) ||
       !CheckCaseNames(project.OffshoreCases, "offshore", error))
     return false;
-  if (!SaveCases(project, project.TyphoonCases, 0, error) ||
-      !SaveCases(project, project.OffshoreCases, kOffshoreCase, error))
+  if (!SaveCases(project, project.TyphoonCases, kTyphoonCaseKind, error) ||
+      !SaveCases(project, project.OffshoreCases, kOffshoreCaseKind, error))
     return false;
 
   std::optional<tg::Error> settingsError;
