@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/case_file.h"
 #include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/roughness_table.h"
 
 namespace tg::gui {
 namespace {
@@ -295,6 +298,64 @@ TEST(ProjectFile, SaveReportsUnwritableSettingsFile) {
   ASSERT_TRUE(error);
   EXPECT_NE(std::string(error->what()).find("ProjectSettings.tgenv"), std::string::npos);
   EXPECT_TRUE(tt::exists(f.path));
+}
+
+// Every file under `folder`, by path relative to it, with its bytes.
+std::vector<std::pair<std::string, std::string>> FolderFiles(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.is_regular_file())
+      files.emplace_back(std::filesystem::relative(e.path(), folder).string(),
+                         tt::read_file(e.path().string()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The case-file keys of a record, as the case-file writer gives them.
+std::string CaseFileText(const CaseData& c, const std::string& folder) {
+  EXPECT_TRUE(WriteCaseFile(folder + "CaseData.tvi", c, 0));
+  return tt::read_file(folder + "CaseData.tvi");
+}
+
+// The sample project opened, saved into a copy and opened again gives the
+// same records; saving the copy once more changes no byte.
+TEST(ProjectFile, SampleProjectOpenSaveOpen) {
+  tt::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::copy(tt::source_path("samples/project"), dir / "a", fs::copy_options::recursive);
+  std::vector<RoughnessClass> table;
+  ASSERT_TRUE(
+      ReadRoughnessTable(tt::source_path("gui/foundation/data/FlatRoughnessTable.ini"), table));
+  ProjectData first;
+  ProjectSettings firstSettings;
+  ASSERT_TRUE(OpenProject(dir / "a/Sample.tgp", first, firstSettings, table));
+  ASSERT_TRUE(SaveProject(first, dir / "a/Sample.tgp", firstSettings));
+  const auto saved = FolderFiles(dir / "a");
+
+  ProjectData second;
+  ProjectSettings secondSettings;
+  ASSERT_TRUE(OpenProject(dir / "a/Sample.tgp", second, secondSettings, table));
+  ASSERT_TRUE(SaveProject(second, dir / "a/Sample.tgp", secondSettings));
+  EXPECT_EQ(FolderFiles(dir / "a"), saved);
+
+  EXPECT_EQ(second.Title, "Sample");
+  ASSERT_EQ(second.TyphoonCases.size(), 1u);
+  const CaseData& a = first.TyphoonCases[0];
+  const CaseData& b = second.TyphoonCases[0];
+  tt::write_file(dir / "x/.keep", "");
+  EXPECT_EQ(CaseFileText(a, dir / "x/"), CaseFileText(b, dir / "x/"));
+  // What only the other files carry: the sample's values.
+  for (const CaseData* c : {&a, &b}) {
+    EXPECT_EQ(c->TyphoonDb.Typhoon_DB_Path, dir / "typhoon-db/");
+    EXPECT_EQ(c->TyphoonDb.Period_Beginning, 1961);
+    EXPECT_EQ(c->Z0, 0.05);
+    EXPECT_EQ(c->sigma_speed, 2.6);  // from Gale5.tvi
+    EXPECT_EQ(c->sigma_ratio, 0.1);
+    ASSERT_EQ(c->Sites.size(), 3u);
+    EXPECT_EQ(c->Sites[2].ratio_file_type, -1);  // from Gale5.tvi; the list holds 0 or 1
+    EXPECT_EQ(c->Sites[1].ratio_file, dir / "a/Project/EtV/Sample/SiteB.tpk");
+  }
+  EXPECT_EQ(secondSettings.sigma_speed, firstSettings.sigma_speed);
 }
 
 }  // namespace
