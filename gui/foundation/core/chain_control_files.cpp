@@ -29,23 +29,6 @@ std::string CaseRelative(const std::string& caseFolder, std::string_view name) {
   return MakeRelativePath(caseFolder + std::string(name), caseFolder);
 }
 
-// The engines read the station file "101" whatever station_id says, so a
-// case naming another station would point them at a file nobody wrote.
-bool CheckStation(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (c.station_id == kCaseStationId) return true;
-  return Fail(error, tg::kErrorRead,
-              fmt::format("{}: station_id = {} (the case's station file is {})", path, c.station_id,
-                          kCaseStationText));
-}
-
-// The engines take the logarithm of Z0: it must be above 0 as written.
-bool CheckZ0(const CaseData& c, const std::string& path, ErrorSlot error) {
-  const std::string value = FormatReal(8, false, c.Z0);
-  if (std::isfinite(c.Z0) && c.Z0 > 0.0 && value != "0.0") return true;
-  return Fail(error, tg::kErrorRead,
-              fmt::format("{}: roughness length Z0 = {} is not above 0", path, value));
-}
-
 bool Store(const std::string& path, const std::string& text, ErrorSlot error) {
   return WriteWholeFile(path, text) || FailWrite(error, path);
 }
@@ -122,13 +105,30 @@ bool CheckSiteNames(const CaseData& c, const std::string& path, ErrorSlot error)
 
 }  // namespace
 
+// The engines read the station file "101" whatever station_id says, so a
+// case naming another station would point them at a file nobody wrote.
+bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error) {
+  if (c.station_id == kCaseStationId) return true;
+  return Fail(error, tg::kErrorRead,
+              fmt::format("{}: station_id = {} (the case's station file is {})", path, c.station_id,
+                          kCaseStationText));
+}
+
+// The engines take the logarithm of Z0: it must be above 0 as written.
+bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error) {
+  const std::string value = FormatReal(8, false, c.Z0);
+  if (std::isfinite(c.Z0) && c.Z0 > 0.0 && value != "0.0") return true;
+  return Fail(error, tg::kErrorRead,
+              fmt::format("{}: roughness length Z0 = {} is not above 0", path, value));
+}
+
 int32_t InputFileTypeOf(const CaseData& c) {
   if (!c.Generation_that_considers_correlating) return 3;
   return c.Modify ? 1 : 2;
 }
 
 bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (!CheckStation(c, path, error)) return false;
+  if (!CheckCaseStation(c, path, error)) return false;
   const std::string description = tg::trim(c.Description);
   // Degrees cut toward zero, the rest in minutes at four decimals.
   const auto degreesAndMinutes = [](double value) {
@@ -147,7 +147,7 @@ bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSl
 
 bool WriteGale2Control(const std::string& path, const CaseData& c, const ProjectData& p,
                        ErrorSlot error) {
-  if (!CheckStation(c, path, error)) return false;
+  if (!CheckCaseStation(c, path, error)) return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! 最接近時パラメータの抽出\n";
   AppendGeneral(out, folder, c, p, true);
@@ -165,7 +165,7 @@ bool WriteGale2Control(const std::string& path, const CaseData& c, const Project
 
 bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
                        ErrorSlot error) {
-  if (!CheckStation(c, path, error)) return false;
+  if (!CheckCaseStation(c, path, error)) return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! 最接近時パラメータの再現\n";
   AppendGeneral(out, folder, c, p, false);
@@ -223,7 +223,7 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
 
 bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const ProjectData& p,
                             ErrorSlot error) {
-  if (!CheckStation(c, path, error) || !CheckZ0(c, path, error)) return false;
+  if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error)) return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! 一様粗度・平坦地における風速・風向時系列データの作成\n";
   AppendGeneral(out, folder, c, p, true);
@@ -237,7 +237,8 @@ bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const Pr
 
 bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
                        ErrorSlot error) {
-  if (!CheckStation(c, path, error) || !CheckZ0(c, path, error) || !CheckSiteNames(c, path, error))
+  if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
+      !CheckSiteNames(c, path, error))
     return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! 増速率と乱れ強さの算定\n&General\n";
@@ -318,6 +319,10 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
 
 bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string& path,
                          const std::vector<YmaxSummary>& summaries, ErrorSlot error) {
+  if (summaries.size() > static_cast<std::size_t>(kMaxDesignSites))
+    return Fail(
+        error, tg::kErrorRead,
+        fmt::format("{}: {} design sites (at most {})", path, summaries.size(), kMaxDesignSites));
   const std::string folder = CaseFolderOf(path);
   std::string out = "! The uncertainty of recurrence wind speed obtained by MCS method\n";
   out += "&CalucWSR_Parameters\n";

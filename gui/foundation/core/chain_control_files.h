@@ -45,6 +45,13 @@ inline constexpr const char* kGaleWsrControlName = "GaleWsr.tvi";
 // reads the files Gale3 writes.
 int32_t InputFileTypeOf(const CaseData& c);
 
+// The checks of the writers: the case's station_id must be 101 (the engines
+// read the station file 101 whatever the key says), and Z0 (m) finite and
+// above 0 as written at seven decimals (the engines take its logarithm).
+// False with a coded error (code 2) naming `path` otherwise.
+bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error);
+
 // The station-history file (five lines): "101,<Description or 101>", the
 // station name, two "rem" lines and "1951,01,01,<lat deg>,<lat min>,<lon
 // deg>,<lon min>,<height>" from the base point's decimal position (degrees cut
@@ -100,6 +107,7 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
 // period in years, the recurrence period, the sigma_p flag, Euler's constant
 // (ten decimals) and one block per site summary (component 1 the real-terrain
 // values, component 2 the flat-terrain ones, of the Data_index_0 entry).
+// More than 1000 summaries are refused (code 2): the engine holds no more.
 bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string& path,
                          const std::vector<YmaxSummary>& summaries, ErrorSlot error = nullptr);
 

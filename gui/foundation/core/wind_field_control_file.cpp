@@ -54,14 +54,7 @@ void ComputeDumpGrid(CoordinateFrame& frame, double originLatitude, double origi
 }
 
 bool WriteWindTraceControl(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (c.station_id != kCaseStationId)
-    return Fail(error, tg::kErrorRead,
-                fmt::format("{}: station_id = {} (the case's station file is {})", path,
-                            c.station_id, kCaseStationText));
-  const std::string z0 = Real8(c.Z0);
-  if (!std::isfinite(c.Z0) || c.Z0 <= 0.0 || z0 == "0.0")
-    return Fail(error, tg::kErrorRead,
-                fmt::format("{}: roughness length Z0 = {} is not above 0", path, z0));
+  if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error)) return false;
   const CoordinateFrame& grid = c.DumpGrid;
   if (grid.Corners.size() < 2)
     return Fail(error, tg::kErrorRead, fmt::format("{}: the dump grid has no two corners", path));
@@ -101,7 +94,7 @@ bool WriteWindTraceControl(const CaseData& c, const std::string& path, ErrorSlot
                      Real8(grid.Corners[1].Latitude), Real8(grid.Corners[1].Longitude));
   out += fmt::format("d_lat = {}\nd_lon = {}\n", Real8(grid.d_lat), Real8(grid.d_lon));
   out += fmt::format("height = {}\n", Real8(c.Height));
-  out += fmt::format("z0sea10m = {}\t! meter\n\n", z0);
+  out += fmt::format("z0sea10m = {}\t! meter\n\n", Real8(c.Z0));
   out += fmt::format("sigma_speed = {}\t! Matsui's method(default=0.0m/s)\n", Real8(c.sigma_speed));
   out +=
       fmt::format("sigma_ratio = {}\t! Yasui's method(default=0.1(10%))\n", Real8(c.sigma_ratio));

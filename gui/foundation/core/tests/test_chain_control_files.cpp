@@ -312,6 +312,18 @@ TEST(ChainControlFiles, UnwritableFileGivesFalse) {
   EXPECT_FALSE(WriteGaleWsrControl(CalucWsrParameters(), path, {}));
 }
 
+TEST(ChainControlFiles, GaleWsrRefusesMoreThan1000Sites) {
+  tt::TempDir dir;
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(WriteGaleWsrControl(CalucWsrParameters(), dir / "GaleWsr.tvi",
+                                   std::vector<YmaxSummary>(1001), &error));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code(), tg::kErrorRead);
+  EXPECT_FALSE(tt::exists(dir / "GaleWsr.tvi"));
+  EXPECT_TRUE(WriteGaleWsrControl(CalucWsrParameters(), dir / "GaleWsr.tvi",
+                                  std::vector<YmaxSummary>(1000)));
+}
+
 // The summary of the recurrence engine's worked example: N 47, Sigma_N 5,
 // u 40, R 50, 1961-2007, sigma_p on.
 TEST(ChainControlFiles, GaleWsrGoldenFiles) {

@@ -18,6 +18,8 @@
 #include "gui/foundation/core/chain_control_files.h"
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/core/tests/sample_chain_case.h"
+#include "gui/foundation/core/wind_class_control_file.h"
+#include "timeseries/tsb_wcd/wcd_parameters.h"
 
 namespace tg::gui {
 namespace {
@@ -142,6 +144,32 @@ TEST(ChainOnEngines, SampleCaseWrittenReadAndRun) {
     if (std::string(engine) == "Gale3") EXPECT_FALSE(CaseResultsExist(c, project, kCheckRestart));
   }
   EXPECT_TRUE(CaseResultsExist(c, project, kCheckRestart));
+
+  // Each site's wind-speed classes, with the values the run control sets.
+  EXPECT_FALSE(CaseResultsExist(c, project, kCheckWindClasses));
+  for (const DesignSite& d : c.Sites) {
+    SCOPED_TRACE(d.SiteName);
+    WsClassCaseRecord settings;
+    settings.Description = d.SiteName;
+    settings.tcFile = folder + d.SiteName + "_result.txt";
+    settings.simulationYears = c.L;
+    const std::string control = folder + d.SiteName + "_TyphoonWCD.tvi";
+    ASSERT_TRUE(WriteWcdControl(settings, control));
+    tg::wcd::WcdParameters w;
+    ReadGroup(control, tg::wcd::wcd_group_spec(w));
+    EXPECT_EQ(w.DESCRIPTION, d.SiteName);
+    EXPECT_EQ(w.DATA_KIND, 1);
+    EXPECT_EQ(w.TC_FILE, "./" + d.SiteName + "_result.txt");
+    EXPECT_EQ(w.SIMU_YEAR, 300);
+    EXPECT_EQ(w.HEADER_ROW_NUM, 1);
+    EXPECT_EQ(w.WS_COLUMN, 13);
+    EXPECT_EQ(w.WS_CLASS_NUM, 100);
+    EXPECT_EQ(w.WS_CLASS_WIDTH, 1.0F);
+    EXPECT_EQ(w.OUTPUT_FOLDER, "./");
+    const tt::RunResult r = tt::run_program(tt::engine_path("TSB_WCD"), {control}, folder);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+  }
+  EXPECT_TRUE(CaseResultsExist(c, project, kCheckWindClasses));
 }
 
 // The worked example of the recurrence engine: R 50, 1961-2007, sigma_p on,
