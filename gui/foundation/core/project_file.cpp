@@ -70,13 +70,22 @@ void ReadCaseNames(NamelistFile& file, const char* group, std::vector<CaseData>&
       cases[i].CaseName = std::move(v);
 }
 
-// False, naming the case, when a case's name cannot name its folder.
+// False, naming the case, when a case's name cannot name its folder or
+// names the folder of an earlier case of its kind (the folder system may
+// ignore case), whose case file it would replace.
 bool CheckCaseNames(const std::vector<CaseData>& cases, const char* kind, ErrorSlot error) {
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    if (!tg::is_safe_name_part(cases[i].CaseName))
-      return Fail(error, tg::kErrorRead,
-                  fmt::format("{} case {}: the name '{}' cannot name a case folder", kind, i + 1,
-                              cases[i].CaseName));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string& name = cases[i].CaseName;
+    if (!tg::is_safe_name_part(name))
+      return Fail(
+          error, tg::kErrorRead,
+          fmt::format("{} case {}: the name '{}' cannot name a case folder", kind, i + 1, name));
+    for (std::size_t j = 0; j < i; ++j)
+      if (tg::iequals(cases[j].CaseName, name))
+        return Fail(error, tg::kErrorRead,
+                    fmt::format("{} case {}: the name '{}' is the name of case {}", kind, i + 1,
+                                name, j + 1));
+  }
   return true;
 }
 

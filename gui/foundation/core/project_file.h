@@ -48,9 +48,10 @@ bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings&
 // Stores the project: every typhoon case's case file, then every offshore
 // case's (each case folder made when missing, one level only), then the
 // settings file in the project folder, then the project file at `path`.
-// Every case name is checked first: an empty name, or one that cannot be a
-// folder name (a separator, "." or ".."), refuses the save before any file
-// is written (code 2, naming the case). The first case file that cannot be
+// Every case name is checked first: an empty name, one that cannot be a
+// folder name (a separator, "." or ".."), or one that repeats another of its
+// kind ignoring ASCII case refuses the save before any file is written (code
+// 2, naming the case). The first case file that cannot be
 // written stops the save with false; files already written stay. A settings
 // file that cannot be written makes the result false, naming the file, but
 // the project file is still written.

@@ -286,6 +286,26 @@ TEST(ProjectFile, SaveRefusesCaseWithoutSafeFolderName) {
   }
 }
 
+// Two cases of one kind whose names differ only in ASCII case would share a
+// folder on a file system that ignores case: the second would replace the
+// first's case file. Refused before anything is written; the same name in
+// the other kind is a different folder and is saved.
+TEST(ProjectFile, SaveRefusesTwoCasesOfOneFolder) {
+  ProjectFolder f;
+  ProjectData p = TwoAndOne();
+  p.Folder = f.folder;
+  p.OffshoreCases.push_back(NamedCase("EtV1"));
+  ASSERT_TRUE(SaveProject(p, f.path, ProjectSettings()));
+  p.TyphoonCases.push_back(NamedCase("etv1"));
+  std::optional<tg::Error> error;
+  tt::TempDir other;
+  p.Folder = other / "";
+  EXPECT_FALSE(SaveProject(p, other / "p.tgp", ProjectSettings(), &error));
+  ASSERT_TRUE(error);
+  EXPECT_NE(std::string(error->what()).find("typhoon case 3"), std::string::npos);
+  EXPECT_FALSE(tt::exists(other / "p.tgp"));
+}
+
 // A settings file that cannot be written fails the save, naming the file;
 // the project file is still written.
 TEST(ProjectFile, SaveReportsUnwritableSettingsFile) {
