@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Chain benchmark: wall time of each engine of the typhoon chain on the
-sample case for a number of simulated years and 1, 10 and 100 design sites
+sample project's case for a number of simulated years and 1, 10 and 100 design sites
 (the sample's three sites repeated), printed as a table. Gale5 writes about
 75 kB of step rows per site and simulated year: 100 sites over 10,000 years
 need some 75 GB of free disk in the scratch folder while Gale5 runs.
 
-usage: bench_chain.py <engine folder> <scratch folder> [--years 10000] [--sites 1,10,100]
+usage: bench_chain.py <engine folder> <scratch folder> [--years 10000] [--sites 1,10,100] [--tgcase PATH]
 """
 import argparse
 import os
@@ -51,16 +51,12 @@ def main():
     ap.add_argument("scratch")
     ap.add_argument("--years", type=int, default=10000)
     ap.add_argument("--sites", default="1,10,100")
+    ap.add_argument("--tgcase", help="the tgcase program (default: tools/tgcase of the engines' build tree)")
     a = ap.parse_args()
     engines = os.path.abspath(a.engines)
     out = os.path.abspath(a.scratch)
     shutil.rmtree(out, ignore_errors=True)
-    case = os.path.join(out, "case")
-    shutil.copytree(os.path.join(HERE, "case"), case)
-    subprocess.run([sys.executable, os.path.join(HERE, "make_typhoon_db.py"), os.path.join(out, "typhoon-db")],
-                   check=True, stdout=subprocess.DEVNULL)
-    for ctl in ("Gale3.tvi", "Gale5.tvi"):
-        run_chain.set_key(os.path.join(case, ctl), "Simu_year", str(a.years))
+    case = run_chain.prepare_project(engines, out, a.years, True, a.tgcase)
     times = {name: timed(engines, name, case) for name in ("Gale2", "Gale3", "GaleGround")}
     print("Typhoon chain on the sample case, %d simulated years (wall time, s)" % a.years)
     print("%-7s %8s %8s %10s %8s %8s %8s" % ("sites", "Gale2", "Gale3", "GaleGround", "Gale5", "GaleWsr", "total"))

@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""End-to-end check of the typhoon chain on a short run of the sample case:
+"""End-to-end check of the typhoon chain on a short run of the sample project:
 every engine exits 0, the files each next engine reads are there, two runs
 with the same seed give identical files, and the results are physically sane.
 
 usage: check_chain.py <engine folder> <scratch folder> [years]
 """
-import filecmp
 import os
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import run_chain  # noqa: E402
 
 
 def fail(msg):
@@ -24,7 +25,7 @@ def run(engines, out, years):
     print(r.stdout.decode("utf-8", "replace"))
     if r.returncode != 0:
         fail("the chain did not run through")
-    return os.path.join(out, "case")
+    return os.path.join(out, "project", run_chain.CASE_FOLDER)
 
 
 def tree(folder):
@@ -67,9 +68,13 @@ def main():
     ta, tb = tree(a), tree(b)
     if ta != tb:
         fail("the two runs wrote different sets of files")
-    _, mismatch, errors = filecmp.cmpfiles(a, b, ta, shallow=False)
-    if mismatch or errors:
-        fail("the two runs differ in " + ", ".join(mismatch + errors))
+    # The control files and track lists name the typhoon database by its full
+    # path, which holds the run's own scratch folder.
+    out_a, out_b = (os.path.abspath(os.path.join(scratch, r)).encode() for r in ("run1", "run2"))
+    mismatch = [f for f in ta if open(os.path.join(a, f), "rb").read().replace(out_a, b"<out>")
+                != open(os.path.join(b, f), "rb").read().replace(out_b, b"<out>")]
+    if mismatch:
+        fail("the two runs differ in " + ", ".join(mismatch))
 
     # Physically sane.
     for site in ("SiteA", "SiteB", "SiteC"):

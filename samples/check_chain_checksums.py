@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The sample chain's output must not change by accident: runs the chain for
 300 years and compares the SHA-256 of every file it writes (and of its printed
-table) with the recorded list. Console copies name the scratch folder and the
-engines' folder, which are replaced by "<out>" and "<engines>" before hashing,
-so that the check holds in any checkout.
+table) with the recorded list. The scratch folder, which the control files
+and the track lists name (the typhoon database's folder is a full path) and
+the console copies name with the engines' folder, is replaced by "<out>", the
+engines' folder by "<engines>" before hashing, so that the check holds in any
+checkout.
 
 usage: check_chain_checksums.py <engine folder> <scratch folder> <recorded list> [--record]
 """
@@ -29,8 +31,9 @@ def digests(engines, out):
         for n in names:
             path = os.path.join(root, n)
             data = open(path, "rb").read()
+            data = data.replace(out.encode(), b"<out>")
             if n.endswith("_console.txt"):
-                data = data.replace(out.encode(), b"<out>").replace(engines.encode(), b"<engines>")
+                data = data.replace(engines.encode(), b"<engines>")
             result[os.path.relpath(path, out)] = hashlib.sha256(data).hexdigest()
     return result
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Runs the typhoon chain on the sample case, as the desktop program does for
-one case: Gale2, Gale3, GaleGround and Gale5 from the case's control files,
-then, for each return period, the summary of every design site's annual
-maxima, the GaleWsr control file and GaleWsr itself. Prints the recurrence
-wind speeds with their uncertainty.
+"""Runs the typhoon chain on the sample project's case, as the desktop program
+does for one case: the project is copied and its typhoon database generated,
+the case's control files are written by the desktop program's own code
+(tgcase write-controls), then Gale2, Gale3, GaleGround and Gale5 run, and,
+for each return period, the summary of every design site's annual maxima, the
+GaleWsr control file and GaleWsr itself. Prints the recurrence wind speeds
+with their uncertainty.
 
 usage: run_chain.py <engine folder> <output folder> [--years N] [--periods 50,100,500] [--quiet]
+                    [--tgcase PATH]
+(tgcase defaults to tools/tgcase of the build tree that holds the engine folder bin/COMMON)
 """
 import argparse
 import math
@@ -17,6 +21,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TDB_FIRST, TDB_LAST = 1961, 2007
+PROJECT_FILE = "Sample.tgp"
+CASE_FOLDER = os.path.join("Project", "EtV", "Sample")  # of the project's one case
 
 
 def format_real(v, precision=8):
@@ -45,12 +51,27 @@ def run_engine(engines, name, case, quiet):
         print("%-10s exit 0" % name)
 
 
-def set_key(path, key, value):
-    text = open(path, encoding="utf-8").read()
-    text, n = re.subn(r"(?im)^(%s\s*=\s*)[^\t\n]*" % re.escape(key), lambda m: m.group(1) + value, text)
-    if n != 1:
-        sys.exit("%s: key %s not found" % (path, key))
-    open(path, "w", encoding="utf-8", newline="\n").write(text)
+def default_tgcase(engines):
+    """tgcase of the build tree whose bin/COMMON holds the engines."""
+    return os.path.join(os.path.dirname(os.path.dirname(engines)), "tools", "tgcase")
+
+
+def prepare_project(engines, out, years, quiet, tgcase=None):
+    """Copies the sample project into out/project, generates its typhoon
+    database in out/typhoon-db (where the project's .tgdb names it) and writes
+    the case's control files for `years` simulated years. Returns the case
+    folder."""
+    project = os.path.join(out, "project")
+    shutil.copytree(os.path.join(HERE, "project"), project)
+    subprocess.run([sys.executable, os.path.join(HERE, "make_typhoon_db.py"), os.path.join(out, "typhoon-db"),
+                    str(TDB_FIRST), str(TDB_LAST)], check=True, stdout=subprocess.DEVNULL if quiet else None)
+    r = subprocess.run([tgcase or default_tgcase(engines), "write-controls", os.path.join(project, PROJECT_FILE),
+                        "--years", str(years)], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT)
+    if r.returncode != 0:
+        sys.stdout.write(r.stdout.decode("utf-8", "replace"))
+        sys.exit("tgcase write-controls ended with exit code %d" % r.returncode)
+    return os.path.join(project, CASE_FOLDER)
 
 
 def site_list(case):
@@ -152,16 +173,12 @@ def main():
     ap.add_argument("--years", type=int, default=5000)
     ap.add_argument("--periods", default="50,100,500")
     ap.add_argument("--quiet", action="store_true")
+    ap.add_argument("--tgcase", help="the tgcase program (default: tools/tgcase of the engines' build tree)")
     a = ap.parse_args()
     engines = os.path.abspath(a.engines)
     out = os.path.abspath(a.out)
-    case = os.path.join(out, "case")
     shutil.rmtree(out, ignore_errors=True)
-    shutil.copytree(os.path.join(HERE, "case"), case)
-    subprocess.run([sys.executable, os.path.join(HERE, "make_typhoon_db.py"), os.path.join(out, "typhoon-db"),
-                    str(TDB_FIRST), str(TDB_LAST)], check=True, stdout=subprocess.DEVNULL if a.quiet else None)
-    for ctl in ("Gale3.tvi", "Gale5.tvi"):
-        set_key(os.path.join(case, ctl), "Simu_year", str(a.years))
+    case = prepare_project(engines, out, a.years, a.quiet, a.tgcase)
     for engine in ("Gale2", "Gale3", "GaleGround", "Gale5"):
         run_engine(engines, engine, case, a.quiet)
     sites = site_list(case)

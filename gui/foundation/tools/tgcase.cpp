@@ -5,11 +5,16 @@
 //   tgcase site-list IN OUT [--table INI]
 //   tgcase roughness-file OUT Z0
 //   tgcase write-controls CASEFOLDER [--requests MASK] [--table INI]
+//   tgcase write-controls PROJECT.tgp [--case NAME] [--years N] [--requests MASK] [--table INI]
 //   tgcase results-exist CASEFOLDER MASK [--table INI]
+//   tgcase open-save PROJECT.tgp [--table INI]
 //
-// write-controls and results-exist fill the case from the case file in the
-// folder, the typhoon-database information file and the design-site list it
-// names; MASK is decimal or 0x-hexadecimal (write-controls: 0x1f by default).
+// A case folder loads as a project open loads each case: the case file, what
+// it names, then the control files in the folder. write-controls on a project
+// opens it and writes the control files of every typhoon case (or of the one
+// named), the simulation length set to N years first. open-save opens a
+// project and saves it in place. MASK is decimal or 0x-hexadecimal
+// (write-controls: 0x1f by default).
 // Exit 0 on success; 1 after printing the coded error (or the usage).
 // results-exist exits 0 when every check passes, 1 when one fails, 2 when the
 // case cannot be read or the arguments are wrong.
@@ -23,11 +28,13 @@
 
 #include "common/error.h"
 #include "common/paths.h"
+#include "common/text.h"
 #include "gui/foundation/core/case_file.h"
+#include "gui/foundation/core/case_folder_loading.h"
 #include "gui/foundation/core/case_folders.h"
 #include "gui/foundation/core/design_site_list.h"
+#include "gui/foundation/core/project_file.h"
 #include "gui/foundation/core/roughness_table.h"
-#include "gui/foundation/core/typhoon_db_info_file.h"
 #include "gui/foundation/core/ui_service.h"
 
 namespace {
@@ -37,7 +44,10 @@ constexpr const char* kUsage =
     "       tgcase site-list IN OUT [--table INI]\n"
     "       tgcase roughness-file OUT Z0\n"
     "       tgcase write-controls CASEFOLDER [--requests MASK] [--table INI]\n"
-    "       tgcase results-exist CASEFOLDER MASK [--table INI]\n";
+    "       tgcase write-controls PROJECT.tgp [--case NAME] [--years N] [--requests MASK]"
+    " [--table INI]\n"
+    "       tgcase results-exist CASEFOLDER MASK [--table INI]\n"
+    "       tgcase open-save PROJECT.tgp [--table INI]\n";
 
 int Usage() {
   fmt::print(stderr, "{}", kUsage);
@@ -106,18 +116,55 @@ std::optional<int> ParseMask(const std::string& text) {
   return mask;
 }
 
-// The case of a case folder: its case file, then the typhoon-database
-// information file and the design-site list the case file names.
+// The case of a case folder, loaded as a project open loads it.
 bool LoadCase(const std::string& folder, const std::vector<tg::gui::RoughnessClass>& table,
               tg::gui::CaseData& c, std::optional<tg::Error>& error) {
-  if (!tg::gui::ReadCaseFile(tg::find_path(folder + tg::gui::kCaseFileName), c, table, &error))
+  if (!tg::file_exists(folder + tg::gui::kCaseFileName)) {
+    tg::gui::FailOpen(&error, folder + tg::gui::kCaseFileName);
     return false;
+  }
   c.CaseName = tg::file_name_of(folder.substr(0, folder.size() - 1));
-  if (!c.DB_information_file.empty() &&
-      !tg::gui::ReadTyphoonDbInfo(c.DB_information_file, c.TyphoonDb, &error))
-    return false;
-  return c.DesignSite_list_file.empty() ||
-         tg::gui::ReadDesignSiteList(c.DesignSite_list_file, table, c, &error);
+  tg::gui::ReadCaseFolder(folder, c, tg::gui::kTyphoonCaseKind, table);
+  return true;
+}
+
+// A whole number from an option.
+std::optional<int> ParseCount(const std::string& text) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return n;
+}
+
+bool IsProjectFile(const std::string& path) {
+  const std::string name = tg::file_name_of(path);
+  return name.size() > 4 &&
+         tg::iequals(name.substr(name.size() - 4), tg::gui::kProjectFileExtension);
+}
+
+// write-controls on a project: every typhoon case, or the one named.
+int WriteProjectControls(const std::string& path, const std::string& caseName,
+                         std::optional<int> years, int mask,
+                         const std::vector<tg::gui::RoughnessClass>& table) {
+  std::optional<tg::Error> error;
+  tg::gui::ProjectData project;
+  tg::gui::ProjectSettings settings;
+  if (!tg::gui::OpenProject(path, project, settings, table, &error)) return Report(error);
+  bool found = caseName.empty();
+  ConsoleUiService ui;
+  for (tg::gui::CaseData& c : project.TyphoonCases) {
+    if (!caseName.empty() && c.CaseName != caseName) continue;
+    found = true;
+    if (years) c.L = *years;
+    if (!tg::gui::CreateCaseFolders(c, project, mask, ui)) return 1;
+  }
+  if (!found) {
+    fmt::print(stderr, "{}\n",
+               tg::error_stop_message(tg::kErrorNotFound, 0,
+                                      path + ": no typhoon case named '" + caseName + "'"));
+    return 1;
+  }
+  return 0;
 }
 
 // write-controls and results-exist.
@@ -128,10 +175,23 @@ int CaseFolderCommand(const std::string& command, int argc, char** argv) {
   std::string table;
   std::optional<int> mask =
       write ? std::optional<int>(tg::gui::kCreateChainControls) : std::nullopt;
+  std::string caseName;
+  std::optional<int> years;
+  bool projectOptions = false;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--table" && i + 1 < argc) {
       table = argv[++i];
+    } else if (write && a == "--case" && i + 1 < argc) {
+      caseName = argv[++i];
+      projectOptions = true;
+    } else if (write && a == "--years" && i + 1 < argc) {
+      years = ParseCount(argv[++i]);
+      projectOptions = true;
+      if (!years || *years < 1) {
+        Usage();
+        return usageExit;
+      }
     } else if (write && a == "--requests" && i + 1 < argc) {
       if (!(mask = ParseMask(argv[++i]))) {
         Usage();
@@ -154,6 +214,12 @@ int CaseFolderCommand(const std::string& command, int argc, char** argv) {
   std::vector<tg::gui::RoughnessClass> classes;
   if (!table.empty() && !tg::gui::ReadRoughnessTable(table, classes, &error)) {
     Report(error);
+    return usageExit;
+  }
+  if (write && IsProjectFile(positional[0]))
+    return WriteProjectControls(positional[0], caseName, years, *mask, classes);
+  if (projectOptions) {
+    Usage();
     return usageExit;
   }
   const std::string folder = tg::with_trailing_slash(tg::absolute_path(positional[0]));
@@ -192,6 +258,18 @@ int main(int argc, char** argv) {
 
   if (command == "write-controls" || command == "results-exist")
     return CaseFolderCommand(command, argc, argv);
+  if (command == "open-save") {
+    Options o = ParseOptions(argc, argv, false);
+    if (o.positional.size() != 1 || argc != 3 + (o.table.empty() ? 0 : 2)) return Usage();
+    std::vector<tg::gui::RoughnessClass> table;
+    if (!o.table.empty() && !tg::gui::ReadRoughnessTable(o.table, table, &error))
+      return Report(error);
+    tg::gui::ProjectData project;
+    tg::gui::ProjectSettings settings;
+    if (!tg::gui::OpenProject(o.positional[0], project, settings, table, &error))
+      return Report(error);
+    return tg::gui::SaveProject(project, o.positional[0], settings, &error) ? 0 : Report(error);
+  }
   if (command != "case-file" && command != "site-list") return Usage();
   const Options o = ParseOptions(argc, argv, command == "case-file");
   if (!o.valid) return Usage();

@@ -43,7 +43,8 @@ CaseData SampleChainCase(const std::string& caseFolder, const std::string& track
 }
 
 std::string SampleControlText(const std::string& name, const std::string& trackFolder) {
-  std::string text = tg::testing::read_file(tg::testing::source_path("samples/case/" + name));
+  std::string text = tg::testing::read_file(
+      tg::testing::source_path("gui/foundation/core/tests/data/sample_case_controls/" + name));
   for (char& ch : text)
     if (ch == '\\') ch = '/';
   return std::regex_replace(text, std::regex("RDSCtPath = '[^']*'"),

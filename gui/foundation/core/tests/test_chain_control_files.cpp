@@ -58,8 +58,9 @@ std::string Written(const Writer& write, const CaseData& c, const std::string& p
   return tt::read_file(path);
 }
 
-// The hand-made files of samples/case are the golden files of the sample
-// case; the default case differs from them only where the table says.
+// The hand-made control files of the sample case are the golden files of
+// the sample case; the default case differs from them only where the table
+// says.
 TEST(ChainControlFiles, SampleAndDefaultCaseGoldenFiles) {
   tt::TempDir dir;
   const std::string db = dir / "typhoon-db/";

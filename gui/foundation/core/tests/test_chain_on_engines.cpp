@@ -53,7 +53,8 @@ TEST(ChainOnEngines, SampleCaseWrittenReadAndRun) {
   const std::string folder = dir / "Project/EtV/case/";
   for (const char* name : {"SiteA_ratio.txt", "SiteA_roughness.txt", "SiteB.tpk",
                            "SiteB_roughness.txt", "SiteC_roughness.txt"})
-    fs::copy_file(tt::source_path(std::string("samples/case/") + name), folder + name);
+    fs::copy_file(tt::source_path(std::string("samples/project/Project/EtV/Sample/") + name),
+                  folder + name);
   CaseData c = testing::SampleChainCase(folder, db);
   c.CaseName = "case";
 

@@ -194,8 +194,7 @@ TEST(DesignWindSpeedFile, MissingFileLeavesTheResultAlone) {
 // The sample project's file, read and written back, is the same file to the
 // byte (its -0.000 at 270 degrees keeps its sign).
 TEST(DesignWindSpeedFile, SampleFileRewrittenByteForByte) {
-  std::string sample = tt::source_path("samples/project/SiteB.tpk");
-  if (!tt::exists(sample)) sample = tt::source_path("samples/case/SiteB.tpk");
+  std::string sample = tt::source_path("samples/project/Project/EtV/Sample/SiteB.tpk");
   DesignWindSpeedResult r;
   ASSERT_TRUE(ReadDesignWindSpeedFile(sample, r));
   ASSERT_EQ(r.rows.size(), 16u);

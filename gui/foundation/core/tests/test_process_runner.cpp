@@ -241,7 +241,8 @@ TEST_F(ProcessRunnerTest, ChildRunsAtTheNiceValueOfItsPriorityClass) {
 // The real engine on a copy of the sample case, as the run control starts it.
 TEST(ProcessRunnerEngine, Gale2OnTheSampleCaseEndsWithZeroAndAMissingControlFileWithOne) {
   TempDir dir;
-  fs::copy(tg::testing::source_path("samples/case"), dir / "case", fs::copy_options::recursive);
+  fs::copy(tg::testing::source_path("gui/foundation/core/tests/data/sample_case_controls/"),
+           dir / "case", fs::copy_options::recursive);
   const auto db = tg::testing::run_program(
       TALVEN_PYTHON,
       {tg::testing::source_path("samples/make_typhoon_db.py"), dir / "typhoon-db", "1961", "2007"},

@@ -101,8 +101,9 @@ TEST(RoughnessFile, WritesThirtySixDirections) {
 TEST(RoughnessFile, SampleSiteFileByteForByte) {
   tt::TempDir dir;
   ASSERT_TRUE(WriteUniformRoughnessFile(dir / "SiteA_roughness.txt", 0.05));
-  EXPECT_EQ(tt::read_file(dir / "SiteA_roughness.txt"),
-            tt::read_file(tt::source_path("samples/case/SiteA_roughness.txt")));
+  EXPECT_EQ(
+      tt::read_file(dir / "SiteA_roughness.txt"),
+      tt::read_file(tt::source_path("samples/project/Project/EtV/Sample/SiteA_roughness.txt")));
 }
 
 // Gale5 takes the logarithm of the roughness length: a value that is not a

@@ -148,8 +148,7 @@ TEST(SpeedUpRatioFile, MissingFileGivesSeventeenDefaultRows) {
 // formatting of columns Etv, yaw and Ets of the sample's table, directions
 // i * 22.5.
 TEST(SpeedUpRatioFile, SampleSiteRatioFile) {
-  std::string sample = tt::source_path("samples/project/SiteB.tpk");
-  if (!tt::exists(sample)) sample = tt::source_path("samples/case/SiteB.tpk");
+  std::string sample = tt::source_path("samples/project/Project/EtV/Sample/SiteB.tpk");
   DesignWindSpeedResult r;
   ASSERT_TRUE(ReadDesignWindSpeedFile(sample, r));
   tt::TempDir dir;

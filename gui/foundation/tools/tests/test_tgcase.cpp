@@ -1,5 +1,6 @@
 // tgcase run as a program on small fixtures, and the closest-approach reader
 // on the list the built Gale2 writes for the sample case.
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -63,8 +64,9 @@ TEST(Tgcase, RoughnessFileMatchesTheSample) {
   tt::TempDir dir;
   auto r = Tgcase({"roughness-file", dir / "SiteA_roughness.txt", "0.05"}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(tt::read_file(dir / "SiteA_roughness.txt"),
-            tt::read_file(tt::source_path("samples/case/SiteA_roughness.txt")));
+  EXPECT_EQ(
+      tt::read_file(dir / "SiteA_roughness.txt"),
+      tt::read_file(tt::source_path("samples/project/Project/EtV/Sample/SiteA_roughness.txt")));
 }
 
 TEST(Tgcase, FailuresExitOneWithTheCodedError) {
@@ -101,8 +103,9 @@ std::string SampleCaseFolder(const tt::TempDir& dir) {
   const std::string folder = dir / "Project/EtV/case/";
   for (const char* name : {"SiteA_ratio.txt", "SiteA_roughness.txt", "SiteB.tpk",
                            "SiteB_roughness.txt", "SiteC_roughness.txt"})
-    tt::write_file(folder + name,
-                   tt::read_file(tt::source_path(std::string("samples/case/") + name)));
+    tt::write_file(
+        folder + name,
+        tt::read_file(tt::source_path(std::string("samples/project/Project/EtV/Sample/") + name)));
   CaseData c = testing::SampleChainCase(folder, dir / "typhoon-db/");
   c.DB_information_file = dir / "db.tgdb";
   c.DesignSite_list_file = folder + "sites.txt";
@@ -168,11 +171,71 @@ TEST(Tgcase, CaseFolderCommandFailures) {
   }
 }
 
+// The sample project: its case's control files written from the project
+// (the simulation length set first), and a project opened and saved in place.
+TEST(Tgcase, ProjectWriteControlsAndOpenSave) {
+  tt::TempDir dir;
+  std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
+                        std::filesystem::copy_options::recursive);
+  const std::string project = dir / "p/Sample.tgp";
+  const std::string folder = dir / "p/Project/EtV/Sample/";
+  auto r = Tgcase({"write-controls", project, "--years", "300"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  // The .tgdb names ../typhoon-db/ relative to itself.
+  EXPECT_EQ(tt::read_file(folder + "Gale2.tvi"),
+            testing::SampleControlText("Gale2.tvi", dir / "typhoon-db/"));
+  EXPECT_EQ(tt::read_file(folder + "ObsFileT/101"),
+            testing::SampleControlText("ObsFileT/101", dir / "typhoon-db/"));
+  const std::string gale3 = tt::read_file(folder + "Gale3.tvi");
+  EXPECT_NE(gale3.find("\nSimu_year = 300\t"), std::string::npos);
+  // Site C's kind and the sigmas come only from the Gale5.tvi the loader read.
+  const std::string gale5 = tt::read_file(folder + "Gale5.tvi");
+  EXPECT_NE(gale5.find("\nSite(3).ratio_file_type = -1\t"), std::string::npos);
+  EXPECT_NE(gale5.find("\nSite(1).sigma_speed = 2.6\t"), std::string::npos);
+
+  r = Tgcase({"open-save", project}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string caseFile = tt::read_file(folder + "CaseData.tvi");
+  const std::string projectFile = tt::read_file(project);
+  r = Tgcase({"open-save", project}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(tt::read_file(folder + "CaseData.tvi"), caseFile);
+  EXPECT_EQ(tt::read_file(project), projectFile);
+  EXPECT_EQ(projectFile, tt::read_file(tt::source_path("samples/project/Sample.tgp")));
+}
+
+TEST(Tgcase, ProjectCommandFailures) {
+  tt::TempDir dir;
+  std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
+                        std::filesystem::copy_options::recursive);
+  const std::string project = dir / "p/Sample.tgp";
+  const std::string folder = dir / "p/Project/EtV/Sample";
+  struct Case {
+    std::vector<std::string> args;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"write-controls", project, "--case", "Other"}, "no typhoon case named 'Other'"},
+      {{"write-controls", project, "--years", "0"}, "usage:"},
+      {{"write-controls", project, "--years", "3x"}, "usage:"},
+      {{"write-controls", folder, "--years", "300"}, "usage:"},
+      {{"write-controls", dir / "none.tgp"}, "Cannot find file or folder!!"},
+      {{"open-save", dir / "none.tgp"}, "Cannot find file or folder!!"},
+      {{"open-save", project, "extra"}, "usage:"},
+  };
+  for (const Case& c : cases) {
+    const auto r = Tgcase(c.args, dir.path());
+    EXPECT_EQ(r.exit_code, 1) << c.args[1];
+    EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
+  }
+  EXPECT_FALSE(tt::exists(folder + "/Gale2.tvi"));
+}
+
 // The list the built Gale2 wrote for the sample case (a CTest fixture runs
 // the sample chain first): one point per row after the header, with yyid,
 // dp and rm as the file holds them.
 TEST(ClosestApproachSample, OnePointPerRowOfGale2) {
-  const std::string path = CASE_CHAIN_DIR "/case/y2out/y2out101";
+  const std::string path = CASE_CHAIN_DIR "/project/Project/EtV/Sample/y2out/y2out101";
   bool ok = false;
   const std::string text = tt::read_file(path, &ok);
   ASSERT_TRUE(ok) << path;

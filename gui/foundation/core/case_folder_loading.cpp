@@ -1,0 +1,66 @@
+#include "gui/foundation/core/case_folder_loading.h"
+
+#include <string>
+
+#include "common/paths.h"
+#include "gui/foundation/core/case_file.h"
+#include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/chain_control_files.h"
+#include "gui/foundation/core/closest_approach_file.h"
+#include "gui/foundation/core/design_site_list.h"
+#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/typhoon_db_info_file.h"
+#include "gui/foundation/core/wind_field_control_file.h"
+
+namespace tg::gui {
+
+namespace {
+
+constexpr const char* kHandcastFolder = "Handcast/";
+
+// A stored path relative to the case folder made full; an empty path stays
+// empty (it names no file, not the case folder itself).
+void FixUpPath(std::string& path, const std::string& caseFolder) {
+  if (!path.empty() && !IsAbsolutePath(path)) path = MakeAbsolutePath(path, caseFolder);
+}
+
+}  // namespace
+
+void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
+                    const std::vector<RoughnessClass>& table) {
+  if (ReadCaseFile(folder + kCaseFileName, c, table)) {
+    FixUpPath(c.DB_information_file, folder);
+    FixUpPath(c.DesignSite_list_file, folder);
+    FixUpPath(c.TALVEN_Works_Project_File, folder);
+    FixUpPath(c.DivideTool_Ctrl_file, folder);
+    if (!c.DB_information_file.empty()) ReadTyphoonDbInfo(c.DB_information_file, c.TyphoonDb);
+    if (!c.DesignSite_list_file.empty()) ReadDesignSiteList(c.DesignSite_list_file, table, c);
+    c.ClosestApproaches.clear();
+    // Every case's engines run as station 101, whatever station_id says.
+    ReadClosestApproachFile(folder + kY2outFolder + "y2out" + kCaseStationText,
+                            c.ClosestApproaches);
+  }
+  ReadGale2Control(folder + kGale2ControlName, c);
+  ReadGale3Control(folder + kGale3ControlName, c);
+  ReadGale5Control(folder + kGale5ControlName, c, table);
+  ReadWindTraceControl(folder + kWindTraceControlName, c, table);
+  // The label becomes part of a file name: one that is not a plain name
+  // would reach outside Handcast/.
+  if (kind != kOffshoreCaseKind && tg::is_safe_name_part(c.YMax2_Site_Label))
+    ReadWindTraceControl(
+        folder + kHandcastFolder + c.YMax2_Site_Label + "_" + kWindTraceControlName, c, table);
+}
+
+bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table) {
+  auto read = [&](CaseData& c, int kind) {
+    // A name that cannot name a folder has none: nothing is read for it.
+    if (!tg::is_safe_name_part(c.CaseName)) return;
+    const std::string folder = GetCaseFolder(&c, &project, kind);
+    if (!folder.empty()) ReadCaseFolder(folder, c, kind, table);
+  };
+  for (CaseData& c : project.TyphoonCases) read(c, kTyphoonCaseKind);
+  for (CaseData& c : project.OffshoreCases) read(c, kOffshoreCaseKind);
+  return true;
+}
+
+}  // namespace tg::gui
