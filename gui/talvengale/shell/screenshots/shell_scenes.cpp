@@ -10,6 +10,7 @@
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ResultDocument.h"
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ResultView.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
@@ -65,14 +66,14 @@ QImage MainWindowScene() {
   frame->AppendOutput("[Case1] Gale2 started\r\n[Case1] Gale2 ended (0)");
   frame->resize(1024, 700);
   frame->show();
-  SettleWindows();
+  tg::gui::SettleWindows();
   const QImage image = frame->grab().toImage();
   app.SetRunning(false);
   frame->close();
   return image;
 }
 
-const bool kRegistered = RegisterScreenshotScene("talvengale_main_window", &MainWindowScene);
+const bool kRegistered = tg::gui::RegisterScreenshotScene("talvengale_main_window", &MainWindowScene);
 
 }  // namespace
 
