@@ -47,7 +47,11 @@ CTalvenGaleApp::CTalvenGaleApp(tg::gui::UiService& ui, PrinterService& printer,
       m_openUrl(
           [](const QString& url) { return QDesktopServices::openUrl(QUrl::fromUserInput(url)); }) {}
 
-CTalvenGaleApp::~CTalvenGaleApp() = default;
+CTalvenGaleApp::~CTalvenGaleApp() {
+  // The main window's result frames go with it and tell the registry; by
+  // then the window must no longer hear back.
+  if (m_mainFrame) m_views->disconnect(m_mainFrame.get());
+}
 
 bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
   // The project named on the command line, as the arguments were delivered.
