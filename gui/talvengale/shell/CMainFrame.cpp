@@ -1,0 +1,482 @@
+#include "gui/talvengale/shell/CMainFrame.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolBar>
+
+#include "gui/foundation/core/ui_service.h"
+#include "gui/talvengale/shell/COutputList.h"
+#include "gui/talvengale/shell/COutputWnd.h"
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/PaneCommandTarget.h"
+#include "gui/talvengale/shell/ResultFrame.h"
+#include "gui/talvengale/shell/ResultView.h"
+#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/core/shell_ids.h"
+#include "gui/talvengale/shell/core/shell_texts.h"
+
+namespace tg::shell {
+
+namespace {
+
+constexpr int kTimerMs = 500;
+
+// The menu texts of the commands, by id.
+struct CommandText {
+  int id;
+  const char* text;
+};
+constexpr CommandText kCommandTexts[] = {
+    {ID_FILE_NEW_PROJECT, "Create &New Project...\tCtrl+N"},
+    {ID_FILE_OPEN_PROJECT, "&Open Project...\tCtrl+O"},
+    {ID_FILE_SAVE_PROJECT, "&Save Project\tCtrl+S"},
+    {ID_FILE_CLOSE_PROJECT, "&Close Project"},
+    {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+    {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+    {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {ID_APP_EXIT, "E&xit"},
+    {32840, "Create &New Case..."},
+    {32841, "&Edit Case..."},
+    {32842, "&Copy Case..."},
+    {32843, "&Delete Case"},
+    {32844, "&Condition for the estimation of tropical cyclone parameters..."},
+    {32845, "&Limiting value of the tropical cyclone parameters..."},
+    {32846, "&Reference roughness..."},
+    {32847, "Correction of &Averaging time..."},
+    {32848, "Consideration of the &uncertainty..."},
+    {32849, "&Design target direction of the wind"},
+    {ID_EDIT_COPY, "&Copy\tCtrl+C"},
+    {ID_EXPORT_CSV, "Export CSV file"},
+    {32862, "&Start"},
+    {32863, "&Restart"},
+    {32860, "&Start"},
+    {32861, "&Restart"},
+    {32864, "S&top"},
+    {32870, "JMA &Best track data..."},
+    {32873, "Prediction &sites..."},
+    {32874, "&Estimated probability distribution of tropical cyclone parameters..."},
+    {32875, "&Probability distribution of generated tropical cyclones..."},
+    {32881, "&Estimated probability distribution of tropical cyclone parameters..."},
+    {32876, "Estimated &topographic multiplier..."},
+    {32877, "&Composition of the tropical wind and the seasonal wind..."},
+    {32878,
+     "Estimated probability distribution of the &annual maximam wind speed of tropical "
+     "cyclone..."},
+    {32882, "Wind speed &class..."},
+    {32890, "Typhoon &database..."},
+    {32891, "&Create..."},
+    {32892, "&Edit..."},
+    {32894, "Create wind speed &ratio..."},
+    {32895, "Convert &time series data..."},
+    {32893, "&AMeDAS data converter..."},
+    {32896, "Divide the wind &velocity according to the origin..."},
+    {32898, "&Composition of the tropical wind and the seasonal wind..."},
+    {ID_WINDOW_CASCADE, "&Cascade"},
+    {ID_WINDOW_TILE_HORZ, "&Tile Horizontal"},
+    {ID_WINDOW_ARRANGE, "&Arrange Icons"},
+    {ID_HELP_MANUAL, "Users &Manual..."},
+    {ID_HELP_WEBSITE, "TALVEN &Website..."},
+    {ID_APP_ABOUT, "&About TALVEN Gale..."},
+    {ID_VIEW_STATUS_BAR, "&Status Bar"},
+    {ID_VIEW_PROJECTWND, "Project View"},
+    {ID_VIEW_OUTPUTWND, "Output"},
+};
+
+constexpr int kLookIds[] = {205, 206, 207, 208, 209, 210, 215, 216, 217, 218, 219};
+
+// Each look is a Qt style with a palette tinted like the look it is named
+// after; an invalid colour keeps the style's own palette.
+struct LookStyle {
+  int id;
+  const char* style;
+  QColor window;
+};
+const LookStyle kLookStyles[] = {
+    {205, "Windows", QColor()},
+    {206, "Fusion", QColor(0xEE, 0xED, 0xE5)},
+    {207, "Fusion", QColor(0xEC, 0xE9, 0xD8)},
+    {208, "Fusion", QColor(0xC3, 0xDA, 0xF9)},
+    {209, "Fusion", QColor(0xEE, 0xED, 0xE5)},
+    {210, "Fusion", QColor(0xBC, 0xC7, 0xD8)},
+    {215, "Fusion", QColor(0xBF, 0xDB, 0xFF)},
+    {216, "Fusion", QColor(0x53, 0x53, 0x53)},
+    {217, "Fusion", QColor(0xD0, 0xD4, 0xDD)},
+    {218, "Fusion", QColor(0xC4, 0xD6, 0xDE)},
+    {219, "Fusion", QColor()},
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(parent), m_app(app) {
+  setObjectName("128");
+  QSettings settings("QUORVEL", "TALVEN");
+  bool ok = false;
+  const int look = settings.value("ApplicationLook", kDefaultLook).toInt(&ok);
+  m_app.SetApplicationLook(ok && *LookMenuText(look) ? look : kDefaultLook);
+
+  m_mdiArea = new QMdiArea(this);
+  m_mdiArea->setViewMode(QMdiArea::SubWindowView);  // no tabs
+  setCentralWidget(m_mdiArea);
+
+  BuildActions();
+  OnApplicationLook(m_app.applicationLook());
+
+  auto* toolbar = addToolBar(tr("Standard"));
+  toolbar->setObjectName("59392");
+  for (int id : {ID_FILE_NEW_PROJECT, ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT})
+    toolbar->addAction(action(id));
+  toolbar->addSeparator();
+  toolbar->addAction(action(ID_EDIT_COPY));
+  toolbar->addAction(action(ID_FILE_PRINT));
+  toolbar->addSeparator();
+  toolbar->addAction(action(ID_APP_ABOUT));
+
+  statusBar()->setObjectName("59393");
+  statusBar()->showMessage(tr("Ready"));
+
+  m_projectDock = new QDockWidget(tr("Project View"), this);
+  m_projectDock->setObjectName("135");
+  m_projectDock->setWidget(new QWidget(m_projectDock));
+  addDockWidget(Qt::LeftDockWidgetArea, m_projectDock);
+  m_output = new COutputWnd(m_app.ui(), this);
+  m_output->list()->SetContextMenuFactory([this](QWidget* p) { return MakeCaseMenu(p); });
+  addDockWidget(Qt::BottomDockWidgetArea, m_output);
+  resizeDocks({m_projectDock}, {200}, Qt::Horizontal);
+  resizeDocks({m_output}, {100}, Qt::Vertical);
+
+  m_menuId = 0;
+  BuildMenus();
+
+  m_timer = new QTimer(this);
+  m_timer->setObjectName("1000");
+  connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
+  m_timer->start(kTimerMs);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::AddAction(int id, const QString& text) {
+  auto* act = new QAction(text, this);
+  act->setObjectName(QString::number(id));
+  connect(act, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  addAction(act);  // shortcuts work whichever menu the bar shows
+  m_actions[id] = act;
+  return act;
+}
+
+void CMainFrame::BuildActions() {
+  for (const auto& [id, text] : kCommandTexts) {
+    QString label = QString::fromUtf8(text);
+    label = label.section('\t', 0, 0);  // the shortcut comes from setShortcuts
+    AddAction(id, label);
+  }
+  action(ID_FILE_NEW_PROJECT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  action(ID_FILE_OPEN_PROJECT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  // Ctrl+S saves the project as its menu item says; the project document
+  // itself has nothing to write.
+  action(ID_FILE_SAVE_PROJECT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  action(ID_EDIT_COPY)
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+  action(ID_FILE_PRINT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+
+  action(ID_VIEW_STATUS_BAR)->setCheckable(true);
+  action(ID_VIEW_STATUS_BAR)->setChecked(true);
+  m_looks = new QActionGroup(this);
+  m_looks->setExclusive(true);
+  for (int id : kLookIds) {
+    QAction* act = AddAction(id, QString::fromUtf8(LookMenuText(id)));
+    act->setCheckable(true);
+    m_looks->addAction(act);
+  }
+}
+
+QAction* CMainFrame::action(int id) const {
+  const auto it = m_actions.find(id);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+QMenu* CMainFrame::AddPopup(QMenu* parent, const QString& title) {
+  QMenu* menu = parent->addMenu(title);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    PruneMainMenu(menu);
+    UpdateCommandUi();
+  });
+  return menu;
+}
+
+QMenu* CMainFrame::AddPopup(const QString& title) {
+  QMenu* menu = menuBar()->addMenu(title);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    PruneMainMenu(menu);
+    UpdateCommandUi();
+  });
+  return menu;
+}
+
+void CMainFrame::AddItems(QMenu* menu, std::initializer_list<int> ids) {
+  for (int id : ids) {
+    if (id == 0)
+      menu->addSeparator();
+    else
+      menu->addAction(action(id));
+  }
+}
+
+void CMainFrame::AddViewBarItems(QMenu* view) {
+  QMenu* bars = AddPopup(view, tr("&Toolbars and Docking Windows"));
+  for (QAction* bar : createPopupMenu()->actions()) bars->addAction(bar);
+  AddItems(view, {ID_VIEW_STATUS_BAR});
+  QMenu* looks = AddPopup(view, tr("&Application Look"));
+  AddItems(looks, {205, 206, 207, 208, 209, 210});
+  QMenu* office = AddPopup(looks, tr("Office 200&7"));
+  AddItems(office, {215, 216, 217, 218});
+  AddItems(looks, {219});
+}
+
+void CMainFrame::AddHelpMenu() {
+  AddItems(AddPopup(tr("&Help")), {ID_HELP_MANUAL, ID_HELP_WEBSITE, 0, ID_APP_ABOUT});
+}
+
+void CMainFrame::BuildMenus() {
+  const int wanted = m_app.projectDocument() ? kMenuProject : kMenuNoProject;
+  if (wanted == m_menuId) return;
+  m_menuId = wanted;
+  for (QMenu* old : menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+    old->deleteLater();
+  menuBar()->clear();
+  if (m_menuId == kMenuNoProject) {
+    AddItems(AddPopup(tr("&File")),
+             {ID_FILE_NEW_PROJECT, ID_FILE_OPEN_PROJECT, 0, ID_FILE_PRINT_SETUP, 0, ID_APP_EXIT});
+    AddViewBarItems(AddPopup(tr("&View")));
+    AddHelpMenu();
+    return;
+  }
+  AddItems(AddPopup(tr("&File")),
+           {ID_FILE_NEW_PROJECT, ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT, ID_FILE_CLOSE_PROJECT,
+            0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0, ID_APP_EXIT});
+  QMenu* edit = AddPopup(tr("&Edit"));
+  AddItems(edit, {32840, 32841, 32842, 32843});
+  AddItems(AddPopup(edit, tr("&Option")), {32844, 32845, 32846, 32847, 32848, 32849});
+  AddItems(edit, {0, ID_EDIT_COPY, ID_EXPORT_CSV});
+  QMenu* run = AddPopup(tr("&Run"));
+  AddItems(run, {32862, 32863});
+  AddItems(AddPopup(run, tr("&All")), {32860, 32861});
+  AddItems(run, {0, 32864});
+  QMenu* view = AddPopup(tr("&View"));
+  AddItems(view, {32870, 32873, 32874, 32875, 32881, 32876, 0, 32878, 32882, 0});
+  AddViewBarItems(view);
+  QMenu* tool = AddPopup(tr("&Tool"));
+  AddItems(tool, {32890});
+  AddItems(AddPopup(tool, tr("Design &site && Speed up ratio")), {32891, 32892});
+  AddItems(tool, {0, 32894, 32895, 0, 32893, 32896, 32898});
+  AddItems(AddPopup(tr("&Window")), {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
+  AddHelpMenu();
+}
+
+QMenu* CMainFrame::MakeCaseMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName("182");
+  // The case menu has texts of its own, so its items are its own actions.
+  auto add = [this](QMenu* to, int id, const QString& text) {
+    QAction* act = to->addAction(text);
+    act->setObjectName(QString::number(id));
+    connect(act, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  };
+  auto addMain = [&](QMenu* to, std::initializer_list<int> ids) {
+    for (int id : ids) {
+      if (id == 0)
+        to->addSeparator();
+      else
+        add(to, id, action(id)->text());
+    }
+  };
+  QMenu* edit = menu->addMenu(tr("Edit"));
+  add(edit, 32841, tr("&Edit..."));
+  addMain(edit->addMenu(tr("&Option")), {32844, 32845, 32846, 32847, 32848, 32849});
+  edit->addSeparator();
+  add(edit, 32842, tr("&Copy..."));
+  add(edit, 32843, tr("&Delete"));
+  menu->addSeparator();
+  addMain(menu->addMenu(tr("&Run")), {32862, 32863});
+  menu->addSeparator();
+  QMenu* view = menu->addMenu(tr("&View"));
+  addMain(view, {32870, 32873, 32874, 32875, 32881, 32876, 0, 32878, 32882});
+  QList<QMenu*> popups = menu->findChildren<QMenu*>();
+  popups.prepend(menu);
+  for (QMenu* popup : popups) {
+    connect(popup, &QMenu::aboutToShow, this, [this, popup] {
+      PruneMainMenu(popup);
+      for (QAction* act : popup->actions()) {
+        bool ok = false;
+        const int id = act->objectName().toInt(&ok);
+        if (ok) act->setEnabled(IsCommandEnabled(id));
+      }
+    });
+  }
+  return menu;
+}
+
+void CMainFrame::PruneMainMenu(QMenu* popup) const {
+  const bool wcd = m_app.projectSettings().IsCalcWCD;
+  for (QAction* act : popup->actions()) {
+    bool ok = false;
+    const int id = act->objectName().toInt(&ok);
+    if (ok) act->setVisible(!IsPrunedMenuCommand(id, wcd));
+  }
+}
+
+void CMainFrame::refreshMenus() {
+  if (m_menuRefreshQueued) return;
+  m_menuRefreshQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_menuRefreshQueued = false;
+        BuildMenus();
+      },
+      Qt::QueuedConnection);
+}
+
+void CMainFrame::SetProjectPane(QWidget* pane, PaneCommandTarget* target) {
+  if (pane) m_projectDock->setWidget(pane);
+  m_pane = target;
+  UpdateCommandUi();
+}
+
+bool CMainFrame::IsCommandEnabled(int id) const {
+  if (IsPaneCommand(id)) return m_pane && m_pane->IsPaneCommandEnabled(id);
+  switch (id) {
+    case ID_FILE_PRINT:
+      return false;  // no handler prints from the main window
+    case ID_EDIT_COPY:
+    case ID_EXPORT_CSV:
+    case ID_FILE_PRINT_PREVIEW: {
+      QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+      auto* frame = qobject_cast<ResultFrame*>(active);
+      return frame && frame->view() && frame->view()->IsCommandEnabled(id);
+    }
+    default:
+      return m_app.IsCommandEnabled(id);
+  }
+}
+
+void CMainFrame::UpdateCommandUi() {
+  for (const auto& [id, act] : m_actions) act->setEnabled(IsCommandEnabled(id));
+  if (QAction* look = action(m_app.applicationLook())) look->setChecked(true);
+  action(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
+}
+
+void CMainFrame::OnCommand(int id) {
+  if (IsCommandEnabled(id)) {
+    if (IsPaneCommand(id)) {
+      m_pane->OnPaneCommand(id);
+    } else if (id >= kFirstLook && id <= kLastLook) {
+      OnApplicationLook(id);
+    } else {
+      switch (id) {
+        case ID_APP_EXIT:
+          close();
+          break;
+        case ID_VIEW_STATUS_BAR:
+          statusBar()->setVisible(!statusBar()->isVisible());
+          break;
+        case ID_WINDOW_CASCADE:
+          m_mdiArea->cascadeSubWindows();
+          break;
+        case ID_WINDOW_TILE_HORZ:
+          m_mdiArea->tileSubWindows();
+          break;
+        case ID_WINDOW_ARRANGE:
+          break;  // the MDI area keeps minimised windows arranged itself
+        case ID_EDIT_COPY:
+        case ID_EXPORT_CSV:
+        case ID_FILE_PRINT_PREVIEW:
+          if (auto* frame = qobject_cast<ResultFrame*>(m_mdiArea->activeSubWindow()))
+            frame->view()->OnCommand(id);
+          break;
+        default:
+          m_app.OnCommand(id);
+          break;
+      }
+    }
+  }
+  UpdateCommandUi();
+}
+
+void CMainFrame::OnApplicationLook(int id) {
+  if (!*LookMenuText(id)) return;
+  tg::gui::WaitCursor wait(m_app.ui());
+  m_app.SetApplicationLook(id);
+  for (const auto& look : kLookStyles) {
+    if (look.id != id) continue;
+    if (QStyle* style = QStyleFactory::create(look.style)) QApplication::setStyle(style);
+    QPalette palette = QApplication::style()->standardPalette();
+    if (look.window.isValid()) {
+      palette.setColor(QPalette::Window, look.window);
+      palette.setColor(QPalette::Button, look.window);
+      if (look.window.lightness() < 128) {
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::ButtonText, Qt::white);
+      }
+    }
+    QApplication::setPalette(palette);
+  }
+  if (QAction* act = action(id)) act->setChecked(true);
+  QSettings("QUORVEL", "TALVEN").setValue("ApplicationLook", id);
+}
+
+void CMainFrame::OnResultFrameDestroyed() {
+  if (!m_app.projectDocument()) return;
+  if (m_app.views().ResultDocumentCount() == 0) refreshMenus();
+}
+
+void CMainFrame::ClearProjectTree() {
+  if (m_pane) m_pane->ClearTree();
+}
+
+void CMainFrame::RebuildProjectTree() {
+  if (m_pane) m_pane->RebuildTree();
+}
+
+void CMainFrame::ClearOutput() { m_output->Clear(); }
+
+void CMainFrame::AppendOutput(const QString& text) { m_output->AddLine(text); }
+
+void CMainFrame::OnTimer() {
+  if (m_onTimer) m_onTimer();
+  UpdateCommandUi();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (m_app.isRunning()) {
+    m_app.ui().ShowMessage(
+        tr("%1 are calculating. Please wait a few minutes or terminate processing.")
+            .arg(tr("TALVEN Gale"))
+            .toStdString());
+    event->ignore();
+    return;
+  }
+  const auto& save = m_app.projectHooks().saveModifiedProject;
+  if (save && !save()) {
+    event->ignore();
+    return;
+  }
+  m_timer->stop();
+  event->accept();
+}
+
+}  // namespace tg::shell

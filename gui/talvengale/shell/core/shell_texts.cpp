@@ -1,0 +1,130 @@
+#include "gui/talvengale/shell/core/shell_texts.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "gui/talvengale/shell/core/shell_ids.h"
+
+namespace tg::shell {
+
+namespace {
+
+// View titles by ViewKind.
+constexpr std::array<std::string_view, kViewKindCount> kViewTitles = {
+    "",
+    "JMA Best track data",
+    "Prediction Sites",
+    "Estimated probability distribution of tropical cyclone parameters",
+    "Probability distribution of generated tropical cyclones",
+    "Estimated probability distribution of tropical cyclone parameters",
+    "Estimated topographic multiplier",
+    "Composition of the tropical wind and the seasonal wind",
+    "Estimated probability distribution of the annual maximam wind speed of tropical cyclone",
+    "Estimated probability distribution of the annual maximam wind speed of tropical cyclone",
+    "Prediction sites",
+    "Estimated probability distribution of tropical cyclone parameters",
+    "Probability distribution of generated tropical cyclones",
+    "Estimated probability distribution of tropical cyclone parameters",
+    "List",
+    "Design Site & Speed up ratio",
+};
+
+}  // namespace
+
+const char* LookMenuText(int id) {
+  switch (id) {
+    case 205:
+      return "Windows &2000";
+    case 206:
+      return "Office &XP";
+    case 207:
+      return "&Windows XP";
+    case 208:
+      return "Office 200&3";
+    case 209:
+      return "Visual Studio 200&5";
+    case 210:
+      return "Visual Studio 200&8";
+    case 215:
+      return "&Blue Style";
+    case 216:
+      return "B&lack Style";
+    case 217:
+      return "&Silver Style";
+    case 218:
+      return "&Aqua Style";
+    case 219:
+      return "Win&dows 7";
+    default:
+      return "";
+  }
+}
+
+std::string_view ViewTitle(int kind) {
+  if (kind < 0 || kind >= kViewKindCount) return {};
+  return kViewTitles[static_cast<std::size_t>(kind)];
+}
+
+bool TitleCarriesCase(int kind) {
+  // Kind 7 (composition) and 15 (design site) keep a title of their own.
+  return kind >= 1 && kind <= 14 && kind != 7;
+}
+
+std::string CaseDocumentTitle(std::string_view name, std::string_view suffix) {
+  const std::string trimmed = tg::trim(suffix);
+  if (trimmed.empty()) return std::string(name);
+  return fmt::format("{} - [{}]", name, trimmed);
+}
+
+std::string CasePartOfTitle(std::string_view title) {
+  if (const auto open = title.find('['); open != std::string_view::npos)
+    title.remove_prefix(open + 1);
+  if (const auto close = title.rfind(']'); close != std::string_view::npos)
+    title = title.substr(0, close);
+  return std::string(title);
+}
+
+bool SameCaseName(std::string_view a, std::string_view b) { return tg::iequals(a, b); }
+
+std::optional<std::string> FindProjectArgument(const std::vector<std::string>& arguments) {
+  for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+    if (it->size() == 1 || (!it->empty() && it->front() != '-')) return *it;
+  }
+  return std::nullopt;
+}
+
+std::string WithoutTrailingSeparators(std::string_view path) {
+  const auto last = path.find_last_not_of("/\\");
+  if (last == std::string_view::npos) return path.empty() ? std::string() : std::string("/");
+  return std::string(path.substr(0, last + 1));
+}
+
+std::string AboutVersionText(std::string_view text, int major, int minor, int third) {
+  std::string out(text.substr(0, text.size() >= 3 ? text.size() - 3 : 0));
+  out += fmt::format("{}.{}", major, minor);
+  if (third >= 1 && third <= 31) out += static_cast<char>(96 + third);
+  return out;
+}
+
+std::vector<std::string> OutputLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line = tg::trim(text.substr(start, end - start));  // also drops a CR
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+int TopIndexAfterAppend(int topIndex, int count, int visibleLines) {
+  if (count > 0 && count - topIndex > visibleLines) return topIndex + 1;
+  return topIndex;
+}
+
+}  // namespace tg::shell

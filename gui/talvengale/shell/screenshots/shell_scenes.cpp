@@ -1,0 +1,80 @@
+// Screenshot scene of the TalvenGale shell: the main window with a project
+// open, its project pane and output pane docked and a result window open.
+#include <QApplication>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/qt/screenshots/screenshot_scenes.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ResultDocument.h"
+#include "gui/talvengale/shell/ResultFrame.h"
+#include "gui/talvengale/shell/ResultView.h"
+#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/tests/fake_printer_service.h"
+
+namespace tg::shell {
+
+namespace {
+
+QImage MainWindowScene() {
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  tg::gui::ScriptedUiService ui;
+  ui.SetUnexpectedCallHandler([](const std::string&) {});
+  FakePrinterService printer;
+  CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  app.InitInstance({});
+  CMainFrame* frame = app.mainFrame();
+
+  tg::gui::ProjectData project;
+  project.Folder = "/home/user/Projects/Sample/";
+  project.FileName = "Sample.tgp";
+  app.SetCurrentProject(project);
+  frame->setWindowTitle("TALVEN Gale - Sample");
+
+  // The project pane's own tree arrives with the project pane; a stand-in
+  // shows where it docks.
+  auto* tree = new QTreeWidget;
+  tree->setHeaderHidden(true);
+  auto* root = new QTreeWidgetItem(tree, {"Sample"});
+  auto* etv = new QTreeWidgetItem(root, {"[EtV]"});
+  new QTreeWidgetItem(etv, {"Case1"});
+  new QTreeWidgetItem(etv, {"Case2"});
+  tree->expandAll();
+  frame->SetProjectPane(tree, nullptr);
+
+  DocTemplate list;
+  list.kind = 14;
+  list.viewTitle = "List";
+  list.titleCarriesCase = true;
+  list.makeDocument = [](tg::gui::ProjectData*, const QString&) { return new ResultDocument(14); };
+  list.makeFrame = [](ResultDocument* document) {
+    auto* view = new ResultView(document);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(Qt::white));
+    return new ResultFrame(document, view);
+  };
+  app.views().RegisterTemplate(list);
+  if (ResultDocument* document = app.views().OpenCaseView(14, "Case1"))
+    document->frames().front()->resize(420, 260);
+
+  frame->AppendOutput("Project opened: /home/user/Projects/Sample/Sample.tgp");
+  frame->AppendOutput("[Case1] Gale2 started\r\n[Case1] Gale2 ended (0)");
+  frame->resize(1024, 700);
+  frame->show();
+  tg::gui::SettleWindows();
+  const QImage image = frame->grab().toImage();
+  app.SetRunning(false);
+  frame->close();
+  return image;
+}
+
+const bool kRegistered = tg::gui::RegisterScreenshotScene("talvengale_main_window", &MainWindowScene);
+
+}  // namespace
+
+}  // namespace tg::shell
