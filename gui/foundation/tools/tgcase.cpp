@@ -4,8 +4,15 @@
 //   tgcase case-file IN OUT [--table INI] [--offshore]
 //   tgcase site-list IN OUT [--table INI]
 //   tgcase roughness-file OUT Z0
+//   tgcase write-controls CASEFOLDER [--requests MASK] [--table INI]
+//   tgcase results-exist CASEFOLDER MASK [--table INI]
 //
+// write-controls and results-exist fill the case from the case file in the
+// folder, the typhoon-database information file and the design-site list it
+// names; MASK is decimal or 0x-hexadecimal (write-controls: 0x1f by default).
 // Exit 0 on success; 1 after printing the coded error (or the usage).
+// results-exist exits 0 when every check passes, 1 when one fails, 2 when the
+// case cannot be read or the arguments are wrong.
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -15,16 +22,22 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
+#include "common/paths.h"
 #include "gui/foundation/core/case_file.h"
+#include "gui/foundation/core/case_folders.h"
 #include "gui/foundation/core/design_site_list.h"
 #include "gui/foundation/core/roughness_table.h"
+#include "gui/foundation/core/typhoon_db_info_file.h"
+#include "gui/foundation/core/ui_service.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: tgcase case-file IN OUT [--table INI] [--offshore]\n"
     "       tgcase site-list IN OUT [--table INI]\n"
-    "       tgcase roughness-file OUT Z0\n";
+    "       tgcase roughness-file OUT Z0\n"
+    "       tgcase write-controls CASEFOLDER [--requests MASK] [--table INI]\n"
+    "       tgcase results-exist CASEFOLDER MASK [--table INI]\n";
 
 int Usage() {
   fmt::print(stderr, "{}", kUsage);
@@ -61,6 +74,102 @@ Options ParseOptions(int argc, char** argv, bool allowOffshore) {
   return o;
 }
 
+// Messages go to the standard error; no dialog is ever answered.
+class ConsoleUiService : public tg::gui::UiService {
+ public:
+  tg::gui::MessageAnswer ShowMessage(const std::string& text, tg::gui::MessageButtons,
+                                     tg::gui::MessageIcon) override {
+    fmt::print(stderr, "{}\n", text);
+    return tg::gui::MessageAnswer::Ok;
+  }
+  std::optional<std::string> ShowFileDialog(const tg::gui::FileDialogRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  void SetClipboardText(const std::string&) override {}
+  std::string ClipboardText() override { return {}; }
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  std::string DocumentsFolder() override { return {}; }
+};
+
+// A bit mask, decimal or with "0x" hexadecimal.
+std::optional<int> ParseMask(const std::string& text) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* first = text.data() + (hex ? 2 : 0);
+  const char* last = text.data() + text.size();
+  int mask = 0;
+  const auto [end, ec] = std::from_chars(first, last, mask, hex ? 16 : 10);
+  if (ec != std::errc() || end != last || first == last || mask < 0) return std::nullopt;
+  return mask;
+}
+
+// The case of a case folder: its case file, then the typhoon-database
+// information file and the design-site list the case file names.
+bool LoadCase(const std::string& folder, const std::vector<tg::gui::RoughnessClass>& table,
+              tg::gui::CaseData& c, std::optional<tg::Error>& error) {
+  if (!tg::gui::ReadCaseFile(tg::find_path(folder + tg::gui::kCaseFileName), c, table, &error))
+    return false;
+  c.CaseName = tg::file_name_of(folder.substr(0, folder.size() - 1));
+  if (!c.DB_information_file.empty() &&
+      !tg::gui::ReadTyphoonDbInfo(c.DB_information_file, c.TyphoonDb, &error))
+    return false;
+  return c.DesignSite_list_file.empty() ||
+         tg::gui::ReadDesignSiteList(c.DesignSite_list_file, table, c, &error);
+}
+
+// write-controls and results-exist.
+int CaseFolderCommand(const std::string& command, int argc, char** argv) {
+  const bool write = command == "write-controls";
+  const int usageExit = write ? 1 : 2;
+  std::vector<std::string> positional;
+  std::string table;
+  std::optional<int> mask =
+      write ? std::optional<int>(tg::gui::kCreateChainControls) : std::nullopt;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--table" && i + 1 < argc) {
+      table = argv[++i];
+    } else if (write && a == "--requests" && i + 1 < argc) {
+      if (!(mask = ParseMask(argv[++i]))) {
+        Usage();
+        return usageExit;
+      }
+    } else if (a.rfind("--", 0) == 0) {
+      Usage();
+      return usageExit;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (!write && positional.size() == 2) mask = ParseMask(positional[1]);
+  if (positional.size() != (write ? 1u : 2u) || !mask) {
+    Usage();
+    return usageExit;
+  }
+
+  std::optional<tg::Error> error;
+  std::vector<tg::gui::RoughnessClass> classes;
+  if (!table.empty() && !tg::gui::ReadRoughnessTable(table, classes, &error)) {
+    Report(error);
+    return usageExit;
+  }
+  const std::string folder = tg::with_trailing_slash(tg::absolute_path(positional[0]));
+  tg::gui::CaseData c;
+  if (!LoadCase(folder, classes, c, error)) {
+    Report(error);
+    return usageExit;
+  }
+  if (write) {
+    ConsoleUiService ui;
+    const tg::gui::ProjectData project;
+    return tg::gui::CreateCaseFoldersIn(folder, c, project, *mask, ui) ? 0 : 1;
+  }
+  return tg::gui::CaseResultsExistIn(folder, c, *mask) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +190,8 @@ int main(int argc, char** argv) {
     return tg::gui::WriteUniformRoughnessFile(argv[2], z0, &error) ? 0 : Report(error);
   }
 
+  if (command == "write-controls" || command == "results-exist")
+    return CaseFolderCommand(command, argc, argv);
   if (command != "case-file" && command != "site-list") return Usage();
   const Options o = ParseOptions(argc, argv, command == "case-file");
   if (!o.valid) return Usage();

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
+#include "gui/foundation/core/case_file.h"
 #include "gui/foundation/core/closest_approach_file.h"
+#include "gui/foundation/core/design_site_list.h"
+#include "gui/foundation/core/tests/sample_chain_case.h"
+#include "gui/foundation/core/typhoon_db_info_file.h"
 
 namespace tg::gui {
 namespace {
@@ -88,6 +92,80 @@ TEST(Tgcase, FailuresExitOneWithTheCodedError) {
   EXPECT_FALSE(tt::exists(dir / "r.txt"));
   EXPECT_FALSE(tt::exists(dir / "o.tvi"));
   EXPECT_FALSE(tt::exists(dir / "o.txt"));
+}
+
+// A case folder as a saved case leaves it: the sample case's case file, its
+// design-site list and typhoon-database information file, and the sites'
+// files.
+std::string SampleCaseFolder(const tt::TempDir& dir) {
+  const std::string folder = dir / "Project/EtV/case/";
+  for (const char* name : {"SiteA_ratio.txt", "SiteA_roughness.txt", "SiteB.tpk",
+                           "SiteB_roughness.txt", "SiteC_roughness.txt"})
+    tt::write_file(folder + name,
+                   tt::read_file(tt::source_path(std::string("samples/case/") + name)));
+  CaseData c = testing::SampleChainCase(folder, dir / "typhoon-db/");
+  c.DB_information_file = dir / "db.tgdb";
+  c.DesignSite_list_file = folder + "sites.txt";
+  EXPECT_TRUE(WriteTyphoonDbInfo(c.DB_information_file, c.TyphoonDb));
+  EXPECT_TRUE(WriteDesignSiteList(c.DesignSite_list_file, c));
+  EXPECT_TRUE(WriteCaseFile(folder + kCaseFileName, c, 0));
+  return folder;
+}
+
+TEST(Tgcase, WriteControlsAndResultsExist) {
+  tt::TempDir dir;
+  const std::string folder = SampleCaseFolder(dir);
+  // Nothing written yet: the station file is missing.
+  auto r = Tgcase({"results-exist", folder, "0x004"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+
+  r = Tgcase({"write-controls", folder}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  // The files whose values the case file, list and information file carry
+  // equal the sample's; the sigmas and ratio kinds live in Gale5.tvi alone.
+  for (const char* name : {"ObsFileT/101", "Gale2.tvi", "Gale3.tvi", "GaleGround.tvi"})
+    EXPECT_EQ(tt::read_file(folder + name), testing::SampleControlText(name, dir / "typhoon-db/"))
+        << name;
+  const std::string gale5 = tt::read_file(folder + "Gale5.tvi");
+  EXPECT_NE(gale5.find("\nn_site = 3\t"), std::string::npos);
+  EXPECT_NE(gale5.find("\nSite(2).ratio_file = './SiteB.tpk'\n"), std::string::npos);
+  EXPECT_FALSE(tt::exists(folder + "WindTraceField.tvi"));
+
+  r = Tgcase({"write-controls", folder, "--requests", "0x20"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(tt::exists(folder + "WindTraceField.tvi"));
+
+  struct Row {
+    const char* mask;
+    int exit;
+  };
+  for (const Row row : {Row{"0x004", 0}, Row{"4", 0}, Row{"0x002", 1}, Row{"0x1fc", 1}}) {
+    r = Tgcase({"results-exist", folder, row.mask}, dir.path());
+    EXPECT_EQ(r.exit_code, row.exit) << row.mask << "\n" << r.output;
+  }
+}
+
+TEST(Tgcase, CaseFolderCommandFailures) {
+  tt::TempDir dir;
+  const std::string folder = SampleCaseFolder(dir);
+  tt::write_file(dir / "empty/.keep", "");
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"write-controls", dir / "empty"}, 1, "Cannot find file or folder!!"},
+      {{"write-controls", folder, "--requests", "x1f"}, 1, "usage:"},
+      {{"results-exist", folder}, 2, "usage:"},
+      {{"results-exist", folder, "-4"}, 2, "usage:"},
+      {{"results-exist", dir / "empty", "4"}, 2, "Cannot find file or folder!!"},
+  };
+  for (const Case& c : cases) {
+    const auto r = Tgcase(c.args, dir.path());
+    EXPECT_EQ(r.exit_code, c.exit) << c.args[1];
+    EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
+  }
 }
 
 // The list the built Gale2 wrote for the sample case (a CTest fixture runs

@@ -1,0 +1,170 @@
+// The control files CreateCaseFolders writes for the sample case, read by the
+// engines' own group readers and run by the built engines.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/control_group.h"
+#include "common/general.h"
+#include "common/testkit/testkit.h"
+#include "common/text.h"
+#include "gale2/part2_parameters.h"
+#include "gale3/part3_parameters.h"
+#include "gale5/part5_parameters.h"
+#include "galeground/vground_parameters.h"
+#include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/chain_control_files.h"
+#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/tests/sample_chain_case.h"
+
+namespace tg::gui {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tt = tg::testing;
+
+// Reads one group of a control file as the engine does; fails the test on a
+// malformed or missing group.
+void ReadGroup(const std::string& path, const tg::GroupSpec& spec) {
+  tg::LineReader reader;
+  ASSERT_TRUE(reader.open(path)) << path;
+  EXPECT_EQ(tg::read_control_group(reader, spec, tg::GroupSearch::from_start), 0) << path;
+}
+
+tt::RunResult RunEngine(const std::string& name, const std::string& caseFolder) {
+  return tt::run_program(tt::engine_path(name), {caseFolder + name + ".tvi"}, caseFolder);
+}
+
+TEST(ChainOnEngines, SampleCaseWrittenReadAndRun) {
+  tt::TempDir dir;
+  const std::string db = dir / "typhoon-db/";
+  const auto made = tt::run_program(
+      TALVEN_PYTHON, {tt::source_path("samples/make_typhoon_db.py"), db, "1961", "2007"},
+      dir.path());
+  ASSERT_EQ(made.exit_code, 0) << made.output;
+
+  ProjectData project;
+  project.Folder = dir.path();
+  fs::create_directories(dir / "Project/EtV/case");
+  const std::string folder = dir / "Project/EtV/case/";
+  for (const char* name : {"SiteA_ratio.txt", "SiteA_roughness.txt", "SiteB.tpk",
+                           "SiteB_roughness.txt", "SiteC_roughness.txt"})
+    fs::copy_file(tt::source_path(std::string("samples/case/") + name), folder + name);
+  CaseData c = testing::SampleChainCase(folder, db);
+  c.CaseName = "case";
+
+  ScriptedUiService ui;
+  ASSERT_TRUE(CreateCaseFolders(c, project, kCreateChainControls, ui));
+  for (const char* name : {"ObsFileT/101", "Gale2.tvi", "Gale3.tvi", "GaleGround.tvi", "Gale5.tvi"})
+    EXPECT_EQ(tt::read_file(folder + name), testing::SampleControlText(name, db)) << name;
+
+  // 300 years keep the run short.
+  c.L = 300;
+  ASSERT_TRUE(CreateCaseFolders(c, project, kCreateChainControls, ui));
+  EXPECT_TRUE(ui.calls().empty());
+
+  for (const char* name : {"Gale2.tvi", "Gale3.tvi", "GaleGround.tvi", "Gale5.tvi"}) {
+    SCOPED_TRACE(name);
+    tg::GeneralGroup g;
+    ReadGroup(folder + name, tg::general_group_spec(g));
+    EXPECT_EQ(g.OBSFILEPATH, "./ObsFileT/");
+    EXPECT_EQ(g.STATION_ID, 101);
+    EXPECT_FALSE(g.IS_PAUSE);
+    EXPECT_EQ(g.UNI_SEED_TYPE, 0);
+    EXPECT_FALSE(g.IS_UNI_SEED_RANDOM);
+    EXPECT_EQ(g.UNI_SEED, 0);
+    if (std::string(name) != "Gale5.tvi" && std::string(name) != "Gale3.tvi") {
+      EXPECT_EQ(g.RDSCTPATH, db);
+      EXPECT_EQ(g.Y2OUTPATH, "./y2out/");
+    }
+  }
+  tg::gale2::Part2Parameters p2;
+  ReadGroup(folder + "Gale2.tvi", tg::gale2::part2_group_spec(p2));
+  EXPECT_EQ(p2.RSIM, 500.0f);
+  EXPECT_EQ(p2.PC0, 985.0f);
+  EXPECT_EQ(p2.DB_PERIOD_FLAG, 1);
+  EXPECT_EQ(p2.DB_PERIOD_BEGIN, 1961);
+  EXPECT_EQ(p2.DB_PERIOD_END, 2007);
+  EXPECT_TRUE(p2.IS_COMPACT);
+
+  tg::gale3::Part3Parameters p3;
+  ReadGroup(folder + "Gale3.tvi", tg::gale3::part3_group_spec(p3));
+  EXPECT_EQ(p3.RESULTPATH, "./Result_Part3/");
+  EXPECT_EQ(p3.SIMU_YEAR, 300);
+  EXPECT_EQ(p3.DS_MIN, 500.0f);
+  EXPECT_EQ(p3.DP_MIN, 28.0f);
+  EXPECT_EQ(p3.RM_MIN, 8.3f);
+  EXPECT_EQ(p3.CC_MIN, 3.6f);
+  EXPECT_EQ(p3.DB_PERIOD_BEGIN, 1961);
+  EXPECT_EQ(p3.DB_PERIOD_END, 2007);
+  EXPECT_TRUE(p3.USE_ODM && p3.OPTION_MIXED && p3.IS_EIGENV && p3.IS_MAKEFILEX1X2 &&
+              p3.IS_ZFILECHECK && p3.IS_MODIFY);
+
+  tg::galeground::VgroundParameters pg;
+  ReadGroup(folder + "GaleGround.tvi", tg::galeground::vground_group_spec(pg));
+  EXPECT_EQ(pg.PART3_RESULTPATH, "./Result_Part3/");
+  EXPECT_EQ(pg.FITTING_YEAR_BEGIN, 1961);
+  EXPECT_EQ(pg.OZ, 10.0);
+  EXPECT_EQ(pg.Z0, 0.05);
+
+  tg::gale5::Part5Parameters p5;
+  ReadGroup(folder + "Gale5.tvi", tg::gale5::part5_group_spec(p5));
+  EXPECT_EQ(p5.PART3_RESULTPATH, "./Result_Part3/");
+  EXPECT_EQ(p5.SIMU_YEAR, 300);
+  EXPECT_EQ(p5.TIMEHIS_RUN_FLAG, 1);
+  EXPECT_EQ(p5.INPUT_FILE_TYPE, 1);
+  EXPECT_EQ(p5.DSMAX, 500.0f);
+  EXPECT_TRUE(p5.IS_CALUG_P13);
+  ASSERT_EQ(p5.N_SITE, 3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const tg::gale5::SITE& s = p5.SITE_LIST[i];
+    const DesignSite& d = c.Sites[i];
+    EXPECT_EQ(s.HEIGHT, d.Height);
+    EXPECT_EQ(s.FLAG_HI, 0);
+    EXPECT_EQ(s.Z0, 0.05);
+    EXPECT_EQ(s.SIGMA_SPEED, 2.6);
+    EXPECT_EQ(s.SIGMA_RATIO, 0.1);
+    EXPECT_EQ(s.RATIO_FILE_TYPE, d.ratio_file_type);
+    EXPECT_EQ(s.ROUGHNESS_FILE, "./" + d.SiteName + "_roughness.txt");
+    EXPECT_EQ(s.RATIO_FILE,
+              d.ratio_file.empty() ? "" : "./" + fs::path(d.ratio_file).filename().string());
+    EXPECT_EQ(s.OUTPUT_FILE, "./" + d.SiteName + "_result.txt");
+  }
+
+  EXPECT_FALSE(CaseResultsExist(c, project, kCheckRestart));
+  for (const char* engine : {"Gale2", "Gale3", "GaleGround", "Gale5"}) {
+    const tt::RunResult r = RunEngine(engine, folder);
+    ASSERT_EQ(r.exit_code, 0) << engine << "\n" << r.output;
+    if (std::string(engine) == "Gale3") EXPECT_FALSE(CaseResultsExist(c, project, kCheckRestart));
+  }
+  EXPECT_TRUE(CaseResultsExist(c, project, kCheckRestart));
+}
+
+// The worked example of the recurrence engine: R 50, 1961-2007, sigma_p on,
+// a site with N 47, Sigma_N 5, u 40 gives sigma_U 2.4553511, sigma_P
+// 1.2408826, sigma_T 3.6962337 and U 43.6962357.
+TEST(ChainOnEngines, GaleWsrOnAHandFilledSummary) {
+  tt::TempDir dir;
+  CalucWsrParameters p;
+  p.is_Consider_SigmaP = true;
+  YmaxSummary s;
+  s.SiteName = "Site A";
+  s.N_real = 47;
+  s.Sigma_N_real = 5.0;
+  s.Data_index_0[0].u_real = 40.0;
+  s.Data_index_0[0].theta = 135.0;
+  ASSERT_TRUE(WriteGaleWsrControl(p, dir / "GaleWsr.tvi", {s}));
+  const tt::RunResult r = RunEngine("GaleWsr", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::vector<std::string> lines = tg::split_lines(tt::read_file(dir / "GaleWsr_result.dat"));
+  ASSERT_FALSE(lines.empty());
+  const std::string& row = lines.back();
+  for (const char* value : {"43.6962357", "40.0000000", "2.4553511", "1.2408826", "3.6962337"})
+    EXPECT_NE(row.find(value), std::string::npos) << value << " in " << row;
+}
+
+}  // namespace
+}  // namespace tg::gui
