@@ -78,6 +78,7 @@ void CBlendDesk1Dlg::BuildControls() {
   m_seriesList->setMinimumHeight(140);
 
   m_recurrence = Named(new QLineEdit(this), 1003);
+  m_recurrence->setMaximumWidth(90);
   auto* columnBox = new QGroupBox(tr("Column"), this);
   m_wsColumn = Named(new QLineEdit(columnBox), 1008);
   m_wdColumn = Named(new QLineEdit(columnBox), 1011);

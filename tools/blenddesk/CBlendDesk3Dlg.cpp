@@ -94,6 +94,7 @@ void CBlendDesk3Dlg::BuildControls() {
   m_siteList->setSelectionMode(QAbstractItemView::SingleSelection);
   m_siteList->setMinimumHeight(140);
   m_recurrence = Named(new QLineEdit(this), 1009);
+  m_recurrence->setMaximumWidth(90);
   m_consideration = Named(new QCheckBox(tr("Consideration of the uncertainty"), this), 1012);
   m_sigmaP = Named(new QCheckBox(QStringLiteral("σp"), this), 1016);
   auto* detail2 = Button(tr("De&tail..."), 1015, this);

@@ -45,8 +45,13 @@ inline QTreeWidget* ReportList(int id, const QStringList& headings, const QStrin
   list->setUniformRowHeights(true);
   list->header()->setStretchLastSection(false);
   const QFontMetrics metrics(list->font());
-  for (int c = 0; c < samples.size(); ++c)
+  int total = 0;
+  for (int c = 0; c < samples.size(); ++c) {
     list->setColumnWidth(c, metrics.horizontalAdvance(samples[c]) + 12);
+    total += list->columnWidth(c);
+  }
+  // Every column shows at the dialog's first size.
+  list->setMinimumWidth(total + 2 * list->frameWidth() + 4);
   return list;
 }
 
