@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/project_file.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "timeseries/tsb_rirud1/tests/rirud1_test_support.h"
 #include "tools/blenddesk/CBlendDesk1Dlg.h"
@@ -321,6 +323,41 @@ TEST_F(BlendDesk1DlgTest, ImportReadsTheResultsFolderAndABrowseRefillsFromTheSet
   EXPECT_EQ(other.findChild<QLineEdit*>("1000")->text(), "Site A");
   EXPECT_EQ(caseBox->text(), QString::fromStdString(m_dir / "case2/CaseData.tvi"));
   EXPECT_EQ(other.Divide().caseFile, m_dir / "case2/CaseData.tvi");
+}
+
+TEST(BlendDesk1ToolMode, RunAsksForACaseAndTakesItsFolderInTheProject) {
+  TempDir dir;
+  gui::ProjectData project;
+  project.TyphoonCases.resize(1);
+  project.TyphoonCases[0].CaseName = "T1";
+  project.OffshoreCases.resize(1);
+  project.OffshoreCases[0].CaseName = "O1";
+  ASSERT_TRUE(gui::WriteProjectFile(dir / "proj.tgp", project));
+  ToolCommandLine line;
+  line.IsToolMode = true;
+  line.ProjectFolder = dir.path();
+  line.ProjectFileName = "proj.tgp";
+  FocusNotingUi ui;
+  ui.SetUnexpectedCallHandler([](const std::string& what) { ADD_FAILURE() << what; });
+  TestDlg1 dlg(line, QString::fromStdString(dir / "Library/CompositionWxmix/"), QString(), &ui);
+  ui.m_dialog = &dlg;
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  auto* cases = dlg.findChild<QComboBox*>("1012");
+  ASSERT_EQ(cases->count(), 2);
+  EXPECT_EQ(cases->currentIndex(), -1);
+  EXPECT_TRUE(dlg.findChild<QWidget*>("1001")->isHidden());
+  EXPECT_TRUE(dlg.findChild<QWidget*>("1013")->isHidden());
+  dlg.findChild<QLineEdit*>("1000")->setText("Site A");
+  ui.ExpectMessage();
+  dlg.OnRun();
+  EXPECT_EQ(ui.LastMessage(), "Please select the \"TALVEN Gale case\".");
+  EXPECT_EQ(ui.m_focusAtMessage.back(), "1012");
+  cases->setCurrentIndex(1);
+  ui.ExpectMessage();
+  dlg.OnRun();
+  EXPECT_EQ(ui.LastMessage(), "File not found.\n[" + dir / "Project/Offshore/O1/CaseData.tvi]");
+  EXPECT_EQ(ui.m_focusAtMessage.back(), "1012");
 }
 
 }  // namespace
