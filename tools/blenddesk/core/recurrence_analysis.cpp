@@ -96,4 +96,12 @@ CompositionSite MakeUncertaintySite(const CompositionSiteEntry& site, int method
   return s;
 }
 
+double SeasonalRecurrenceSpeed(double mean, double sigma, int recurrencePeriod) {
+  const float m = static_cast<float>(mean);
+  const float s = static_cast<float>(sigma);
+  const float F = 1.0f - 1.0f / static_cast<float>(recurrencePeriod);
+  const float y = -std::log(-std::log(F));
+  return s * (y - 0.5772157f) / 1.2825499f + m;
+}
+
 }  // namespace tg::blenddesk

@@ -36,4 +36,11 @@ CompositionSite MakeUncertaintySite(const CompositionSiteEntry& site, int method
                                     const YmaxData& ymax, double seasonalSpeed,
                                     bool isConsideration);
 
+// The seasonal recurrence speed U_E, m/s, of a site for `recurrencePeriod`
+// years (>= 2): the Gumbel line of the seasonal annual maxima by the method of
+// moments, mean `mean` and deviation `sigma` (m/s, the ymax file's
+// average_v_sw and sigma_u_sw), at F = 1 - 1/R, in single precision as
+// TSB_Razez2 computes the third point of its two-point file.
+double SeasonalRecurrenceSpeed(double mean, double sigma, int recurrencePeriod);
+
 }  // namespace tg::blenddesk

@@ -20,6 +20,7 @@
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
 #include "tools/blenddesk/core/control_text.h"
 #include "tools/blenddesk/core/recurrence_analysis.h"
+#include "tools/blenddesk/core/tests/simulation_result_fixture.h"
 
 namespace {
 
@@ -134,23 +135,6 @@ TEST(EnginesReadControlFiles, BlendDesk1Rirud1AndRazez2) {
   EXPECT_NE(classes.find(fmt::format("ec_num = {:23d}\n", 8)), std::string::npos) << classes;
 }
 
-// A sorted simulation result of L years in the layout of the case's
-// _result_ymxV_S.txt: speed pair c (1..6) is 15 + 1.2 i + c m/s at 100 + c
-// degrees, Peak, the rank i, F = i / (L + 1) and Y = -ln(-ln F).
-std::string SimulationResult(int L) {
-  std::string out =
-      "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,"
-      "   con_ymx, conymxdir, conymxAve, conymxA_d,      Peak,         N,           F,"
-      "           Y\n";
-  for (int i = 1; i <= L; ++i) {
-    for (int c = 1; c <= 6; ++c)
-      out += fmt::format("{}{:10.2f},{:10.2f}", c == 1 ? "" : ",", 15.0 + 1.2 * i + c, 100.0 + c);
-    const double F = double(i) / (L + 1);
-    out += fmt::format(",{:10.2f},{:10d},{:12.8f},{:12.8f}\n", 50.0, i, F, -std::log(-std::log(F)));
-  }
-  return out;
-}
-
 // BlendDesk3's sequence on two sites: the composition, the modified Gumbel
 // tables, the analysis of both and the uncertainty by both methods.
 TEST(EnginesReadControlFiles, BlendDesk3SequenceOnTwoSites) {
@@ -171,7 +155,7 @@ TEST(EnginesReadControlFiles, BlendDesk3SequenceOnTwoSites) {
     e.SimulationResultFile = dir / ("case/" + e.Label + "_result_ymxV_S.txt");
     e.OutputFile = F + e.Label + "_Composition.csv";
     write_file(e.YmaxFile, gumbel_test::ymax_file(speeds[i], 10));
-    write_file(e.SimulationResultFile, SimulationResult(60 + 20 * i));
+    write_file(e.SimulationResultFile, blenddesk_test::SimulationResult(60 + 20 * i));
     settings.Sites.push_back(e);
   }
   const std::string control3 = dir / "Run1_CompositionCyclone.tvi";

@@ -1,0 +1,73 @@
+#include "tools/blenddesk/case_choice.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/paths.h"
+#include "gui/foundation/core/case_file.h"
+#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/typhoon_db_info_file.h"
+
+namespace tg::blenddesk {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::vector<ProjectCase> ReadProjectCases(const std::string& projectFolder,
+                                          const std::string& projectFileName) {
+  std::vector<ProjectCase> cases;
+  if ((projectFolder + projectFileName).empty()) return cases;
+  gui::ProjectData project;
+  if (!gui::ReadProjectFile(projectFolder + projectFileName, project)) return cases;
+  for (const gui::CaseData& c : project.TyphoonCases) cases.push_back({c.CaseName, kTyphoonCase});
+  for (const gui::CaseData& c : project.OffshoreCases) cases.push_back({c.CaseName, kOffshoreCase});
+  return cases;
+}
+
+std::string ProjectCaseFile(const std::string& projectFolder, const std::string& label, int kind) {
+  std::string path = projectFolder + "Project/" + (kind == kOffshoreCase ? "Offshore/" : "EtV/");
+  if (!label.empty()) path += label + "/";
+  return path + "CaseData.tvi";
+}
+
+std::string DefaultCaseFile(const std::string& settingsFolder, bool projectNamed,
+                            const std::string& projectFolder) {
+  std::string base;
+  if (projectNamed) {
+    base = projectFolder;
+  } else {
+    base = settingsFolder + "../../";
+    if (IsFolder(base)) base = tg::with_trailing_slash(gui::GetShortFullPath(base));
+  }
+  const std::string etv = base + "Project/EtV/";
+  return (IsFolder(etv) ? etv : settingsFolder) + "CaseData.tvi";
+}
+
+CasePeriod ReadCasePeriod(const std::string& caseFile) {
+  CasePeriod period;
+  gui::CaseData c;
+  if (!gui::ReadCaseFile(caseFile, c, {})) return period;
+  // The case reader has made the path absolute against the case folder.
+  const std::string dbFile = gui::MakeAbsolutePath(c.DB_information_file, FolderPart(caseFile));
+  gui::TyphoonDbInfo info;
+  if (!c.DB_information_file.empty() && gui::ReadTyphoonDbInfo(dbFile, info)) {
+    period.Begin = info.Period_Beginning;
+    period.End = info.Period_End;
+  }
+  return period;
+}
+
+}  // namespace tg::blenddesk
