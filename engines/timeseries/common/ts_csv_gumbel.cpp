@@ -1,6 +1,7 @@
 #include "timeseries/common/ts_csv_gumbel.h"
 
 #include <cmath>
+#include <variant>
 
 #include "common/console.h"
 #include "common/text.h"
@@ -33,8 +34,16 @@ void datetime_compare(const datetime_rec& a, const datetime_rec& b, int32_t& res
   result = ka < kb ? -1 : (ka == kb ? 0 : 1);
 }
 
+std::string_view trim_view(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t b = 0, e = text.size();
+  while (b < e && blank(text[b])) ++b;
+  while (e > b && blank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
 int32_t count_fields(std::string_view line, std::string_view delimiter) {
-  const std::string text = trim(line);
+  const std::string_view text = trim_view(line);
   if (text.empty()) return 0;
   int32_t count = 1;
   std::size_t i = 0;
@@ -58,15 +67,16 @@ int32_t split_fields(std::string_view line, std::string_view delimiter,
                      std::vector<std::string>& fields, std::size_t field_length) {
   fields.clear();
   const char delim = delimiter.empty() ? ' ' : delimiter[0];
-  std::string text = trim(line);
-  if (text.empty() || !is_delimiter(text.back(), delimiter)) text += delim;
-  // Runs of blanks count as one.
+  // The trimmed line with a delimiter appended unless it ends in one, runs of
+  // blanks counting as one.
+  const std::string_view text = trim_view(line);
   std::string collapsed;
-  collapsed.reserve(text.size());
-  for (char c : text) {
-    if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ') continue;
-    collapsed += c;
-  }
+  collapsed.reserve(text.size() + 1);
+  const auto add = [&collapsed](char c) {
+    if (c != ' ' || collapsed.empty() || collapsed.back() != ' ') collapsed += c;
+  };
+  for (char c : text) add(c);
+  if (text.empty() || !is_delimiter(text.back(), delimiter)) add(delim);
 
   const int32_t n = count_fields(collapsed, delimiter);
   if (n < 1) return 0;
@@ -77,13 +87,50 @@ int32_t split_fields(std::string_view line, std::string_view delimiter,
     if (!is_delimiter(collapsed[i], delimiter)) continue;
     ++k;
     if (i != 0) {
-      std::string field = trim(std::string_view(collapsed).substr(start, i - start));
-      if (field.size() > field_length) field.resize(field_length);
-      fields[std::size_t(k - 1)] = std::move(field);
+      const std::string_view field =
+          trim_view(std::string_view(collapsed).substr(start, i - start));
+      fields[std::size_t(k - 1)] = field.substr(0, field_length);
     }
     start = i + 1;
   }
   return n;
+}
+
+int read_number_line(std::string_view line, std::span<const FreeTarget> targets) {
+  if (targets.empty()) return read_free_line(line, targets);
+  for (const FreeTarget& t : targets)
+    if (!std::holds_alternative<int32_t*>(t) && !std::holds_alternative<float*>(t) &&
+        !std::holds_alternative<double*>(t))
+      return read_free_line(line, targets);
+  // The separators and value ends of the free-format scanner: blanks (space,
+  // tab, CR), one comma with blanks around it; a value ends at a blank, comma
+  // or slash.
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  const std::size_t end = line.size();
+  std::size_t pos = 0;
+  for (const FreeTarget& target : targets) {
+    while (pos < end && blank(line[pos])) ++pos;
+    if (pos == end) return kReadEnd;  // one line: the record cannot go on
+    const char c = line[pos];
+    if (c == ',' || c == '/' || c == '\'' || c == '"') return read_free_line(line, targets);
+    const std::size_t start = pos;
+    while (pos < end && !blank(line[pos]) && line[pos] != ',' && line[pos] != '/') {
+      if (line[pos] == '*') return read_free_line(line, targets);
+      ++pos;
+    }
+    const std::string_view text = line.substr(start, pos - start);
+    bool ok = false;
+    if (int32_t* const* i = std::get_if<int32_t*>(&target))
+      ok = parse_int32(text, **i);
+    else if (float* const* f = std::get_if<float*>(&target))
+      ok = parse_float(text, **f);
+    else
+      ok = parse_double(text, *std::get<double*>(target));
+    if (!ok) return kReadBadValue;
+    while (pos < end && blank(line[pos])) ++pos;
+    if (pos < end && line[pos] == ',') ++pos;
+  }
+  return kReadOk;
 }
 
 int32_t gumbel_moments(float x, float mean, float sigma, float& F, float& y) {
