@@ -11,14 +11,19 @@ namespace tg::ts {
 namespace {
 
 // The delimiter rule of the field routines: the character padded with blanks
-// to the delimiter's length equals the delimiter.
-bool is_delimiter(char c, std::string_view delimiter) {
-  if (delimiter.empty()) return c == ' ';
-  if (c != delimiter[0]) return false;
-  for (char d : delimiter.substr(1))
-    if (d != ' ') return false;
-  return true;
-}
+// to the delimiter's length equals the delimiter. Decided once per line.
+class Delimiter {
+ public:
+  explicit Delimiter(std::string_view delimiter)
+      : m_char(delimiter.empty() ? ' ' : delimiter[0]),
+        m_usable(delimiter.size() < 2 ||
+                 delimiter.find_first_not_of(' ', 1) == std::string_view::npos) {}
+  bool matches(char c) const { return m_usable && c == m_char; }
+
+ private:
+  char m_char;
+  bool m_usable;
+};
 
 }  // namespace
 
@@ -45,10 +50,11 @@ std::string_view trim_view(std::string_view text) {
 int32_t count_fields(std::string_view line, std::string_view delimiter) {
   const std::string_view text = trim_view(line);
   if (text.empty()) return 0;
+  const Delimiter is_delimiter(delimiter);
   int32_t count = 1;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!is_delimiter(text[i], delimiter)) {
+    if (!is_delimiter.matches(text[i])) {
       ++i;
       continue;
     }
@@ -67,6 +73,7 @@ int32_t split_fields(std::string_view line, std::string_view delimiter,
                      std::vector<std::string>& fields, std::size_t field_length) {
   fields.clear();
   const char delim = delimiter.empty() ? ' ' : delimiter[0];
+  const Delimiter is_delimiter(delimiter);
   // The trimmed line with a delimiter appended unless it ends in one, runs of
   // blanks counting as one.
   const std::string_view text = trim_view(line);
@@ -76,7 +83,7 @@ int32_t split_fields(std::string_view line, std::string_view delimiter,
     if (c != ' ' || collapsed.empty() || collapsed.back() != ' ') collapsed += c;
   };
   for (char c : text) add(c);
-  if (text.empty() || !is_delimiter(text.back(), delimiter)) add(delim);
+  if (text.empty() || !is_delimiter.matches(text.back())) add(delim);
 
   const int32_t n = count_fields(collapsed, delimiter);
   if (n < 1) return 0;
@@ -84,7 +91,7 @@ int32_t split_fields(std::string_view line, std::string_view delimiter,
   int32_t k = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < collapsed.size() && k < n; ++i) {
-    if (!is_delimiter(collapsed[i], delimiter)) continue;
+    if (!is_delimiter.matches(collapsed[i])) continue;
     ++k;
     if (i != 0) {
       const std::string_view field =
