@@ -49,25 +49,21 @@ std::size_t fixed_digits(char* buf, double value, int decimals) {
     if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
   }  // else scaled < 2^83 <= half a unit: rounds to 0
 
-  char* p = buf;
-  if (bits >> 63) *p++ = '-';
-  uint64_t whole = rounded / kPowersOf10[decimals];
-  uint64_t part = rounded % kPowersOf10[decimals];
-  char digits[20];
+  // The digits from the last decimal up, then reversed into place.
+  char text[32];
   int n = 0;
-  do {
-    digits[n++] = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  while (n > 0) *p++ = digits[--n];
-  if (decimals > 0) {
-    *p++ = '.';
-    for (int k = decimals - 1; k >= 0; --k) {
-      p[k] = char('0' + part % 10);
-      part /= 10;
-    }
-    p += decimals;
+  for (int k = 0; k < decimals; ++k) {
+    text[n++] = char('0' + rounded % 10);
+    rounded /= 10;
   }
+  if (decimals > 0) text[n++] = '.';
+  do {
+    text[n++] = char('0' + rounded % 10);
+    rounded /= 10;
+  } while (rounded != 0);
+  if (bits >> 63) text[n++] = '-';
+  char* p = buf;
+  while (n > 0) *p++ = text[--n];
   return std::size_t(p - buf);
 }
 
