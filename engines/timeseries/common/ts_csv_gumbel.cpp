@@ -1,5 +1,6 @@
 #include "timeseries/common/ts_csv_gumbel.h"
 
+#include <charconv>
 #include <cmath>
 #include <variant>
 
@@ -24,6 +25,22 @@ class Delimiter {
   char m_char;
   bool m_usable;
 };
+
+// A value of digits, points and minus signs only: parse_float has nothing to
+// rewrite in it and reads it with std::from_chars as it stands, as here.
+bool plain_decimal(std::string_view text) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return false;
+  return !text.empty();
+}
+
+bool read_plain_float(std::string_view text, float& value) {
+  float v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+  value = v;
+  return true;
+}
 
 }  // namespace
 
@@ -130,7 +147,7 @@ int read_number_line(std::string_view line, std::span<const FreeTarget> targets)
     if (int32_t* const* i = std::get_if<int32_t*>(&target))
       ok = parse_int32(text, **i);
     else if (float* const* f = std::get_if<float*>(&target))
-      ok = parse_float(text, **f);
+      ok = plain_decimal(text) ? read_plain_float(text, **f) : parse_float(text, **f);
     else
       ok = parse_double(text, *std::get<double*>(target));
     if (!ok) return kReadBadValue;

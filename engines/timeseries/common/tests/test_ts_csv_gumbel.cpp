@@ -162,6 +162,15 @@ TEST(TsCsvGumbel, NumberLineReadsAsTheFreeFormatReader) {
       "1 2 3 +",
       "1 2 3 '4'",
       "  7  8  9  10  ",
+      // Values of digits, points and minus signs only, read without rewriting.
+      "- 2 3 4",
+      ". 2 3 4",
+      "1-2 2 3 4",
+      "--1 2 3 4",
+      "1..2 2 3 4",
+      "-.5 2. -0. 4",
+      "3.4028236e38 2 3 4",
+      "340282370000000000000000000000000000000.0 2 3 4",
   };
   for (const char* line : lines) {
     float a[3] = {-1, -1, -1}, b[3] = {-1, -1, -1};
