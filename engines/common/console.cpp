@@ -1,27 +1,50 @@
 #include "common/console.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 namespace tg {
 
+namespace {
+// Standard input and output belong to the process, and so do these settings.
+bool pause_setting = false;
+bool batching = false;
+std::chrono::steady_clock::time_point last_flush{};
+}  // namespace
+
+void flush_console() {
+  std::fflush(stdout);
+  last_flush = std::chrono::steady_clock::now();
+}
+
+void set_console_batching(bool on) {
+  if (!on) flush_console();
+  batching = on;
+}
+
 void console_line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (!batching) {
+    std::fflush(stdout);
+    return;
+  }
+  // A steady clock read costs far less than a write to the pipe per line.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_flush >= std::chrono::duration<double>(kConsoleBatchSeconds)) {
+    std::fflush(stdout);
+    last_flush = now;
+  }
 }
 
 void wait_for_enter() {
   console_line(" Press the Enter key to continue.");
+  flush_console();
   int c;
   while ((c = std::getchar()) != EOF && c != '\n') {
   }
 }
-
-namespace {
-// Standard input and output belong to the process, and so does this setting.
-bool pause_setting = false;
-}  // namespace
 
 void set_pause(bool pause) { pause_setting = pause; }
 bool pause_is_on() { return pause_setting; }

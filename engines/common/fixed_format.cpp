@@ -1,6 +1,7 @@
 #include "common/fixed_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,12 +19,59 @@ void fit(std::string& out, std::string_view s, int width) {
   out.append(s);
 }
 
+using uint128 = unsigned __int128;  // GCC and Clang on 64-bit targets
+
+constexpr uint64_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+
+// "{:.{d}f}" of {fmt} for finite values below 1e9 in size and d up to 9,
+// written straight from the binary value: the value times 10^d rounded to the
+// nearest integer exactly (ties to even, as {fmt} does), then its digits. The
+// result table writers format millions of values; the general formatter
+// spends most of its time on the format string. Returns the length written
+// to `buf` (at least 21 bytes), or 0 outside that range.
+std::size_t fixed_digits(char* buf, double value, int decimals) {
+  if (decimals < 0 || decimals > 9 || !(std::fabs(value) < 1e9)) return 0;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int biased = int((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+  // |value| = mantissa * 2^-shift, shift > 22 below 1e9.
+  const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t(1) << 52);
+  const int shift = biased == 0 ? 1074 : 1075 - biased;
+  // scaled < 2^53 * 10^9 < 2^83: exact in 128 bits.
+  const uint128 scaled = uint128(mantissa) * kPowersOf10[decimals];
+  uint64_t rounded = 0;
+  if (shift < 100) {
+    const uint128 one = 1;
+    const uint128 rest = scaled & ((one << shift) - 1);
+    const uint128 half = one << (shift - 1);
+    rounded = uint64_t(scaled >> shift);
+    if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+  }  // else scaled < 2^83 <= half a unit: rounds to 0
+
+  // The digits from the last decimal up, then reversed into place.
+  char text[32];
+  int n = 0;
+  for (int k = 0; k < decimals; ++k) {
+    text[n++] = char('0' + rounded % 10);
+    rounded /= 10;
+  }
+  if (decimals > 0) text[n++] = '.';
+  do {
+    text[n++] = char('0' + rounded % 10);
+    rounded /= 10;
+  } while (rounded != 0);
+  if (bits >> 63) text[n++] = '-';
+  char* p = buf;
+  while (n > 0) *p++ = text[--n];
+  return std::size_t(p - buf);
+}
+
 }  // namespace
 
 void append_i(std::string& out, int64_t value, int width) {
-  char buf[32];
-  const auto r = fmt::format_to_n(buf, sizeof buf, "{}", value);
-  fit(out, std::string_view(buf, r.size), width);
+  const fmt::format_int digits(value);
+  fit(out, std::string_view(digits.data(), digits.size()), width);
 }
 
 std::string fmt_i(int64_t value, int width) {
@@ -46,8 +94,12 @@ std::string fmt_i(int64_t value, int width, int min_digits) {
 
 void append_f(std::string& out, double value, int width, int decimals) {
   char buf[512];
-  const auto r = fmt::format_to_n(buf, sizeof buf, "{:.{}f}", value, decimals);
-  std::string_view s(buf, std::min<std::size_t>(r.size, sizeof buf));
+  std::size_t size = fixed_digits(buf, value, decimals);
+  if (size == 0) {
+    const auto r = fmt::format_to_n(buf, sizeof buf, "{:.{}f}", value, decimals);
+    size = std::min<std::size_t>(r.size, sizeof buf);
+  }
+  std::string_view s(buf, size);
   if (static_cast<int>(s.size()) == width + 1) {
     // Fortran drops the optional leading zero of a value below one in size.
     if (s.substr(0, 2) == "0.")

@@ -1,12 +1,14 @@
 #include "common/text.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include <sys/stat.h>
 
 namespace tg {
 
@@ -80,23 +82,33 @@ std::string decode_cp932(std::string_view bytes) {
 }
 
 bool read_file_bytes(const std::string& path, std::string& out) {
-  // A folder opens as a stream on Linux, and reading it throws: it is not a
-  // file, and reads as a file that cannot be read.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    // Read in large blocks: a character-wise copy dominates the run time of
-    // engines that read long tables.
-    out.clear();
-    if (const auto size = std::filesystem::file_size(path, ec); !ec) out.reserve(std::size_t(size));
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-      out.append(block, std::size_t(in.gcount()));
-    return !in.bad();
-  } catch (const std::exception&) {
+  // One read into a buffer of the file's size: the engines read tables of
+  // hundreds of megabytes, and every extra copy shows in their run time.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  // A folder opens on Linux, and reading it fails: it reads as a file that
+  // cannot be read.
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
     return false;
+  }
+  out.clear();
+  // The size is a hint: a file that grows or a device without a size is read
+  // to its end all the same.
+  std::size_t used = 0;
+  out.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? std::size_t(st.st_size) + 1 : 1 << 16);
+  for (;;) {
+    if (used == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const bool ok = n == 0;
+      ::close(fd);
+      out.resize(ok ? used : 0);
+      return ok;
+    }
+    used += std::size_t(n);
   }
 }
 
@@ -183,6 +195,7 @@ std::string pad_columns(std::string_view s, int columns) {
 
 std::vector<std::string> split_lines(std::string_view text) {
   std::vector<std::string> lines;
+  lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t nl = text.find('\n', start);
@@ -199,7 +212,11 @@ std::vector<std::string> split_lines(std::string_view text) {
 bool LineReader::open(const std::string& path) {
   std::string bytes;
   if (!read_file_bytes(path, bytes)) return false;
-  set_text(decode_text(bytes), path);
+  // Text that is UTF-8 already is split as it stands, without a decoded copy.
+  if (is_valid_utf8(bytes))
+    set_text(bytes, path);
+  else
+    set_text(decode_text(bytes), path);
   return true;
 }
 

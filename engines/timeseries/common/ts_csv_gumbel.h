@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/free_format.h"
 #include "timeseries/common/ts_datetime.h"
 
 namespace tg::ts {
@@ -25,6 +26,10 @@ namespace tg::ts {
 int64_t datetime_key(const datetime_rec& t);
 // -1 when a is earlier than b, 0 when equal, 1 when later.
 void datetime_compare(const datetime_rec& a, const datetime_rec& b, int32_t& result);
+
+// The text without leading and trailing blanks (space, tab, CR, LF), as
+// trim (common/text.h) gives it, without a copy.
+std::string_view trim_view(std::string_view text);
 
 // Number of fields of the line (leading and trailing blanks ignored). A
 // character is a delimiter when it equals the delimiter padded with blanks (so
@@ -40,6 +45,13 @@ int32_t count_fields(std::string_view line, std::string_view delimiter);
 // line yields one empty field. A failed allocation throws std::bad_alloc.
 int32_t split_fields(std::string_view line, std::string_view delimiter,
                      std::vector<std::string>& fields, std::size_t field_length);
+
+// read_free_line (common/free_format.h) for the long numeric tables: the same
+// statuses and stored values, without the copies of the line the general
+// reader makes. Lines of plain numbers take the fast path; a line with an
+// empty field, a repeat count, a quote or a slash, or targets other than
+// integers and reals, is read by read_free_line itself.
+int read_number_line(std::string_view line, std::span<const FreeTarget> targets);
 
 // Gumbel F and y of x by the method of moments:
 //   y = (x - mean) * 1.2825499 / sigma + 0.5772157,  F = 1 / exp(1 / exp(y)).

@@ -1,5 +1,6 @@
 #include "timeseries/common/ts_engine.h"
 
+#include "common/console.h"
 #include "common/fixed_format.h"
 
 namespace tg::ts {
@@ -9,6 +10,8 @@ int run_ts_engine(int argc, char** argv, std::string_view default_control_file,
   EngineOptions options(default_control_file, GroupSearch::from_start);
   options.general_optional = true;
   options.announce_control_file = true;
+  // These engines echo long inputs line by line and never write to standard error.
+  set_console_batching(true);
   return start_engine(argc, argv, options, own_group, steps);
 }
 

@@ -20,6 +20,7 @@ namespace tg::ts {
 // `own_group` is read from the start of the file (failure: code 2 naming the
 // control file) and `steps` runs. The engine returns to its start folder and
 // waits for Enter when IS_PAUSE is true; errors end as engine_frame.h says.
+// Console lines are batched (console.h).
 int run_ts_engine(int argc, char** argv, std::string_view default_control_file,
                   const GroupSpec& own_group, const std::function<void(EngineFrame&)>& steps);
 

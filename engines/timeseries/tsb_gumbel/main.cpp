@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "common/console.h"
 #include "common/engine_frame.h"
 #include "timeseries/tsb_gumbel/gumbel_run.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   tg::EngineOptions options("TSB_Gumbel.tvi", tg::GroupSearch::from_start);
   options.general_optional = true;
   options.announce_control_file = true;
+  tg::set_console_batching(true);  // many lines, nothing on standard error
   options.banner = "TSB_Gumbel start";
   return tg::start_engine(argc, argv, options, tg::gumbel::gumbel_group_spec(*p),
                           [&](tg::EngineFrame& frame) { tg::gumbel::run_gumbel(frame, *p); });

@@ -10,10 +10,10 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
+#include "common/line_stream.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
-#include "timeseries/common/ts_engine.h"
 #include "timeseries/tsb_gumbel/ymax_group.h"
 
 namespace tg::phase3 {
@@ -44,23 +44,31 @@ std::string site_path(const std::string& raw) { return find_path(to_slash(trim(r
 
 // The composition rows of a sorted simulation result: one per line after
 // the header (blank lines included); reading stops at the first line that is
-// not a full record, later rows keeping their initial values.
-std::vector<ts::compose_row> read_simulation(LineReader& file, int32_t u_kind) {
-  const std::vector<std::string>& lines = file.lines();
-  const std::size_t count = lines.empty() ? 0 : lines.size() - 1;
+// not a full record, later rows keeping their initial values. The file is
+// read as a stream: its values are numbers, which read the same from the
+// bytes as from the decoded text. False when it cannot be opened or read.
+bool read_simulation(const std::string& path, int32_t u_kind, std::vector<ts::compose_row>& rows) {
+  rows.clear();
+  LineStream file;
+  if (!file.open(path)) return false;
   ts::compose_row initial;
   initial.R = initial.F_T = initial.Y_T = initial.F_E = initial.Y_E = initial.F_C = initial.Y_C =
       999.0f;
-  std::vector<ts::compose_row> rows(count, initial);
-  for (std::size_t j = 0; j < count; ++j) {
+  std::string_view line;
+  bool reading = file.next(line);  // the header
+  while (file.next(line)) {
+    ts::compose_row& r = rows.emplace_back(initial);
+    if (!reading) continue;
     float v[12] = {};
     float peak = 0;
     int32_t rank = 0;
     float F = 0, Y = 0;
     const FreeTarget targets[] = {&v[0], &v[1], &v[2],  &v[3],  &v[4], &v[5], &v[6], &v[7],
                                   &v[8], &v[9], &v[10], &v[11], &peak, &rank, &F,    &Y};
-    if (read_free_line(lines[j + 1], targets) != 0) break;
-    ts::compose_row& r = rows[j];
+    if (ts::read_number_line(line, targets) != 0) {
+      reading = false;
+      continue;
+    }
     r.U = v[2 * u_kind - 2];
     r.Theta_d = v[2 * u_kind - 1];
     r.extra = rank;
@@ -68,22 +76,24 @@ std::vector<ts::compose_row> read_simulation(LineReader& file, int32_t u_kind) {
     r.Y_T = Y;
     if (r.F_T != 1.0f) r.R = 1.0f / (1.0f - r.F_T);
   }
-  return rows;
+  return !file.failed();
 }
 
-std::string composition_table(std::vector<ts::compose_row>& rows) {
-  std::string out = "! data_num = " + ts::ts_int(int32_t(rows.size())) + "\n";
-  out += "! n, R, u, theta, F_T, Y_T, F_E, Y_E, F_C, Y_C\n";
+// The composition table into `out` (its storage is reused from site to site).
+void composition_table(const std::vector<ts::compose_row>& rows, std::string& out) {
+  out.clear();
+  out += "! data_num = ";
+  append_i(out, int32_t(rows.size()), 12);
+  out += "\n! n, R, u, theta, F_T, Y_T, F_E, Y_E, F_C, Y_C\n";
   int32_t n = 0;
   for (const ts::compose_row& r : rows) {
-    out += ts::ts_int(++n);
+    append_i(out, ++n, 12);
     for (float v : {r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C}) {
       out += ", ";
-      out += ts::ts_real(v);
+      append_f(out, double(v), 15, 7);
     }
     out += '\n';
   }
-  return out;
 }
 
 struct FileCloser {
@@ -98,7 +108,14 @@ bool write_whole(const std::string& path, const std::string& text) {
   return std::fclose(f.release()) == 0;
 }
 
-void run_site(const SiteInfo& site, int32_t u_kind, SiteFailure& first) {
+// Storage reused from site to site: tables of 10,000 rows would otherwise
+// be allocated afresh for every site.
+struct SiteWork {
+  std::vector<ts::compose_row> rows;
+  std::string text;
+};
+
+void run_site(const SiteInfo& site, int32_t u_kind, SiteFailure& first, SiteWork& work) {
   console_line(std::string(57, '-'));
   console(FreeLine() << "Phase3_main start.");
   console_line("");
@@ -124,15 +141,16 @@ void run_site(const SiteInfo& site, int32_t u_kind, SiteFailure& first) {
   console_line("Typhoon  V = " + f10_5(y.AVERAGE_V_TY) + ", Sigma_p = " + f10_5(y.SIGMA_U_TY));
 
   const std::string simulation = site_path(site.SIMULATION_RESULT_FILE);
-  LineReader sim_file;
-  if (simulation.empty() || !file_exists(simulation) || !sim_file.open(simulation)) {
+  std::vector<ts::compose_row>& rows = work.rows;
+  if (simulation.empty() || !file_exists(simulation) ||
+      !read_simulation(simulation, u_kind, rows)) {
     site_message(kErrorNotFound, simulation.empty() ? "SIMULATION_RESULT_FILE" : simulation, first);
     return;
   }
-  std::vector<ts::compose_row> rows = read_simulation(sim_file, u_kind);
   ts::compose_probabilities(rows, y.AVERAGE_V_SW, y.SIGMA_U_SW);
 
-  if (output.empty() || !write_whole(output, composition_table(rows))) {
+  composition_table(rows, work.text);
+  if (output.empty() || !write_whole(output, work.text)) {
     site_message(kErrorNotFound, output.empty() ? std::string("OUTPUT_FILE") : output, first);
     return;
   }
@@ -170,7 +188,9 @@ void run_phase3(const EngineFrame& frame, Phase3Parameters& p) {
   if (!change_folder(find_path(folder))) error_stop(kErrorNotFound, 0, folder);
 
   SiteFailure first;
-  for (int32_t i = 0; i < p.SITE_NUM; ++i) run_site(p.SITE_INFO[std::size_t(i)], p.U_KIND, first);
+  SiteWork work;
+  for (int32_t i = 0; i < p.SITE_NUM; ++i)
+    run_site(p.SITE_INFO[std::size_t(i)], p.U_KIND, first, work);
   if (first.code != kErrorNone) error_stop(first.code, 0, first.path);
 }
 

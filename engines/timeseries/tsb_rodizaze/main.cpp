@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/console.h"
 #include "common/engine_frame.h"
 #include "timeseries/tsb_rodizaze/rodizaze_run.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   tg::EngineOptions options("TSB_RodizAze.tvi", tg::GroupSearch::from_start);
   options.general_optional = true;
   options.announce_control_file = true;
+  tg::set_console_batching(true);  // many lines, nothing on standard error
   options.banner = "TSB_RodizAze start";
   return tg::start_engine(argc, argv, options, tg::rodizaze::rodizaze_group_spec(*p),
                           [&](tg::EngineFrame& frame) { tg::rodizaze::run_rodizaze(frame, *p); });

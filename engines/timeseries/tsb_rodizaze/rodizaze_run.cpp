@@ -13,6 +13,7 @@
 #include "common/extreme_value.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
+#include "common/line_stream.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
@@ -53,43 +54,47 @@ std::string f10_5(float v) { return fmt_f(double(v), 10, 5); }
 // The rows of a composition table (TSB_Phase3's or TSB_Gumbel's: the same
 // columns). The number of rows is the header's data_num, fewer when the
 // table ends early; a value that cannot be read or is not finite is code 2
-// naming the table and line.
+// naming the table and line. The table is read as a stream: its values are
+// numbers, which read the same from the bytes as from the decoded text.
 std::vector<ts::compose_row> read_composition(const std::string& path) {
-  LineReader file;
+  LineStream file;
   if (!file_exists(path) || !file.open(path)) error_stop(kErrorNotFound, 0, path);
   int32_t data_num = 0;
-  std::size_t comments = 0;
-  std::string raw;
-  while (file.next(raw)) {
-    const std::string line = trim(raw);
-    if (line.empty() || line[0] != '!') break;
-    ++comments;
-    const std::string rest = trim(std::string_view(line).substr(1));
+  std::string_view line;
+  bool more = file.next(line);
+  for (; more; more = file.next(line)) {
+    const std::string_view text = ts::trim_view(line);
+    if (text.empty() || text[0] != '!') break;
+    const std::string_view rest = ts::trim_view(text.substr(1));
     if (rest.compare(0, 8, "data_num") == 0) {
-      const std::string value = trim(std::string_view(rest).substr(8));
+      const std::string_view value = ts::trim_view(rest.substr(8));
       if (!value.empty()) {
         const FreeTarget target[] = {&data_num};
-        if (read_free_line(std::string_view(value).substr(1), target) != 0) data_num = 0;
+        if (read_free_line(value.substr(1), target) != 0) data_num = 0;
       }
     }
   }
   if (data_num < 1) error_stop(kErrorRead, 0, path);
 
-  file.set_position(comments);
-  FreeReader reader(file);
+  // The rows begin on the line that ended the comments; blank lines between
+  // rows are skipped, and every row is one whole line.
   std::vector<ts::compose_row> rows;
   rows.reserve(std::size_t(data_num));
-  while (int32_t(rows.size()) < data_num) {
+  for (; more && int32_t(rows.size()) < data_num; more = file.next(line)) {
+    if (ts::trim_view(line).empty()) continue;
     ts::compose_row r;
     r.R = r.F_T = r.Y_T = r.F_E = r.Y_E = r.F_C = r.Y_C = 999.0f;
-    const int status =
-        reader.read_row(r.n, r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C);
-    if (status == kReadEnd) break;
-    if (status != kReadOk) read_error_stop(file, status);
+    const FreeTarget targets[] = {&r.n,   &r.R,   &r.U,   &r.Theta_d, &r.F_T,
+                                  &r.Y_T, &r.F_E, &r.Y_E, &r.F_C,     &r.Y_C};
+    int status = ts::read_number_line(line, targets);
+    if (status == kReadEnd) status = kReadShortRow;
+    const int64_t number = int64_t(file.line_number());
+    if (status != kReadOk) error_stop(kErrorRead, status, path, number);
     for (float v : {r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C})
-      if (!std::isfinite(v)) read_error_stop(file, 0);
+      if (!std::isfinite(v)) error_stop(kErrorRead, 0, path, number);
     rows.push_back(r);
   }
+  if (file.failed()) error_stop(kErrorNotFound, 0, path);
   return rows;
 }
 

@@ -4,6 +4,7 @@
 //
 //   TsRemap [<control file>]     (default: TsRemapDesk.tvi in the current folder)
 
+#include "common/console.h"
 #include "common/engine_frame.h"
 #include "timeseries/common/ts_pause.h"
 #include "timeseries/tsremap/tsremap_parameters.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   tg::EngineOptions options("TsRemapDesk.tvi", tg::GroupSearch::from_start);
   options.general_optional = true;
   options.announce_control_file = true;
+  tg::set_console_batching(true);  // many lines, nothing on standard error
   const bool from_argument = argc > 1;
   return tg::start_engine(
       argc, argv, options, tg::tsremap::tsremap_group_spec(p),

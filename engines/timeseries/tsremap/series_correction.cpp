@@ -7,8 +7,6 @@
 #include <memory>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
@@ -31,13 +29,12 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// A data line as the series reader sees it: cut to its longest length, and a
-// comma that ends it (before blanks) taken as a blank.
-std::string data_line(std::string_view raw) {
-  std::string line(raw.substr(0, kLineLength));
+// A data line as the series reader sees it, into `line`: cut to its longest
+// length, and a comma that ends it (before blanks) taken as a blank.
+void data_line(std::string_view raw, std::string& line) {
+  line.assign(raw.substr(0, kLineLength));
   const std::size_t last = line.find_last_not_of(" \t");
   if (last != std::string::npos && line[last] == ',') line[last] = ' ';
-  return line;
 }
 
 bool after_last(const SeriesLayout& layout, std::size_t line_number) {
@@ -50,25 +47,21 @@ float cell_value(const std::vector<std::string>& cells, int32_t column, const Li
   float v = 0.0F;
   const FreeTarget target[] = {&v};
   if (column < 1 || std::size_t(column) > cells.size() ||
-      read_free_line(cells[std::size_t(column) - 1], target) != kReadOk) {
+      ts::read_number_line(cells[std::size_t(column) - 1], target) != kReadOk) {
     error_stop(kErrorRead, 0, in.name(), int64_t(in.line_number()));
   }
   return v;
 }
 
-// A corrected value in 12 columns with 5 decimals and its comma. Values that
-// fit are formatted directly (the hot path); others take the fixed-format
-// writer, which fills the field with asterisks.
+// A corrected value in 12 columns with 5 decimals and its comma.
 void append_value(std::string& row, float v) {
-  if (v > -99999.99999F && v < 999999.99999F) {
-    char buf[32];
-    const auto r = fmt::format_to_n(buf, sizeof buf, "{:12.5f},", double(v));
-    row.append(buf, r.size);
-  } else {
-    row += fmt_f(double(v), 12, 5);
-    row += ',';
-  }
+  append_f(row, double(v), 12, 5);
+  row += ',';
 }
+
+// Lines are read and written in blocks of this size: small enough to stay in
+// the cache and be reused from file to file.
+constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
 
 class OutputFile {
  public:
@@ -76,10 +69,11 @@ class OutputFile {
     errno = 0;
     m_file.reset(std::fopen(path.c_str(), "wb"));
     if (!m_file) fail();
+    m_buffer.reserve(2 * kBlockBytes);
   }
   void write(std::string_view text) {
     m_buffer += text;
-    if (m_buffer.size() >= (std::size_t(1) << 20)) flush();
+    if (m_buffer.size() >= kBlockBytes) flush();
   }
   void close() {
     flush();
@@ -182,7 +176,7 @@ void remap_series(const std::string& input, const std::string& output, const Ser
                   const std::vector<Sector>& table, bool interpolate, const Bounds& bounds) {
   // First pass: the widest data line fixes the cells of every row.
   std::size_t columns = 0;
-  LineStream in;
+  LineStream in(kBlockBytes);
   std::string_view raw;
   if (in.open(input)) {
     while (in.next(raw)) {
@@ -212,7 +206,7 @@ void remap_series(const std::string& input, const std::string& output, const Ser
   };
 
   std::vector<std::string> cells;
-  std::string row;
+  std::string line, row;
   if (in.open(input)) {
     while (in.next(raw)) {
       const std::size_t number = in.line_number();
@@ -220,13 +214,14 @@ void remap_series(const std::string& input, const std::string& output, const Ser
         headers.emplace_back(raw.substr(0, kHeaderLength));
       if (number < std::size_t(layout.row_first)) continue;
       if (!headers_written) write_headers();
-      ts::split_fields(data_line(raw), ",", cells, kCellLength);
+      data_line(raw, line);
+      ts::split_fields(line, ",", cells, kCellLength);
       float wd = cell_value(cells, layout.col_wd, in);
       wd = std::fmod(wd, 360.0F);
       const float ws = cell_value(cells, layout.col_ws, in);
       row.clear();
       for (std::size_t c = 0; c < columns; ++c) {
-        if (c < cells.size()) row += trim(cells[c]);
+        if (c < cells.size()) row += ts::trim_view(cells[c]);
         row += ',';
       }
       for (float v : correct_record(ws, wd, table, interpolate, bounds)) append_value(row, v);

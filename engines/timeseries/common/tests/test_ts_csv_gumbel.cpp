@@ -130,3 +130,58 @@ TEST(TsCsvGumbel, ComposeProbabilities) {
 }
 
 }  // namespace
+
+// The number-line reader must agree with the general free-format reader on
+// every line: the reference here is read_free_line itself.
+TEST(TsCsvGumbel, NumberLineReadsAsTheFreeFormatReader) {
+  const char* lines[] = {
+      "1.5, 2, 3 4",
+      " 1.5\t2.25 ,3,  4 ,",
+      "1d3 +2 .5 7",
+      "1. -0 -2.5e-3 -9",
+      "",
+      "   \t ",
+      "1 2 3",
+      "1,2,,4",
+      ",1,2,3",
+      "2*3.0 4",
+      "1 2 /",
+      "1/2 3 4",
+      "'1' 2 3 4",
+      "1,2,3,4,5 junk",
+      "1 2 3 x",
+      "1 2 3 4.5",
+      "nan 2 3 4",
+      "1e40 2 3 4",
+      "1 , 2 , 3 , 4",
+      "1*2 3 4 5",
+      "1 2 3 4\r",
+      "1 2 3 2147483648",
+      "0x1p3 2 3 4",
+      "1 2 3 4 / 5",
+      "1 2 3 +",
+      "1 2 3 '4'",
+      "  7  8  9  10  ",
+      // Values of digits, points and minus signs only, read without rewriting.
+      "- 2 3 4",
+      ". 2 3 4",
+      "1-2 2 3 4",
+      "--1 2 3 4",
+      "1..2 2 3 4",
+      "-.5 2. -0. 4",
+      "3.4028236e38 2 3 4",
+      "340282370000000000000000000000000000000.0 2 3 4",
+  };
+  for (const char* line : lines) {
+    float a[3] = {-1, -1, -1}, b[3] = {-1, -1, -1};
+    int32_t n = -7, m = -7;
+    double d = -3, e = -3;
+    const tg::FreeTarget want_targets[] = {&a[0], &a[1], &d, &n};
+    const tg::FreeTarget got_targets[] = {&b[0], &b[1], &e, &m};
+    const int want = tg::read_free_line(line, want_targets);
+    EXPECT_EQ(tg::ts::read_number_line(line, got_targets), want) << "[" << line << "]";
+    EXPECT_EQ(std::vector<float>(b, b + 2), std::vector<float>(a, a + 2)) << "[" << line << "]";
+    EXPECT_EQ(e, d) << "[" << line << "]";
+    EXPECT_EQ(m, n) << "[" << line << "]";
+  }
+}

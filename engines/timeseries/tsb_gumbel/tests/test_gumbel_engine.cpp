@@ -164,4 +164,29 @@ TEST(GumbelEngine, FailureTable) {
   }
 }
 
+// The console is batched in this engine: every echoed line still reaches the
+// pipe, in order, before the error stop's message and its Enter prompt.
+TEST(GumbelEngine, BatchedConsoleLosesAndReordersNothingBeforeAnErrorStop) {
+  const std::vector<float> speeds(2000, 30.0f);
+  const std::string ymax = gumbel_test::ymax_file(speeds, 1999);  // one speed too many
+  TempDir dir;
+  write_file(dir / "A/ymax.dat", ymax);
+  write_file(dir / "c.tvi",
+             "&GENERAL\nIS_PAUSE = .true.\n/\n" + gumbel_test::control_file({{"A", "A/ymax.dat"}}));
+  const RunResult r = run(dir / "c.tvi", dir.path());
+  ASSERT_EQ(r.exit_code, 2) << r.output.substr(0, 2000);
+  std::size_t at = 0;
+  int echoed = 0;
+  for (const std::string& line : tg::split_lines(ymax)) {
+    const std::string t = tg::trim(line);
+    if (t.empty()) continue;
+    at = r.output.find("[" + t + "]", at);
+    ASSERT_NE(at, std::string::npos) << "line " << echoed + 1 << " of ymax.dat: " << t;
+    if (++echoed == 2004) break;  // the header lines and the 2000th speed
+  }
+  at = r.output.find("file read error!!", at);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(r.output.find("Press the Enter key to continue.", at), std::string::npos);
+}
+
 }  // namespace

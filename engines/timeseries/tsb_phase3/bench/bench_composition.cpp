@@ -1,8 +1,9 @@
 // BlendDesk3's engine sequence on generated input: 100 sites, each with a
 // sorted simulation result of 10,000 years and a ymax file of 10,000 years;
 // TSB_Phase3, TSB_Gumbel, TSB_RodizAze on Phase3's tables (MCS) and on
-// Gumbel's tables (MCP). Prints the wall time of each engine run (console
-// output discarded).
+// Gumbel's tables (MCP). Prints the wall and processor time of each engine
+// run (console output discarded); on a busy machine the processor time is
+// the steadier figure.
 //
 // usage: bench_ts_composition [--dir FOLDER] [--keep]
 #include <chrono>
@@ -40,15 +41,27 @@ std::string simulation_result(int site) {
   return out;
 }
 
-double run_engine(const std::string& name, const fs::path& control) {
+struct Timing {
+  double wall = 0, cpu = 0;
+};
+
+Timing run_engine(const std::string& name, const fs::path& control) {
   const std::string cmd =
       fmt::format("cd '{}' && '{}' '{}' > /dev/null 2>&1", control.parent_path().string(),
                   tg::testing::engine_path(name), control.string());
+  const double cpu0 = tg::testing::children_cpu_seconds();
   const auto t0 = std::chrono::steady_clock::now();
   const int rc = std::system(cmd.c_str());
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  Timing t;
+  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  t.cpu = tg::testing::children_cpu_seconds() - cpu0;
   if (rc != 0) fmt::print("{} failed: {}\n", name, rc);
-  return s;
+  return t;
+}
+
+void print_run(const char* label, const std::string& name, const fs::path& control) {
+  const Timing t = run_engine(name, control);
+  fmt::print("{:<16} {:7.3f} s wall {:7.3f} s cpu\n", label, t.wall, t.cpu);
 }
 
 }  // namespace
@@ -104,13 +117,10 @@ int main(int argc, char** argv) {
   tg::testing::write_file((dir / "TSB_RodizAze_MCP.tvi").string(), rodizaze(2, mcp));
 
   fmt::print("{} sites x {} rows\n", kSites, kYears);
-  fmt::print("TSB_Phase3       {:7.3f} s\n",
-             run_engine("TSB_Phase3", dir / "CompositionCyclone.tvi"));
-  fmt::print("TSB_Gumbel       {:7.3f} s\n", run_engine("TSB_Gumbel", dir / "TSB_Gumbel.tvi"));
-  fmt::print("TSB_RodizAze MCS {:7.3f} s\n",
-             run_engine("TSB_RodizAze", dir / "TSB_RodizAze_MCS.tvi"));
-  fmt::print("TSB_RodizAze MCP {:7.3f} s\n",
-             run_engine("TSB_RodizAze", dir / "TSB_RodizAze_MCP.tvi"));
+  print_run("TSB_Phase3", "TSB_Phase3", dir / "CompositionCyclone.tvi");
+  print_run("TSB_Gumbel", "TSB_Gumbel", dir / "TSB_Gumbel.tvi");
+  print_run("TSB_RodizAze MCS", "TSB_RodizAze", dir / "TSB_RodizAze_MCS.tvi");
+  print_run("TSB_RodizAze MCP", "TSB_RodizAze", dir / "TSB_RodizAze_MCP.tvi");
   if (!keep) fs::remove_all(dir);
   return 0;
 }
