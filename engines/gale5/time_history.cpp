@@ -338,16 +338,23 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
       },
       1);
 
-  std::size_t total = 0;
-  for (const PlainPart& part : parts) total += part.records.size();
-  records.reserve(total);
+  // One part is taken as it is; several are joined.
+  if (n_parts == 1) {
+    records.swap(parts[0].records);
+  } else {
+    std::size_t total = 0;
+    for (const PlainPart& part : parts) total += part.records.size();
+    records.reserve(total);
+  }
   RecordValues v;
   std::size_t pos = 0;
   std::size_t line_no = 0;  // lines before pos
   for (std::size_t k = 0; k < n_parts; ++k) {
     PlainPart& part = parts[k];
-    records.insert(records.end(), part.records.begin(), part.records.end());
-    part.records = {};
+    if (n_parts > 1) {
+      records.insert(records.end(), part.records.begin(), part.records.end());
+      part.records = {};
+    }
     if (!part.records.empty() || part.lines > 0) v = part.last;
     pos = part.stop;
     line_no += part.lines;
