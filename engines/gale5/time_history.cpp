@@ -35,7 +35,8 @@ class MappedFile {
     if (::fstat(fd_, &st) != 0) return false;
     size_ = static_cast<std::size_t>(st.st_size);
     if (size_ == 0) return true;
-    void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+    // Mapped whole at once: one call instead of a page fault every few pages.
+    void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
     if (p == MAP_FAILED) return false;
     data_ = static_cast<const char*>(p);
     ::madvise(p, size_, MADV_SEQUENTIAL);
@@ -295,11 +296,17 @@ struct PlainPart {
   std::size_t stop = 0;
   std::size_t lines = 0;
 };
+constexpr std::size_t kReadAhead = 2048;
+
 void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, int32_t simu_year,
                      PlainPart& part) {
-  part.records.reserve((end - begin) / 100 + 1);
+  // Room for lines as step1 writes them; other lines are shorter and grow it.
+  part.records.reserve((end - begin) / 128 + 1);
   std::size_t pos = begin;
   while (pos < end) {
+    // The text is read once, straight through: asked for well ahead of use
+    // it arrives while the lines before are read.
+    __builtin_prefetch(text.data() + std::min(text.size() - 1, pos + kReadAhead));
     std::size_t e = 0;
     if (!read_plain_line(text, pos, part.last, e) || !in_tables(part.last, simu_year)) break;
     part.records.push_back(to_record(part.last));
