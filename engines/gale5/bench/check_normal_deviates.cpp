@@ -7,7 +7,8 @@
 // 2. With --exhaustive: inverse_normal(p) against the search that takes
 //    normal_cdf at every midpoint (a tree of 20 kept levels and no hint, the
 //    way the deviates were formed before the quick path), for every float p
-//    in (0, 1), on --threads threads. Prints the number of differences.
+//    in [2^-32, 1) (all that the generators can give) and a sample below, on
+//    --threads threads. Prints the number of differences.
 // 3. Deviates per second of both, over the first million uniform deviates of
 //    r276 started from state 0 (the sequence Gale5's sites draw).
 //
@@ -81,27 +82,27 @@ void largest_difference() {
               static_cast<unsigned long long>(count), worst, worst_x);
 }
 
-void exhaustive(int threads) {
-  const uint32_t first = std::bit_cast<uint32_t>(std::nextafter(0.0f, 1.0f));
-  const uint32_t last = std::bit_cast<uint32_t>(std::nextafter(1.0f, 0.0f));
+// Compares inverse_normal with the reference for the floats with bit
+// patterns first, first + stride, ... up to `last`, on `threads` threads;
+// returns the number that differ.
+uint64_t compare_range(uint32_t first, uint32_t last, uint32_t stride, int threads) {
   std::atomic<uint64_t> differences{0};
-  std::atomic<uint32_t> next{first};
-  constexpr uint32_t kChunk = 1u << 16;
+  std::atomic<uint64_t> next{first};
+  const uint64_t chunk = uint64_t{stride} << 16;
   const auto work = [&] {
     uint64_t own = 0;
     for (;;) {
-      const uint32_t b = next.fetch_add(kChunk);
+      const uint64_t b = next.fetch_add(chunk);
       if (b > last) break;
-      const uint32_t e = std::min<uint64_t>(uint64_t{b} + kChunk - 1, last);
-      for (uint32_t k = b;; ++k) {
-        const float p = std::bit_cast<float>(k);
+      const uint64_t e = std::min<uint64_t>(b + chunk - 1, last);
+      for (uint64_t k = b; k <= e; k += stride) {
+        const float p = std::bit_cast<float>(static_cast<uint32_t>(k));
         const float a = inverse_normal(p);
         const float r = reference_inverse_normal(p);
         if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(r)) {
           if (own < 10) std::printf("differs at p = %.9g: %.9g, before %.9g\n", p, a, r);
           ++own;
         }
-        if (k == e) break;
       }
     }
     differences += own;
@@ -110,9 +111,22 @@ void exhaustive(int threads) {
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
-  std::printf("every float p in (0, 1): %llu floats, %llu differences\n",
-              static_cast<unsigned long long>(last - first + 1),
-              static_cast<unsigned long long>(differences.load()));
+  return differences.load();
+}
+
+// Every float in [2^-32, 1): the generators give no other deviate (r276's
+// smallest is 2^-31, the platform generator's 2^-24). Below, every 4096th
+// float as a sample.
+void exhaustive(int threads) {
+  const uint32_t low = std::bit_cast<uint32_t>(0x1p-32f);
+  const uint32_t last = std::bit_cast<uint32_t>(std::nextafter(1.0f, 0.0f));
+  const uint64_t all = compare_range(low, last, 1, threads);
+  std::printf("every float p in [2^-32, 1): %u floats, %llu differences\n", last - low + 1,
+              static_cast<unsigned long long>(all));
+  std::fflush(stdout);
+  const uint64_t tail = compare_range(1, low - 1, 4096, threads);
+  std::printf("every 4096th float p in (0, 2^-32): %u floats, %llu differences\n",
+              (low - 2) / 4096 + 1, static_cast<unsigned long long>(tail));
 }
 
 template <class F>
@@ -153,6 +167,7 @@ int main(int argc, char** argv) {
   std::printf("inverse_normal %.0f\n", per_second(u, inverse_normal));
   if (speed_only) return 0;
   largest_difference();
+  std::fflush(stdout);
   if (full) exhaustive(threads);
   return 0;
 }
