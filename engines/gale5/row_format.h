@@ -125,7 +125,7 @@ inline char* put_f(char* p, double value) {
 // the common writer.
 template <int W, int D>
 inline char* put_e(char* p, double value) {
-  static_assert(D >= 1 && D <= 9 && W >= D + 7);
+  static_assert(D >= 1 && D <= 9 && W >= D + 7 && W <= 24);
   const double a = std::fabs(value);
   if (a >= 1e-12 && a < 1e15) {  // false for zero, NaN and infinities
     // Decimal exponent E with 10^(E-1) <= a < 10^E, estimated from the binary
@@ -148,6 +148,7 @@ inline char* put_e(char* p, double value) {
         ++e;
       } else {
         const bool negative = value < 0;
+        std::memcpy(p, detail::kBlanks, W);  // a fixed size: no call
         char* q = p + W;
         const int ae = e < 0 ? -e : e;
         q -= 2;
@@ -158,7 +159,6 @@ inline char* put_e(char* p, double value) {
         *--q = '.';
         *--q = '0';
         if (negative) *--q = '-';
-        std::memset(p, ' ', static_cast<std::size_t>(q - p));
         return p + W;
       }
     }
