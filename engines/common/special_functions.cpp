@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -18,11 +19,9 @@ constexpr int kItMax = 100;               // rounds of the series and continued 
 constexpr float kEps = 1.1920929e-7f;     // 2^-23, single-precision epsilon
 constexpr float kFpMin = 9.8607613e-32f;  // 2^-103: smallest normal float / epsilon
 constexpr int kMaxBisections = 80;
-// Levels of the midpoint tree kept by inverse_normal: up to 2^20 - 1 values of
-// Phi (4 MiB); 6 of its 26 halvings remain below them. A site wind run draws
-// millions of deviates, most of them within a few units of 0, where the
-// nodes of the deeper kept levels soon are all formed.
-constexpr int kInverseNormalKeptLevels = 20;
+// Levels of the midpoint tree kept by inverse_normal: 4095 values of Phi.
+// Below them the sign of Phi(x) - p is mostly shown by NormalCdfHint.
+constexpr int kInverseNormalKeptLevels = 12;
 
 // Lanczos's approximation with six terms.
 constexpr std::array<double, 6> kLanczos = {76.18009172947146,    -86.50532032941678,
@@ -208,6 +207,55 @@ float normal_cdf(float x) {
   return x >= 0.0f ? 0.5f + g : 0.5f - g;
 }
 
+namespace {
+
+// The sign of normal_cdf(x) - p at the deeper midpoints of inverse_normal's
+// search, where it is certain, from Phi in double precision: Phi and phi at
+// the first of those midpoints (erfc, exp), then a Taylor polynomial, as all
+// later midpoints lie within one step (40 / 2^13) of it. At every midpoint
+// below level 12 of the search's tree, Phi differs from normal_cdf (single
+// precision) by at most 2.25e-7 (check_normal_deviates visits each of them),
+// and the polynomial from Phi by less than 1e-10; a difference from p that is
+// not larger than kMargin takes normal_cdf itself. The search thus takes the
+// path it would take with normal_cdf at every midpoint; the same program
+// compares the two for every float p in (0, 1).
+class NormalCdfHint {
+ public:
+  static constexpr int kFirstLevel = kInverseNormalKeptLevels + 1;
+  static constexpr double kMargin = 2.5e-7;
+
+  explicit NormalCdfHint(float p) : m_p(p) {}
+
+  // A stand-in for normal_cdf(x) - p with its sign, or not a number.
+  float operator()(int level, float x) {
+    if (level < kFirstLevel) return std::numeric_limits<float>::quiet_NaN();
+    if (!m_based) {
+      constexpr double kSqrtHalf = 0.70710678118654752440;
+      constexpr double kInvSqrtTwoPi = 0.39894228040143267794;
+      m_x0 = x;
+      m_cdf0 = 0.5 * std::erfc(-m_x0 * kSqrtHalf);
+      m_pdf0 = kInvSqrtTwoPi * std::exp(-0.5 * m_x0 * m_x0);
+      m_based = true;
+    }
+    const double h = static_cast<double>(x) - m_x0;
+    const double cdf =
+        m_cdf0 + m_pdf0 * h * (1.0 - m_x0 * h * 0.5 + (m_x0 * m_x0 - 1.0) * h * h / 6.0);
+    const double d = cdf - m_p;
+    if (d > kMargin) return 1.0f;
+    if (d < -kMargin) return -1.0f;
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+
+ private:
+  double m_p;
+  bool m_based = false;
+  double m_x0 = 0.0;
+  double m_cdf0 = 0.0;
+  double m_pdf0 = 0.0;
+};
+
+}  // namespace
+
 float inverse_normal(float p) {
   // Phi at the ends of the bracket, and at the upper levels of its tree of
   // midpoints, does not depend on p: kept and shared by every call.
@@ -216,7 +264,7 @@ float inverse_normal(float p) {
   static MidpointTree tree(-20.0f, 20.0f, kInverseNormalKeptLevels);
   const float f1 = cdf_low - p;
   check_bracket(f1, cdf_high - p, kBracketMessage);
-  return halvings_or_stop(tree.search(normal_cdf, f1, 1e-6f, p, kMaxBisections));
+  return halvings_or_stop(tree.search(normal_cdf, f1, 1e-6f, p, kMaxBisections, NormalCdfHint(p)));
 }
 
 float weibull_moment_ratio(float k) {

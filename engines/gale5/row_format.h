@@ -55,6 +55,9 @@ void put_f_slow(char* p, double value, int width, int decimals);
 void put_e_slow(char* p, double value, int width, int decimals);
 void put_i_slow(char* p, int64_t value, int width);
 
+inline constexpr char kBlanks[24] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
 // Powers of ten that are exact doubles.
 inline constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -82,9 +85,7 @@ inline char* put_f(char* p, double value) {
       const bool negative = std::signbit(value);
       // Columns left for the whole part (and the sign) decide the fit.
       if (whole < detail::kPow10u[W - D - 1 - (negative ? 1 : 0)]) {
-        static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        std::memcpy(p, kBlanks, W);
+        std::memcpy(p, detail::kBlanks, W);
         // The decimals: a fixed number of digit pairs from the right.
         uint32_t f = static_cast<uint32_t>(r - whole * scale);
         char* q = p + W;
@@ -124,7 +125,7 @@ inline char* put_f(char* p, double value) {
 // the common writer.
 template <int W, int D>
 inline char* put_e(char* p, double value) {
-  static_assert(D >= 1 && D <= 9 && W >= D + 7);
+  static_assert(D >= 1 && D <= 9 && W >= D + 7 && W <= 24);
   const double a = std::fabs(value);
   if (a >= 1e-12 && a < 1e15) {  // false for zero, NaN and infinities
     // Decimal exponent E with 10^(E-1) <= a < 10^E, estimated from the binary
@@ -147,6 +148,7 @@ inline char* put_e(char* p, double value) {
         ++e;
       } else {
         const bool negative = value < 0;
+        std::memcpy(p, detail::kBlanks, W);  // a fixed size: no call
         char* q = p + W;
         const int ae = e < 0 ? -e : e;
         q -= 2;
@@ -157,7 +159,6 @@ inline char* put_e(char* p, double value) {
         *--q = '.';
         *--q = '0';
         if (negative) *--q = '-';
-        std::memset(p, ' ', static_cast<std::size_t>(q - p));
         return p + W;
       }
     }
@@ -171,8 +172,8 @@ template <int W>
 inline char* put_i(char* p, int64_t value) {
   static_assert(W >= 1 && W < 20);
   if (value >= 0 && value < static_cast<int64_t>(detail::kPow10u[W < 9 ? W : 9])) {
-    char* q = detail::put_digits_back(p + W, static_cast<uint64_t>(value), 1);
-    std::memset(p, ' ', static_cast<std::size_t>(q - p));
+    std::memcpy(p, detail::kBlanks, W);  // a fixed size: no call
+    detail::put_digits_back(p + W, static_cast<uint64_t>(value), 1);
     return p + W;
   }
   detail::put_i_slow(p, value, W);

@@ -49,10 +49,9 @@ SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& 
   }
 
   if (same_deviates) {
-    std::vector<float> u(n);
-    draw_site_uniforms(u, true);
-    normal_deviates_of(u, threads);
-    for (std::size_t i = 0; i < n; ++i) s.steps[i].ranN = u[i];
+    s.deviates.resize(n);
+    draw_site_uniforms(s.deviates, true);
+    normal_deviates_of(s.deviates, threads);
   }
   return s;
 }
@@ -74,7 +73,7 @@ void add_gradient_text(SharedSteps& s, int threads) {
   s.gradient_text.resize(s.steps.size());
   parallel_blocks(s.steps.size(), threads, [&](std::size_t b, std::size_t e) {
     for (std::size_t i = b; i < e; ++i)
-      put_gradient_text(s.gradient_text[i].data(), s.steps[i].grad.wind.ug, s.steps[i].grad.g);
+      put_gradient_text(s.gradient_text[i].data(), s.steps[i].grad.ug, s.steps[i].grad.g);
   });
 }
 

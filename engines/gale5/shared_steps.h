@@ -15,10 +15,10 @@
 
 namespace tg::gale5 {
 
+// Only what the sites read: a run holds one per step of every typhoon.
 struct SharedStep {
-  GradientStep grad;
+  StepShare grad;
   double gdir = 0;     // compass degrees of grad.g, stored with the gradient maxima
-  float ranN = 0;      // the step's deviate, when SharedSteps::same_deviates
   int32_t year = 0;    // 1..SIMU_YEAR
   int32_t number = 0;  // typhoon number printed in the step row
   int32_t slot = -1;   // row of the per-typhoon maxima; -1 beyond the year's count
@@ -31,8 +31,10 @@ struct SharedSteps {
   std::vector<int64_t> first_slot;
   // The year progress lines that every site prints while it reads the steps.
   std::string progress;
-  // True when every site draws the same deviates, which are then in the steps.
+  // True when every site draws the same deviates, which are then in
+  // `deviates`, one per step.
   bool same_deviates = false;
+  std::vector<float> deviates;
   // Roughness values that several sites meet, and the roughness terms of
   // every step for them: step i's terms for known_z0[j] at
   // known_terms[i * known_z0.size() + j].

@@ -28,15 +28,19 @@ class RowFile {
 
   ~RowFile() { close(); }
 
-  bool open(const std::string& path) {
+  // With `buffered` false, write() goes straight to the file (whole texts).
+  bool open(const std::string& path, bool buffered = true) {
     path_ = path;
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
       error_ = errno;
       return false;
     }
-    buffer_ = std::make_unique<char[]>(kBufferBytes);
-    cur_ = buffer_.get();
+    if (buffered) {
+      // Left unset: only what is put is written out.
+      buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+      cur_ = buffer_.get();
+    }
     return true;
   }
   bool is_open() const { return fd_ >= 0; }
@@ -48,6 +52,10 @@ class RowFile {
   }
   void commit(char* end) { cur_ = end; }
   void write(std::string_view s) {
+    if (!buffer_) {
+      put_out(s.data(), s.data() + s.size());
+      return;
+    }
     while (!s.empty()) {
       const std::size_t room = static_cast<std::size_t>(buffer_.get() + kBufferBytes - cur_);
       const std::size_t n = std::min(room, s.size());
@@ -71,9 +79,12 @@ class RowFile {
 
  private:
   void flush() {
-    const char* p = buffer_.get();
-    while (p < cur_ && error_ == 0) {
-      const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(cur_ - p));
+    put_out(buffer_.get(), cur_);
+    cur_ = buffer_.get();
+  }
+  void put_out(const char* p, const char* end) {
+    while (p < end && error_ == 0) {
+      const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(end - p));
       if (n < 0) {
         if (errno == EINTR) continue;
         error_ = errno;
@@ -81,7 +92,6 @@ class RowFile {
         p += n;
       }
     }
-    cur_ = buffer_.get();
   }
 
   int fd_ = -1;
@@ -97,7 +107,7 @@ InputFailure write_failure(const RowFile& f) {
 
 InputFailure write_whole_file(const std::string& path, const std::string& text) {
   RowFile f;
-  if (!f.open(path)) return write_failure(f);
+  if (!f.open(path, false)) return write_failure(f);
   f.write(text);
   if (!f.close()) return write_failure(f);
   return {};
@@ -151,11 +161,6 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
   const std::size_t n_sites = plans.size();
   const std::size_t n_steps = in.shared->steps.size();
   const bool same = in.shared->same_deviates;
-  std::vector<float> shared_deviates;
-  if (same) {
-    shared_deviates.resize(n_steps);
-    for (std::size_t i = 0; i < n_steps; ++i) shared_deviates[i] = in.shared->steps[i].ranN;
-  }
 
   std::mutex m;
   std::condition_variable cv;
@@ -176,7 +181,7 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
       InputFailure f;
       std::exception_ptr error;
       try {
-        const float* deviates = shared_deviates.data();
+        const float* deviates = in.shared->deviates.data();
         if (!same) {
           // The generators are process-wide: the sites draw in site order.
           own.resize(n_steps);

@@ -108,6 +108,7 @@ GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon
   s.f = (kOmega + kOmega) * std::sin(station.lat);
   s.wind = cal_ug(s.r, s.f, typhoon.dp, typhoon.rm, typhoon.c, typhoon.heading - s.az);
   // A quarter turn counterclockwise from az for any positive ug (vr is 0).
+  s.ug = s.wind.ug;
   s.g_raw = std::atan2(s.wind.ug, s.wind.vr) + s.az;
   s.g = s.g_raw;
   wrap_symmetric(s.g, kPi);
@@ -117,7 +118,7 @@ GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon
   return s;
 }
 
-RoughnessTerms roughness_terms(const GradientStep& shared, double z0) {
+RoughnessTerms roughness_terms(const StepShare& shared, double z0) {
   double Ro = shared.ug_over_I / z0;
   if (Ro < 1.0) Ro = kRoFloor;
   const double log_ro = std::log10(Ro);
@@ -127,9 +128,9 @@ RoughnessTerms roughness_terms(const GradientStep& shared, double z0) {
   return t;
 }
 
-void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep& out,
+void site_step(const StepShare& shared, SiteModel& site, float ranN, SiteStep& out,
                const KnownRoughnessTerms& known) {
-  const double ug = shared.wind.ug;
+  const double ug = shared.ug;
 
   // Roughness iteration: the surface direction picks the roughness, which
   // sets the mixing layer and the inflow angle, until the direction settles.

@@ -44,18 +44,23 @@ struct TyphoonAt {
 TyphoonAt typhoon_from_record(double lat_deg, double lon_deg, double dp_hpa, double rm_km,
                               double c_kmh, double heading_deg);
 
-// The part of a step shared by all sites.
-struct GradientStep {
-  double r = 0;       // distance centre to station, m, after cal_ug's floors
-  double az = 0;      // direction centre -> station, radians ccw from east
-  double f = 0;       // Coriolis parameter at the station, 1/s
-  GradientWind wind;  // ug, vr, I, xi
-  double g_raw = 0;   // atan2(ug, vr) + az, before the wrap
-  double g = 0;       // gradient wind direction wrapped to (-pi, pi]
+// What the sites' part of a step takes of the shared part.
+struct StepShare {
+  double ug = 0;     // gradient wind speed, m/s (wind.ug)
+  double g_raw = 0;  // atan2(ug, vr) + az, before the wrap
+  double g = 0;      // gradient wind direction wrapped to (-pi, pi]
   // Terms of the roughness iteration that do not depend on the site.
   double ug_over_I = 0;      // ug / I
   double zg_factor = 0;      // 0.06f * ug / I
   double inflow_factor = 0;  // 100 * xi + 69
+};
+
+// The part of a step shared by all sites.
+struct GradientStep : StepShare {
+  double r = 0;       // distance centre to station, m, after cal_ug's floors
+  double az = 0;      // direction centre -> station, radians ccw from east
+  double f = 0;       // Coriolis parameter at the station, 1/s
+  GradientWind wind;  // ug, vr, I, xi
 };
 GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon);
 
@@ -66,7 +71,7 @@ struct RoughnessTerms {
   double zg = 0;
   double beta0 = 0;
 };
-RoughnessTerms roughness_terms(const GradientStep& shared, double z0);
+RoughnessTerms roughness_terms(const StepShare& shared, double z0);
 
 // Roughness terms of one step computed ahead for a few roughness values that
 // several sites meet (a uniform table's value): terms[j] belongs to z0[j].
@@ -101,7 +106,7 @@ struct SiteStep {
 // step. Reads and updates site.z0.
 // `known` may give the roughness terms of the step for some values of z0,
 // as roughness_terms gives them.
-void site_step(const GradientStep& shared, SiteModel& site, float ranN, SiteStep& out,
+void site_step(const StepShare& shared, SiteModel& site, float ranN, SiteStep& out,
                const KnownRoughnessTerms& known = {});
 
 // The uniform deviate of the random variation: uniform_r276 when

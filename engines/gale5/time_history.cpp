@@ -35,7 +35,8 @@ class MappedFile {
     if (::fstat(fd_, &st) != 0) return false;
     size_ = static_cast<std::size_t>(st.st_size);
     if (size_ == 0) return true;
-    void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+    // Mapped whole at once: one call instead of a page fault every few pages.
+    void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
     if (p == MAP_FAILED) return false;
     data_ = static_cast<const char*>(p);
     ::madvise(p, size_, MADV_SEQUENTIAL);
@@ -295,11 +296,17 @@ struct PlainPart {
   std::size_t stop = 0;
   std::size_t lines = 0;
 };
+constexpr std::size_t kReadAhead = 2048;
+
 void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, int32_t simu_year,
                      PlainPart& part) {
-  part.records.reserve((end - begin) / 100 + 1);
+  // Room for lines as step1 writes them; other lines are shorter and grow it.
+  part.records.reserve((end - begin) / 128 + 1);
   std::size_t pos = begin;
   while (pos < end) {
+    // The text is read once, straight through: asked for well ahead of use
+    // it arrives while the lines before are read.
+    __builtin_prefetch(text.data() + std::min(text.size() - 1, pos + kReadAhead));
     std::size_t e = 0;
     if (!read_plain_line(text, pos, part.last, e) || !in_tables(part.last, simu_year)) break;
     part.records.push_back(to_record(part.last));
@@ -338,16 +345,23 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
       },
       1);
 
-  std::size_t total = 0;
-  for (const PlainPart& part : parts) total += part.records.size();
-  records.reserve(total);
+  // One part is taken as it is; several are joined.
+  if (n_parts == 1) {
+    records.swap(parts[0].records);
+  } else {
+    std::size_t total = 0;
+    for (const PlainPart& part : parts) total += part.records.size();
+    records.reserve(total);
+  }
   RecordValues v;
   std::size_t pos = 0;
   std::size_t line_no = 0;  // lines before pos
   for (std::size_t k = 0; k < n_parts; ++k) {
     PlainPart& part = parts[k];
-    records.insert(records.end(), part.records.begin(), part.records.end());
-    part.records = {};
+    if (n_parts > 1) {
+      records.insert(records.end(), part.records.begin(), part.records.end());
+      part.records = {};
+    }
     if (!part.records.empty() || part.lines > 0) v = part.last;
     pos = part.stop;
     line_no += part.lines;

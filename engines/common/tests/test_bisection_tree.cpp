@@ -90,5 +90,29 @@ TEST(MidpointTree, KeptLevelsAreNotEvaluatedAgain) {
   EXPECT_EQ(calls(-1.0f), 21);
 }
 
+// A hint that answers (with the sign only) where the sign is plain, and
+// leaves the midpoints near the target to f: the search ends where the plain
+// loop ends, and f is called only at the midpoints left to it.
+TEST(MidpointTree, HintedMidpointsTakeTheSignWithoutF) {
+  MidpointTree tree(0.0f, 2.0f, 6);
+  for (const float target : {0.5f, 1.0f, 2.0f, 3.999f, 1e-4f}) {
+    int left = 0;
+    const auto hint = [&](int, float x) {
+      const float d = x * x - target;
+      if (std::fabs(d) > 0.01f) return d > 0.0f ? 1.0f : -1.0f;
+      ++left;
+      return std::numeric_limits<float>::quiet_NaN();
+    };
+    const std::optional<float> want =
+        plain_bisection(counted_square, 0.0f, 2.0f, 1e-6f, target, 80);
+    g_calls = 0;
+    const std::optional<float> got = tree.search(counted_square, -target, 1e-6f, target, 80, hint);
+    ASSERT_TRUE(got.has_value()) << target;
+    EXPECT_EQ(bits(*got), bits(*want)) << target;
+    EXPECT_LE(g_calls, left) << target;
+    EXPECT_GT(left, 0) << target;
+  }
+}
+
 }  // namespace
 }  // namespace tg

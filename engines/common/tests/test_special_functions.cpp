@@ -60,6 +60,37 @@ TEST(Normal, DistributionAndInverse) {
   }
 }
 
+// Below its kept midpoints inverse_normal decides from Phi in double
+// precision where that is certain. At p equal to normal_cdf at a deep
+// midpoint, or one float either side, the decision turns on normal_cdf's own
+// rounding: the result must be the plain bisection's, bit for bit.
+TEST(Normal, InverseOnTheDeepMidpointsIsThePlainBisection) {
+  const auto plain = [](float p) {
+    return *reference::plain_bisection(normal_cdf, -20.0f, 20.0f, 1e-6f, p, 80);
+  };
+  int checked = 0;
+  for (int i = -300; i <= 300; ++i) {
+    // Walk a search for an interior p down to level 26 and take the
+    // midpoints of its levels 13..26 as targets.
+    const float p0 = 0.5f + 0.00165f * static_cast<float>(i);
+    float estimate = -20.0f, dx = 40.0f;
+    for (int level = 1; level <= 26; ++level) {
+      dx = dx * 0.5f;
+      const float xmid = estimate + dx;
+      const float c = normal_cdf(xmid);
+      if (level >= 13) {
+        for (const float p : {std::nextafter(c, 0.0f), c, std::nextafter(c, 1.0f)}) {
+          if (!(p > 0.0f && p < 1.0f)) continue;
+          ASSERT_EQ(reference::bits(inverse_normal(p)), reference::bits(plain(p))) << p;
+          ++checked;
+        }
+      }
+      if (c - p0 <= 0.0f) estimate = xmid;
+    }
+  }
+  EXPECT_GT(checked, 20000);
+}
+
 // normal_cdf forms ln Gamma(1/2) once and inverse_normal takes the bracket's
 // end values once: both must still give the bits of the plain definitions.
 TEST(Normal, ShortcutsGiveTheBitsOfTheDefinitions) {

@@ -1,6 +1,6 @@
 // Cost of the surface wind model's step: the part shared by all sites (once
-// per time step), the part of one site, and the normal quantile of the
-// random variation.
+// per time step), the part of one site, its step row, and the normal
+// quantile of the random variation.
 #include <cmath>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "common/general.h"
 #include "common/random.h"
 #include "common/special_functions.h"
+#include "gale5/site_results.h"
 #include "gale5/surface_wind.h"
 
 namespace tg::gale5 {
@@ -103,6 +104,26 @@ void BM_SiteStepWithDraw(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SiteStepWithDraw);
+
+// One step row of a site, from the steps of the track.
+void BM_StepRow(benchmark::State& state) {
+  const std::vector<TyphoonAt> steps = track();
+  SiteModel site = site_model(1);
+  r276_seed() = 0;
+  std::vector<SiteStep> rows(steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    site_step(gradient_step(kStation, steps[i]), site, step_normal_deviate(0), rows[i]);
+  StepRowWriter writer;
+  char line[kStepRowBytes];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(writer.put(line, 1234, 5, rows[i]));
+    benchmark::ClobberMemory();
+    if (++i == rows.size()) i = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepRow);
 
 void BM_InverseNormal(benchmark::State& state) {
   std::vector<float> p;
