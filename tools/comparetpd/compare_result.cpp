@@ -115,4 +115,14 @@ bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path) {
   return gui::ReadSpeedUpRatioFile(path, table);
 }
 
+bool LoadSiteViewData(gui::DesignWindSpeedResult& table, const std::string& path,
+                      const gui::DesignSite& site) {
+  table.rows.clear();
+  if (!site.DesignWs.rows.empty())
+    table.rows = site.DesignWs.rows;
+  else
+    ReadRatioFile(table, path);
+  return true;
+}
+
 }  // namespace tg::comparetpd

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/core_error.h"
 #include "gui/foundation/core/design_wind_speed_result.h"
 
@@ -51,5 +52,12 @@ bool WriteRatioFile(const std::string& path, const gui::DesignWindSpeedResult& t
 // Reads a ratio file into 17 rows preset to 0, 22.5, ..., 360 degrees (see
 // ReadSpeedUpRatioFile). False when it cannot be opened; the preset rows stay.
 bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path);
+
+// LoadSiteViewData: the site view's per-direction table for one site of the
+// comparison (ratio file type 0): the site's own rows when it carries any,
+// else ReadRatioFile of `path` (the 17 preset rows when it cannot be read).
+// Always true.
+bool LoadSiteViewData(gui::DesignWindSpeedResult& table, const std::string& path,
+                      const gui::DesignSite& site);
 
 }  // namespace tg::comparetpd

@@ -150,6 +150,15 @@ TEST(CompareResult, RatioFileWithTenLinesKeepsPresetRows) {
   EXPECT_EQ(table.rows[16].Etv, kMissingValue);
   EXPECT_FALSE(ReadRatioFile(table, dir / "absent.txt"));
   EXPECT_EQ(table.rows.size(), 17u);
+
+  // The site view: the site's own rows win; else the file, found whatever
+  // the case of its name.
+  gui::DesignSite site;
+  ASSERT_TRUE(LoadSiteViewData(table, dir / "S_RATIO.TXT", site));
+  EXPECT_EQ(table.rows[9].Etv, 1.5);
+  site.DesignWs.rows.resize(3);
+  ASSERT_TRUE(LoadSiteViewData(table, dir / "s_Ratio.txt", site));
+  EXPECT_EQ(table.rows.size(), 3u);
 }
 
 }  // namespace
