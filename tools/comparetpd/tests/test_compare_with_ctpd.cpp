@@ -114,6 +114,11 @@ TEST(CompareWithCtpd, RatioFilesFromTheRealEngine) {
       const double field2 = std::stod(rows[p][1]), field4 = std::stod(rows[p][3]),
                    field5 = std::stod(rows[p][4]);
       EXPECT_EQ(field2, 22.5 * p);  // slot order
+      // Closed form of the generated profiles: the prediction speed over the
+      // reference speed 10, and a deflection of the turn given to site A.
+      const bool isA = label == std::string("A");
+      EXPECT_NEAR(field4, isA ? 1.0 + 0.02 * p : 0.9, 1e-5);
+      EXPECT_NEAR(std::fabs(field5), isA ? std::fabs(4.0 * (p % 3 - 1)) : 0.0, 1e-4);
       // The ratio file keeps four decimals; Gale5 reads them as float.
       EXPECT_NEAR(table.direction[p], 22.5 * p, 1e-4);
       EXPECT_NEAR(table.ratio[p], field4, 5e-5 + 1e-6);
