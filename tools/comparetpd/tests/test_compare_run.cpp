@@ -158,6 +158,25 @@ TEST(CompareRun, DescriptionNamesControlFileAndResultFolder) {
   EXPECT_NE(read_file(outcome.controlFile).find("\nDescription = 'd1'\n"), std::string::npos);
 }
 
+TEST(CompareRun, MissingOutputFolderAndUnwritableControlFile) {
+  Fixture f;
+  CompareRunOutcome outcome = RunCompare(
+      f.settings, {f.dir / "basic", "1", "1", "", f.dir / "none"}, f.dir / "bin/", f.runner, f.ui);
+  EXPECT_EQ(outcome.stop, CompareRunStop::OutputFolder);
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Folder not found.\n[" + f.dir / "none]"});
+
+  // A folder in the control file's place: the run ends without a message
+  // and without starting the engine.
+  Fixture g;
+  g.Engine("touch started");
+  std::filesystem::create_directories(g.dir / "out/CompareTPD.tvi");
+  outcome = g.Run();
+  EXPECT_EQ(outcome.stop, CompareRunStop::ControlFile);
+  EXPECT_TRUE(g.Messages().empty());
+  EXPECT_FALSE(exists(g.dir / "out/started"));
+  EXPECT_EQ(g.ui.wait_cursor_depth(), 0);
+}
+
 TEST(CompareRun, ChecksStopBeforeAnythingIsWritten) {
   struct Case {
     std::string basic;  // relative to the temporary folder
