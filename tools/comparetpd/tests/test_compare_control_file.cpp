@@ -13,13 +13,13 @@ using tg::testing::read_file;
 using tg::testing::TempDir;
 using tg::testing::write_file;
 
-// 35 + 41/60 + 22.5/3600: the worked example's 35.0 41.0 22.5.
+// 35 + 41/60 + 22.5/3600, written 35.0 41.0 22.5 (degrees, minutes, seconds by hand).
 constexpr double kLat = 35.0 + 41.0 / 60.0 + 22.5 / 3600.0;
 
 CompareSettings Sample(const std::string& root) {
   CompareSettings s;
-  s.extract_height_ref = 50.0;    // worked example: 50.0
-  s.extract_height_pred = 12.25;  // worked example: 12.25
+  s.extract_height_ref = 50.0;    // a whole number: written 50.0
+  s.extract_height_pred = 12.25;  // written 12.25
   s.is_df_pred = false;
   s.basicFolder = root + "basic/";
   s.outputFolder = root + "out/";
