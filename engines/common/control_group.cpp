@@ -13,7 +13,8 @@ namespace tg {
 
 template <class T>
 GroupSpec& GroupSpec::add_scalar(std::string key, T& v) {
-  entries_.push_back({to_upper_ascii(key), {}, 0, [&v](std::size_t) { return FreeTarget(&v); }});
+  entries_.push_back(
+      {to_upper_ascii(key), {}, 0, [&v](std::size_t) { return FreeTarget(&v); }, 0, {}});
   return *this;
 }
 
@@ -24,12 +25,20 @@ GroupSpec& GroupSpec::add(std::string key, bool& v) { return add_scalar(std::mov
 GroupSpec& GroupSpec::add(std::string key, std::string& v) { return add_scalar(std::move(key), v); }
 GroupSpec& GroupSpec::add_array(std::string key, std::size_t count,
                                 std::function<FreeTarget(std::size_t)> element) {
-  entries_.push_back({to_upper_ascii(key), {}, count, std::move(element)});
+  entries_.push_back({to_upper_ascii(key), {}, count, std::move(element), 0, {}});
   return *this;
 }
 GroupSpec& GroupSpec::add_component(std::string key, std::string component, std::size_t count,
                                     std::function<FreeTarget(std::size_t)> element) {
-  entries_.push_back({to_upper_ascii(key), to_upper_ascii(component), count, std::move(element)});
+  entries_.push_back(
+      {to_upper_ascii(key), to_upper_ascii(component), count, std::move(element), 0, {}});
+  return *this;
+}
+GroupSpec& GroupSpec::add_component_array(
+    std::string key, std::string component, std::size_t count, std::size_t elements,
+    std::function<FreeTarget(std::size_t, std::size_t)> element) {
+  entries_.push_back(
+      {to_upper_ascii(key), to_upper_ascii(component), count, {}, elements, std::move(element)});
   return *this;
 }
 
@@ -301,14 +310,27 @@ bool convert(const Item& item, const FreeTarget& target, bool store) {
 
 // Checks the whole entry first (index, number of values against the array,
 // every value against its type), then stores: a bad entry changes nothing.
-int assign(const GroupSpec::Entry& entry, const KeyRef& key, const std::vector<Item>& items) {
+// `element_index` is the element an array component's key names (0: none).
+int assign(const GroupSpec::Entry& entry, const KeyRef& key, std::size_t element_index,
+           const std::vector<Item>& items) {
   uint64_t total = 0;
   for (const Item& item : items) total += item.repeat;
   if (total == 0) return 0;
 
   uint64_t first = 1;
   uint64_t capacity = 1;  // elements from `first` to the end
-  if (entry.count == 0) {
+  std::function<FreeTarget(std::size_t)> target = entry.element;
+  if (entry.elements > 0) {
+    // The values fill the elements of one record.
+    const int64_t record = key.index.value_or(1);
+    if (record < 1 || uint64_t(record) > entry.count) return kGroupBadIndex;
+    first = element_index > 0 ? element_index : 1;
+    if (first > entry.elements) return kGroupBadIndex;
+    capacity = entry.elements - first + 1;
+    target = [&entry, record](std::size_t j) {
+      return entry.array_element(std::size_t(record), j);
+    };
+  } else if (entry.count == 0) {
     if (key.index) return kGroupBadIndex;
   } else {
     if (key.index) {
@@ -330,7 +352,7 @@ int assign(const GroupSpec::Entry& entry, const KeyRef& key, const std::vector<I
       // The repeated copies share one value: check it once, store it into each.
       const uint64_t last = store ? element + item.repeat : element + 1;
       for (uint64_t e = element; e < last; ++e) {
-        if (!convert(item, entry.element(std::size_t(e)), store)) return kGroupBadValue;
+        if (!convert(item, target(std::size_t(e)), store)) return kGroupBadValue;
       }
       element += item.repeat;
     }
@@ -338,9 +360,28 @@ int assign(const GroupSpec::Entry& entry, const KeyRef& key, const std::vector<I
   return 0;
 }
 
-const GroupSpec::Entry* find_entry(const GroupSpec& group, const KeyRef& key) {
+// The entry a key names. A component written with a trailing "(j)" that
+// names no entry itself may name element j of an array component.
+const GroupSpec::Entry* find_entry(const GroupSpec& group, const KeyRef& key,
+                                   std::size_t& element_index) {
+  element_index = 0;
   for (const GroupSpec::Entry& e : group.entries()) {
     if (e.key == key.name && e.component == key.component) return &e;
+  }
+  const std::string& c = key.component;
+  if (c.empty() || c.back() != ')') return nullptr;
+  const std::size_t open = c.rfind('(');
+  int32_t j = 0;
+  if (open == std::string::npos ||
+      !parse_int32(std::string_view(c).substr(open + 1, c.size() - open - 2), j))
+    return nullptr;
+  const std::string_view base = std::string_view(c).substr(0, open);
+  for (const GroupSpec::Entry& e : group.entries()) {
+    if (e.elements > 0 && e.key == key.name && e.component == base) {
+      // An element outside the array is an index error, not an unknown key.
+      element_index = j < 1 ? e.elements + 1 : std::size_t(j);
+      return &e;
+    }
   }
   return nullptr;
 }
@@ -397,11 +438,12 @@ int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mod
 
     KeyRef key;
     if (!cur.read_key(key)) return kGroupBadIndex;
-    const GroupSpec::Entry* entry = find_entry(group, key);
+    std::size_t element_index = 0;
+    const GroupSpec::Entry* entry = find_entry(group, key, element_index);
     if (!entry) return kGroupUnknownKey;
     std::vector<Item> items;
     if (const int st = read_items(cur, items); st != 0) return st;
-    if (const int st = assign(*entry, key, items); st != 0) return st;
+    if (const int st = assign(*entry, key, element_index, items); st != 0) return st;
   }
 }
 

@@ -40,12 +40,22 @@ class GroupSpec {
   // it with '.' or '%' and with blanks inside the parentheses.
   GroupSpec& add_component(std::string key, std::string component, std::size_t count,
                            std::function<FreeTarget(std::size_t)> element);
+  // A component that is itself an array with elements 1..elements, in each of
+  // `count` records (count 1 for a plain record written without an index):
+  // KEY(i)%COMP = v1 v2 ... fills the elements of record i from the first,
+  // KEY(i)%COMP(j) = v ... from element j; values never run on into the next
+  // record. `element(i, j)` (both 1-based) returns the target.
+  GroupSpec& add_component_array(std::string key, std::string component, std::size_t count,
+                                 std::size_t elements,
+                                 std::function<FreeTarget(std::size_t, std::size_t)> element);
 
   struct Entry {
     std::string key;        // upper case
     std::string component;  // upper case, empty for plain keys and arrays
     std::size_t count = 0;  // 0 for a scalar
     std::function<FreeTarget(std::size_t)> element;
+    std::size_t elements = 0;  // elements of an array component, 0 otherwise
+    std::function<FreeTarget(std::size_t, std::size_t)> array_element;
   };
   const std::vector<Entry>& entries() const { return entries_; }
 

@@ -160,5 +160,61 @@ TEST(ControlGroup, ForwardSearchNeverGoesBackFromStartDoes) {
   EXPECT_EQ(x3, 3);
 }
 
+// Array components of plain and indexed records: values fill the elements of
+// one record, COMP(j) names one element, and nothing runs into the next record.
+TEST(ControlGroup, ArrayComponentsFillTheirElements) {
+  struct Sites {
+    std::array<float, 3> ref_lat{};
+    std::array<std::array<float, 3>, 2> lon{};
+    std::array<std::array<float, 2>, 2> wd_a{};  // SITE(i)%WD(j)%A, j = 0, 1
+  };
+  auto read = [](const std::string& entries, Sites& s) {
+    GroupSpec spec("G");
+    spec.add_component_array("REF", "LOCATION%LAT", 1, 3, [&s](std::size_t, std::size_t j) {
+      return FreeTarget(&s.ref_lat[j - 1]);
+    });
+    spec.add_component_array("SITE", "location%lon", 2, 3, [&s](std::size_t i, std::size_t j) {
+      return FreeTarget(&s.lon[i - 1][j - 1]);
+    });
+    for (std::size_t j = 0; j <= 1; ++j)
+      spec.add_component("SITE", "WD(" + std::to_string(j) + ")%A", 2,
+                         [&s, j](std::size_t i) { return FreeTarget(&s.wd_a[i - 1][j]); });
+    LineReader file;
+    file.set_text("&G\n" + entries + "\n/\n");
+    return read_control_group(file, spec, GroupSearch::forward);
+  };
+  struct Case {
+    const char* entries;
+    int status;
+    std::array<float, 3> ref_lat;
+    std::array<float, 3> lon2;
+  };
+  const Case cases[] = {
+      {"ref.location.lat = 35.0 41.0 22.5", 0, {35, 41, 22.5f}, {0, 0, 0}},
+      {"REF%Location%Lat(2) = 41", 0, {0, 41, 0}, {0, 0, 0}},
+      {"site(2)%location%lon = 139 45 5.25", 0, {0, 0, 0}, {139, 45, 5.25f}},
+      {"site(2).location.lon(2) = 45, 6", 0, {0, 0, 0}, {0, 45, 6}},
+      {"site(2).location.lon = 2*1", 0, {0, 0, 0}, {1, 1, 0}},
+      {"ref.location.lat = 1 2 3 4", kGroupBadIndex, {0, 0, 0}, {0, 0, 0}},
+      {"site(1)%location%lon(3) = 1 2", kGroupBadIndex, {0, 0, 0}, {0, 0, 0}},
+      {"site(2)%location%lon(4) = 1", kGroupBadIndex, {0, 0, 0}, {0, 0, 0}},
+      {"site(2)%location%lon(0) = 1", kGroupBadIndex, {0, 0, 0}, {0, 0, 0}},
+      {"site(3)%location%lon = 1", kGroupBadIndex, {0, 0, 0}, {0, 0, 0}},
+      {"ref.location.lat = 1 x", kGroupBadValue, {0, 0, 0}, {0, 0, 0}},
+      {"ref.location.lon = 1", kGroupUnknownKey, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Sites s;
+    EXPECT_EQ(read(c.entries, s), c.status) << c.entries;
+    EXPECT_EQ(s.ref_lat, c.ref_lat) << c.entries;
+    EXPECT_EQ(s.lon[1], c.lon2) << c.entries;
+    EXPECT_EQ(s.lon[0], (std::array<float, 3>{})) << c.entries;
+  }
+  Sites s;
+  ASSERT_EQ(read("site(2)%wd(0)%a = 1.5 SITE(1).WD(1).A = 2", s), 0);
+  EXPECT_EQ(s.wd_a[1][0], 1.5f);
+  EXPECT_EQ(s.wd_a[0][1], 2.0f);
+}
+
 }  // namespace
 }  // namespace tg

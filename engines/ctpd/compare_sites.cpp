@@ -1,0 +1,366 @@
+#include "ctpd/compare_sites.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "common/console.h"
+#include "common/error.h"
+#include "common/error_stop.h"
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
+#include "ctpd/compare_groups.h"
+#include "ctpd/compare_tables.h"
+#include "ctpd/ctpd_utils.h"
+#include "ctpd/direction_compare.h"
+#include "ctpd/profile_extraction.h"
+#include "ctpd/site_profile_file.h"
+#include "ctpd/tpd_profile.h"
+#include "timeseries/common/ts_pause.h"
+
+namespace tg::ctpd {
+
+namespace {
+
+constexpr std::string_view kControlFileName = "CompareTPD.tvi";
+constexpr std::string_view kCaseFileName = "talven.tvi";
+constexpr float kAngleTolerance = 0.01f;  // degrees, a case angle off its slot's nominal one
+
+int open_status(const std::string& path) {
+  errno = 0;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fclose(f);
+    return EIO;
+  }
+  return errno != 0 ? errno : ENOENT;
+}
+
+// The program's own path: the running executable, else argument 0 made absolute.
+std::string program_path(const char* arg0) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !exe.empty()) return exe.string();
+  return arg0 && *arg0 ? absolute_path(to_slash(trim(arg0))) : std::string();
+}
+
+struct run_state {
+  std::string work_folder;   // ends in '/'
+  std::string control_file;  // absolute
+  std::string start_folder;
+  std::string output_folder;  // ends in '/'
+  compare_general general;
+  tpd_files files;
+  tcore_sites sites;
+  case_file case_data;
+  std::string case_path;
+  std::string basic;  // the basic folder, ending in '/'
+  std::vector<std::string> tags;
+};
+
+void settle_files(int argc, char** argv, run_state& s) {
+  s.work_folder = with_trailing_slash(current_folder());
+  s.control_file = s.work_folder + std::string(kControlFileName);
+  console_line("default work_folder=[" + s.work_folder + "]");
+  console_line("default ini_file   =[" + s.control_file + "]");
+  if (argc >= 1) {
+    const std::string own = program_path(argv[0]);
+    if (!own.empty()) s.work_folder = with_trailing_slash(folder_of(own));
+  }
+  if (argc >= 2) {
+    const std::string arg = to_slash(trim(argv[1]));
+    if (!arg.empty()) {
+      s.control_file = absolute_path(arg);
+      s.work_folder = with_trailing_slash(folder_of(s.control_file));
+    }
+  }
+  console_line("work_folder=[" + s.work_folder + "]");
+  console_line("ini_file   =[" + s.control_file + "]");
+  if (!folder_exists(s.work_folder))
+    error_stop(kErrorNotFound, 0, "work_folder:[" + s.work_folder + "]");
+  console_line("work folder is exist.");
+  s.start_folder = current_folder();
+  if (!change_folder(find_path(s.work_folder)))
+    error_stop(kErrorNotFound, 0, "work_folder:[" + s.work_folder + "]");
+}
+
+void read_control_file(run_state& s) {
+  const std::string ini = "ini_file:[" + s.control_file + "]";
+  LineReader file;
+  const std::string path = find_path(s.control_file);
+  if (!file.open(path)) error_stop(kErrorNotFound, open_status(path), ini);
+  if (const int st =
+          read_control_group(file, general_group_spec(s.general), GroupSearch::from_start))
+    error_stop(kErrorRead, st, ini);
+  set_pause(s.general.IS_PAUSE);
+  const GroupSpec mode = s.general.COMPARE_DATA_TYPE == 1 ? tcore_sites_group_spec(s.sites)
+                                                          : tpd_files_group_spec(s.files);
+  if (const int st = read_control_group(file, mode, GroupSearch::forward))
+    error_stop(kErrorRead, st, ini);
+
+  // The tables hold 360 directions and 1000 sites.
+  auto in = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+  if (s.general.COMPARE_DATA_TYPE == 1) {
+    if (!in(s.sites.N_SITE, 0, kMaxSites)) error_stop(kErrorRead, 0, ini + " n_site");
+    for (int32_t k = 1; k <= s.sites.N_SITE; ++k) {
+      // A label names the site's result files: it must fit its field and
+      // stay one name.
+      const std::string label = trim(s.sites.PREDICTION_SITE[std::size_t(k - 1)].label);
+      if (!label.empty() && (display_width(label) > kLabelColumns || !is_safe_name_part(label)))
+        error_stop(kErrorRead, 0, ini + fmt::format(" prediction_site({})%label", k));
+    }
+  } else {
+    const tpd_files& f = s.files;
+    if (!in(f.DIR_NUM, 0, kMaxDirections) || f.DIR_REF_NUM > kMaxDirections ||
+        f.DIR_PRED_NUM > kMaxDirections)
+      error_stop(kErrorRead, 0, ini + " dir_num");
+  }
+}
+
+void prepare_output_folder(run_state& s) {
+  const std::string out = trim(s.general.OUTPUT_FOLDER);
+  s.output_folder = s.work_folder;
+  if (out.empty()) return;
+  if (!folder_exists(folder_key(out)))
+    error_stop(kErrorNotFound, 0, "output_folder:[" + s.general.OUTPUT_FOLDER + "]");
+  s.output_folder = find_path(folder_key(out));
+  s.output_folder = with_trailing_slash(s.output_folder);
+  const std::string description = trim(s.general.DESCRIPTION);
+  if (!description.empty()) {
+    // The description names one sub-folder of the output folder.
+    if (!is_safe_name_part(description))
+      error_stop(kErrorCreateFolder, 0, s.output_folder + description);
+    s.output_folder += description + "/";
+    ensure_folder(s.output_folder);
+  }
+}
+
+void check_mode0_counts(const tpd_files& f) {
+  if ((f.DIR_REF_NUM != 1 && f.DIR_REF_NUM < f.DIR_NUM) ||
+      (f.DIR_PRED_NUM != 1 && f.DIR_PRED_NUM < f.DIR_NUM))
+    error_stop(kErrorInternal, 0, "dir_num is invalid.");
+  if (f.DIR_REF_NUM < 1) error_stop(kErrorInternal, 0, "dir_ref_num is invalid.");
+  if (f.DIR_PRED_NUM < 1) error_stop(kErrorInternal, 0, "dir_pred_num is invalid.");
+}
+
+char flag_text(bool b) { return b ? 'T' : 'F'; }
+
+// Finds the profile files of `sites` for every direction and extracts those
+// of the directions where one is missing.
+void find_or_extract(run_state& s, std::span<site_spec> sites, const location_spec& centre) {
+  const std::vector<bool> found = find_tpd_files(s.basic, "", sites, s.tags);
+  for (std::size_t i = 0; i < s.tags.size(); ++i)
+    console_line(s.tags[i] + " " + flag_text(found[i]));
+  for (std::size_t i = 0; i < s.tags.size(); ++i) {
+    if (!found[i])
+      extract_site_profiles(s.basic, "", sites, s.case_data.WIND_DIRECTION_ANGLE[i], centre);
+  }
+}
+
+std::vector<std::string> site_files(const run_state& s, const location_spec& location) {
+  std::vector<std::string> out(s.tags.size());
+  for (std::size_t i = 0; i < s.tags.size(); ++i)
+    out[i] = solver_folder_text(s.basic) + tpd_file_name(s.tags[i], location);
+  return out;
+}
+
+// Mode 1: the case file, the direction tags, and every profile file found or
+// extracted; the reference files returned.
+std::vector<std::string> prepare_basic_sites(run_state& s) {
+  s.basic = folder_key(s.sites.BASIC_FOLDER);
+  s.case_path = s.basic + std::string(kCaseFileName);
+  {
+    LineReader file;
+    const std::string path = find_path(s.case_path);
+    if (!file.open(path)) error_stop(kErrorNotFound, open_status(path), s.case_path);
+    if (const int st =
+            read_control_group(file, case_file_group_spec(s.case_data), GroupSearch::from_start))
+      error_stop(kErrorRead, st, s.case_path);
+  }
+  // Slot i is compared at 360 / N (i - 1): the case's angles must be those.
+  const int32_t n = s.case_data.N_WIND_DIRECTION;
+  if (n < 1 || n > kMaxDirections) error_stop(kErrorRead, 0, s.case_path + " n_wind_direction");
+  for (int32_t i = 0; i < n; ++i) {
+    const float nominal = 360.0f / float(n) * float(i);
+    if (!(std::fabs(s.case_data.WIND_DIRECTION_ANGLE[std::size_t(i)] - nominal) <= kAngleTolerance))
+      error_stop(kErrorRead, 0, s.case_path + fmt::format(" wind_direction_angle({})", i + 1));
+  }
+  s.files.DIR_NUM = s.files.DIR_REF_NUM = s.files.DIR_PRED_NUM = n;
+
+  std::vector<site_spec> reference{s.sites.REFERENCE_SITE};
+  location_spec centre;
+  centre.lon = s.case_data.CENT_LON;
+  centre.lat = s.case_data.CENT_LAT;
+  dms_to_minutes(centre.mlon, centre.lon);
+  dms_to_minutes(centre.mlat, centre.lat);
+  s.tags.resize(std::size_t(n));
+  for (int32_t i = 0; i < n; ++i)
+    s.tags[std::size_t(i)] = direction_tag(s.case_data.WIND_DIRECTION_ANGLE[std::size_t(i)]);
+
+  console_line("reference tpd ------------------------");
+  find_or_extract(s, reference, centre);
+  console_line("prediction tpd ------------------------");
+  find_or_extract(
+      s, std::span<site_spec>(s.sites.PREDICTION_SITE.data(), std::size_t(s.sites.N_SITE)), centre);
+  return site_files(s, reference[0].location);
+}
+
+// Tests that files 1..given exist and fills the slots above with file 1.
+void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
+                   std::string_view what) {
+  files.resize(std::size_t(std::max(given, n)));
+  for (int32_t i = 1; i <= given; ++i) {
+    const std::string& f = files[std::size_t(i - 1)];
+    console(FreeLine() << std::string(what) + "(" << i << ")=" << f);
+    if (!file_exists(f)) error_stop(kErrorNotFound, 0, std::string(what) + "(*):" + f);
+  }
+  for (int32_t i = given + 1; i <= n; ++i) files[std::size_t(i - 1)] = files[0];
+  files.resize(std::size_t(n));
+}
+
+// Loads the profiles of slots 1..n and computes their direction quantities.
+std::vector<direction_result> load_results(const std::vector<std::string>& files,
+                                           std::span<const float> nominal,
+                                           const quantity_settings& q, int32_t file_count,
+                                           std::string_view what) {
+  const std::size_t n = nominal.size();
+  std::vector<direction_result> results(n);
+  tpd_profile profile;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& file = files[i];
+    console(FreeLine() << "LOAD " + std::string(what) + "(" << int32_t(i + 1) << ")=" << file);
+    profile = tpd_profile{};
+    profile.direction = nominal[i];
+    if (const int32_t st = read_tpd_profile(file, profile))
+      error_stop(kErrorInternal, st, "It failed in reading the \"tpd\" file. " + file);
+    console(FreeLine() << "[" << nominal[i] << "] size(" << int32_t(i + 1) << ")=" << profile.levels
+                       << profile.columns);
+    // Columns the profile does not have, and a height it does not reach,
+    // would compare zeros.
+    for (const int32_t c : {q.col_z, q.col_u, q.col_v, q.col_k}) {
+      if (c < 1 || c > profile.columns)
+        error_stop(kErrorRead, 0, file + fmt::format(" column {}", c));
+    }
+    if (!profile_covers_height(profile, q.height, q.col_z))
+      error_stop(kErrorRead, 0, file + fmt::format(" height {}", q.height));
+    direction_quantities(profile, q, results[i]);
+  }
+  spread_single_file_deviation(results, file_count, nominal);
+  return results;
+}
+
+void write_table(int32_t status, const std::string& path) {
+  if (status == kTableOpenFailed) error_stop(kErrorNotFound, 0, path);
+  if (status != 0) error_stop(kErrorInternal, 0, path);
+}
+
+void run(int argc, char** argv) {
+  ts::init_pause_flag();
+  run_state s;
+  settle_files(argc, argv, s);
+  read_control_file(s);
+  prepare_output_folder(s);
+  const compare_general& g = s.general;
+  const bool basic_sites = g.COMPARE_DATA_TYPE == 1;
+
+  std::vector<std::string> ref_files;
+  if (basic_sites) {
+    ref_files = prepare_basic_sites(s);
+  } else {
+    check_mode0_counts(s.files);
+    for (int32_t i = 0; i < kMaxDirections; ++i) {
+      s.files.TPD_REF_FILE[std::size_t(i)] = to_slash(trim(s.files.TPD_REF_FILE[std::size_t(i)]));
+      s.files.TPD_PRED_FILE[std::size_t(i)] = to_slash(trim(s.files.TPD_PRED_FILE[std::size_t(i)]));
+    }
+    ref_files = s.files.TPD_REF_FILE;
+  }
+  const tpd_files& f = s.files;
+  const int32_t n = f.DIR_NUM;
+  require_files(ref_files, f.DIR_REF_NUM, n, "tpd_ref_file ");
+
+  std::vector<float> nominal(static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i) nominal[std::size_t(i)] = 360.0f / float(n) * float(i);
+
+  quantity_settings ref_q{
+      g.EXTRACT_HEIGHT_REF, g.IS_DF_REF,      g.COL_Z_AGL, g.COL_U, g.COL_V, g.COL_K, g.I_B,
+      g.OBSERVATION_TIME,   g.EVALUATION_TIME};
+  quantity_settings pred_q = ref_q;
+  pred_q.height = g.EXTRACT_HEIGHT_PRED;
+  pred_q.take_deflection = g.IS_DF_PRED;
+
+  const std::string out = s.output_folder;
+  const std::string ref_table = out + trim(g.EXTRACT_REF_FILE_HEADER) + "_reference.dat";
+
+  // The reference side is the same for every site: loaded, paired once.
+  const std::vector<direction_result> reference =
+      load_results(ref_files, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ");
+  const std::vector<direction_comparison> pickups = find_pickups(reference, nominal);
+
+  const int32_t sites = basic_sites ? s.sites.N_SITE : 1;
+  for (int32_t k = 1; k <= sites; ++k) {
+    std::vector<std::string> pred_files;
+    std::string tag;
+    if (basic_sites) {
+      const site_spec& site = s.sites.PREDICTION_SITE[std::size_t(k - 1)];
+      pred_files = site_files(s, site.location);
+      const std::string label = trim(site.label);
+      tag = label.empty() ? fmt::format("_site{:04d}", k) : "_" + label;
+    } else {
+      pred_files = f.TPD_PRED_FILE;
+    }
+    require_files(pred_files, f.DIR_PRED_NUM, n, "tpd_pred_file");
+    const std::vector<direction_result> prediction =
+        load_results(pred_files, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file");
+
+    if (k == 1) write_table(write_profile_table(ref_table, reference), ref_table);
+    const std::string pred_table = out + trim(g.EXTRACT_PRED_FILE_HEADER) + tag + "_prediction.dat";
+    write_table(write_profile_table(pred_table, prediction), pred_table);
+
+    std::vector<direction_comparison> comparisons = pickups;
+    interpolate_predictions(comparisons, prediction, nominal, pred_q);
+    const std::string progress = out + trim(g.PROGRESS_FILE_HEADER) + tag + "_progress.dat";
+    write_table(write_progress_table(progress, comparisons), progress);
+    select_pickups(comparisons, g.JUDGE_FLAG);
+    for (const direction_comparison& dc : comparisons) {
+      // The line stays in the table (its row is the direction's slot); the
+      // engineer is told that it holds no ratio.
+      const std::string where = fmt::format("site{} direction {:.2f}",
+                                            tag.empty() ? "" : " " + tag.substr(1), dc.direction);
+      if (dc.rows.empty()) {
+        console_line("warning: " + where + ": no pair of reference directions encloses it");
+      } else if (dc.selected[1] == 0) {
+        console_line("warning: " + where + ": reference wind speed 0");
+      }
+    }
+    const std::string result = out + trim(g.OUTPUT_FILE_HEADER) + tag + "_result.csv";
+    write_table(write_result_csv(result, comparisons), result);
+  }
+
+  change_folder(s.start_folder);
+  console_line("Congratulations, for the comparison succeeded !! (Really?\?)");
+  wait_for_enter_if_paused();
+}
+
+}  // namespace
+
+int compare_sites_main(int argc, char** argv) {
+  try {
+    run(argc, argv);
+    return 0;
+  } catch (const Error& e) {
+    return report_error(e);
+  } catch (const std::bad_alloc&) {
+    return report_error(Error::stop(kErrorAllocation, 0, {}));
+  } catch (const std::exception& e) {
+    return report_error(Error::fatal({(FreeLine() << "error!!" << e.what()).str()}));
+  }
+}
+
+}  // namespace tg::ctpd

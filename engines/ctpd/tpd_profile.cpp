@@ -1,0 +1,89 @@
+#include "ctpd/tpd_profile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "common/free_format.h"
+#include "common/paths.h"
+#include "common/text.h"
+#include "timeseries/common/ts_csv_gumbel.h"
+
+namespace tg::ctpd {
+
+namespace {
+
+constexpr std::size_t kHeaderWidth = 1000;
+constexpr std::size_t kLineWidth = 10000;
+
+int32_t open_status(const std::string& path) {
+  errno = 0;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fclose(f);
+    return EIO;
+  }
+  return errno != 0 ? errno : ENOENT;
+}
+
+}  // namespace
+
+int32_t read_tpd_profile(const std::string& path, tpd_profile& profile) {
+  LineReader file;
+  const std::string found = find_path(path);
+  if (!file.open(found)) return open_status(found);
+  FreeReader reader(file);
+
+  int32_t n = 0;
+  if (const int st = reader.read(n); st != 0) return st;
+  std::string line;
+  if (!file.next(line)) return kReadEnd;
+  if (line.size() > kLineWidth) line.resize(kLineWidth);
+  const int32_t c = ts::count_fields(line, " ");
+  const std::size_t first = line.find_first_not_of(" \t");
+  std::string header = first == std::string::npos ? std::string() : line.substr(first);
+  if (header.size() > kHeaderWidth) header.resize(kHeaderWidth);
+  profile.header = trim_right(header);
+
+  profile.levels = n < 1 ? 0 : n;
+  profile.columns = c;
+  profile.data.assign(std::size_t(profile.levels) * std::size_t(c), 0.0f);
+  for (int32_t k = 0; k < profile.levels && c > 0; ++k) {
+    const std::span<float> row(profile.data.data() + std::size_t(k) * std::size_t(c),
+                               std::size_t(c));
+    if (const int st = reader.read_array(row); st != 0) return st;
+  }
+  return 0;
+}
+
+bool profile_covers_height(const tpd_profile& profile, float height, int32_t z_column) {
+  if (z_column < 1 || z_column > profile.columns) return false;
+  for (int32_t i = 2; i <= profile.levels; ++i) {
+    if (profile.at(i - 1, z_column) <= height && height <= profile.at(i, z_column)) return true;
+  }
+  return false;
+}
+
+int32_t interp_profile_at_height(const tpd_profile& profile, float height, int32_t z_column,
+                                 direction_result& result) {
+  if (z_column >= 1 && z_column <= profile.columns) {
+    for (int32_t i = 2; i <= profile.levels; ++i) {
+      const float a = profile.at(i - 1, z_column);
+      const float c = profile.at(i, z_column);
+      if (a <= height && height <= c) {
+        // Equal heights: the lower level, rather than a division by zero.
+        const float w = c != a ? (height - a) / (c - a) : 0.0f;
+        const int32_t n = std::min<int32_t>(int32_t(result.values.size()), profile.columns);
+        for (int32_t j = 1; j <= n; ++j) {
+          const float lo = profile.at(i - 1, j);
+          result.values[std::size_t(j - 1)] = lo + w * (profile.at(i, j) - lo);
+        }
+        break;
+      }
+    }
+  }
+  result.direction = profile.direction;
+  result.header = profile.header;
+  return 0;
+}
+
+}  // namespace tg::ctpd

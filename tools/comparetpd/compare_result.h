@@ -1,0 +1,63 @@
+// The comparison engine's per-site result table (extract_<label>_result.csv)
+// and the speed-up ratio file the tool makes of it (<label>_Ratio.txt), which
+// the site wind engine reads as a design site's ratio file of type 0.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/core_error.h"
+#include "gui/foundation/core/design_wind_speed_result.h"
+
+namespace tg::comparetpd {
+
+// The heading line of the tool's ratio files.
+inline constexpr std::string_view kRatioFileHeading = "n   dir      WSRatio  DAngle   EtS      GF";
+
+// The most direction rows a result table holds (the engine's limit).
+inline constexpr int kMaxResultRows = 360;
+
+// The number of directions a usable result table has: the ratio file must
+// give the site wind engine its 16 rows.
+inline constexpr int kRatioDirections = 16;
+
+// "<resultFolder>extract_<label>_result.csv" and "<resultFolder><label>_Ratio.txt".
+std::string CompareResultFileName(std::string_view resultFolder, std::string_view label);
+std::string RatioFileName(std::string_view resultFolder, std::string_view label);
+
+// Reads a result table into `table`: line 1 gives the row count N (0 when
+// missing or negative), line 2 is a heading, and each of the next N non-blank
+// lines, split at commas (empty fields dropped), sets WINDDIR from field 2,
+// Etv (speed-up ratio) from field 4 and yaw (deflection, degrees) from field 5
+// as the text-to-number conversion reads them (0 for a field that is no
+// number). Rows the file does not hold, and fields a line lacks, keep the
+// missing value -99999.99. False when the file cannot be opened (code 1), or
+// when N is above kMaxResultRows (code 2, nothing allocated).
+bool ReadCompareResult(gui::DesignWindSpeedResult& table, const std::string& path,
+                       gui::ErrorSlot error = nullptr);
+
+// Why the result table at `path` cannot give a ratio file that the site wind
+// engine reads; empty when it can. Usable means: N is kRatioDirections, every
+// row is there, and fields 2, 4 and 5 of each are finite numbers with a speed-up
+// ratio above 0.
+std::string CompareResultProblem(const std::string& path);
+
+// The ratio file: kRatioFileHeading, then for N rows N + 1 lines
+// "%3d %8.4f %8.4f %8.4f %8.4f %8.4f" (number, direction i * 360 / N, Etv,
+// yaw, Ets, gust factor 1.995), the last line repeating row 0 at 360 degrees.
+// False when the file cannot be written.
+bool WriteRatioFile(const std::string& path, const gui::DesignWindSpeedResult& table);
+
+// Reads a ratio file into 17 rows preset to 0, 22.5, ..., 360 degrees (see
+// ReadSpeedUpRatioFile). False when it cannot be opened; the preset rows stay.
+bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path);
+
+// LoadSiteViewData: the site view's per-direction table for one site of the
+// comparison (ratio file type 0): the site's own rows when it carries any,
+// else ReadRatioFile of `path` (the 17 preset rows when it cannot be read).
+// Always true.
+bool LoadSiteViewData(gui::DesignWindSpeedResult& table, const std::string& path,
+                      const gui::DesignSite& site);
+
+}  // namespace tg::comparetpd

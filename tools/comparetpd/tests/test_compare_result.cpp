@@ -1,0 +1,165 @@
+// The engine's result table, the usability check and the ratio file.
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "common/testkit/testkit.h"
+#include "tools/comparetpd/compare_result.h"
+
+namespace tg::comparetpd {
+namespace {
+
+using gui::DesignWindSpeedResult;
+using gui::kMissingValue;
+using tg::testing::read_file;
+using tg::testing::TempDir;
+using tg::testing::write_file;
+
+constexpr const char* kHeader =
+    "id,winddirection,windspeed,windspeed_ratio,winddirection_def_angle,gust_coef,"
+    "winddirection(pickup),\n";
+
+// A result table as the engine lays it out (count in 10 columns, I3 and
+// F10.5 fields each followed by a comma): direction p has the ratio
+// 1 + p / 100 and the deflection p - 8 degrees.
+std::string ResultTable(int count, int rows) {
+  std::string text = fmt::format("{:10d}\n", count) + kHeader;
+  for (int p = 1; p <= rows; ++p)
+    text += fmt::format("{:3d},{:10.5f},{:10.5f},{:10.5f},{:10.5f},{:10.5f},{:10.5f},\n", p,
+                        22.5 * (p - 1), 30.0, 1.0 + p / 100.0, p - 8.0, 1.5, 22.5 * (p - 1));
+  return text;
+}
+
+TEST(CompareResult, SixteenDirectionsGiveSeventeenRatioLines) {
+  TempDir dir;
+  write_file(dir / "r.csv", ResultTable(16, 16));
+  DesignWindSpeedResult table;
+  ASSERT_TRUE(ReadCompareResult(table, dir / "r.csv"));
+  ASSERT_EQ(table.rows.size(), 16u);
+  EXPECT_EQ(table.rows[15].WINDDIR, 337.5);
+  EXPECT_EQ(table.rows[15].Etv, 1.16);
+  EXPECT_EQ(table.rows[15].yaw, 8.0);
+  EXPECT_EQ(CompareResultProblem(dir / "r.csv"), "");
+
+  ASSERT_TRUE(WriteRatioFile(dir / "A_Ratio.txt", table));
+  const std::string text = read_file(dir / "A_Ratio.txt");
+  // Typed by hand from "%3d %8.4f %8.4f %8.4f %8.4f %8.4f": EtS is never
+  // filled, so -99999.99 widens its field; the last line repeats the first.
+  EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
+            "n   dir      WSRatio  DAngle   EtS      GF\n"
+            "  1   0.0000   1.0100  -7.0000 -99999.9900   1.9950\n");
+  EXPECT_NE(text.find("\n  2  22.5000   1.0200  -6.0000 -99999.9900   1.9950\n"),
+            std::string::npos);
+  EXPECT_TRUE(text.ends_with("\n 17 360.0000   1.0100  -7.0000 -99999.9900   1.9950\n"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
+}
+
+TEST(CompareResult, ShortAndEmptyTables) {
+  TempDir dir;
+  struct Case {
+    std::string name;
+    std::string text;
+    std::size_t rows;
+    double etv0, yaw0;  // of row 0
+  };
+  const Case cases[] = {
+      // A data line with three fields keeps the ratio and deflection missing.
+      {"three fields", "1\n" + std::string(kHeader) + "  1,  45.00000,  30.00000,\n", 1,
+       kMissingValue, kMissingValue},
+      {"no line 1", "", 0, 0, 0},
+      {"count 0", "0\n" + std::string(kHeader), 0, 0, 0},
+      // Rows the file lacks stay at their defaults.
+      {"rows missing", "2\n" + std::string(kHeader), 2, kMissingValue, kMissingValue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir / "r.csv", c.text);
+    DesignWindSpeedResult table;
+    ASSERT_TRUE(ReadCompareResult(table, dir / "r.csv"));
+    ASSERT_EQ(table.rows.size(), c.rows);
+    ASSERT_TRUE(WriteRatioFile(dir / "x_Ratio.txt", table));
+    const std::string ratio = read_file(dir / "x_Ratio.txt");
+    if (c.rows == 0) {
+      EXPECT_EQ(ratio, "n   dir      WSRatio  DAngle   EtS      GF\n");
+      continue;
+    }
+    EXPECT_EQ(table.rows[0].Etv, c.etv0);
+    EXPECT_EQ(table.rows[0].yaw, c.yaw0);
+    EXPECT_NE(ratio.find("\n  1   0.0000 -99999.9900 -99999.9900 -99999.9900   1.9950\n"),
+              std::string::npos);
+  }
+
+  DesignWindSpeedResult table;
+  EXPECT_FALSE(ReadCompareResult(table, dir / "absent.csv"));
+  // A count beyond the engine's 360 directions allocates nothing.
+  write_file(dir / "r.csv", "100000000\n");
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(ReadCompareResult(table, dir / "r.csv", &error));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code(), tg::kErrorRead);
+  EXPECT_TRUE(table.rows.empty());
+}
+
+TEST(CompareResult, UnusableTablesAreNamed) {
+  TempDir dir;
+  std::string base = ResultTable(16, 16);
+  auto withRow3 = [&](const std::string& row) {
+    std::string text = base;
+    const std::size_t at = text.find("\n  3,") + 1;
+    return text.replace(at, text.find('\n', at) - at, row);
+  };
+  struct Case {
+    std::string text;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {ResultTable(15, 15), "the result file holds 15 directions, not 16"},
+      {ResultTable(16, 15), "direction 16 is missing from the result file"},
+      {withRow3("  3,  45.00000,  30.00000,"),
+       "direction 3 of the result file has no valid direction, ratio and deflection"},
+      {withRow3("  3,  45.00000,  30.00000,       nan,   1.00000,"),
+       "direction 3 of the result file has no valid direction, ratio and deflection"},
+      {withRow3("  3,  45.00000,  30.00000,   1.0x000,   1.00000,"),
+       "direction 3 of the result file has no valid direction, ratio and deflection"},
+      {withRow3("  3,  45.00000,  30.00000,   0.00000,   1.00000,"),
+       "the speed-up ratio of direction 3 is not above 0"},
+      {"400\n", "the result file holds more than 360 directions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    write_file(dir / "r.csv", c.text);
+    EXPECT_EQ(CompareResultProblem(dir / "r.csv"), c.problem);
+  }
+  EXPECT_EQ(CompareResultProblem(dir / "absent.csv"), "the result file cannot be read");
+}
+
+TEST(CompareResult, RatioFileWithTenLinesKeepsPresetRows) {
+  TempDir dir;
+  std::string text = "n   dir      WSRatio  DAngle   EtS      GF\n";
+  for (int i = 0; i < 10; ++i)
+    text += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 22.5 * i, 1.5,
+                        2.0, kMissingValue, 1.995);
+  write_file(dir / "s_Ratio.txt", text);
+  DesignWindSpeedResult table;
+  ASSERT_TRUE(ReadRatioFile(table, dir / "s_Ratio.txt"));
+  ASSERT_EQ(table.rows.size(), 17u);
+  EXPECT_EQ(table.rows[9].Etv, 1.5);
+  EXPECT_EQ(table.rows[10].WINDDIR, 225.0);  // 10 x 22.5
+  EXPECT_EQ(table.rows[16].WINDDIR, 360.0);
+  EXPECT_EQ(table.rows[16].Etv, kMissingValue);
+  EXPECT_FALSE(ReadRatioFile(table, dir / "absent.txt"));
+  EXPECT_EQ(table.rows.size(), 17u);
+
+  // The site view: the site's own rows win; else the file, found whatever
+  // the case of its name.
+  gui::DesignSite site;
+  ASSERT_TRUE(LoadSiteViewData(table, dir / "S_RATIO.TXT", site));
+  EXPECT_EQ(table.rows[9].Etv, 1.5);
+  site.DesignWs.rows.resize(3);
+  ASSERT_TRUE(LoadSiteViewData(table, dir / "s_Ratio.txt", site));
+  EXPECT_EQ(table.rows.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tg::comparetpd
