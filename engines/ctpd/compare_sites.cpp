@@ -219,7 +219,7 @@ void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
   for (int32_t i = 1; i <= given; ++i) {
     const std::string& f = files[std::size_t(i - 1)];
     console(FreeLine() << std::string(what) + "(" << i << ")=" << f);
-    if (!file_exists(f)) error_stop(kErrorNotFound, 0, std::string(what) + "(*):" + f);
+    if (!file_exists(f)) error_stop(kErrorNotFound, 0, trim(what) + "(*):" + f);
   }
   for (int32_t i = given + 1; i <= n; ++i) files[std::size_t(i - 1)] = files[0];
   files.resize(std::size_t(n));
