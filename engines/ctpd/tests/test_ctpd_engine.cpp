@@ -15,6 +15,7 @@
 #include "common/testkit/testkit.h"
 #include "ctpd/ctpd_utils.h"
 #include "ctpd/site_profile_file.h"
+#include "ctpd/testkit/solver_fixture.h"
 #include "timeseries/tsremap/series_correction.h"
 
 namespace tg::ctpd {
@@ -331,6 +332,31 @@ TEST(CtpdEngine, ErrorStops) {
     EXPECT_THAT(run.output, ::testing::ContainsRegex(c.text)) << c.what;
     EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("Congratulations"))) << c.what;
   }
+}
+
+TEST(CtpdEngine, MissingProfilesAreExtractedOnceARerunFindsThemAll) {
+  TempDir dir;
+  write_basic_case(dir);
+  for (const auto& e : std::filesystem::directory_iterator(dir / "basic"))
+    if (e.path().extension() == ".tpd") std::filesystem::remove(e.path());
+  const testkit::solver_fixture mesh = testkit::uniform_fixture(10, 10, 14, 5000, 5000);
+  for (const char* tag : {"000_0", "090_0", "180_0", "270_0"})
+    testkit::write_solver_folder(dir / "basic/", tag, mesh);
+
+  const auto first = run_ctpd(dir);
+  ASSERT_EQ(first.exit_code, 0) << first.output;
+  EXPECT_THAT(first.output, ::testing::HasSubstr("000_0 F"));
+  const std::string result = read_file(dir / "extract_A1_result.csv");
+  const auto again = run_ctpd(dir);
+  ASSERT_EQ(again.exit_code, 0) << again.output;
+  for (const char* tag : {"000_0", "090_0", "180_0", "270_0"}) {
+    // Once for the reference list, once for the prediction sites.
+    const std::string found = std::string(tag) + " T\n";
+    const std::size_t at = again.output.find(found);
+    ASSERT_NE(at, std::string::npos) << tag;
+    EXPECT_NE(again.output.find(found, at + 1), std::string::npos) << tag;
+  }
+  EXPECT_EQ(read_file(dir / "extract_A1_result.csv"), result);
 }
 
 TEST(CtpdEngine, DirectionsWithoutARatioKeepTheirLineAndWarn) {
