@@ -176,6 +176,8 @@ std::vector<std::string> site_files(const run_state& s, const location_spec& loc
 std::vector<std::string> prepare_basic_sites(run_state& s) {
   s.basic = folder_key(s.sites.BASIC_FOLDER);
   s.case_path = s.basic + std::string(kCaseFileName);
+  // Without a basic folder there is no case file (not one in the work folder).
+  if (s.basic.empty()) error_stop(kErrorNotFound, ENOENT, "basic_folder:[]");
   {
     LineReader file;
     const std::string path = find_path(s.case_path);

@@ -90,6 +90,14 @@ void write_basic_case(const TempDir& dir, bool deflection = true) {
   write_file(dir / "CompareTPD.tvi", control);
 }
 
+void replace_in(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = read_file(path);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  write_file(path, text);
+}
+
 tg::testing::RunResult run_ctpd(const TempDir& dir, const std::string& control = "CompareTPD.tvi") {
   return run_program(tg::testing::engine_path("CTPD"), {control}, dir.path());
 }
@@ -162,6 +170,33 @@ TEST(CtpdEngine, BasicSitesMatchAnIndependentCalculation) {
   }
 }
 
+TEST(CtpdEngine, OutputNamesAndFolders) {
+  struct Case {
+    const char* description;
+    const char* output_folder;
+    const char* result;  // the unlabelled second site's result table
+  };
+  const Case cases[] = {
+      {"", ".\\", "extract_site0002_result.csv"},
+      {"run1", ".\\", "run1/extract_site0002_result.csv"},
+      {"run1", "", "extract_site0002_result.csv"},  // no output folder: no sub-folder
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_basic_case(dir);
+    replace_in(dir / "CompareTPD.tvi", "'site2'", "''");
+    replace_in(dir / "CompareTPD.tvi", "Description = ''",
+               std::string("Description = '") + c.description + "'");
+    replace_in(dir / "CompareTPD.tvi", "output_folder = '.\\'",
+               std::string("output_folder = '") + c.output_folder + "'");
+    const auto run = run_ctpd(dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(tg::testing::exists(dir / c.result)) << c.description << c.output_folder;
+    EXPECT_EQ(tg::testing::exists(dir / "run1"),
+              std::string(c.output_folder) == ".\\" && *c.description);
+  }
+}
+
 // Mode 0 control text: one reference file for every slot.
 std::string mode0_control(const std::string& general_extra = {},
                           const std::string& files_extra = {}) {
@@ -206,14 +241,6 @@ TEST(CtpdEngine, WithoutAnArgumentTheProgramFolderIsTheWorkFolder) {
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(tg::testing::exists(dir / "prog/extract_result.csv"));
   EXPECT_FALSE(tg::testing::exists(dir / "run/extract_result.csv"));
-}
-
-void replace_in(const std::string& path, const std::string& from, const std::string& to) {
-  std::string text = read_file(path);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-  write_file(path, text);
 }
 
 TEST(CtpdEngine, ErrorStops) {
@@ -286,6 +313,9 @@ TEST(CtpdEngine, ErrorStops) {
          std::filesystem::create_symlink("/dev/full", d / "extract_result.csv");
        },
        255, "extract_result.csv"},
+      {"no basic folder", true,
+       [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "'basic\\'", "''"); }, 1,
+       "basic_folder:\\[\\]"},
       {"case file missing", true,
        [](const TempDir& d) { std::filesystem::remove(d / "basic/talven.tvi"); }, 1, "talven.tvi"},
       {"case group unreadable", true,
