@@ -176,6 +176,8 @@ std::vector<std::string> site_files(const run_state& s, const location_spec& loc
 std::vector<std::string> prepare_basic_sites(run_state& s) {
   s.basic = folder_key(s.sites.BASIC_FOLDER);
   s.case_path = s.basic + std::string(kCaseFileName);
+  // Without a basic folder there is no case file (not one in the work folder).
+  if (s.basic.empty()) error_stop(kErrorNotFound, ENOENT, "basic_folder:[]");
   {
     LineReader file;
     const std::string path = find_path(s.case_path);
@@ -219,7 +221,7 @@ void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
   for (int32_t i = 1; i <= given; ++i) {
     const std::string& f = files[std::size_t(i - 1)];
     console(FreeLine() << std::string(what) + "(" << i << ")=" << f);
-    if (!file_exists(f)) error_stop(kErrorNotFound, 0, std::string(what) + "(*):" + f);
+    if (!file_exists(f)) error_stop(kErrorNotFound, 0, trim(what) + "(*):" + f);
   }
   for (int32_t i = given + 1; i <= n; ++i) files[std::size_t(i - 1)] = files[0];
   files.resize(std::size_t(n));

@@ -1,0 +1,422 @@
+// The comparison engine run as a child process (standard input /dev/null):
+// the control file as the comparison tool writes it on a basic folder whose
+// profiles have known speed-ups and deflections, mode 0 with one reference
+// file, the start without an argument, and the error stops.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/testkit/testkit.h"
+#include "ctpd/ctpd_utils.h"
+#include "ctpd/site_profile_file.h"
+#include "ctpd/testkit/solver_fixture.h"
+#include "timeseries/tsremap/series_correction.h"
+
+namespace tg::ctpd {
+namespace {
+
+using tg::testing::read_file;
+using tg::testing::run_program;
+using tg::testing::source_path;
+using tg::testing::TempDir;
+using tg::testing::write_file;
+
+constexpr int N = 4;
+constexpr double kDeg = std::numbers::pi / 180.0;
+const dms kRefLat{35, 41, 22.5f}, kRefLon{139, 45, 5.25f};
+const dms kA1Lat{35, 42, 0}, kA1Lon{139, 46, 30.5f};
+const dms kS2Lat{35, 40, 10}, kS2Lon{139, 44, 0};
+
+// A site's flow per slot: speed-up r against the reference speed 10,
+// inflow angle theta (degrees) and turbulent kinetic energy k, the same at
+// every level.
+struct site_flow {
+  std::array<double, N> r, theta, k;
+};
+const site_flow kReference{{1, 1, 1, 1}, {9, 9, 9, 9}, {0.4, 0.4, 0.4, 0.4}};
+const site_flow kSiteA{{1.2, 0.8, 1.05, 0.95}, {5, -8, 12, 0}, {0.5, 0.6, 0.7, 0.8}};
+const site_flow kSite2{{0.9, 1.1, 1.3, 1.0}, {0, 0, -3, 4}, {0.3, 0.3, 0.9, 0.2}};
+
+std::string profile_text(const site_flow& f, int slot) {
+  site_profile p;
+  p.resize(3);
+  for (std::size_t l = 0; l < 3; ++l) {
+    p.z_agl[l] = float(10 * l);
+    p.z_asl[l] = float(50 + 10 * l);
+    p.u[l] = float(10 * f.r[slot] * std::cos(f.theta[slot] * kDeg));
+    p.v[l] = float(10 * f.r[slot] * std::sin(f.theta[slot] * kDeg));
+    p.tke[l] = float(f.k[slot]);
+  }
+  return format_site_profile(p);
+}
+
+location_spec at(const dms& lat, const dms& lon) {
+  location_spec l;
+  l.lat = lat;
+  l.lon = lon;
+  return l;
+}
+
+const char* const kCaseFile =
+    "&NML_CASEFILE\n PROJECT_NAME = 'test'\n CENT_LON = 139 45 0\n CENT_LAT = 35 41 0\n"
+    " N_WIND_DIRECTION = 4\n WIND_DIRECTION_ANGLE = 0.0, 90.0, 180.0, 270.0\n/\n";
+
+// The basic folder with every profile present, and the control file as the
+// tool writes it.
+void write_basic_case(const TempDir& dir, bool deflection = true) {
+  write_file(dir / "basic/talven.tvi", kCaseFile);
+  const char* const tags[N] = {"000_0", "090_0", "180_0", "270_0"};
+  for (int i = 0; i < N; ++i) {
+    write_file(dir / ("basic/" + tpd_file_name(tags[i], at(kRefLat, kRefLon))),
+               profile_text(kReference, i));
+    write_file(dir / ("basic/" + tpd_file_name(tags[i], at(kA1Lat, kA1Lon))),
+               profile_text(kSiteA, i));
+    write_file(dir / ("basic/" + tpd_file_name(tags[i], at(kS2Lat, kS2Lon))),
+               profile_text(kSite2, i));
+  }
+  std::string control = read_file(source_path("engines/ctpd/testdata/CompareTPD.tvi"));
+  if (!deflection) {
+    for (const char* key : {"is_df_ref = ", "is_df_pred = "}) {
+      const std::size_t at = control.find(std::string(key) + ".true.");
+      control.replace(at + std::string(key).size(), 6, ".false.");
+    }
+  }
+  write_file(dir / "CompareTPD.tvi", control);
+}
+
+void replace_in(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = read_file(path);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  write_file(path, text);
+}
+
+tg::testing::RunResult run_ctpd(const TempDir& dir, const std::string& control = "CompareTPD.tvi") {
+  return run_program(tg::testing::engine_path("CTPD"), {control}, dir.path());
+}
+
+double fold(double d) {
+  d = std::fmod(d, 360.0);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+// The result rows computed independently, in double: every reference slot
+// blows at speed 10 from its nominal direction less phi (phi 0 without
+// deflection), so nominal direction p lies in the pair (p, p + 1) at weight
+// h = phi / 90.
+struct expected_row {
+  double direction, ratio, change, gust;
+};
+std::vector<expected_row> expected(const site_flow& f, bool deflection) {
+  const double phi = deflection ? kReference.theta[0] : 0;
+  const double h = phi / 90.0;
+  std::vector<expected_row> out;
+  for (int p = 0; p < N; ++p) {
+    const int q = (p + 1) % N;
+    const double nominal = 90.0 * p;
+    const double ratio = deflection ? f.r[p] + h * (f.r[q] - f.r[p]) : f.r[p];
+    const double d1 = deflection ? nominal - f.theta[p] : nominal;
+    const double d2 = deflection ? 90.0 * q - f.theta[q] : 90.0 * q;
+    const double predicted = d1 + fold(d2 - d1) * h;
+    const double u1 = 10 * f.r[p] * std::cos(f.theta[p] * kDeg);
+    const double u2 = 10 * f.r[q] * std::cos(f.theta[q] * kDeg);
+    const double um = u1 + h * (u2 - u1), km = f.k[p] + h * (f.k[q] - f.k[p]);
+    const double gust = 1 + 0.5 * std::log(20.0) * std::sqrt(1.2 * km / (um * um) + 0.01);
+    out.push_back({nominal, ratio, fold(predicted - nominal), gust});
+  }
+  return out;
+}
+
+void expect_result(const std::string& path, const std::vector<expected_row>& want) {
+  // Read back as the series remapping reads its direction table.
+  const std::vector<tsremap::Sector> got = tsremap::read_ratio_file(path);
+  ASSERT_EQ(got.size(), want.size()) << path;
+  for (std::size_t p = 0; p < want.size(); ++p) {
+    EXPECT_NEAR(got[p].direction, want[p].direction, 1e-5) << path << " row " << p + 1;
+    EXPECT_NEAR(got[p].ratio, want[p].ratio, 2e-5) << path << " row " << p + 1;
+    EXPECT_NEAR(got[p].change, want[p].change, 2e-4) << path << " row " << p + 1;
+    EXPECT_NEAR(got[p].gust, want[p].gust, 2e-5) << path << " row " << p + 1;
+  }
+}
+
+TEST(CtpdEngine, BasicSitesMatchAnIndependentCalculation) {
+  for (const bool deflection : {true, false}) {
+    TempDir dir;
+    write_basic_case(dir, deflection);
+    const auto run = run_ctpd(dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_THAT(run.output, ::testing::HasSubstr("Congratulations"));
+    // Every profile exists: nothing is extracted, every tag is found.
+    EXPECT_THAT(run.output, ::testing::Not(::testing::ContainsRegex("_0 F")));
+    EXPECT_THAT(run.output, ::testing::ContainsRegex("270_0 T"));
+    expect_result(dir / "extract_A1_result.csv", expected(kSiteA, deflection));
+    expect_result(dir / "extract_site2_result.csv", expected(kSite2, deflection));
+    for (const char* name : {"extract_reference.dat", "extract_A1_prediction.dat",
+                             "extract_A1_progress.dat", "extract_site2_progress.dat"})
+      EXPECT_TRUE(tg::testing::exists(dir / name)) << name;
+    EXPECT_THAT(read_file(dir / "extract_reference.dat"),
+                ::testing::StartsWith("         4\nz_agl,u,v,w,p,tke,ted,z_asl,windspeed,"
+                                      "winddirection,inflow_to_wd,sigma_u,I_u,I,peakfactor,"
+                                      "gust_coef,\n"));
+  }
+}
+
+TEST(CtpdEngine, OutputNamesAndFolders) {
+  struct Case {
+    const char* description;
+    const char* output_folder;
+    const char* result;  // the unlabelled second site's result table
+  };
+  const Case cases[] = {
+      {"", ".\\", "extract_site0002_result.csv"},
+      {"run1", ".\\", "run1/extract_site0002_result.csv"},
+      {"run1", "", "extract_site0002_result.csv"},  // no output folder: no sub-folder
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_basic_case(dir);
+    replace_in(dir / "CompareTPD.tvi", "'site2'", "''");
+    replace_in(dir / "CompareTPD.tvi", "Description = ''",
+               std::string("Description = '") + c.description + "'");
+    replace_in(dir / "CompareTPD.tvi", "output_folder = '.\\'",
+               std::string("output_folder = '") + c.output_folder + "'");
+    const auto run = run_ctpd(dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_TRUE(tg::testing::exists(dir / c.result)) << c.description << c.output_folder;
+    EXPECT_EQ(tg::testing::exists(dir / "run1"),
+              std::string(c.output_folder) == ".\\" && *c.description);
+  }
+}
+
+// Mode 0 control text: one reference file for every slot.
+std::string mode0_control(const std::string& general_extra = {},
+                          const std::string& files_extra = {}) {
+  return "&NML_GENERAL\n extract_height_ref = 10, extract_height_pred = 10,\n"
+         " is_df_ref = .true., is_df_pred = .true., is_pause = .false.\n" +
+         general_extra +
+         "/\n&NML_TPDFILES\n dir_num = 4, dir_ref_num = 1, dir_pred_num = 4\n"
+         " tpd_ref_file(1) = 'ref.tpd'\n"
+         " tpd_pred_file = 'p1.tpd', 'p2.tpd', 'p3.tpd', 'p4.tpd'\n" +
+         files_extra + "/\n";
+}
+
+void write_mode0_case(const TempDir& dir) {
+  write_file(dir / "ref.tpd", profile_text(kReference, 0));
+  for (int i = 0; i < N; ++i)
+    write_file(dir / ("p" + std::to_string(i + 1) + ".tpd"), profile_text(kSiteA, i));
+  write_file(dir / "CompareTPD.tvi", mode0_control());
+}
+
+TEST(CtpdEngine, ExplicitFilesWithOneReferenceFileForAllSlots) {
+  TempDir dir;
+  write_mode0_case(dir);
+  const auto run = run_ctpd(dir);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  expect_result(dir / "extract_result.csv", expected(kSiteA, true));
+}
+
+TEST(CtpdEngine, WithoutAnArgumentTheProgramFolderIsTheWorkFolder) {
+  TempDir dir;
+  write_mode0_case(dir);
+  // The control file names its profiles by full path; the program runs
+  // from a folder of its own.
+  std::string control = mode0_control();
+  for (const char* name : {"'ref.tpd'", "'p1.tpd'", "'p2.tpd'", "'p3.tpd'", "'p4.tpd'"}) {
+    const std::size_t at = control.find(name);
+    control.replace(at, 1, "'" + dir.path());
+  }
+  write_file(dir / "run/CompareTPD.tvi", control);
+  std::filesystem::create_directories(dir / "prog");
+  std::filesystem::copy_file(tg::testing::engine_path("CTPD"), dir / "prog/CTPD");
+  const auto run = run_program(dir / "prog/CTPD", {}, dir / "run");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(tg::testing::exists(dir / "prog/extract_result.csv"));
+  EXPECT_FALSE(tg::testing::exists(dir / "run/extract_result.csv"));
+}
+
+TEST(CtpdEngine, ErrorStops) {
+  struct Case {
+    const char* what;
+    bool basic;  // the basic-folder case, else mode 0
+    std::function<void(const TempDir&)> change;
+    int exit_code;
+    const char* text;
+  };
+  const std::string ctl = "CompareTPD.tvi";
+  const Case cases[] = {
+      {"control file missing", false,
+       [](const TempDir& d) { std::filesystem::remove(d / "CompareTPD.tvi"); }, 1, "ini_file:"},
+      {"unknown key", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" colour = 1\n")); }, 2,
+       "ini_file:"},
+      {"file group before the general group", false,
+       [&](const TempDir& d) {
+         const std::string c = mode0_control();
+         const std::size_t files = c.find("&NML_TPDFILES");
+         write_file(d / ctl, c.substr(files) + c.substr(0, files));
+       },
+       2, "ini_file:"},
+      {"output folder missing", false,
+       [&](const TempDir& d) {
+         write_file(d / ctl, mode0_control(" output_folder = 'nowhere\\'\n"));
+       },
+       1, "output_folder:\\[nowhere"},
+      {"reference count below the direction count", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control({}, " dir_ref_num = 3\n")); }, 255,
+       "dir_num is invalid."},
+      {"no reference file", false,
+       [&](const TempDir& d) {
+         write_file(d / ctl, mode0_control({}, " dir_num = 0, dir_ref_num = 0\n"));
+       },
+       255, "dir_ref_num is invalid."},
+      {"no prediction file", false,
+       [&](const TempDir& d) {
+         write_file(d / ctl, mode0_control({}, " dir_num = 0, dir_pred_num = 0\n"));
+       },
+       255, "dir_pred_num is invalid."},
+      {"more than 360 directions", false,
+       [&](const TempDir& d) {
+         write_file(d / ctl, mode0_control({}, " dir_num = 361, dir_pred_num = 361\n"));
+       },
+       2, "ini_file:"},
+      {"reference profile missing", false,
+       [](const TempDir& d) { std::filesystem::remove(d / "ref.tpd"); }, 1,
+       "tpd_ref_file\\(\\*\\):ref.tpd"},
+      {"prediction profile missing", false,
+       [](const TempDir& d) { std::filesystem::remove(d / "p3.tpd"); }, 1,
+       "tpd_pred_file\\(\\*\\):p3.tpd"},
+      {"profile cut short", false,
+       [](const TempDir& d) {
+         write_file(d / "p2.tpd", "3\n z_agl u v w p tke ted z_asl\n0 1 2 3 4 5 6 7\n");
+       },
+       255, "It failed in reading the \"tpd\" file. p2.tpd"},
+      {"column outside the profile", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" col_k = 9\n")); }, 2,
+       "ref.tpd column 9"},
+      {"extraction height above the profile", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" extract_height_pred = 25\n")); },
+       2, "p1.tpd height 25"},
+      {"result table cannot be opened", false,
+       [](const TempDir& d) { std::filesystem::create_directories(d / "extract_result.csv"); }, 1,
+       "extract_result.csv"},
+      {"result table write fails", false,
+       [](const TempDir& d) {
+         std::filesystem::create_symlink("/dev/full", d / "extract_result.csv");
+       },
+       255, "extract_result.csv"},
+      {"no basic folder", true,
+       [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "'basic\\'", "''"); }, 1,
+       "basic_folder:\\[\\]"},
+      {"case file missing", true,
+       [](const TempDir& d) { std::filesystem::remove(d / "basic/talven.tvi"); }, 1, "talven.tvi"},
+      {"case group unreadable", true,
+       [](const TempDir& d) {
+         replace_in(d / "basic/talven.tvi", "PROJECT_NAME", "COLOUR = 1\n PROJECT_NAME");
+       },
+       2, "talven.tvi"},
+      {"case angle off its slot", true,
+       [](const TempDir& d) { replace_in(d / "basic/talven.tvi", "90.0,", "90.5,"); }, 2,
+       "talven.tvi wind_direction_angle\\(2\\)"},
+      {"case angles missing", true,
+       [](const TempDir& d) {
+         replace_in(d / "basic/talven.tvi", " WIND_DIRECTION_ANGLE = 0.0, 90.0, 180.0, 270.0\n",
+                    "");
+       },
+       2, "talven.tvi wind_direction_angle\\(2\\)"},
+      {"no wind direction", true,
+       [](const TempDir& d) {
+         replace_in(d / "basic/talven.tvi", "N_WIND_DIRECTION = 4", "N_WIND_DIRECTION = 0");
+       },
+       2, "talven.tvi n_wind_direction"},
+      {"over 1000 sites", true,
+       [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "n_site = 2", "n_site = 1001"); }, 2,
+       "n_site"},
+      {"label with a separator", true,
+       [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "'A1'", "'a/b'"); }, 2,
+       "prediction_site\\(1\\)%label"},
+      {"label over 20 columns", true,
+       [](const TempDir& d) {
+         replace_in(d / "CompareTPD.tvi", "'A1'", "'ABCDEFGHIJKLMNOPQRSTU'");
+       },
+       2, "prediction_site\\(1\\)%label"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.basic) {
+      write_basic_case(dir);
+    } else {
+      write_mode0_case(dir);
+    }
+    c.change(dir);
+    const auto run = run_ctpd(dir);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.what << "\n" << run.output;
+    EXPECT_THAT(run.output, ::testing::ContainsRegex(c.text)) << c.what;
+    EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("Congratulations"))) << c.what;
+  }
+}
+
+TEST(CtpdEngine, MissingProfilesAreExtractedOnceARerunFindsThemAll) {
+  TempDir dir;
+  write_basic_case(dir);
+  for (const auto& e : std::filesystem::directory_iterator(dir / "basic"))
+    if (e.path().extension() == ".tpd") std::filesystem::remove(e.path());
+  const testkit::solver_fixture mesh = testkit::uniform_fixture(10, 10, 14, 5000, 5000);
+  for (const char* tag : {"000_0", "090_0", "180_0", "270_0"})
+    testkit::write_solver_folder(dir / "basic/", tag, mesh);
+
+  const auto first = run_ctpd(dir);
+  ASSERT_EQ(first.exit_code, 0) << first.output;
+  EXPECT_THAT(first.output, ::testing::HasSubstr("000_0 F"));
+  const std::string result = read_file(dir / "extract_A1_result.csv");
+  const auto again = run_ctpd(dir);
+  ASSERT_EQ(again.exit_code, 0) << again.output;
+  for (const char* tag : {"000_0", "090_0", "180_0", "270_0"}) {
+    // Once for the reference list, once for the prediction sites.
+    const std::string found = std::string(tag) + " T\n";
+    const std::size_t at = again.output.find(found);
+    ASSERT_NE(at, std::string::npos) << tag;
+    EXPECT_NE(again.output.find(found, at + 1), std::string::npos) << tag;
+  }
+  EXPECT_EQ(read_file(dir / "extract_A1_result.csv"), result);
+}
+
+TEST(CtpdEngine, DirectionsWithoutARatioKeepTheirLineAndWarn) {
+  // Reference slots that all blow from 45 degrees enclose no nominal
+  // direction; a calm reference gives ratios over a speed of 0.
+  const site_flow from45{{1, 1, 1, 1}, {0 - 45, 90 - 45, 180 - 45, 270 - 45}, {0.4, 0.4, 0.4, 0.4}};
+  const site_flow calm{{0, 0, 0, 0}, {0, 0, 0, 0}, {0.4, 0.4, 0.4, 0.4}};
+  for (const site_flow* ref : {&from45, &calm}) {
+    TempDir dir;
+    write_mode0_case(dir);
+    for (int i = 0; i < N; ++i)
+      write_file(dir / ("r" + std::to_string(i + 1) + ".tpd"), profile_text(*ref, i));
+    write_file(dir / "CompareTPD.tvi",
+               mode0_control({},
+                             " dir_ref_num = 4\n tpd_ref_file = 'r1.tpd', 'r2.tpd', 'r3.tpd', "
+                             "'r4.tpd'\n"));
+    const auto run = run_ctpd(dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const bool enclosed = ref == &calm;
+    EXPECT_THAT(run.output,
+                ::testing::HasSubstr(enclosed ? "site direction 270.00: reference wind speed 0"
+                                              : "site direction 270.00: no pair"));
+    const std::string table = read_file(dir / "extract_result.csv");
+    const std::string zeros = "   0.00000,   0.00000,   0.00000,   0.00000,   0.00000,";
+    // Without a pair the whole line is zero; with a calm reference the
+    // direction and the pickup direction stay.
+    EXPECT_THAT(table, ::testing::HasSubstr(enclosed ? "  4, 270.00000,   0.00000,   0.00000,"
+                                                     : "  4," + zeros + "   0.00000,\n"));
+  }
+}
+
+}  // namespace
+}  // namespace tg::ctpd
