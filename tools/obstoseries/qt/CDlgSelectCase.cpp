@@ -63,9 +63,9 @@ CDlgSelectCase::CDlgSelectCase(const SurfClipSettings& clip, gui::UiService* ui,
   m_projectFile->EnableFileBrowseButton();
   m_title = Named(new QLineEdit(this), 1101);
   m_title->setReadOnly(true);
-  m_caseList = ReportList(1026, this,
-                          {{"Name", "12345678901234567890"},
-                           {"Description", "123456789012345678901234567890"}});
+  m_caseList = ReportList(
+      1026, this,
+      {{"Name", "12345678901234567890"}, {"Description", "123456789012345678901234567890"}});
   m_detailList = ReportList(1027, this, {{"Year", "123456"}, {"No.", "123456"}, {"Use", "123"}});
   m_ok = Named(new QPushButton(tr("OK"), this), 1001);
   auto* cancel = Named(new QPushButton(QStringLiteral("キャンセル"), this), 1002);
@@ -89,8 +89,7 @@ CDlgSelectCase::CDlgSelectCase(const SurfClipSettings& clip, gui::UiService* ui,
 
   connect(m_ok, &QPushButton::clicked, this, &CDlgSelectCase::OnOkClicked);
   connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-  connect(m_caseList, &QTreeWidget::itemSelectionChanged, this,
-          &CDlgSelectCase::OnCaseItemChanged);
+  connect(m_caseList, &QTreeWidget::itemSelectionChanged, this, &CDlgSelectCase::OnCaseItemChanged);
   connect(m_projectFile, &tools::CMyEditBrowseCtrl::pathBrowsed, this,
           &CDlgSelectCase::OnBrowseNotify);
 
