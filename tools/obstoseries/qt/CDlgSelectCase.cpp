@@ -103,7 +103,9 @@ void CDlgSelectCase::ReloadSurfProject() {
   m_detailList->clear();
   m_clip.m_caseIndex = -1;
   m_project = SurfProjectData{};
-  const std::string path = m_clip.m_projectFolder + m_clip.m_projectFileName;
+  std::string folder = m_clip.m_projectFolder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  const std::string path = folder + m_clip.m_projectFileName;
   m_projectFile->setText(Q(path));
   if (!m_clip.m_projectFileName.empty() && LoadSurfProject({}, path, m_project)) {
     m_clip.m_projectTitle = m_project.m_title;

@@ -303,7 +303,10 @@ void CObsToSeriesDlg::OnInitDialog(const ObsToSeriesStart& start, const VolumeSo
   // label matching without regard to case); a failed load changes nothing.
   if (start.toolMode) {
     SurfProjectData project;
-    if (LoadSurfProject({}, m_clip.m_projectFolder + m_clip.m_projectFileName, project)) {
+    std::string folder = m_clip.m_projectFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!m_clip.m_projectFileName.empty() &&
+        LoadSurfProject({}, folder + m_clip.m_projectFileName, project)) {
       for (std::size_t i = 0; i < project.m_cases.size(); ++i) {
         if (!tg::iequals(project.m_cases[i].m_label, m_clip.m_caseName)) continue;
         m_selectedCase = project.m_cases[i];

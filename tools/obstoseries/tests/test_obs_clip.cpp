@@ -98,6 +98,8 @@ struct ClipFixture {
                     "4, 1, 0401, 2004, 07, 01, 00, 00, 2004, 07, 02, 00, 00\n"
                     "5, 1, 0504, 2005, 07, 05, 00, 00, 2005, 07, 04, 00, 00\n"
                     "6, 1, 0505*, 2005, 07, 05, 00, 00, 2005, 07, 06, 00, 00\n"
+                    "7, 1, 0506, 2005, 07, 01, 00, 00, 2006, 07, 03, 00, 00\n"
+                    "8, 1, 0507, 2005, 07, 01, 00, 00\n"
                     "/\n"));
   }
   static std::string Crlf(const std::string& text) {
@@ -150,14 +152,17 @@ TEST(ClipConvert, PeriodFilesCopiesAndCaseFile) {
   EXPECT_EQ(c.m_obsFolder, t.project + "OBS/");
   for (const std::string& f : {out, years, c.m_obsFolder}) std::filesystem::create_directories(f);
 
-  ASSERT_EQ(c.m_typhoons.size(), 6u);
+  ASSERT_EQ(c.m_typhoons.size(), 8u);
   const ConvertReport july = ConvertClipped(t.Request(out, 7), c, t.caseFile);
   ASSERT_EQ(t.Request(out, 7).m_months.size(), 1u);
-  ASSERT_EQ(july.m_skippedTyphoons.size(), 2u);  // reversed period, unsafe TyID: once each
+  // Reversed, unsafe TyID, over 366 days, no extinction: reported once each.
+  ASSERT_EQ(july.m_skippedTyphoons.size(), 4u);
   EXPECT_NE(july.m_skippedTyphoons[0].find("0504"), std::string::npos);
   EXPECT_NE(july.m_skippedTyphoons[1].find("0505*"), std::string::npos);
   EXPECT_TRUE(july.m_filesNotWritten.empty());
-  EXPECT_NE(FinishedMessage(july).find("Typhoons skipped (2)"), std::string::npos);
+  EXPECT_NE(july.m_skippedTyphoons[2].find("0506"), std::string::npos);
+  EXPECT_NE(july.m_skippedTyphoons[3].find("0507"), std::string::npos);
+  EXPECT_NE(FinishedMessage(july).find("Typhoons skipped (4)"), std::string::npos);
 
   // Reference: the year files of the same months.
   ConvertToYearFiles(t.Request(years, 7));
@@ -206,7 +211,7 @@ TEST(ClipConvert, PeriodFilesCopiesAndCaseFile) {
 
   // The case file names the second station's files and keeps its other groups.
   const SurfCaseData back = t.ReadCase();
-  ASSERT_EQ(back.m_typhoons.size(), 6u);
+  ASSERT_EQ(back.m_typhoons.size(), 8u);
   EXPECT_EQ(back.m_typhoons[0].m_obsFiles[0], "10002_y0501.csv");
   EXPECT_EQ(back.m_typhoons[2].m_obsFiles[0], "10002_y0503.csv");
   EXPECT_EQ(back.m_typhoons[3].m_obsFiles[0], "");
