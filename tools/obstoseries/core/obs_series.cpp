@@ -1,6 +1,7 @@
 #include "tools/obstoseries/core/obs_series.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -9,6 +10,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "gui/foundation/core/dates.h"
 #include "gui/foundation/core/file_writer.h"
 #include "gui/foundation/core/namelist.h"
 
@@ -184,7 +186,7 @@ void MakeYearSlots(StationSeries& series, int year) {
 
 bool ConvertReport::Empty() const {
   return m_missingInputs.empty() && m_droppedBlocks.empty() && m_foldersNotMade.empty() &&
-         m_filesNotWritten.empty() && m_monthsWithoutName.empty();
+         m_filesNotWritten.empty() && m_monthsWithoutName.empty() && m_skippedTyphoons.empty();
 }
 
 bool ReloadSeriesFile(const std::string& path, StationSeries& series,
@@ -260,6 +262,42 @@ void FillSeriesFromDays(const std::vector<ObservationDay>& days, StationSeries& 
           s + static_cast<std::size_t>(TimeCodeOffset(r).value_or(static_cast<int>(i)));
       if (index >= slots.size()) continue;
       StoreRecord(r, slots[index]);
+    }
+  }
+}
+
+namespace {
+
+// Days since 30 December 1899 of a valid date.
+int64_t DayNumber(int year, int month, int day) {
+  const gui::DateTime date = gui::MakeDate(year, month, day, 0, 0);
+  return date.valid ? static_cast<int64_t>(std::floor(date.value)) : INT64_MIN;
+}
+
+}  // namespace
+
+void FillSeriesFromDayBlocks(const std::vector<ObservationDay>& days, StationSeries& series) {
+  std::vector<int64_t> blockDays(days.size());
+  for (std::size_t k = 0; k < days.size(); ++k) {
+    blockDays[k] = DayNumber(days[k].m_year, days[k].m_month, days[k].m_day);
+  }
+  std::size_t b = 0;
+  for (SeriesSlot& slot : series.m_slots) {
+    const SeriesTime& t = slot.m_time;
+    const int64_t d = DayNumber(t.m_year, t.m_month, t.m_day);
+    if (d == INT64_MIN) continue;
+    const int64_t key = t.Key();
+    for (std::size_t k = b; k < days.size(); ++k) {
+      if (blockDays[k] == INT64_MIN || blockDays[k] < d - 1 || blockDays[k] > d) continue;
+      const ObservationDay& day = days[k];
+      const SeriesTime midnight{day.m_year, day.m_month, day.m_day, 0, 0, 0};
+      for (const ObservationRecord& r : day.m_records) {
+        if (r.m_hour < 0 || r.m_hour > 24 || r.m_minute < 0 || r.m_minute > 59) continue;
+        if (AddMinutes(midnight, r.m_hour * 60 + r.m_minute).Key() != key) continue;
+        StoreRecord(r, slot);
+        b = k;
+        break;
+      }
     }
   }
 }
@@ -406,6 +444,7 @@ std::string FinishedMessage(const ConvertReport& report) {
   AddLimited(text, "Months of years without file names", report.m_monthsWithoutName);
   AddLimited(text, "Station folders not made", report.m_foldersNotMade);
   AddLimited(text, "Files not written", report.m_filesNotWritten);
+  AddLimited(text, "Typhoons skipped", report.m_skippedTyphoons);
   if (text.back() == '\n') text.pop_back();
   return text;
 }

@@ -81,6 +81,7 @@ struct ConvertReport {
   std::vector<std::string> m_foldersNotMade;     // station folders that could not be made
   std::vector<std::string> m_filesNotWritten;    // series files that could not be written
   std::vector<std::string> m_monthsWithoutName;  // months of years without file names
+  std::vector<std::string> m_skippedTyphoons;    // case rows that give no period file
   bool Empty() const;
 };
 
@@ -99,6 +100,14 @@ bool FillSeriesFromObservationFile(const std::string& path, StationSeries& serie
 // The same for day blocks already read.
 void FillSeriesFromDays(const std::vector<ObservationDay>& days, StationSeries& series,
                         int fileYear, const std::string& fileName, ConvertReport* report);
+
+// Puts day blocks into the slots whose times they match: for each slot in
+// order, the blocks from the last matching one on whose date is the slot's day
+// or the day before are searched for the first line whose time (the block's
+// date plus its hour and minute, hour 24 being 00:00 of the next day) equals
+// the slot's; a later match replaces an earlier one. Values are converted as
+// in FillSeriesFromDays; slots without a match keep their values.
+void FillSeriesFromDayBlocks(const std::vector<ObservationDay>& days, StationSeries& series);
 
 // The text of a series file (lines ended by "\n"): three header lines, then
 // one row per slot, 00:00 written as 24:00 of the day before. With a window w

@@ -26,9 +26,12 @@
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
+#include "tools/obstoseries/core/obs_clip.h"
 #include "tools/obstoseries/core/obs_series.h"
 #include "tools/obstoseries/core/station_edit.h"
+#include "tools/obstoseries/core/surf_project.h"
 #include "tools/obstoseries/qt/CDlgEditSite.h"
+#include "tools/obstoseries/qt/CDlgSelectCase.h"
 
 namespace tg::obs {
 
@@ -188,8 +191,9 @@ void CObsToSeriesDlg::BuildControls() {
   infoLayout->setColumnStretch(1, 1);
   infoLayout->setColumnStretch(2, 1);
 
-  // The clipping controls exist for the settings they carry; nothing shows them.
+  // The clipping group stays hidden unless the settings turn clipping on.
   auto* surfBox = new QGroupBox(tr("TALVEN Surf"), this);
+  m_surfBox = surfBox;
   m_clipCheck = Named(
       new QCheckBox(tr("Clipping by the case of the \"TALVEN Surf\" project"), surfBox), 1033);
   auto* projectLabel = Named(new QLabel(tr("Project"), surfBox), 1051);
@@ -199,6 +203,7 @@ void CObsToSeriesDlg::BuildControls() {
   m_caseName = Named(new QLineEdit(surfBox), 1102);
   m_caseName->setReadOnly(true);
   auto* selectCase = Button(tr("&Select..."), 1011, surfBox);
+  connect(selectCase, &QPushButton::clicked, this, &CObsToSeriesDlg::OnSelectCase);
   m_clipControls = {projectLabel, m_projectTitle, caseLabel, m_caseName, selectCase};
   auto* surfLayout = new QGridLayout(surfBox);
   surfLayout->addWidget(m_clipCheck, 0, 0, 1, 3);
@@ -294,7 +299,28 @@ void CObsToSeriesDlg::OnInitDialog(const ObsToSeriesStart& start, const VolumeSo
   if (start.toolMode) projectFolder = gui::MakeAbsolutePath("../../", m_settingsFolder);
   if (m_clip.m_projectFolder.empty()) m_clip.m_projectFolder = projectFolder;
 
+  // In tool mode the case named in the settings is found again (the last
+  // label matching without regard to case); a failed load changes nothing.
+  if (start.toolMode) {
+    SurfProjectData project;
+    std::string folder = m_clip.m_projectFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!m_clip.m_projectFileName.empty() &&
+        LoadSurfProject({}, folder + m_clip.m_projectFileName, project)) {
+      for (std::size_t i = 0; i < project.m_cases.size(); ++i) {
+        if (!tg::iequals(project.m_cases[i].m_label, m_clip.m_caseName)) continue;
+        m_selectedCase = project.m_cases[i];
+        m_clip.m_caseIndex = static_cast<int>(i);
+      }
+    }
+  }
+
   m_clipCheck->setChecked(m_clip.m_clip);
+  if (m_clip.m_clip) {
+    m_surfBox->setVisible(true);
+    m_clipCheck->setVisible(true);
+    for (QWidget* control : m_clipControls) control->setVisible(true);
+  }
   m_projectTitle->setText(Q(m_clip.m_projectTitle));
   m_caseName->setText(Q(m_clip.m_caseName));
   UpdateControlStates();
@@ -448,6 +474,16 @@ void CObsToSeriesDlg::OnConvert() {
     return;
   }
   m_clip.m_clip = m_clipCheck->isChecked();
+  if (m_clip.m_clip) {
+    const ClipCaseCheck check = CheckClipCase(m_clip);
+    if (check != ClipCaseCheck::ok) {
+      QWidget* selectCase = findChild<QPushButton*>(QStringLiteral("1011"));
+      selectCase->setFocus();
+      m_ui->ShowMessage(ClipCaseMessage(check));
+      selectCase->setFocus();
+      return;
+    }
+  }
 
   ConvertReport report;
   {
@@ -466,11 +502,38 @@ void CObsToSeriesDlg::OnConvert() {
       if (index >= 0 && index < static_cast<int>(m_stations.size()))
         request.m_stations.push_back(m_stations[static_cast<std::size_t>(index)]);
     }
-    report = ConvertToYearFiles(request);
+    if (m_clip.m_clip) {
+      // The case is taken from its file as it stands now, so that the rewrite
+      // never replaces the sibling's case with a stale or empty record.
+      const std::string caseFile = ClipCaseFilePath(m_clip);
+      SurfCaseData current = m_selectedCase;
+      current.m_label = m_clip.m_caseName;
+      if (ReadSurfCaseFile(caseFile, current, {})) {
+        m_selectedCase = std::move(current);
+        report = ConvertClipped(request, m_selectedCase, caseFile);
+      } else {
+        report.m_missingInputs.push_back(caseFile);
+      }
+    } else {
+      report = ConvertToYearFiles(request);
+    }
     m_settings.m_strOutputFolder = output;
     SaveObsToSeriesIni(m_settings, m_settingsPath, &m_clip);
   }
   m_ui->ShowMessage(FinishedMessage(report));
+}
+
+void CObsToSeriesDlg::OnSelectCase() {
+  CDlgSelectCase dialog(m_clip, m_ui, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  m_clip = dialog.Result();
+  m_selectedCase = SurfCaseData{};
+  const int index = m_clip.m_caseIndex;
+  if (index >= 0 && index < static_cast<int>(dialog.Project().m_cases.size()))
+    m_selectedCase = dialog.Project().m_cases[static_cast<std::size_t>(index)];
+  m_projectTitle->setText(Q(m_clip.m_projectTitle));
+  m_caseName->setText(Q(m_clip.m_caseName));
+  UpdateControlStates();
 }
 
 void CObsToSeriesDlg::OnNewSite() {

@@ -3,8 +3,9 @@
 // loads its months and stations, chooses from both lists, keeps the station
 // table (New, Edit, Delete), picks the output folder and converts every
 // chosen station and month into the station's year files. Controls carry
-// their resource ids as object names; the hidden clipping controls are kept
-// for the settings file.
+// their resource ids as object names. When the settings turn clipping on, the
+// TALVEN Surf group is shown: Convert then writes one file per typhoon of the
+// chosen case instead of year files.
 #pragma once
 
 #include <QDialog>
@@ -19,8 +20,10 @@
 #include "tools/obstoseries/core/amedas_input.h"
 #include "tools/obstoseries/core/drive_list.h"
 #include "tools/obstoseries/core/obs_settings_file.h"
+#include "tools/obstoseries/core/surf_case_file.h"
 
 class QCheckBox;
+class QGroupBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -73,10 +76,13 @@ class CObsToSeriesDlg : public QDialog {
   void OnNewSite();
   void OnEditSite();
   void OnDeleteSite();
+  // Opens the case dialog; OK takes its project, case and title.
+  void OnSelectCase();
   void UpdateControlStates();
 
   const gui::ObsToSeriesSettings& Settings() const { return m_settings; }
   const SurfClipSettings& ClipSettings() const { return m_clip; }
+  const SurfCaseData& SelectedCase() const { return m_selectedCase; }
   const std::string& SettingsPath() const { return m_settingsPath; }
   const std::vector<MonthFolderEntry>& Months() const { return m_months; }
   const std::vector<StationRecord>& Stations() const { return m_stations; }
@@ -109,6 +115,7 @@ class CObsToSeriesDlg : public QDialog {
   std::string m_settingsPath;
   gui::ObsToSeriesSettings m_settings;
   SurfClipSettings m_clip;
+  SurfCaseData m_selectedCase;
   std::string m_settingsFolder;
 
   QComboBox* m_drives = nullptr;                             // 1032
@@ -124,6 +131,7 @@ class CObsToSeriesDlg : public QDialog {
   QCheckBox* m_clipCheck = nullptr;                          // 1033 (hidden)
   QLineEdit* m_projectTitle = nullptr;                       // 1101 (hidden)
   QLineEdit* m_caseName = nullptr;                           // 1102 (hidden)
+  QGroupBox* m_surfBox = nullptr;                            // shown when clipping is on
   std::vector<QWidget*> m_clipControls;                      // 1051, 1101, 1052, 1102, 1011
 };
 

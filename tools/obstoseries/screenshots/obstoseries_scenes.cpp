@@ -1,5 +1,6 @@
 // Screenshot scenes of ObsToSeries: the main dialog after Load of a generated
-// data tree on a fake CD-ROM, and the station dialog editing one station.
+// data tree on a fake CD-ROM, the same with clipping by a TALVEN Surf case,
+// the station dialog editing one station and the case selection dialog.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -7,10 +8,13 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "common/testkit/testkit.h"
 #include "gui/foundation/core/obs_to_series_settings.h"
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
+#include "tools/obstoseries/core/obs_settings_file.h"
 #include "tools/obstoseries/qt/CDlgEditSite.h"
+#include "tools/obstoseries/qt/CDlgSelectCase.h"
 #include "tools/obstoseries/qt/CObsToSeriesDlg.h"
 #include "tools/obstoseries/tests/amedas_tree.h"
 
@@ -18,7 +22,23 @@ namespace tg::obs {
 
 namespace {
 
-QImage MainDialogScene() {
+// A generated TALVEN Surf project with two cases below `projectFolder`.
+void WriteSurfProject(const std::string& projectFolder) {
+  tg::testing::write_file(projectFolder + "bay.tsp",
+                          "=== TALVEN Surf Project File ===\n&General\nTitle = '東京湾 高潮検討'\n"
+                          "CaseNum = 2\n/\n&WaveCase\nCase(1).Label = 'Case2004'\n"
+                          "Case(2).Label = 'Case2005'\n/\n");
+  tg::testing::write_file(projectFolder + "Project/EtV/Case2004/CaseData.tvi",
+                          "&General\nDescription = '2004年の台風'\n/\n&TDB_List\n"
+                          "1, 1, 0416, 2004, 08, 27, 00, 00, 2004, 08, 31, 00, 00\n/\n");
+  tg::testing::write_file(projectFolder + "Project/EtV/Case2005/CaseData.tvi",
+                          "&General\nDescription = '2005年の台風'\n/\n&TDB_List\n"
+                          "1, 1, 0511, 2005, 08, 25, 00, 00, 2005, 08, 27, 00, 00\n"
+                          "2, 0, 0514, 2005, 09, 05, 00, 00, 2005, 09, 08, 00, 00\n"
+                          "3, 1, 0517, 2005, 09, 23, 12, 00, 2005, 09, 26, 00, 00\n/\n");
+}
+
+QImage MainDialogScene(bool clipping) {
   QApplication::setApplicationDisplayName(QStringLiteral("ObsToSeries"));
   QTemporaryDir folder;
   const std::string cd = folder.filePath("cdrom").toStdString() + "/";
@@ -27,6 +47,17 @@ QImage MainDialogScene() {
                             {{2004, 9}, {2004, 10}, {2005, 8}, {2005, 9}});
   std::filesystem::create_directories(tool);
   gui::EnsureObsToSeriesIni(tool);
+  if (clipping) {
+    WriteSurfProject(folder.filePath("Project").toStdString() + "/");
+    gui::ObsToSeriesSettings settings;
+    SurfClipSettings clip;
+    ReadObsToSeriesIni(settings, tool + "ObsToSeries.ini", &clip);
+    clip.m_projectFileName = "bay.tsp";
+    clip.m_projectTitle = "東京湾 高潮検討";
+    clip.m_caseName = "Case2005";
+    clip.m_clip = true;
+    SaveObsToSeriesIni(settings, tool + "ObsToSeries.ini", &clip);
+  }
   gui::ScriptedUiService ui;
   ObsToSeriesStart start{QString::fromStdString(tool), QStringLiteral("ObsToSeries.ini"),
                          QStringLiteral("/opt/talvengale/bin/"), true};
@@ -45,6 +76,23 @@ QImage MainDialogScene() {
   for (int row : {0, 3}) {
     if (row < sites->topLevelItemCount()) sites->topLevelItem(row)->setSelected(true);
   }
+  dialog.show();
+  gui::SettleWindows();
+  return dialog.grab().toImage();
+}
+
+QImage SelectCaseScene() {
+  QApplication::setApplicationDisplayName(QStringLiteral("ObsToSeries"));
+  QTemporaryDir folder;
+  const std::string project = folder.filePath("Project").toStdString() + "/";
+  WriteSurfProject(project);
+  SurfClipSettings clip;
+  clip.m_projectFolder = project;
+  clip.m_projectFileName = "bay.tsp";
+  clip.m_caseName = "case2005";
+  clip.m_clip = true;
+  gui::ScriptedUiService ui;
+  CDlgSelectCase dialog(clip, &ui);
   dialog.show();
   gui::SettleWindows();
   return dialog.grab().toImage();
@@ -69,8 +117,11 @@ QImage StationDialogScene() {
   return dialog.grab().toImage();
 }
 
-const bool kMainDialog =
-    gui::RegisterScreenshotScene("obstoseries_main_after_load", &MainDialogScene);
+const bool kMainDialog = gui::RegisterScreenshotScene("obstoseries_main_after_load",
+                                                      [] { return MainDialogScene(false); });
+const bool kMainClipping =
+    gui::RegisterScreenshotScene("obstoseries_main_clipping", [] { return MainDialogScene(true); });
+const bool kSelectCase = gui::RegisterScreenshotScene("obstoseries_select_case", &SelectCaseScene);
 const bool kStationDialog =
     gui::RegisterScreenshotScene("obstoseries_station", &StationDialogScene);
 

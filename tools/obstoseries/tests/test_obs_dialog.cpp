@@ -16,8 +16,10 @@
 #include "gui/foundation/core/obs_to_series_settings.h"
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
+#include "tools/obstoseries/core/surf_case_file.h"
 #include "tools/obstoseries/qt/CDlgEditSite.h"
 #include "tools/obstoseries/qt/CDlgSelMode.h"
+#include "tools/obstoseries/qt/CDlgSelectCase.h"
 #include "tools/obstoseries/qt/CObsToSeriesDlg.h"
 #include "tools/obstoseries/tests/amedas_tree.h"
 
@@ -285,6 +287,131 @@ TEST(CDlgSelMode, OnlyFromCdRomLeadsOn) {
   EXPECT_FALSE(Control<QWidget>(&mode, "1010")->isEnabled());
   QTimer::singleShot(0, [&mode] { Control<QAbstractButton>(&mode, "1009")->click(); });
   EXPECT_EQ(mode.exec(), CDlgSelMode::kFromCdRom);
+}
+
+// A sibling-edition project in the main program's project folder (the
+// folder above Library/AMeDAS_TS/): three cases, two of whose labels match
+// "CASE1" without regard to case.
+std::string WriteSurfProject(const std::string& projectFolder) {
+  tg::testing::write_file(
+      projectFolder + "surf.tsp",
+      "=== TALVEN Surf Project File ===\n&General\nTitle = 'Bay'\nCaseNum = 3\n/\n"
+      "&WaveCase\nCase(1).Label = 'case1'\nCase(2).Label = 'Case1'\n"
+      "Case(3).Label = 'Other'\n/\n");
+  tg::testing::write_file(projectFolder + "Project/EtV/case1/CaseData.tvi",
+                          "&General\nDescription = 'first'\n/\n&TDB_List\n/\n");
+  tg::testing::write_file(projectFolder + "Project/EtV/Case1/CaseData.tvi",
+                          "&General\nDescription = 'second'\n/\n&Option\nZ0 = 0.3\n/\n"
+                          "&TDB_List\n1, 1, 0501, 2005, 01, 10, 00, 00, 2005, 01, 10, 06, 00\n"
+                          "2, 0, 0407, 2004, 08, 01, 00, 00, 2004, 08, 02, 00, 00\n/\n");
+  return projectFolder + "Project/EtV/Case1/CaseData.tvi";
+}
+
+TEST(SelectCaseDlg, LastMatchingLabelDetailRowsAndOkState) {
+  TempDir dir;
+  const std::string project = dir / "P/";
+  WriteSurfProject(project);
+  SurfClipSettings clip;
+  clip.m_projectFolder = project;
+  clip.m_projectFileName = "surf.tsp";
+  clip.m_caseName = "CASE1";
+  CDlgSelectCase dlg(clip);
+  auto* cases = Control<QTreeWidget>(&dlg, "1026");
+  auto* detail = Control<QTreeWidget>(&dlg, "1027");
+  EXPECT_EQ(Control<QLineEdit>(&dlg, "1101")->text(), QStringLiteral("Bay"));
+  ASSERT_EQ(cases->topLevelItemCount(), 3);
+  EXPECT_EQ(cases->topLevelItem(1)->text(1), QStringLiteral("second"));
+  ASSERT_EQ(cases->selectedItems().size(), 1);
+  EXPECT_EQ(cases->selectedItems()[0], cases->topLevelItem(1));  // the later match
+  ASSERT_EQ(detail->topLevelItemCount(), 2);
+  const QStringList want[] = {{"2005", "01", "o"}, {"2004", "07", ""}};
+  for (int row = 0; row < 2; ++row) {
+    for (int col = 0; col < 3; ++col)
+      EXPECT_EQ(detail->topLevelItem(row)->text(col), want[row][col]) << row << col;
+  }
+  EXPECT_TRUE(Control<QWidget>(&dlg, "1001")->isEnabled());
+
+  // Another case: its (empty) list replaces the detail; it can be chosen.
+  SelectRows(cases, {0});
+  EXPECT_EQ(detail->topLevelItemCount(), 0);
+  cases->clearSelection();  // clicking empty space keeps the case
+  EXPECT_TRUE(Control<QWidget>(&dlg, "1001")->isEnabled());
+  Control<QAbstractButton>(&dlg, "1001")->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.Result().m_caseName, "case1");
+  EXPECT_EQ(dlg.Result().m_caseIndex, 0);
+  EXPECT_EQ(dlg.Result().m_projectTitle, "Bay");
+
+  // No matching label, or no project: nothing selected, OK disabled.
+  for (const char* file : {"surf.tsp", "missing.tsp"}) {
+    clip.m_caseName = "nomatch";
+    clip.m_projectFileName = file;
+    CDlgSelectCase none(clip);
+    EXPECT_TRUE(Control<QTreeWidget>(&none, "1026")->selectedItems().isEmpty()) << file;
+    EXPECT_EQ(Control<QTreeWidget>(&none, "1027")->topLevelItemCount(), 0) << file;
+    EXPECT_FALSE(Control<QWidget>(&none, "1001")->isEnabled()) << file;
+  }
+}
+
+// Settings with clipping on, as the Tools menu leaves them after a case was chosen.
+void SaveClipSettings(const Fixture& f, const std::string& caseName) {
+  gui::ObsToSeriesSettings s;
+  s.m_nBrowseFolder = 1;
+  s.m_strDataFolder = f.cd;
+  s.m_strIndexFolder = f.cd + "CD1/idx/";
+  s.m_strOutputFolder = f.tool;
+  s.m_nNoneCreateSiteFolder = 1;
+  SurfClipSettings clip;
+  clip.m_projectFolder = f.dir / "Project/";
+  clip.m_projectFileName = "surf.tsp";
+  clip.m_projectTitle = "Bay";
+  clip.m_caseName = caseName;
+  clip.m_clip = true;
+  ASSERT_TRUE(SaveObsToSeriesIni(s, f.tool + "ObsToSeries.ini", &clip));
+}
+
+TEST(ObsToSeriesDlg, ClippedConvertInToolMode) {
+  Fixture f;
+  const std::string caseFile = WriteSurfProject(f.dir / "Project/");
+  SaveClipSettings(f, "CASE1");
+  CObsToSeriesDlg dlg(
+      f.Start(), [&f] { return f.Volumes(); }, &f.ui);
+  // Clipping on: the group is shown so that the user can switch it off.
+  for (const char* shown : {"1033", "1101", "1102", "1011"}) {
+    EXPECT_FALSE(Control<QWidget>(&dlg, shown)->isHidden()) << shown;
+  }
+  EXPECT_TRUE(Control<QAbstractButton>(&dlg, "1033")->isChecked());
+  EXPECT_EQ(dlg.ClipSettings().m_caseIndex, 1);  // the last label matching "CASE1"
+  EXPECT_EQ(dlg.SelectedCase().m_description, "second");
+
+  Control<QAbstractButton>(&dlg, "1003")->click();
+  SelectRows(Control<QTreeWidget>(&dlg, "1027"), {1});
+  f.ui.ExpectMessage();
+  Control<QAbstractButton>(&dlg, "1004")->click();
+  ASSERT_EQ(f.ui.calls().size(), 1u);
+  EXPECT_EQ(f.ui.calls()[0].text, "Finished.");
+  // 10 January 00:00 to 06:00: 37 slots; no year file.
+  const std::string file = read_file(f.tool + "10002_Y0501.csv");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 3 + 37);
+  EXPECT_FALSE(tg::testing::exists(f.tool + "10002_2005.csv"));
+  SurfCaseData back;
+  ASSERT_TRUE(ReadSurfCaseFile(caseFile, back, {}));
+  ASSERT_EQ(back.m_typhoons.size(), 2u);
+  EXPECT_EQ(back.m_typhoons[0].m_obsFiles[0], "10002_y0501.csv");
+  EXPECT_EQ(back.m_z0, 0.3);  // the Option group carried over
+
+  // Without a case: the message, focus on Select, nothing written.
+  SaveClipSettings(f, "");
+  ScriptedUiService ui;
+  CObsToSeriesDlg noCase(
+      f.Start(), [&f] { return f.Volumes(); }, &ui);
+  Control<QAbstractButton>(&noCase, "1003")->click();
+  SelectRows(Control<QTreeWidget>(&noCase, "1027"), {0});
+  ui.ExpectMessage();
+  noCase.OnConvert();
+  ASSERT_EQ(ui.calls().size(), 1u);
+  EXPECT_EQ(ui.calls()[0].text, "The case of the \"TALVEN Surf\" project does not selected.");
+  EXPECT_FALSE(tg::testing::exists(f.tool + "10001_Y0501.csv"));
 }
 
 }  // namespace

@@ -1,0 +1,493 @@
+#include "tools/obstoseries/core/surf_case_file.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "gui/foundation/core/file_writer.h"
+#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/paths.h"
+#include "tools/obstoseries/core/obs_settings_file.h"
+
+namespace tg::obs {
+
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+int LeadingInt(std::string_view text) { return gui::ParseLeadingInt(text).value_or(0); }
+double LeadingReal(std::string_view text) { return gui::ParseLeadingReal(text).value_or(0.0); }
+
+// Degrees, minutes and seconds from "d m s"; missing parts stay.
+void ReadDms(const std::string& value, double (&dms)[3], double& decimal) {
+  if (value.empty()) return;
+  std::vector<std::string> parts;
+  gui::SplitValueList(parts, value, " ");
+  for (std::size_t i = 0; i < parts.size() && i < 3; ++i) dms[i] = LeadingReal(parts[i]);
+  decimal = dms[0] + dms[1] / 60.0 + dms[2] / 3600.0;
+}
+
+// The time of five numbers when they form an existing calendar time.
+std::optional<gui::SystemTime> ParseRowDate(const std::vector<std::string>& p, std::size_t first) {
+  const int year = LeadingInt(p[first]), month = LeadingInt(p[first + 1]),
+            day = LeadingInt(p[first + 2]), hour = LeadingInt(p[first + 3]),
+            minute = LeadingInt(p[first + 4]);
+  if (year < 100 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59) {
+    return std::nullopt;
+  }
+  const gui::DateTime date = gui::MakeDate(year, month, day, hour, minute);
+  if (!date.valid) return std::nullopt;
+  const std::optional<gui::SystemTime> time = gui::DateToSystemTime(date);
+  if (!time || time->year != year || time->month != month || time->day != day ||
+      time->hour != hour || time->minute != minute) {
+    return std::nullopt;
+  }
+  return time;
+}
+
+// The fields of a row cut at commas outside double quotes, trimmed and
+// stripped of the quotes around them; empty fields keep their place.
+std::vector<std::string> SplitRowFields(std::string_view row) {
+  std::vector<std::string> fields;
+  if (tg::trim(row).empty()) return fields;
+  std::string field;
+  bool quoted = false;
+  auto finish = [&] {
+    std::string f = tg::trim(field);
+    if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+    fields.push_back(std::move(f));
+    field.clear();
+  };
+  for (char c : row) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) {
+      finish();
+    } else {
+      field += c;
+    }
+  }
+  finish();
+  return fields;
+}
+
+std::string FormatDegrees(double v) { return gui::FormatReal(0, true, v); }
+std::string FormatSeconds(double v) { return gui::FormatReal(8, false, v); }
+
+std::string FormatRowDate(const gui::SystemTime& t) {
+  int y = -1, mo = -1, d = -1, h = -1, mi = -1;
+  if (gui::NormalizeSystemTime(t)) {
+    y = t.year;
+    mo = t.month;
+    d = t.day;
+    h = t.hour;
+    mi = t.minute;
+  }
+  return fmt::format("{:04d}, {:02d}, {:02d}, {:02d}, {:02d}", y, mo, d, h, mi);
+}
+
+std::string AreaPrefix(int kind, int area) { return fmt::format("WVDB({}).Area({}).", kind, area); }
+
+// A key as the namelist reader compares it: lower case, no blanks, '%' as '.'.
+std::string KeyOf(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return {};
+  std::string key;
+  for (char c : line.substr(0, eq)) {
+    if (c == ' ' || c == '\t') continue;
+    key += c == '%' ? '.' : c;
+  }
+  return LowerAscii(key);
+}
+
+// UTF-8 text to code page 932; empty when a character has no code there.
+std::optional<std::string> EncodeCp932(std::string_view utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in(utf8), out(utf8.size() * 2 + 4, '\0');
+  char* inp = in.data();
+  char* outp = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  const std::size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The list value of a key as written, its continuation lines included: the
+// namelist lookup joins them but trims the quotes of the outer items, which
+// would glue a quoted empty item to its neighbour. Empty when the key is absent.
+std::string ReadListValue(gui::NamelistFile& file, std::string_view group, std::string_view key) {
+  if (gui::ReadNamelistValue(file, group, key).empty()) return {};
+  const std::vector<std::string>& lines = file.Lines();
+  std::size_t i = file.Position();
+  if (i == 0 || i > lines.size()) return {};
+  std::string line = lines[i - 1];
+  if (!gui::StripNamelistLine(line) || line.find('=') == std::string::npos) return {};
+  std::string value = line.substr(line.find('=') + 1);
+  for (; i < lines.size(); ++i) {
+    line = lines[i];
+    const std::string t = tg::trim(line);
+    if (!t.empty() && (t.front() == '&' || t.front() == '/')) break;
+    if (!gui::StripNamelistLine(line)) continue;
+    if (line.find('=') != std::string::npos) break;
+    value += "," + line;
+  }
+  return value;
+}
+
+// Items of a list value cut at commas outside quotes: a quoted item loses its
+// quotes and keeps its place even when empty; an unquoted empty piece is
+// dropped.
+std::vector<std::string> SplitListItems(std::string_view value) {
+  std::vector<std::string> items;
+  std::string piece;
+  char quote = 0;
+  bool quoted = false;
+  auto finish = [&] {
+    const std::string t = tg::trim(piece);
+    if (quoted || !t.empty()) items.push_back(quoted ? piece : t);
+    piece.clear();
+    quoted = false;
+  };
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (quote != 0) {
+      if (c == quote && i + 1 < value.size() && value[i + 1] == quote) {
+        piece += c;  // a doubled quote stands for one
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      } else {
+        piece += c;
+      }
+    } else if (c == '\'' || c == '"') {
+      if (!quoted) piece.clear();  // blanks before the opening quote
+      quote = c;
+      quoted = true;
+    } else if (c == ',') {
+      finish();
+    } else if (!quoted) {
+      piece += c;
+    }
+  }
+  finish();
+  return items;
+}
+
+enum class CaseGroup { none, general, wvdb, tdbList, other };
+
+CaseGroup GroupOfLine(std::string_view trimmed) {
+  std::string name = LowerAscii(tg::trim(trimmed.substr(1)));
+  const std::size_t end = name.find_first_of(" \t!,");
+  if (end != std::string::npos) name.resize(end);
+  if (name == "general") return CaseGroup::general;
+  if (name == "wvdb_parameters") return CaseGroup::wvdb;
+  // The reader takes any group line holding the name as the typhoon list.
+  if (LowerAscii(trimmed).find("tdb_list") != std::string::npos) return CaseGroup::tdbList;
+  return CaseGroup::other;
+}
+
+bool IsWrittenGeneralKey(const std::string& key) {
+  static const char* const kKeys[] = {"casename",
+                                      "description",
+                                      "base_latitude",
+                                      "base_longitude",
+                                      "height",
+                                      "period_s",
+                                      "period_e",
+                                      "tdb_datanum",
+                                      "tdb_targetcalcnum",
+                                      "tdb_folder",
+                                      "obs_folder",
+                                      "averaging_time_modification",
+                                      "effect_of_local_topography",
+                                      "designsite_list_file"};
+  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+}
+
+bool IsWrittenWvdbKey(const std::string& key) {
+  for (int k = 1; k <= kSurfCycloneKinds; ++k) {
+    for (int a = 1; a <= kSurfAreas; ++a) {
+      const std::string prefix = LowerAscii(AreaPrefix(k, a));
+      for (const char* name : {"extractnum", "selectgroupid", "extractgroupid"}) {
+        if (key == prefix + name) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// What the writer carries over from the existing text: the key lines of its
+// own groups that it does not write (with their continuation lines), and
+// every other group whole, from its '&' line to its '/' line.
+struct CarriedLines {
+  std::vector<std::string> general;
+  std::vector<std::string> wvdb;
+  std::vector<std::string> groups;
+};
+
+CarriedLines CollectCarriedLines(const std::vector<std::string>& lines) {
+  CarriedLines carried;
+  CaseGroup group = CaseGroup::none;
+  bool keepingKey = false;  // the last key line was carried: so are its continuations
+  for (const std::string& line : lines) {
+    const std::string t = tg::trim(line);
+    if (!t.empty() && t.front() == '&') {
+      group = GroupOfLine(t);
+      keepingKey = false;
+      if (group == CaseGroup::other) carried.groups.push_back(line);
+      continue;
+    }
+    if (group == CaseGroup::none || group == CaseGroup::tdbList) continue;
+    if (group == CaseGroup::other) {
+      carried.groups.push_back(line);
+      if (!t.empty() && t.front() == '/') group = CaseGroup::none;
+      continue;
+    }
+    if (!t.empty() && t.front() == '/') {
+      group = CaseGroup::none;
+      continue;
+    }
+    if (t.empty() || t.front() == '!') continue;
+    const std::string key = KeyOf(t);
+    if (!key.empty()) {
+      keepingKey = group == CaseGroup::general ? !IsWrittenGeneralKey(key) : !IsWrittenWvdbKey(key);
+    }
+    if (keepingKey) (group == CaseGroup::general ? carried.general : carried.wvdb).push_back(line);
+  }
+  return carried;
+}
+
+void InsertBeforeGroupEnd(std::string& text, std::string_view groupLine,
+                          const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  const std::size_t start = text.find(groupLine);
+  const std::size_t end = text.find("\n/\n", start);
+  std::string block;
+  for (const std::string& line : lines) block += line + "\n";
+  text.insert(end + 1, block);
+}
+
+}  // namespace
+
+bool IsSafeSurfName(std::string_view name) {
+  return tg::is_safe_name_part(name) && gui::IsValidPathText(name);
+}
+
+int SurfTyphoonYear(int tyNumber) {
+  const int y = tyNumber / 100;
+  return y <= 40 ? 2000 + y : 1900 + y;
+}
+
+SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row) {
+  SurfTyphoonEntry e;
+  const std::vector<std::string> p = SplitRowFields(row);
+  const std::size_t n = p.size();
+  if (n > 1) e.m_target = LeadingInt(p[1]) == 1 ? 1 : 0;
+  if (n > 2) {
+    e.m_tyText = p[2];
+    e.m_tyNumber = LeadingInt(p[2]);
+    e.m_year = SurfTyphoonYear(e.m_tyNumber);
+    e.m_number = e.m_tyNumber % 100;
+  }
+  if (n > 7) e.m_occurrence = ParseRowDate(p, 3).value_or(gui::SystemTime{});
+  if (n > 12) e.m_extinction = ParseRowDate(p, 8).value_or(gui::SystemTime{});
+  if (n > 17) e.m_closest = ParseRowDate(p, 13).value_or(gui::SystemTime{});
+  if (n > 18) e.m_routeNum = LeadingInt(p[18]);
+  if (n > 19) e.m_pc = LeadingReal(p[19]);
+  if (n > 20) e.m_obsFiles[0] = p[20];
+  return e;
+}
+
+bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
+                      const std::vector<gui::RoughnessClass>& roughnessClasses) {
+  gui::NamelistFile file;
+  if (!file.Open(path)) return false;
+  SurfCaseData d = data;
+  const std::string base = gui::SplitFolderAndFileName(path).folder;
+  auto value = [&](std::string_view group, std::string_view key) {
+    return gui::ReadNamelistValue(file, group, key);
+  };
+  auto absolute = [&](const std::string& v) { return gui::MakeAbsolutePath(v, base); };
+  d.m_typhoons.clear();
+  d.m_designSites.clear();
+
+  std::string v;
+  if (!(v = value("General", "Description")).empty()) d.m_description = v;
+  ReadDms(value("General", "Base_Latitude"), d.m_baseLatitude, d.m_latitude);
+  ReadDms(value("General", "Base_Longitude"), d.m_baseLongitude, d.m_longitude);
+  if (!(v = value("General", "Height")).empty()) d.m_height = LeadingReal(v);
+  if (!(v = value("General", "Period_S")).empty()) d.m_periodStart = LeadingInt(v);
+  if (!(v = value("General", "Period_E")).empty()) d.m_periodEnd = LeadingInt(v);
+  if (!(v = value("General", "TDB_TargetCalcNum")).empty()) d.m_targetCalcNum = LeadingInt(v);
+  if (!(v = value("General", "TDB_Folder")).empty()) {
+    d.m_tdbFolder = absolute(v);
+    if (!d.m_tdbFolder.empty() && d.m_tdbFolder.back() != '/') d.m_tdbFolder += '/';
+    d.m_routeFolder = d.m_tdbFolder + "RDSCt/";
+  }
+  v = value("General", "OBS_Folder");
+  d.m_obsFolder = absolute(v.empty() ? std::string("../../../Library/AMeDAS_TS/") : v);
+  if (!(v = value("General", "Averaging_time_modification")).empty()) {
+    d.m_averagingTimeModification = tg::iequals(v, ".true.");
+  }
+  if (!(v = value("General", "Effect_of_local_topography")).empty()) {
+    d.m_effectOfLocalTopography = tg::iequals(v, ".true.");
+  }
+  if (!(v = value("General", "DesignSite_list_file")).empty()) d.m_designSiteListFile = absolute(v);
+
+  if (!(v = value("Option", "Z0")).empty()) {
+    d.m_z0 = LeadingReal(v);
+    for (std::size_t i = 0; i < roughnessClasses.size(); ++i) {
+      if (roughnessClasses[i].Z0 == d.m_z0) {
+        d.m_roughnessClassIndex = static_cast<int>(i);
+        d.m_roughnessClassName = roughnessClasses[i].Class;
+        break;
+      }
+    }
+  }
+
+  for (int k = 1; k <= kSurfCycloneKinds; ++k) {
+    for (int a = 1; a <= kSurfAreas; ++a) {
+      SurfAreaSelection& area = d.m_areas[k - 1][a - 1];
+      const std::string prefix = AreaPrefix(k, a);
+      if (!(v = value("WVDB_Parameters", prefix + "ExtractNum")).empty()) {
+        const int n = std::max(0, LeadingInt(v));
+        if (n > kMaxSurfGroupIds) return false;
+        area.m_extractGroupIds.resize(static_cast<std::size_t>(n));
+      }
+      if (!(v = value("WVDB_Parameters", prefix + "SelectGroupID")).empty()) {
+        area.m_selectGroupId = v;
+      }
+      if (!(v = ReadListValue(file, "WVDB_Parameters", prefix + "ExtractGroupID")).empty()) {
+        const std::vector<std::string> pieces = SplitListItems(v);
+        for (std::size_t i = 0; i < area.m_extractGroupIds.size() && i < pieces.size(); ++i) {
+          if (!pieces[i].empty()) area.m_extractGroupIds[i] = pieces[i];
+        }
+      }
+    }
+  }
+
+  // The typhoon list, line by line.
+  bool entered = false;
+  for (const std::string& raw : file.Lines()) {
+    const std::string line = tg::trim(LowerAscii(raw));
+    if (!line.empty() && line.front() == '!') continue;
+    if (!line.empty() && line.front() == '&') {
+      if (entered) break;
+      entered = line.find("tdb_list") != std::string::npos;
+      continue;
+    }
+    if (!entered) continue;
+    if (!line.empty() && line.front() == '/') break;
+    SurfTyphoonEntry entry = ParseSurfTyphoonRow(line);
+    entry.m_index = static_cast<int>(d.m_typhoons.size());
+    d.m_typhoons.push_back(std::move(entry));
+  }
+  data = std::move(d);
+  return true;
+}
+
+std::string FormatSurfCaseFile(const SurfCaseData& data, const std::string& baseFolder) {
+  std::string out;
+  auto relative = [&](const std::string& p) { return gui::MakeRelativePath(p, baseFolder); };
+  out += "!=== TALVEN Surf Casefile ===\n\n";
+  out += "&General\n";
+  out += fmt::format("CaseName = '{}'\n", data.m_label);
+  out += fmt::format("Description = '{}'\n\n", data.m_description);
+  out += "! Basic settings\n";
+  out += fmt::format("Base_Latitude = {} {} {}\n", FormatDegrees(data.m_baseLatitude[0]),
+                     FormatDegrees(data.m_baseLatitude[1]), FormatSeconds(data.m_baseLatitude[2]));
+  out +=
+      fmt::format("Base_Longitude = {} {} {}\n", FormatDegrees(data.m_baseLongitude[0]),
+                  FormatDegrees(data.m_baseLongitude[1]), FormatSeconds(data.m_baseLongitude[2]));
+  out += fmt::format("Height = {}\n", FormatSeconds(data.m_height));
+  out += fmt::format("Period_S = {}\nPeriod_E = {}\n", data.m_periodStart, data.m_periodEnd);
+  out += fmt::format("TDB_DataNum = {}\nTDB_TargetCalcNum = {}\n", data.m_typhoons.size(),
+                     data.m_targetCalcNum);
+  out += fmt::format("TDB_Folder = '{}'\n", relative(data.m_tdbFolder));
+  out += fmt::format("OBS_Folder = '{}'\n\n", relative(data.m_obsFolder));
+  out += "! Prediction of wind speed\n";
+  out += fmt::format("Averaging_time_modification = .{}.\n",
+                     data.m_averagingTimeModification ? "true" : "false");
+  out += fmt::format("Effect_of_local_topography = .{}.\n",
+                     data.m_effectOfLocalTopography ? "true" : "false");
+  out += fmt::format("DesignSite_list_file = '{}'\n", relative(data.m_designSiteListFile));
+  out += "/\n\n";
+  gui::WriteNamelistGroup(out, "WVDB_Parameters");
+  out += "! [WVDB(1):Tropical Cyclone, (2):Extratropical Cyclone]\n";
+  out += "! [Area(1):Narrow area, (2):Wide area]\n";
+  for (int k = 1; k <= kSurfCycloneKinds; ++k) {
+    for (int a = 1; a <= kSurfAreas; ++a) {
+      const SurfAreaSelection& area = data.m_areas[k - 1][a - 1];
+      const std::string prefix = AreaPrefix(k, a);
+      out += fmt::format("{}ExtractNum = {},\n", prefix, area.m_extractGroupIds.size());
+      WriteNamelistStringItem(out, prefix + "SelectGroupID", {}, area.m_selectGroupId);
+      WriteNamelistStringList(out, prefix + "ExtractGroupID", area.m_extractGroupIds);
+    }
+  }
+  out += "/\n\n";
+  out += "&TDB_List\n";
+  out +=
+      "! No, Target, TyID, Occurrence(YYYY,MM,DD,hh,mm), Extinction(YYYY,MM,DD,hh,mm), "
+      "Closest(YYYY,MM,DD,hh,mm), RouteNum, PC, ObsFile\n";
+  int row = 1;
+  for (const SurfTyphoonEntry& e : data.m_typhoons) {
+    out += fmt::format("{}, {}, {}, {}, {}, {}, {}, {}, \"{}\"\n", row++, e.m_target != 0 ? 1 : 0,
+                       e.m_tyText, FormatRowDate(e.m_occurrence), FormatRowDate(e.m_extinction),
+                       FormatRowDate(e.m_closest), e.m_routeNum, FormatSeconds(e.m_pc),
+                       e.m_obsFiles.empty() ? std::string() : e.m_obsFiles.front());
+  }
+  out += "/\n";
+  return out;
+}
+
+bool WriteSurfCaseFile(const std::string& path, const SurfCaseData& data) {
+  const std::string found = tg::find_path(path);
+  std::string old;
+  const bool existed = tg::read_file_bytes(found, old);
+  const bool cp932 = existed && !tg::is_valid_utf8(old);
+  const gui::LineEnd lineEnd = existed ? gui::DetectLineEnd(old) : gui::LineEnd::lf;
+
+  std::string text = FormatSurfCaseFile(data, gui::SplitFolderAndFileName(path).folder);
+  if (existed) {
+    const CarriedLines carried = CollectCarriedLines(tg::split_lines(tg::decode_text(old)));
+    InsertBeforeGroupEnd(text, "&General\n", carried.general);
+    InsertBeforeGroupEnd(text, "&WVDB_Parameters\n", carried.wvdb);
+    if (!carried.groups.empty()) {
+      text += "\n";
+      for (const std::string& line : carried.groups) text += line + "\n";
+    }
+  }
+  if (cp932) {
+    std::optional<std::string> encoded = EncodeCp932(text);
+    if (!encoded) return false;  // a name the sibling's code page cannot hold
+    text = std::move(*encoded);
+  }
+  if (existed) {
+    std::string expected = text;
+    if (lineEnd == gui::LineEnd::crlf) {
+      expected.clear();
+      for (char c : text) {
+        if (c == '\n') expected += '\r';
+        expected += c;
+      }
+    }
+    if (expected == old) return true;
+  }
+  return gui::WriteWholeFile(existed ? found : path, text, lineEnd);
+}
+
+}  // namespace tg::obs

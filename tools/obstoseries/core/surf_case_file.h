@@ -1,0 +1,123 @@
+// The case file "CaseData.tvi" of a TALVEN Surf project, the sibling edition
+// whose typhoon periods can limit the observation tool's output: the case
+// record as this tool holds it, its reader and its writer. The files belong to
+// the sibling edition: the writer keeps their encoding (code page 932 or
+// UTF-8), their line ends and every group and key it does not write itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/dates.h"
+#include "gui/foundation/core/roughness_table.h"
+
+namespace tg::obs {
+
+// The file name of a case file in its case folder.
+inline constexpr const char* kSurfCaseFileName = "CaseData.tvi";
+// The most group IDs an area may announce (ExtractNum); more make the file
+// unreadable.
+inline constexpr int kMaxSurfGroupIds = 1000;
+
+// One row of a case's typhoon list. A date-time whose fields are all zero is
+// not set.
+struct SurfTyphoonEntry {
+  int m_index = -1;      // position in the list, from 0
+  int m_year = 0;        // four-digit year, from the TyID
+  int m_number = 0;      // number within the year
+  int m_tyNumber = 0;    // the TyID as a number
+  std::string m_tyText;  // the TyID as written (lower case after a read)
+  gui::SystemTime m_occurrence;
+  gui::SystemTime m_extinction;
+  gui::SystemTime m_closest;
+  int m_routeNum = 0;
+  double m_pc = 0.0;                                                  // central pressure, hPa
+  int m_target = 0;                                                   // 0 or 1
+  std::vector<std::string> m_obsFiles = std::vector<std::string>(2);  // the first is ObsFile
+};
+
+// One area of one cyclone kind of the wave-parameter selection.
+struct SurfAreaSelection {
+  std::vector<std::string> m_extractGroupIds;
+  std::string m_selectGroupId;
+  std::vector<int> m_matchedGroups;  // positions in a loaded database; filled by a project load
+  int m_selectedGroup = -1;
+};
+
+inline constexpr int kSurfCycloneKinds = 2;  // tropical, extratropical
+inline constexpr int kSurfAreas = 3;
+
+// One case of a TALVEN Surf project. Paths are absolute.
+struct SurfCaseData {
+  std::string m_label;  // the case's folder name in the project
+  std::string m_description;
+  double m_baseLatitude[3] = {0.0, 0.0, 0.0};  // degrees, minutes, seconds
+  double m_baseLongitude[3] = {0.0, 0.0, 0.0};
+  double m_latitude = 0.0;  // decimal degrees
+  double m_longitude = 0.0;
+  double m_height = 0.0;  // m
+  std::string m_tdbFolder;
+  std::string m_routeFolder;  // the typhoon-database folder + "RDSCt/"
+  int m_periodFlag = 1;
+  int m_periodStart = 1961;
+  int m_periodEnd = 2007;
+  std::vector<SurfTyphoonEntry> m_typhoons;
+  int m_targetCalcNum = 0;
+  std::string m_obsFolder;
+  int m_stationId = 101;
+  int m_referenceDate[3] = {2003, 3, 31};  // year, month, day
+  double m_searchRadius = 500.0;           // km
+  double m_pressureThreshold = 985.0;      // hPa
+  bool m_averagingTimeModification = true;
+  bool m_effectOfLocalTopography = true;
+  std::string m_designSiteListFile;
+  std::vector<gui::DesignSite> m_designSites;
+  std::string m_worksProjectFile;
+  std::string m_roughnessClassName;
+  int m_roughnessClassIndex = 1;
+  double m_z0 = 0.01;  // m
+  double m_sigmaRatio = 0.1;
+  double m_sigmaSpeed = 0.0;
+  SurfAreaSelection m_areas[kSurfCycloneKinds][kSurfAreas];
+};
+
+// The year of a two-digit-year TyID number (0415 -> 2004): years up to 40 are
+// 2000s, later ones 1900s.
+int SurfTyphoonYear(int tyNumber);
+
+// True when a label or TyID text may become part of a file or folder name:
+// not empty, not "." or "..", no separator, wildcard or other character a
+// name cannot hold.
+bool IsSafeSurfName(std::string_view name);
+
+// Parses one lower-cased, trimmed row of the group TDB_List into an entry:
+// No (not read), Target, TyID, three dates of five numbers (year, month, day,
+// hour, minute; set only when they form an existing time), RouteNum, PC,
+// ObsFile. Fields are split at commas outside double quotes; an empty field
+// keeps its place. An empty line gives an entry with its defaults.
+SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row);
+
+// Reads a case file into `data`: the groups General, Option (Z0, named
+// through `roughnessClasses`), WVDB_Parameters and the rows of TDB_List.
+// Relative paths are resolved against the file's folder; without OBS_Folder
+// the observation folder is "../../../Library/AMeDAS_TS/" from there. Keys
+// absent or empty leave their fields, except the typhoon and design-site
+// lists, which start empty. False, with `data` untouched, when the file cannot
+// be read or an ExtractNum exceeds kMaxSurfGroupIds (a negative one reads
+// as 0).
+bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
+                      const std::vector<gui::RoughnessClass>& roughnessClasses);
+
+// The lines the writer produces for `data`, paths relative to `baseFolder`.
+std::string FormatSurfCaseFile(const SurfCaseData& data, const std::string& baseFolder);
+
+// Rewrites the case file at `path`: the lines of FormatSurfCaseFile, with the
+// key lines of its groups that it does not write and every other group of the
+// existing file (Option among them) carried over unchanged, in the existing
+// file's encoding and line ends. The file is replaced through a temporary
+// file; when the text is unchanged the file is not touched. False when it
+// cannot be written.
+bool WriteSurfCaseFile(const std::string& path, const SurfCaseData& data);
+
+}  // namespace tg::obs
