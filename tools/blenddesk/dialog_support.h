@@ -3,16 +3,14 @@
 // user types, the messages both dialogs share.
 #pragma once
 
-#include <QHeaderView>
-#include <QPushButton>
 #include <QString>
-#include <QTreeWidget>
 #include <string>
 
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/paths.h"
+#include "tools/common/dialog_controls.h"
 
 namespace tg::tools::blenddesk_dialog {
 
@@ -22,38 +20,9 @@ inline std::string ToStd(const QString& text) { return text.toStdString(); }
 // The leading integer of a text; 0 when it begins with none.
 inline int LeadingInt(const QString& text) { return gui::ParseLeadingInt(ToStd(text)).value_or(0); }
 
-template <class Widget>
-Widget* Named(Widget* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
-
-inline QPushButton* Button(const QString& text, int id, QWidget* parent) {
-  auto* button = Named(new QPushButton(text, parent), id);
-  button->setAutoDefault(false);
-  return button;
-}
-
-// A report-style list with full-row selection; each column as wide as its
-// sample text plus a margin.
-inline QTreeWidget* ReportList(int id, const QStringList& headings, const QStringList& samples,
-                               QWidget* parent) {
-  auto* list = Named(new QTreeWidget(parent), id);
-  list->setRootIsDecorated(false);
-  list->setHeaderLabels(headings);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setUniformRowHeights(true);
-  list->header()->setStretchLastSection(false);
-  const QFontMetrics metrics(list->font());
-  int total = 0;
-  for (int c = 0; c < samples.size(); ++c) {
-    list->setColumnWidth(c, metrics.horizontalAdvance(samples[c]) + 12);
-    total += list->columnWidth(c);
-  }
-  // Every column shows at the dialog's first size.
-  list->setMinimumWidth(total + 2 * list->frameWidth() + 4);
-  return list;
-}
+using tools::Button;
+using tools::Named;
+using tools::ReportList;
 
 // A path the user typed: trimmed, '\' read as '/', made full against the
 // current folder (the engines run elsewhere). Empty stays empty.

@@ -26,6 +26,7 @@
 #include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseCtrl.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
+#include "tools/common/dialog_controls.h"
 #include "tools/common/engine_run.h"
 
 namespace tg::tools {
@@ -67,18 +68,6 @@ QString CharacterMessage(const char* field) {
              "The following character cannot be used for the [Output file - %1].\n"
              "\t\\ / : , ; * ? \" < > |")
       .arg(QLatin1String(field));
-}
-
-template <class Widget>
-Widget* Named(Widget* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
-
-QPushButton* Button(const QString& text, int id, QWidget* parent) {
-  auto* button = Named(new QPushButton(text, parent), id);
-  button->setAutoDefault(false);
-  return button;
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// Controls of the tools' dialogs, each named by its resource id so that tests
+// and the dialog code find it by objectName.
+#pragma once
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+
+namespace tg::tools {
+
+// Names `widget` by its resource id and returns it.
+template <class Widget>
+Widget* Named(Widget* widget, int id) {
+  widget->setObjectName(QString::number(id));
+  return widget;
+}
+
+// A push button named by its id; never the dialog's default button, so Enter
+// in a field does not press it.
+inline QPushButton* Button(const QString& text, int id, QWidget* parent) {
+  auto* button = Named(new QPushButton(text, parent), id);
+  button->setAutoDefault(false);
+  return button;
+}
+
+// A report-style list with full-row selection; each column as wide as its
+// sample text plus a margin.
+inline QTreeWidget* ReportList(int id, const QStringList& headings, const QStringList& samples,
+                               QWidget* parent) {
+  auto* list = Named(new QTreeWidget(parent), id);
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels(headings);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setUniformRowHeights(true);
+  list->header()->setStretchLastSection(false);
+  const QFontMetrics metrics(list->font());
+  int total = 0;
+  for (int c = 0; c < samples.size(); ++c) {
+    list->setColumnWidth(c, metrics.horizontalAdvance(samples[c]) + 12);
+    total += list->columnWidth(c);
+  }
+  // Every column shows at the dialog's first size.
+  list->setMinimumWidth(total + 2 * list->frameWidth() + 4);
+  return list;
+}
+
+}  // namespace tg::tools
