@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "gui/foundation/core/folders.h"
 #include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/paths.h"
 
@@ -51,8 +52,69 @@ bool ReadSurfProjectFile(SurfProjectData& project, const std::string& path) {
   return true;
 }
 
+void ReadSurfCaseFolder(SurfProjectData& project,
+                        const std::vector<gui::RoughnessClass>& roughnessClasses) {
+  const std::string root = project.m_projectFolder + "Project/EtV/";
+  for (SurfCaseData& c : project.m_cases) {
+    // An empty label names the case root itself; anything else must stay a
+    // single folder name below it.
+    if (!c.m_label.empty() && !IsSafeSurfName(c.m_label)) {
+      project.m_unreadCases.push_back(c.m_label);
+      continue;
+    }
+    const std::string folder = c.m_label.empty() ? root : root + c.m_label + "/";
+    // The case file resolves its relative folders against the case folder.
+    if (ReadSurfCaseFile(folder + kSurfCaseFileName, c, roughnessClasses) &&
+        !c.m_designSiteListFile.empty()) {
+      ReadSurfDesignSiteList(c.m_designSiteListFile, c, roughnessClasses);
+    }
+    ReadSurfGale2Control(folder + kSurfGale2ControlName, c);
+    ReadSurfWindTraceControl(folder + kSurfWindTraceControlName, c, roughnessClasses);
+  }
+}
+
+void LoadSurfParameterDb(SurfProjectData& project) {
+  SurfParameterDb& db = project.m_database;
+  if (!ReadWvParameterIndex(project.m_databaseFolder + kWvParameterIndexName, db)) return;
+  for (int k = 0; k < 2; ++k) {
+    for (WvParameterGroup& g : db.m_kinds[k]) {
+      if (!IsSafeSurfName(g.m_set.m_groupId)) continue;
+      const std::string folder =
+          project.m_databaseFolder + kWvKindFolders[k] + "/" + g.m_set.m_groupId + "/";
+      std::vector<std::string> names;
+      gui::FindFilesByPattern(folder + "*.dat", names);
+      for (const std::string& name : names) {
+        WvParameterFile f;
+        if (!ReadWvParameterFile(folder + name, f.m_set)) continue;
+        f.m_fileName = name;
+        f.m_folder = folder;
+        g.m_files.push_back(std::move(f));
+      }
+    }
+  }
+  for (SurfCaseData& c : project.m_cases) {
+    for (int k = 0; k < kSurfCycloneKinds; ++k) {
+      const std::vector<WvParameterGroup>& groups = db.m_kinds[k];
+      for (std::size_t j = 0; j < groups.size(); ++j) {
+        const std::string& id = groups[j].m_set.m_groupId;
+        if (id.empty()) continue;
+        for (SurfAreaSelection& a : c.m_areas[k]) {
+          for (const std::string& e : a.m_extractGroupIds) {
+            if (tg::iequals(e, id)) {
+              a.m_matchedGroups.push_back(static_cast<int>(j));
+              break;
+            }
+          }
+          if (tg::iequals(a.m_selectGroupId, id)) a.m_selectedGroup = static_cast<int>(j);
+        }
+      }
+    }
+  }
+}
+
 bool LoadSurfProject(const std::vector<gui::RoughnessClass>& roughnessClasses,
-                     const std::string& path, SurfProjectData& project) {
+                     const std::string& path, SurfProjectData& project,
+                     SurfProjectSettings* settings) {
   SurfProjectData p;
   const std::string found = tg::find_path(path);
   if (!ReadSurfProjectFile(p, found)) return false;
@@ -62,18 +124,10 @@ bool LoadSurfProject(const std::vector<gui::RoughnessClass>& roughnessClasses,
   if (!gui::IsAbsolutePath(p.m_databaseFolder)) {
     p.m_databaseFolder = gui::MakeAbsolutePath(p.m_databaseFolder, p.m_projectFolder);
   }
-  for (SurfCaseData& c : p.m_cases) {
-    // An empty label names the case root itself; anything else must stay a
-    // single folder name below it.
-    if (!c.m_label.empty() && !IsSafeSurfName(c.m_label)) {
-      p.m_unreadCases.push_back(c.m_label);
-      continue;
-    }
-    const std::string casePath = c.m_label.empty()
-                                     ? p.m_projectFolder + "Project/EtV/" + kSurfCaseFileName
-                                     : SurfCaseFilePath(p.m_projectFolder, c.m_label);
-    ReadSurfCaseFile(casePath, c, roughnessClasses);
-  }
+  ReadSurfCaseFolder(p, roughnessClasses);
+  LoadSurfParameterDb(p);
+  if (settings != nullptr)
+    ReadSurfProjectSettings(p.m_projectFolder + kSurfProjectSettingsName, *settings);
   project = std::move(p);
   return true;
 }

@@ -1,7 +1,7 @@
 // A TALVEN Surf project as the observation tool loads it, read only: the
-// project file and the case file of each case. The tool uses the cases'
-// labels, descriptions and typhoon lists, and of the chosen case what
-// clipping needs.
+// project file, each case's case file and companion files, the parameter
+// database and the project settings. The tool uses the cases' labels,
+// descriptions and typhoon lists, and of the chosen case what clipping needs.
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@
 
 #include "gui/foundation/core/roughness_table.h"
 #include "tools/obstoseries/core/surf_case_file.h"
+#include "tools/obstoseries/core/surf_companion_files.h"
+#include "tools/obstoseries/core/surf_parameter_db.h"
 
 namespace tg::obs {
 
@@ -23,6 +25,7 @@ struct SurfProjectData {
   std::string m_projectFileName;  // name and extension
   std::vector<SurfCaseData> m_cases;
   std::string m_databaseFolder = "./Library/TVWD/";  // WV_PATH
+  SurfParameterDb m_database;
   // Cases whose label cannot be a folder name: not read, listed for the user.
   std::vector<std::string> m_unreadCases;
 };
@@ -37,12 +40,31 @@ std::string SurfCaseFilePath(const std::string& projectFolder, const std::string
 // announces more than kMaxSurfCases cases (a negative count reads as 0).
 bool ReadSurfProjectFile(SurfProjectData& project, const std::string& path);
 
+// Reads the files of every case of `project`, in the case folder
+// <project folder>Project/EtV/<label>/: the case file and, when it was read,
+// the design-site list it names; then Gale2.tvi and WindTraceField.tvi, each
+// overwriting what earlier files set. Missing files are skipped. A label that
+// is not a safe folder name is not read and is listed in m_unreadCases.
+void ReadSurfCaseFolder(SurfProjectData& project,
+                        const std::vector<gui::RoughnessClass>& roughnessClasses);
+
+// Reads the database at the project's database folder into m_database: the
+// index, then for each group of each kind the *.dat files (extension in any
+// case; regular files of the group folder <database>/TC|EC/<ID>/ only, in
+// name order) that read; then links every case's area selections to the
+// positions of the groups of the same kind by ID, ignoring ASCII case. A
+// group ID that is not a safe folder name is never used as a folder. A missing
+// index leaves the database empty and the selections unlinked.
+void LoadSurfParameterDb(SurfProjectData& project);
+
 // Loads the project at `path`: the project file, the project folder and file
-// name, the database folder made absolute when relative, and each case's case
-// file (a missing file leaves the case at its defaults with its label; a label
-// that is not a safe folder name is not read and is listed in m_unreadCases).
-// False, with `project` unchanged, when the project file cannot be read.
+// name, the database folder made absolute when relative, every case's files
+// (ReadSurfCaseFolder), the parameter database (LoadSurfParameterDb) and,
+// when `settings` is given, ProjectSettings.tsenv of the project folder into
+// it. Everything after the project file is best effort. False, with
+// `project` unchanged, when the project file cannot be read.
 bool LoadSurfProject(const std::vector<gui::RoughnessClass>& roughnessClasses,
-                     const std::string& path, SurfProjectData& project);
+                     const std::string& path, SurfProjectData& project,
+                     SurfProjectSettings* settings = nullptr);
 
 }  // namespace tg::obs
