@@ -14,16 +14,13 @@
 #include "common/text.h"
 #include "gui/foundation/core/paths.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
+#include "tools/common/dialog_controls.h"
 
 namespace tg::obs {
 
 namespace {
 
-template <class Widget>
-Widget* Named(Widget* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
+using tools::Named;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

@@ -26,6 +26,7 @@
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
+#include "tools/common/dialog_controls.h"
 #include "tools/obstoseries/core/obs_clip.h"
 #include "tools/obstoseries/core/obs_series.h"
 #include "tools/obstoseries/core/station_edit.h"
@@ -37,17 +38,8 @@ namespace tg::obs {
 
 namespace {
 
-template <class Widget>
-Widget* Named(Widget* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
-
-QPushButton* Button(const QString& text, int id, QWidget* parent) {
-  auto* button = Named(new QPushButton(text, parent), id);
-  button->setAutoDefault(false);
-  return button;
-}
+using tools::Button;
+using tools::Named;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
