@@ -1,5 +1,8 @@
-// The annual-maximum summary of one design site, from which the
-// recurrence-uncertainty control file takes its per-site values.
+// The annual-maximum tables of the design sites: the reader of Gale5's
+// <site>_result_ymxV.txt (or its sorted form), the sorted table
+// <site>_result_ymxV_S.txt and its parameter file, the per-site summary from
+// which the recurrence-uncertainty control file takes its values, and the
+// reader of GaleGround's historical annual maxima.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/core_error.h"
 
 namespace tg::gui {
 
@@ -23,5 +27,67 @@ struct YmaxSummary {
   std::vector<YmaxQuantile> Data_index_0 = {YmaxQuantile()};  // the row of the data index
   std::vector<YmaxQuantile> Data_index_1 = {YmaxQuantile()};  // the row after it
 };
+
+// One annual maximum. ReadAnnualMaxima sets YYYYMM, Grad, F and Y.
+struct AnnualMaxPoint {
+  int32_t YYYYMM = 0;  // year * 100 + 1
+  double Grad = 0.0;   // gradient-wind maximum, m/s
+  double GradDir = 0.0;
+  double Surf = 0.0;
+  double SurfDir = 0.0;
+  double SurfN = 0.0;
+  double F = 0.0;  // non-exceedance probability
+  double Y = 0.0;  // Gumbel reduced variate
+};
+
+// The longest simulation a table may hold, years: a larger L is refused
+// before anything is allocated.
+inline constexpr int32_t kMaxSimulationLength = 10000000;
+
+// Reads <site>_result_ymxV.txt (13 columns, comma or fixed-width layout) or
+// <site>_result_ymxV_S.txt (16 columns) into `result` (pass a fresh record),
+// L rows, missing rows zero. A raw table is sorted (each speed/direction pair
+// by its speed, Peak alone; stable, so ties keep their order) and gets
+// F_i = i / (L + 1) and Y_i = -ln(-ln F_i); a sorted table keeps its own F
+// and Y. Then computes the recurrence quantile of R years with the direction
+// window W (m/s; see WriteYmaxParameters). False when the file cannot be
+// read, L < 1 or L > kMaxSimulationLength (coded error), R <= 1 (its
+// quantile is infinite) or the data index falls outside the table.
+bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
+                    ErrorSlot error = nullptr);
+
+// Writes the sorted table: a header line of sixteen names, then L rows of the
+// thirteen values ("%10.2f"), the rank, F and Y. False when a list holds
+// fewer than L entries or the file cannot be written.
+bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result);
+
+// Recomputes the recurrence quantile of `result` for R years: F_R = 1 - 1/R,
+// the data index k (the last row before the first row, from the second on,
+// whose F exceeds F_R), EtV0 = conymxAve / ymxAve at k, EtV = max(EtV0, 1)
+// and the design direction Theta_d (the mean direction of the conymxAve rows
+// within +-W/2 of row k's speed, row k excluded; row k's direction when W <=
+// 0 or no other row lies in the window). Fills `summary` (sample sizes and
+// population standard deviations of the positive real and flat speeds, the
+// rows k and k + 1) and writes the &ymxV_Parameters file `path`. False, with
+// nothing written and `summary` untouched, when R <= 1 or k is out of range;
+// a file that cannot be written is skipped silently.
+bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L, int32_t R,
+                         YmaxSummary& summary, double W);
+
+// For every design site of case `c`, in order, one summary and one result:
+// reads <root>/<case>/<site>_result_ymxV.txt with the case's L,
+// Recurrence_period and MovingAvarageRange and writes its _S.txt and _S.log.
+// A site whose table cannot be read, or whose name cannot name a file, keeps
+// a default summary and gets no files. Returns true.
+bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSummary>& summaries,
+                          std::vector<YmaxResult>& results, const CaseData& c);
+
+// Reads GaleGround's anmax_<sid>.txt: two header lines, then one row per
+// year (year in characters 1-4, two-digit years 0-40 -> 2000-2040 and 41-99
+// -> 1941-1999; the gradient-wind maximum in the 12 characters from the
+// tenth). The points come sorted by Grad (stable) with F_i = i / (n + 1) and
+// Y_i = -ln(-ln F_i). False when the file cannot be read or has fewer than
+// two lines.
+bool ReadAnnualMaxima(const std::string& path, std::vector<AnnualMaxPoint>& points);
 
 }  // namespace tg::gui

@@ -8,15 +8,17 @@
 //   tgcase write-controls PROJECT.tgp [--case NAME] [--years N] [--requests MASK] [--table INI]
 //   tgcase results-exist CASEFOLDER MASK [--table INI]
 //   tgcase open-save PROJECT.tgp [--table INI]
+//   tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--table INI]
 //
 // A case folder loads as a project open loads each case: the case file, what
 // it names, then the control files in the folder. write-controls on a project
 // opens it and writes the control files of every typhoon case (or of the one
 // named), the simulation length set to N years first. open-save opens a
-// project and saves it in place. MASK is decimal or 0x-hexadecimal
-// (write-controls: 0x1f by default).
-// Exit 0 on success; 1 after printing the coded error (or the usage).
-// results-exist exits 0 when every check passes, 1 when one fails, 2 when the
+// project and saves it in place. wsr-control summarizes the annual maxima of
+// every design site of each typhoon case (or of the one named) and writes the
+// case's GaleWsr control file, R replacing the case's recurrence period. MASK is decimal or
+// 0x-hexadecimal (write-controls: 0x1f by default). Exit 0 on success; 1 after printing the coded
+// error (or the usage). results-exist exits 0 when every check passes, 1 when one fails, 2 when the
 // case cannot be read or the arguments are wrong.
 #include <charconv>
 #include <cstdio>
@@ -32,10 +34,12 @@
 #include "gui/foundation/core/case_file.h"
 #include "gui/foundation/core/case_folder_loading.h"
 #include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/chain_control_files.h"
 #include "gui/foundation/core/design_site_list.h"
 #include "gui/foundation/core/project_file.h"
 #include "gui/foundation/core/roughness_table.h"
 #include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/ymax_summary.h"
 
 namespace {
 
@@ -47,7 +51,8 @@ constexpr const char* kUsage =
     "       tgcase write-controls PROJECT.tgp [--case NAME] [--years N] [--requests MASK]"
     " [--table INI]\n"
     "       tgcase results-exist CASEFOLDER MASK [--table INI]\n"
-    "       tgcase open-save PROJECT.tgp [--table INI]\n";
+    "       tgcase open-save PROJECT.tgp [--table INI]\n"
+    "       tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--table INI]\n";
 
 int Usage() {
   fmt::print(stderr, "{}", kUsage);
@@ -236,6 +241,67 @@ int CaseFolderCommand(const std::string& command, int argc, char** argv) {
   return tg::gui::CaseResultsExistIn(folder, c, *mask) ? 0 : 1;
 }
 
+// wsr-control: the site summaries and GaleWsr.tvi of every typhoon case of a
+// project, or of the one named.
+int WsrControlCommand(int argc, char** argv) {
+  std::string path, caseName, table;
+  std::optional<int> period;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--table" && i + 1 < argc) {
+      table = argv[++i];
+    } else if (a == "--case" && i + 1 < argc) {
+      caseName = argv[++i];
+    } else if (a == "--period" && i + 1 < argc) {
+      period = ParseCount(argv[++i]);
+      if (!period || *period < 2) return Usage();  // R = 1 has no finite quantile
+    } else if (a.rfind("--", 0) == 0 || !path.empty()) {
+      return Usage();
+    } else {
+      path = a;
+    }
+  }
+  if (path.empty()) return Usage();
+  std::optional<tg::Error> error;
+  std::vector<tg::gui::RoughnessClass> classes;
+  if (!table.empty() && !tg::gui::ReadRoughnessTable(table, classes, &error)) return Report(error);
+  tg::gui::ProjectData project;
+  tg::gui::ProjectSettings settings;
+  if (!tg::gui::OpenProject(path, project, settings, classes, &error)) return Report(error);
+  const std::string root = tg::gui::GetTyphoonCaseRoot(&project);
+  bool found = caseName.empty();
+  for (tg::gui::CaseData& c : project.TyphoonCases) {
+    if (!caseName.empty() && c.CaseName != caseName) continue;
+    found = true;
+    if (!tg::is_safe_name_part(c.CaseName)) {
+      fmt::print(stderr, "{}\n",
+                 tg::error_stop_message(tg::kErrorNotFound, 0,
+                                        "case '" + c.CaseName + "' cannot name a folder"));
+      return 1;
+    }
+    if (period) c.Recurrence_period = *period;
+    std::vector<tg::gui::YmaxSummary> summaries;
+    std::vector<tg::gui::YmaxResult> results;
+    tg::gui::SummarizeYmaxResults(root, summaries, results, c);
+    tg::gui::CalucWsrParameters p;
+    p.Recurrence_period = c.Recurrence_period;
+    p.PeriodBeginning = c.db_period_begin;
+    p.PeriodEnd = c.db_period_end;
+    p.is_Consider_SigmaP = c.is_Consider_SigmaP;
+    p.GammaE = c.GammaE;
+    const std::string out =
+        tg::with_trailing_slash(root) + c.CaseName + "/" + tg::gui::kGaleWsrControlName;
+    if (!tg::gui::WriteGaleWsrControl(p, out, summaries, &error)) return Report(error);
+  }
+  if (!found) {
+    fmt::print(stderr, "{}\n",
+               tg::error_stop_message(tg::kErrorNotFound, 0,
+                                      path + ": no typhoon case named '" + caseName + "'"));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,6 +324,7 @@ int main(int argc, char** argv) {
 
   if (command == "write-controls" || command == "results-exist")
     return CaseFolderCommand(command, argc, argv);
+  if (command == "wsr-control") return WsrControlCommand(argc, argv);
   if (command == "open-save") {
     Options o = ParseOptions(argc, argv, false);
     if (o.positional.size() != 1 || argc != 3 + (o.table.empty() ? 0 : 2)) return Usage();

@@ -222,6 +222,9 @@ TEST(Tgcase, ProjectCommandFailures) {
       {{"write-controls", dir / "none.tgp"}, "Cannot find file or folder!!"},
       {{"open-save", dir / "none.tgp"}, "Cannot find file or folder!!"},
       {{"open-save", project, "extra"}, "usage:"},
+      {{"wsr-control", project, "--case", "Other"}, "no typhoon case named 'Other'"},
+      {{"wsr-control", project, "--period", "1"}, "usage:"},
+      {{"wsr-control", dir / "none.tgp"}, "Cannot find file or folder!!"},
   };
   for (const Case& c : cases) {
     const auto r = Tgcase(c.args, dir.path());
@@ -229,6 +232,31 @@ TEST(Tgcase, ProjectCommandFailures) {
     EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
   }
   EXPECT_FALSE(tt::exists(folder + "/Gale2.tvi"));
+}
+
+// wsr-control summarizes the sites that have annual maxima, with the period
+// given, and writes GaleWsr.tvi for all of them.
+TEST(Tgcase, WsrControlSummarizesTheSites) {
+  tt::TempDir dir;
+  std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
+                        std::filesystem::copy_options::recursive);
+  const std::string project = dir / "p/Sample.tgp";
+  const std::string folder = dir / "p/Project/EtV/Sample/";
+  std::string table =
+      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
+      "conymxA_d,Peak\n";
+  for (int i = 0; i < 10000; ++i) table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  tt::write_file(folder + "SiteA_result_ymxV.txt", table);
+  const auto r = Tgcase({"wsr-control", project, "--period", "100"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(tt::exists(folder + "SiteA_result_ymxV_S.txt"));
+  const std::string log = tt::read_file(folder + "SiteA_result_ymxV_S.log");
+  EXPECT_NE(log.find("\nRecurrence_period = 100,\n"), std::string::npos) << log;
+  const std::string wsr = tt::read_file(folder + "GaleWsr.tvi");
+  EXPECT_NE(wsr.find("\nRecurrence_period = 100,"), std::string::npos) << wsr;
+  EXPECT_NE(wsr.find("tu_site(1).component(1).N = 10000\n"), std::string::npos) << wsr;
+  EXPECT_NE(wsr.find("tu_site(1).component(1).u = 30.0\n"), std::string::npos) << wsr;
+  EXPECT_NE(wsr.find("tu_site(2).component(1).N = 0\n"), std::string::npos) << wsr;
 }
 
 // The list the built Gale2 wrote for the sample case (a CTest fixture runs

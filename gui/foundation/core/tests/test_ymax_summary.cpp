@@ -1,0 +1,309 @@
+// The annual-maximum tables: reading Gale5's table, the sorted table and its
+// parameter file, the per-site summary and the historical annual maxima.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "common/testkit/testkit.h"
+#include "gui/foundation/core/ymax_summary.h"
+
+namespace tg::gui {
+namespace {
+
+namespace tt = tg::testing;
+
+using Row = std::array<double, 13>;
+
+constexpr const char* kRawHeader =
+    "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
+    "conymxA_d,Peak";
+
+// Gale5's comma layout: the header and one row per year.
+std::string RawTable(const std::vector<Row>& rows) {
+  std::string text = std::string(kRawHeader) + "\n";
+  for (const Row& r : rows) {
+    for (std::size_t c = 0; c < r.size(); ++c) text += fmt::format("{}{:.2f}", c ? "," : "", r[c]);
+    text += "\n";
+  }
+  return text;
+}
+
+// A row whose every speed is `speed` (real and flat given apart) with
+// direction `dir`.
+Row YearRow(double flat, double real, double dir, double other = 30.0) {
+  return {other, dir, other, dir, other, dir, flat, dir, other, dir, real, dir, other};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// L = 10000, R = 50: F_R = 0.98, Y_R = 3.90193866, k = 9799 (F 9800/10001),
+// the next row 9800 (F 9801/10001); the values are those of the worked
+// example of the table's definition.
+TEST(YmaxSummary, TenThousandYearsFiftyYearPeriod) {
+  tt::TempDir dir;
+  std::vector<Row> rows;
+  for (int i = 10000; i >= 1; --i) rows.push_back(YearRow(i * 0.01, i * 0.02, 90.0));
+  tt::write_file(dir / "A_result_ymxV.txt", RawTable(rows));
+
+  YmaxResult result;
+  ASSERT_TRUE(ReadYmaxResult(result, dir / "A_result_ymxV.txt", 10000, 50, 0.0));
+  EXPECT_DOUBLE_EQ(result.RecurrenceF, 0.98);
+  EXPECT_NEAR(result.RecurrenceY, 3.90193866, 5e-9);
+  EXPECT_EQ(result.YearIndex, 9799);
+  EXPECT_DOUBLE_EQ(result.F[9799], 9800.0 / 10001.0);
+  EXPECT_DOUBLE_EQ(result.u_real, 196.0);  // row 9799 holds the 9800th smallest: 9800 * 0.02
+  EXPECT_DOUBLE_EQ(result.EtV0, 2.0);
+
+  ASSERT_TRUE(WriteYmaxTable(dir / "A_result_ymxV_S.txt", 10000, result));
+  const std::vector<std::string> table = Lines(tt::read_file(dir / "A_result_ymxV_S.txt"));
+  ASSERT_EQ(table.size(), 10001u);
+  EXPECT_EQ(table[0],
+            "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, "
+            "ymxAvedir,   con_ymx, conymxdir, conymxAve, conymxA_d,      Peak,         N,      "
+            "     F,           Y");
+  EXPECT_EQ(table[9800],
+            "     30.00,     90.00,     30.00,     90.00,     30.00,     90.00,     98.00,     "
+            "90.00,     30.00,     90.00,    196.00,     90.00,     30.00,      9800,  0.97990201,"
+            "  3.89700128");  // Y: -ln(-ln(9800/10001)), computed independently in Python
+
+  YmaxSummary summary;
+  ASSERT_TRUE(WriteYmaxParameters(dir / "A_result_ymxV_S.log", result, 10000, 50, summary, 0.0));
+  const std::vector<std::string> log = Lines(tt::read_file(dir / "A_result_ymxV_S.log"));
+  const std::vector<std::string> expected = {
+      "&ymxV_Parameters",
+      "Simulation_length = 10000,",
+      "Recurrence_period = 50,",
+      "Moving_Avarage_Range = 0.0,",
+      "N_real = 10000,",
+      "Sigma_N_real = 57.7350266,",  // 0.02 * sqrt((10000^2 - 1) / 12), Python statistics.pstdev
+      "N_flat = 10000,",
+      "Sigma_N_flat = 28.8675133,",  // 0.01 * sqrt((10000^2 - 1) / 12)
+      "F = 0.980000",
+      "EtV = 2.0,\t! max( EtV0, 1.0 )",
+      "EtV0 = 2.0,",
+      "Theta_d = 90.0,\t! (used \"Moving_Avarage_Range\")",
+      "",
+      "Data_index_0 = 9799,",
+      "F_0 = 0.979902",
+      "u_real_0 = 196.0,",
+      "u_flat_0 = 98.0,",
+      "theta_real_0 = 90.0,",
+      "theta_flat_0 = 90.0,",
+      "",
+      "Data_index_1 = 9800,",
+      "F_1 = 0.980002",
+      "u_real_1 = 196.02,",
+      "u_flat_1 = 98.01,",
+      "theta_real_1 = 90.0,",
+      "theta_flat_1 = 90.0,",
+      "/"};
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(summary.Data_index_0.front().index, 9799);
+  EXPECT_EQ(summary.Data_index_1.front().index, 9800);
+  EXPECT_DOUBLE_EQ(summary.Quantile.front().F, 0.98);
+}
+
+// Fewer rows than L: the missing years are zero rows at the top and only the
+// positive speeds are counted.
+TEST(YmaxSummary, MissingYearsAreZeroRowsAtTheTop) {
+  tt::TempDir dir;
+  tt::write_file(dir / "t.txt",
+                 RawTable({YearRow(3, 6, 10), YearRow(1, 2, 20), YearRow(2, 4, 30)}));
+  YmaxResult result;
+  ASSERT_TRUE(ReadYmaxResult(result, dir / "t.txt", 5, 2, 0.0));
+  ASSERT_EQ(result.conymxAve.size(), 5u);
+  EXPECT_EQ(result.conymxAve[0].value, 0.0);
+  EXPECT_EQ(result.conymxAve[1].value, 0.0);
+  EXPECT_EQ(result.conymxAve[2].value, 2.0);
+  EXPECT_EQ(result.conymxAve[2].direction, 20.0);  // the direction stays with its speed
+  EXPECT_EQ(result.conymxAve[4].value, 6.0);
+  YmaxSummary summary;
+  ASSERT_TRUE(WriteYmaxParameters(dir / "t.log", result, 5, 2, summary, 0.0));
+  EXPECT_EQ(summary.N_real, 3);
+  EXPECT_NEAR(summary.Sigma_N_real, 1.63299316, 1e-8);  // population sd of 2, 4, 6: sqrt(8/3)
+  EXPECT_EQ(summary.N_flat, 3);
+}
+
+// The sorted table is read as it stands: no second sort, its F and Y kept.
+TEST(YmaxSummary, SortedTableIsNotSortedAgain) {
+  tt::TempDir dir;
+  std::string text =
+      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
+      "conymxA_d,Peak,N,F,Y\n";
+  text += "1,0,1,0,1,0,5,0,1,0,9,0,1,1,0.25,0.1\n";
+  text += "1,0,1,0,1,0,4,0,1,0,8,0,1,2,0.5,0.2\n";
+  text += "1,0,1,0,1,0,3,0,1,0,7,0,1,3,0.75,0.3\n";
+  tt::write_file(dir / "s.txt", text);
+  YmaxResult result;
+  ASSERT_TRUE(ReadYmaxResult(result, dir / "s.txt", 3, 2, 0.0));
+  EXPECT_EQ(result.ymxAve[0].value, 5.0);
+  EXPECT_EQ(result.F[2], 0.75);
+  EXPECT_EQ(result.Y[1], 0.2);
+  EXPECT_EQ(result.YearIndex, 1);  // F_R = 0.5: row 2 (0.75) is the first above it
+}
+
+// The design direction over the +-W/2 window around row k (L = 10, R = 5:
+// F_R = 0.8, k = 7 since 9/11 is the first F above it; conymxAve at row r is
+// r + 1, so row k holds 8 with direction 200).
+TEST(YmaxSummary, DesignDirectionWindow) {
+  struct Case {
+    const char* name;
+    double W, below, above, theta;
+  };
+  const Case cases[] = {
+      {"no window", 0.0, 80, 100, 200},
+      {"negative window", -1.0, 80, 100, 200},
+      {"two rows, mean 90", 2.5, 80, 100, 90},      // atan2(2 sin 80, 0)
+      {"across north, mean 10", 2.5, 350, 30, 10},  // symmetric about 10
+      {"negative angle wraps", 2.5, 330, 350, 340},
+      // An empty window has no mean: row k's own direction, not 0.
+      {"empty window keeps row k's direction", 1.0, 80, 100, 200},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    tt::TempDir dir;
+    std::vector<Row> rows;
+    for (int r = 0; r < 10; ++r) {
+      const double d = r == 6 ? t.below : r == 7 ? 200.0 : r == 8 ? t.above : 0.0;
+      rows.push_back(YearRow(r + 1, r + 1, d));
+    }
+    tt::write_file(dir / "w.txt", RawTable(rows));
+    YmaxResult result;
+    ASSERT_TRUE(ReadYmaxResult(result, dir / "w.txt", 10, 5, t.W));
+    EXPECT_EQ(result.YearIndex, 7);
+    EXPECT_NEAR(result.Theta_d, t.theta, 1e-9);
+  }
+}
+
+TEST(YmaxSummary, ZeroFlatSpeedLeavesEtV0AtZero) {
+  tt::TempDir dir;
+  tt::write_file(dir / "z.txt", RawTable({YearRow(0, 5, 0), YearRow(0, 6, 0)}));
+  YmaxResult result;
+  ASSERT_TRUE(ReadYmaxResult(result, dir / "z.txt", 2, 2, 0.0));
+  EXPECT_EQ(result.EtV0, 0.0);
+  EXPECT_EQ(result.EtV, 1.0);
+}
+
+// Equal speeds keep the order they were read in, so a run repeats.
+TEST(YmaxSummary, TiesKeepTheirOrder) {
+  tt::TempDir dir;
+  tt::write_file(dir / "t.txt",
+                 RawTable({YearRow(1, 5, 30), YearRow(1, 5, 10), YearRow(1, 5, 20)}));
+  YmaxResult result;
+  ASSERT_TRUE(ReadYmaxResult(result, dir / "t.txt", 3, 2, 0.0));
+  EXPECT_EQ(result.conymxAve[0].direction, 30.0);
+  EXPECT_EQ(result.conymxAve[1].direction, 10.0);
+  EXPECT_EQ(result.conymxAve[2].direction, 20.0);
+}
+
+// A simulation length above the limit is refused before any list is sized.
+TEST(YmaxSummary, HugeSimulationLengthIsRefused) {
+  tt::TempDir dir;
+  tt::write_file(dir / "h.txt", RawTable({YearRow(1, 2, 0)}));
+  YmaxResult result;
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(ReadYmaxResult(result, dir / "h.txt", kMaxSimulationLength + 1, 50, 0.0, &error));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code(), tg::kErrorAllocation);
+  EXPECT_TRUE(result.F.empty());
+  EXPECT_FALSE(ReadYmaxResult(result, dir / "h.txt", 0, 50, 0.0));
+}
+
+// R <= 1 has no finite quantile: both functions refuse it, no file is
+// written and the summary keeps its defaults.
+TEST(YmaxSummary, RecurrencePeriodOfOneYearOrLessIsRefused) {
+  tt::TempDir dir;
+  tt::write_file(dir / "r.txt", RawTable({YearRow(1, 2, 0), YearRow(2, 3, 0)}));
+  for (int R : {1, 0, -5}) {
+    SCOPED_TRACE(R);
+    YmaxResult result;
+    EXPECT_FALSE(ReadYmaxResult(result, dir / "r.txt", 2, R, 0.0));
+    YmaxResult good;
+    ASSERT_TRUE(ReadYmaxResult(good, dir / "r.txt", 2, 2, 0.0));
+    YmaxSummary summary;
+    EXPECT_FALSE(WriteYmaxParameters(dir / "r.log", good, 2, R, summary, 0.0));
+    EXPECT_FALSE(tt::exists(dir / "r.log"));
+    EXPECT_EQ(summary.Simulation_length, 10000);
+    EXPECT_EQ(summary.N_real, 0);
+  }
+}
+
+CaseData TwoSiteCase(const std::string& second) {
+  CaseData c;
+  c.CaseName = "case1";
+  c.L = 4;
+  c.Recurrence_period = 2;
+  c.MovingAvarageRange = 0.0;
+  c.Sites.resize(2);
+  c.Sites[0].SiteName = "SiteA";
+  c.Sites[1].SiteName = second;
+  return c;
+}
+
+// Every site in order; a missing table or a name that cannot name a file
+// gives a default summary and no files.
+TEST(YmaxSummary, SummarizeSitesOfACase) {
+  tt::TempDir dir;
+  const std::string table = RawTable({YearRow(1, 2, 5), YearRow(2, 4, 5), YearRow(3, 6, 5)});
+  tt::write_file(dir / "EtV/case1/SiteA_result_ymxV.txt", table);
+  tt::write_file(dir / "EtV/case1/.._result_ymxV.txt", table);
+  tt::write_file(dir / "EtV/case1/a/b_result_ymxV.txt", table);
+  for (const std::string& second : {std::string("SiteB"), std::string(".."), std::string("a/b")}) {
+    SCOPED_TRACE(second);
+    std::vector<YmaxSummary> summaries(5);
+    std::vector<YmaxResult> results;
+    ASSERT_TRUE(SummarizeYmaxResults(dir / "EtV", summaries, results, TwoSiteCase(second)));
+    ASSERT_EQ(summaries.size(), 2u);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(summaries[0].SiteName, "SiteA");
+    EXPECT_EQ(summaries[0].Simulation_length, 4);
+    EXPECT_EQ(summaries[0].N_real, 3);
+    EXPECT_TRUE(tt::exists(dir / "EtV/case1/SiteA_result_ymxV_S.txt"));
+    EXPECT_TRUE(tt::exists(dir / "EtV/case1/SiteA_result_ymxV_S.log"));
+    EXPECT_EQ(summaries[1].SiteName, second);
+    EXPECT_EQ(summaries[1].Simulation_length, 10000);
+    EXPECT_EQ(summaries[1].N_real, 0);
+  }
+  EXPECT_FALSE(tt::exists(dir / "EtV/case1/SiteB_result_ymxV_S.txt"));
+  EXPECT_FALSE(tt::exists(dir / "EtV/case1/.._result_ymxV_S.txt"));
+  EXPECT_FALSE(tt::exists(dir / "EtV/case1/a/b_result_ymxV_S.txt"));
+}
+
+// GaleGround's rows: the year in four characters, five blanks, then F12.5
+// fields; two-digit years 61 -> 1961 and 7 -> 2007.
+TEST(YmaxSummary, ReadAnnualMaximaOfGaleGround) {
+  tt::TempDir dir;
+  tt::write_file(dir / "anmax_101.txt",
+                 " title\n year   ug   ugdir\n"
+                 "  61        30.50000   120.00000\n"
+                 "   7        12.25000    90.00000\n"
+                 "  99        20.00000    10.00000\n");
+  std::vector<AnnualMaxPoint> points(7);
+  ASSERT_TRUE(ReadAnnualMaxima(dir / "anmax_101.txt", points));
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[0].YYYYMM, 200701);
+  EXPECT_EQ(points[0].Grad, 12.25);
+  EXPECT_EQ(points[1].YYYYMM, 199901);
+  EXPECT_EQ(points[2].YYYYMM, 196101);
+  EXPECT_EQ(points[2].Grad, 30.5);
+  EXPECT_DOUBLE_EQ(points[0].F, 0.25);  // i / (n + 1)
+  EXPECT_DOUBLE_EQ(points[2].F, 0.75);
+  EXPECT_NEAR(points[2].Y, 1.24589932, 1e-8);  // -ln(-ln 0.75)
+
+  tt::write_file(dir / "short.txt", "one line\n");
+  EXPECT_FALSE(ReadAnnualMaxima(dir / "short.txt", points));
+  EXPECT_FALSE(ReadAnnualMaxima(dir / "missing.txt", points));
+}
+
+}  // namespace
+}  // namespace tg::gui

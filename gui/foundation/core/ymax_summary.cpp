@@ -1,0 +1,325 @@
+#include "gui/foundation/core/ymax_summary.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include <fmt/format.h>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "gui/foundation/core/file_writer.h"
+#include "gui/foundation/core/namelist.h"
+
+namespace tg::gui {
+namespace {
+
+constexpr const char* kYmaxHeader =
+    "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,"
+    "   con_ymx, conymxdir, conymxAve, conymxA_d,      Peak,         N,           F,           Y";
+
+// The six speed/direction pairs of a table in column order.
+std::array<std::vector<SpeedDirection>*, 6> PairLists(YmaxResult& r) {
+  return {&r.ymxg, &r.ymxgAve, &r.ymx, &r.ymxAve, &r.con_ymx, &r.conymxAve};
+}
+std::array<const std::vector<SpeedDirection>*, 6> PairLists(const YmaxResult& r) {
+  return {&r.ymxg, &r.ymxgAve, &r.ymx, &r.ymxAve, &r.con_ymx, &r.conymxAve};
+}
+
+// A number of a table cell; text that is no number, or no finite one, reads
+// as zero so that the sorts below always see a strict order.
+double CellValue(std::string_view text) {
+  const std::optional<double> v = ParseLeadingReal(text);
+  return v && std::isfinite(*v) ? *v : 0.0;
+}
+
+double ReducedVariate(double f) { return -std::log(-std::log(f)); }
+
+// Fills the thirteen value columns of row r from `values`.
+void SetRow(YmaxResult& result, std::size_t r, const std::array<double, 13>& values) {
+  auto lists = PairLists(result);
+  for (std::size_t p = 0; p < lists.size(); ++p)
+    (*lists[p])[r] = SpeedDirection{values[2 * p], values[2 * p + 1]};
+  result.Peak[r] = values[12];
+}
+
+struct Quantile {
+  double F_R = 0.0;
+  int32_t k = 0;
+};
+
+// The recurrence quantile of R years, set into `result`; empty when R <= 1
+// (F_R = 0 gives an infinite reduced variate) or the data index is out of
+// range.
+std::optional<Quantile> ComputeQuantile(YmaxResult& result, int32_t R, double W) {
+  if (R <= 1) return std::nullopt;
+  const double F_R = 1.0 - 1.0 / R;
+  const auto n = static_cast<int64_t>(result.F.size());
+  int64_t k = n - 1;
+  for (int64_t r = 1; r < n; ++r)
+    if (result.F[r] > F_R) {
+      k = r - 1;
+      break;
+    }
+  if (k < 0 || k >= n || k >= static_cast<int64_t>(result.ymxAve.size()) ||
+      k >= static_cast<int64_t>(result.conymxAve.size()))
+    return std::nullopt;
+  result.RecurrenceF = F_R;
+  result.RecurrenceY = ReducedVariate(F_R);
+  result.YearIndex = static_cast<int32_t>(k);
+
+  const double a = result.ymxAve[k].value;
+  const double b = result.conymxAve[k].value;
+  if (a != 0.0) result.EtV0 = b / a;
+  result.EtV = result.EtV0 > 1.0 ? result.EtV0 : 1.0;
+  result.Theta_d = result.conymxAve[k].direction;
+  result.u_real = b;
+  result.u_flat = a;
+
+  if (W > 0.0) {
+    const double half = W * 0.5;
+    const double pi = std::acos(-1.0);
+    const auto& real = result.conymxAve;
+    double sumCos = 0.0, sumSin = 0.0;
+    int64_t inWindow = 0;
+    auto add = [&](int64_t r) {
+      const double rad = real[r].direction * pi / 180.0;
+      sumCos += std::cos(rad);
+      sumSin += std::sin(rad);
+      ++inWindow;
+    };
+    for (int64_t r = k - 1; r >= 0 && real[r].value >= b - half; --r) add(r);
+    for (int64_t r = k + 1; r < static_cast<int64_t>(real.size()) && real[r].value <= b + half; ++r)
+      add(r);
+    // An empty window has no mean direction: row k's own direction stands.
+    if (inWindow > 0) {
+      const double deg = std::atan2(sumSin, sumCos) * 180.0 / pi;
+      result.Theta_d = std::fmod(deg + 360.0, 360.0);
+    }
+  }
+  return Quantile{F_R, static_cast<int32_t>(k)};
+}
+
+// Count and population standard deviation of the positive speeds.
+void PositiveSpread(const std::vector<SpeedDirection>& list, int32_t L, int32_t& n, double& sigma) {
+  std::vector<double> x;
+  for (int32_t i = 0; i < L && i < static_cast<int32_t>(list.size()); ++i)
+    if (list[i].value > 0.0) x.push_back(list[i].value);
+  n = static_cast<int32_t>(x.size());
+  sigma = 0.0;
+  if (x.empty()) return;
+  double mean = 0.0;
+  for (double v : x) mean += v;
+  mean /= static_cast<double>(x.size());
+  double ss = 0.0;
+  for (double v : x) ss += (v - mean) * (v - mean);
+  sigma = std::sqrt(ss / static_cast<double>(x.size()));
+}
+
+YmaxQuantile RowEntry(const YmaxResult& result, int32_t row) {
+  YmaxQuantile q;
+  q.index = row;
+  q.F = result.F[row];
+  q.u_real = result.conymxAve[row].value;
+  q.theta = result.conymxAve[row].direction;
+  q.u_flat = result.ymxAve[row].value;
+  q.theta_flat = result.ymxAve[row].direction;
+  return q;
+}
+
+void WriteRowBlock(std::string& out, const YmaxQuantile& q, int which) {
+  WriteNamelistInteger(out, fmt::format("Data_index_{}", which), q.index);
+  out += fmt::format("F_{} = {:f}\n", which, q.F);
+  WriteNamelistReal(out, fmt::format("u_real_{}", which), q.u_real);
+  WriteNamelistReal(out, fmt::format("u_flat_{}", which), q.u_flat);
+  WriteNamelistReal(out, fmt::format("theta_real_{}", which), q.theta);
+  WriteNamelistReal(out, fmt::format("theta_flat_{}", which), q.theta_flat);
+}
+
+// "<folder>/" for a folder text that may or may not end in a separator.
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
+                    ErrorSlot error) {
+  if (L < 1) return Fail(error, tg::kErrorRead, fmt::format("{}: simulation length {}", path, L));
+  if (L > kMaxSimulationLength)
+    return Fail(
+        error, tg::kErrorAllocation,
+        fmt::format("{}: simulation length {} (at most {})", path, L, kMaxSimulationLength));
+  LineReader reader;
+  if (!reader.open(path)) return FailOpen(error, path);
+  std::string line;
+  if (!reader.next(line)) return Fail(error, tg::kErrorRead, fmt::format("{}: no header", path));
+  std::vector<std::string> parts;
+  SplitValueList(parts, line, ",");
+  const bool fixedWidth = parts.size() < 2;
+  const bool sorted = parts.size() >= 16;
+
+  const auto size = static_cast<std::size_t>(L);
+  for (auto* list : PairLists(result)) list->resize(size);
+  result.Peak.resize(size);
+  result.F.resize(size);
+  result.Y.resize(size);
+
+  std::array<double, 13> values{};
+  for (std::size_t r = 0; r < size && reader.next(line); ++r) {
+    if (fixedWidth) {
+      for (std::size_t c = 0; c < values.size(); ++c)
+        values[c] = c * 10 < line.size() ? CellValue(trim(line.substr(c * 10, 10))) : 0.0;
+      SetRow(result, r, values);
+      continue;
+    }
+    parts.clear();  // the splitter appends
+    SplitValueList(parts, line, ",");
+    if (parts.size() < 13) continue;
+    for (std::size_t c = 0; c < values.size(); ++c) values[c] = CellValue(parts[c]);
+    SetRow(result, r, values);
+    if (parts.size() >= 16) {
+      result.F[r] = CellValue(parts[14]);
+      result.Y[r] = CellValue(parts[15]);
+    }
+  }
+
+  if (!sorted) {
+    for (auto* list : PairLists(result))
+      std::stable_sort(
+          list->begin(), list->end(),
+          [](const SpeedDirection& a, const SpeedDirection& b) { return a.value < b.value; });
+    std::stable_sort(result.Peak.begin(), result.Peak.end());
+    for (std::size_t r = 0; r < size; ++r) {
+      result.F[r] = static_cast<double>(r + 1) / (static_cast<double>(L) + 1.0);
+      result.Y[r] = ReducedVariate(result.F[r]);
+    }
+  }
+  if (!ComputeQuantile(result, R, W))
+    return Fail(error, tg::kErrorRead,
+                fmt::format("{}: no recurrence quantile for {} years of {}", path, R, L));
+  return true;
+}
+
+bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result) {
+  if (L < 0) return false;
+  const auto size = static_cast<std::size_t>(L);
+  for (const auto* list : PairLists(result))
+    if (list->size() < size) return false;
+  if (result.Peak.size() < size || result.F.size() < size || result.Y.size() < size) return false;
+
+  std::string out;
+  out.reserve((size + 1) * 170);
+  out += kYmaxHeader;
+  out += '\n';
+  const auto lists = PairLists(result);
+  for (std::size_t r = 0; r < size; ++r) {
+    for (std::size_t p = 0; p < lists.size(); ++p) {
+      if (p > 0) out += ',';
+      fmt::format_to(std::back_inserter(out), "{:10.2f},{:10.2f}", (*lists[p])[r].value,
+                     (*lists[p])[r].direction);
+    }
+    fmt::format_to(std::back_inserter(out), ",{:10.2f},{:10d},{:12.8f},{:12.8f}\n", result.Peak[r],
+                   r + 1, result.F[r], result.Y[r]);
+  }
+  return WriteWholeFile(path, out);
+}
+
+bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L, int32_t R,
+                         YmaxSummary& summary, double W) {
+  const std::optional<Quantile> q = ComputeQuantile(result, R, W);
+  if (!q) return false;
+  const int32_t k = q->k;
+  const int32_t k1 = k + 1 < static_cast<int32_t>(result.F.size()) &&
+                             k + 1 < static_cast<int32_t>(result.ymxAve.size()) &&
+                             k + 1 < static_cast<int32_t>(result.conymxAve.size())
+                         ? k + 1
+                         : k;
+
+  summary.Simulation_length = L;
+  summary.Recurrence_period = R;
+  PositiveSpread(result.conymxAve, L, summary.N_real, summary.Sigma_N_real);
+  PositiveSpread(result.ymxAve, L, summary.N_flat, summary.Sigma_N_flat);
+  YmaxQuantile quantile;
+  quantile.F = q->F_R;
+  quantile.EtV = result.EtV;
+  quantile.EtV0 = result.EtV0;
+  quantile.theta = result.Theta_d;
+  summary.Quantile = {quantile};
+  summary.Data_index_0 = {RowEntry(result, k)};
+  summary.Data_index_1 = {RowEntry(result, k1)};
+
+  std::string out;
+  WriteNamelistGroup(out, "ymxV_Parameters");
+  WriteNamelistInteger(out, "Simulation_length", L);
+  WriteNamelistInteger(out, "Recurrence_period", R);
+  WriteNamelistReal(out, "Moving_Avarage_Range", W);
+  WriteNamelistInteger(out, "N_real", summary.N_real);
+  WriteNamelistReal(out, "Sigma_N_real", summary.Sigma_N_real);
+  WriteNamelistInteger(out, "N_flat", summary.N_flat);
+  WriteNamelistReal(out, "Sigma_N_flat", summary.Sigma_N_flat);
+  out += fmt::format("F = {:f}\n", q->F_R);
+  WriteNamelistReal(out, "EtV", result.EtV, "max( EtV0, 1.0 )");
+  WriteNamelistReal(out, "EtV0", result.EtV0);
+  WriteNamelistReal(out, "Theta_d", result.Theta_d, "(used \"Moving_Avarage_Range\")");
+  out += '\n';
+  WriteRowBlock(out, summary.Data_index_0.front(), 0);
+  out += '\n';
+  WriteRowBlock(out, summary.Data_index_1.front(), 1);
+  out += "/\n";
+  WriteWholeFile(path, out);  // a file that cannot be written is skipped
+  return true;
+}
+
+bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSummary>& summaries,
+                          std::vector<YmaxResult>& results, const CaseData& c) {
+  summaries.assign(c.Sites.size(), YmaxSummary());
+  results.assign(c.Sites.size(), YmaxResult());
+  if (!tg::is_safe_name_part(c.CaseName)) return true;
+  const std::string folder = WithSeparator(typhoonCaseRoot) + c.CaseName + "/";
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    const std::string& site = c.Sites[i].SiteName;
+    summaries[i].SiteName = site;
+    // The name becomes part of three file names in the case folder.
+    if (!tg::is_safe_name_part(site)) continue;
+    const std::string stem = folder + site + "_result_ymxV";
+    if (!ReadYmaxResult(results[i], stem + ".txt", c.L, c.Recurrence_period, c.MovingAvarageRange))
+      continue;
+    WriteYmaxTable(stem + "_S.txt", c.L, results[i]);
+    WriteYmaxParameters(stem + "_S.log", results[i], c.L, c.Recurrence_period, summaries[i],
+                        c.MovingAvarageRange);
+  }
+  return true;
+}
+
+bool ReadAnnualMaxima(const std::string& path, std::vector<AnnualMaxPoint>& points) {
+  LineReader reader;
+  if (!reader.open(path)) return false;
+  points.clear();
+  std::string line;
+  if (!reader.next(line) || !reader.next(line)) return false;
+  while (reader.next(line)) {
+    int32_t year = ParseLeadingInt(line.substr(0, 4)).value_or(0);
+    if (year >= 0 && year <= 40)
+      year += 2000;
+    else if (year >= 41 && year <= 99)
+      year += 1900;
+    AnnualMaxPoint p;
+    p.YYYYMM = year * 100 + 1;
+    p.Grad = line.size() > 9 ? CellValue(line.substr(9, 12)) : 0.0;
+    points.push_back(p);
+  }
+  std::stable_sort(
+      points.begin(), points.end(),
+      [](const AnnualMaxPoint& a, const AnnualMaxPoint& b) { return a.Grad < b.Grad; });
+  const double n = static_cast<double>(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i].F = static_cast<double>(i + 1) / (n + 1.0);
+    points[i].Y = ReducedVariate(points[i].F);
+  }
+  return true;
+}
+
+}  // namespace tg::gui
