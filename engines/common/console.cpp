@@ -1,5 +1,7 @@
 #include "common/console.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -41,6 +43,9 @@ void console_line(std::string_view text) {
 void wait_for_enter() {
   console_line(" Press the Enter key to continue.");
   flush_console();
+  // Only a person at a terminal can press Enter; from a pipe that stays open
+  // without input the read would never return.
+  if (::isatty(STDIN_FILENO) == 0) return;
   int c;
   while ((c = std::getchar()) != EOF && c != '\n') {
   }

@@ -27,7 +27,8 @@ void set_console_batching(bool on);
 void flush_console();
 
 // Prompts and waits for the Enter key (reads one line of standard input;
-// returns at the end of input). Everything printed before is flushed first.
+// returns at the end of input, and at once when standard input is not a
+// terminal). Everything printed before is flushed first.
 void wait_for_enter();
 
 // Whether the run pauses (the GENERAL key IS_PAUSE): the engine frame sets it
