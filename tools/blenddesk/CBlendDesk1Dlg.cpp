@@ -297,10 +297,7 @@ void CBlendDesk1Dlg::OnBrowseNotify() {
 }
 
 bool CBlendDesk1Dlg::Refuse(QWidget* control, const QString& message) {
-  control->setFocus();
-  m_ui->ShowMessage(ToStd(message), gui::MessageButtons::Ok);
-  control->setFocus();
-  return false;
+  return RefuseAt(*m_ui, control, message);
 }
 
 void CBlendDesk1Dlg::SelectSeriesRow(int index) {

@@ -242,10 +242,7 @@ void CBlendDesk3Dlg::UpdateSiteRow(int row) {
 void CBlendDesk3Dlg::UpdateSigmaPState() { m_sigmaP->setEnabled(m_consideration->isChecked()); }
 
 bool CBlendDesk3Dlg::Refuse(QWidget* control, const QString& message) {
-  control->setFocus();
-  m_ui->ShowMessage(ToStd(message), gui::MessageButtons::Ok);
-  control->setFocus();
-  return false;
+  return RefuseAt(*m_ui, control, message);
 }
 
 void CBlendDesk3Dlg::SelectSiteRow(int index) {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include "gui/foundation/core/ui_service.h"
+
 namespace tg::tools {
 
 // Names `widget` by its resource id and returns it.
@@ -45,6 +47,15 @@ inline QTreeWidget* ReportList(int id, const QStringList& headings, const QStrin
   // Every column shows at the dialog's first size.
   list->setMinimumWidth(total + 2 * list->frameWidth() + 4);
   return list;
+}
+
+// A check's refusal: the focus on `control` before and after the message, so
+// the user lands on the field to mend. Returns false for `return Refuse...`.
+inline bool RefuseAt(gui::UiService& ui, QWidget* control, const QString& message) {
+  control->setFocus();
+  ui.ShowMessage(message.toStdString(), gui::MessageButtons::Ok);
+  control->setFocus();
+  return false;
 }
 
 }  // namespace tg::tools

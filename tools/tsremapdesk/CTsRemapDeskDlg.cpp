@@ -326,10 +326,7 @@ void CTsRemapDeskDlg::OnImportSettings() {
 }
 
 bool CTsRemapDeskDlg::Refuse(QWidget* control, const QString& message) {
-  control->setFocus();
-  m_ui->ShowMessage(ToStd(message), gui::MessageButtons::Ok);
-  control->setFocus();
-  return false;
+  return RefuseAt(*m_ui, control, message);
 }
 
 bool CTsRemapDeskDlg::TakeFilesAndTexts() {
