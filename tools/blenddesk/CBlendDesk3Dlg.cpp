@@ -171,30 +171,13 @@ void CBlendDesk3Dlg::OnInitDialog() {
   if (!QApplication::windowIcon().isNull()) setWindowIcon(QApplication::windowIcon());
   if (m_SettingsFolder.isEmpty()) m_SettingsFolder = m_ProgramFolder;
 
-  const bool toolMode = m_CommandLine.IsToolMode;
-  const bool projectNamed =
-      toolMode && !(m_CommandLine.ProjectFolder + m_CommandLine.ProjectFileName).empty();
-  if (projectNamed)
-    m_Cases = bd::ReadProjectCases(m_CommandLine.ProjectFolder, m_CommandLine.ProjectFileName);
-  m_cases->clear();
-  for (const bd::ProjectCase& c : m_Cases) m_cases->addItem(FromStd(c.Label), c.Kind);
-  m_cases->setCurrentIndex(-1);
-
-  m_caseFile->EnableFileBrowseButton(QStringLiteral("tvi"),
-                                     QStringLiteral("TG Case files (*.tvi)|*.tvi||"));
-  m_caseFile->m_DefaultPath = FromStd(
-      bd::DefaultCaseFile(ToStd(m_SettingsFolder), projectNamed, m_CommandLine.ProjectFolder));
-  m_outputFolder->EnableFolderBrowseButton();
-  m_outputFolder->m_NewStyleDialog = 1;
-  m_outputFolder->m_DefaultPath = m_SettingsFolder;
+  const CaseChoiceControls choice{m_caseFileLabel, m_caseFile, m_caseLabel, m_cases,
+                                  m_outputFolder};
+  m_Cases = InitCaseChoice(choice, m_CommandLine, m_SettingsFolder);
 
   SettingsToControls();
   RefreshSiteList();
-  if (toolMode) m_outputFolder->setText(m_SettingsFolder);
-  m_caseFile->setVisible(!toolMode);
-  m_caseFileLabel->setVisible(!toolMode);
-  m_cases->setVisible(toolMode);
-  m_caseLabel->setVisible(toolMode);
+  ShowCaseChoice(choice, m_CommandLine.IsToolMode, m_SettingsFolder);
   UpdateSigmaPState();
 }
 

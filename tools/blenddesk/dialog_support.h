@@ -3,14 +3,20 @@
 // user types, the messages both dialogs share.
 #pragma once
 
+#include <QComboBox>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/paths.h"
+#include "tools/blenddesk/case_choice.h"
+#include "tools/common/CMyEditBrowseCtrl_Local.h"
+#include "tools/common/CMyEditBrowseFolderCtrl.h"
 #include "tools/common/dialog_controls.h"
+#include "tools/common/tool_command_line.h"
 
 namespace tg::tools::blenddesk_dialog {
 
@@ -51,6 +57,50 @@ inline QString FolderNotFound(const std::string& path) {
 }
 inline QString FileDoesNotOpen(const std::string& path) {
   return QStringLiteral("A file does not open.\n[%1]").arg(FromStd(path));
+}
+
+// The controls of the case choice that both composition dialogs start with.
+struct CaseChoiceControls {
+  QWidget* caseFileLabel = nullptr;
+  CMyEditBrowseCtrl_Local* caseFile = nullptr;
+  QWidget* caseLabel = nullptr;
+  QComboBox* cases = nullptr;
+  CMyEditBrowseFolderCtrl* outputFolder = nullptr;
+};
+
+// Fills the case choice before the settings reach the controls: in tool mode
+// with a project named, the project's cases in the combo box (none chosen);
+// the case-file box's browse rules and default path; the output folder's.
+// Returns the project's cases.
+inline std::vector<blenddesk::ProjectCase> InitCaseChoice(const CaseChoiceControls& c,
+                                                          const ToolCommandLine& line,
+                                                          const QString& settingsFolder) {
+  const bool projectNamed = line.IsToolMode && !(line.ProjectFolder + line.ProjectFileName).empty();
+  std::vector<blenddesk::ProjectCase> cases;
+  if (projectNamed) cases = blenddesk::ReadProjectCases(line.ProjectFolder, line.ProjectFileName);
+  c.cases->clear();
+  for (const blenddesk::ProjectCase& each : cases) c.cases->addItem(FromStd(each.Label), each.Kind);
+  c.cases->setCurrentIndex(-1);
+
+  c.caseFile->EnableFileBrowseButton(QStringLiteral("tvi"),
+                                     QStringLiteral("TG Case files (*.tvi)|*.tvi||"));
+  c.caseFile->m_DefaultPath =
+      FromStd(blenddesk::DefaultCaseFile(ToStd(settingsFolder), projectNamed, line.ProjectFolder));
+  c.outputFolder->EnableFolderBrowseButton();
+  c.outputFolder->m_NewStyleDialog = 1;
+  c.outputFolder->m_DefaultPath = settingsFolder;
+  return cases;
+}
+
+// After the settings reached the controls: in tool mode the output folder is
+// the settings folder and the project's cases replace the case-file box.
+inline void ShowCaseChoice(const CaseChoiceControls& c, bool toolMode,
+                           const QString& settingsFolder) {
+  if (toolMode) c.outputFolder->setText(settingsFolder);
+  c.caseFile->setVisible(!toolMode);
+  c.caseFileLabel->setVisible(!toolMode);
+  c.cases->setVisible(toolMode);
+  c.caseLabel->setVisible(toolMode);
 }
 
 }  // namespace tg::tools::blenddesk_dialog
