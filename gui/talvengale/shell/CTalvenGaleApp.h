@@ -27,6 +27,7 @@
 
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/project_settings.h"
+#include "gui/talvengale/shell/DesignSiteDialogFactory.h"
 #include "gui/talvengale/shell/core/app_settings.h"
 #include "gui/talvengale/shell/core/map_layer.h"
 #include "gui/talvengale/shell/core/page_metrics.h"
@@ -76,6 +77,9 @@ class CTalvenGaleApp : public QObject {
   tg::gui::UiService& ui() const { return m_ui; }
   PrinterService& printer() const { return m_printer; }
   ProjectHooks& projectHooks() { return m_projectHooks; }
+  // The design-site dialogs; entries stay empty until the design-site parts
+  // register theirs.
+  DesignSiteDialogFactory& designSiteDialogs() { return m_designSiteDialogs; }
 
   // --- Folders and settings ---
   const std::string& programFolder() const { return m_programFolder; }
@@ -156,6 +160,7 @@ class CTalvenGaleApp : public QObject {
   int m_running = 0;
   int m_applicationLook = 219;
   ProjectHooks m_projectHooks;
+  DesignSiteDialogFactory m_designSiteDialogs;
   CoastlineReader m_readCoastline;
   std::function<bool(const QString& url)> m_openUrl;
   std::unique_ptr<CMainFrame> m_mainFrame;
