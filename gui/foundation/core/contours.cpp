@@ -22,12 +22,13 @@ constexpr std::size_t kMinLinePoints = 3;
 // the data (the padding of a grid much smaller than 0.1) comes near it.
 constexpr double kMaxStepDivisions = 1000.0;
 
-// The padded copy of the grid: (nrows + 2) × (ncols + 2) samples row by row.
+// The padded copy of the grid: (nrows + 2) × (ncols + 2) samples, stored
+// column by column as the cells are visited.
 struct PaddedGrid {
   std::size_t rows = 0;  // nrows + 2
   std::size_t cols = 0;  // ncols + 2
   std::vector<double> x, y, z;
-  std::size_t at(std::size_t r, std::size_t c) const { return r * cols + c; }
+  std::size_t at(std::size_t r, std::size_t c) const { return c * rows + r; }
 };
 
 PaddedGrid PadContourGrid(const std::vector<ZonePointSet>& grid, std::size_t ncols) {
@@ -49,12 +50,13 @@ PaddedGrid PadContourGrid(const std::vector<ZonePointSet>& grid, std::size_t nco
     }
   }
   for (std::size_t r = 1; r <= nrows; ++r) {
-    const std::size_t first = p.at(r, 0), last = p.at(r, ncols + 1);
-    p.x[first] = p.x[first + 1] - kPadOffset;
-    p.y[first] = p.y[first + 1];
+    const std::size_t first = p.at(r, 0), data0 = p.at(r, 1);
+    const std::size_t last = p.at(r, ncols + 1), dataN = p.at(r, ncols);
+    p.x[first] = p.x[data0] - kPadOffset;
+    p.y[first] = p.y[data0];
     p.z[first] = kPadValue;
-    p.x[last] = p.x[last - 1] + kPadOffset;
-    p.y[last] = p.y[last - 1];
+    p.x[last] = p.x[dataN] + kPadOffset;
+    p.y[last] = p.y[dataN];
     p.z[last] = kPadValue;
   }
   // The ring below the first row lies 0.1 away; the one after the last row
@@ -87,7 +89,9 @@ void CellContourSegments(const Corner* c, int n, std::vector<contour_detail::Seg
     const Corner& b = c[(i + 1) % n];
     // Every valid corner takes part, the padding too however far below the
     // level it lies, so that lines reaching the data's edge close along it.
-    if (!(a.d * b.d <= 0.0)) continue;
+    // d is never 0 here (ties are moved above), so the signs decide; a
+    // product of two tiny d could underflow to 0.
+    if ((a.d > 0.0) == (b.d > 0.0)) continue;
     const double t = a.d / (b.d - a.d);
     const double px = a.x - t * (b.x - a.x);
     const double py = a.y - t * (b.y - a.y);
@@ -152,6 +156,16 @@ void TraceContourLines(ContourSet& set, const PaddedGrid& g) {
     for (std::size_t k = 0; k + 1 < NC; ++k) {
       for (std::size_t j = 0; j + 1 < NR; ++j) {
         const std::size_t idx[4] = {g.at(j, k), g.at(j + 1, k), g.at(j + 1, k + 1), g.at(j, k + 1)};
+        // Most cells lie wholly above or below the level: decide that from
+        // the z values alone before gathering the corners.
+        int valid = 0, above = 0;
+        for (const std::size_t i : idx) {
+          const double z = g.z[i];
+          if (!(z > kContourNoData)) continue;
+          ++valid;
+          above += z >= level ? 1 : 0;
+        }
+        if (valid < 3 || above == 0 || above == valid) continue;
         Corner corners[4];
         int n = 0;
         for (const std::size_t i : idx) {
@@ -161,7 +175,7 @@ void TraceContourLines(ContourSet& set, const PaddedGrid& g) {
           if (d == 0.0) d = kTieOffset;
           corners[n++] = {g.x[i], g.y[i], d};
         }
-        if (n >= 3) CellContourSegments(corners, n, segments);
+        CellContourSegments(corners, n, segments);
       }
     }
     if (segments.empty()) continue;

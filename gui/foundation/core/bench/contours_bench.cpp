@@ -34,12 +34,11 @@ std::vector<ZonePointSet> Terrain(int n) {
   return grid;
 }
 
+// Ten levels evenly inside the range of the heights.
 ContourSet Levels(const std::vector<ZonePointSet>& grid) {
   const ZoneValueRange range = ValidZoneValueRange(grid);
   ContourSet set;
-  MakeContourLevels(set.levels, (range.max - range.min) / 10, range.min, range.max);
-  for (double& l : set.levels)
-    if (l == 0.0) l = 0.001;
+  for (int i = 1; i <= 10; ++i) set.levels.push_back(range.min + (range.max - range.min) * i / 11);
   return set;
 }
 
