@@ -156,13 +156,15 @@ void CDlgList::OnInitDialog() {
 
   QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  const int height = std::max(kInitialHeight, minHeight);
+  setGeometry(OpeningGeometry(area, wanted, std::max(kInitialHeight, minHeight)));
+  LayoutLists();
+}
+
+QRect CDlgList::OpeningGeometry(const QRect& area, int wanted, int height) {
   const int top = area.top() + std::max(0, (area.height() - height) / 2);
   if (area.width() >= wanted)
-    setGeometry(area.left() + (area.width() - wanted) / 2, top, wanted, height);
-  else
-    setGeometry(area.left(), top, area.width(), height);
-  LayoutLists();
+    return QRect(area.left() + (area.width() - wanted) / 2, top, wanted, height);
+  return QRect(area.left(), top, area.width(), height);
 }
 
 void CDlgList::LayoutLists() {

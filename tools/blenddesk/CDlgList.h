@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ class CDlgList : public QDialog {
   CDlgList(const std::vector<blenddesk::CompositionSiteEntry>* sites, bool withUncertainty,
            std::string exportFolder, gui::UiService* ui, QWidget* parent);
   ~CDlgList() override;
+
+  // The window's place on opening in the work area `area`: `wanted` wide and
+  // centred across it, or as wide as the area when it is narrower; `height`
+  // high, centred down it.
+  static QRect OpeningGeometry(const QRect& area, int wanted, int height);
 
   // The text both commands build from the lists' display texts.
   std::string ListText() const;

@@ -237,6 +237,13 @@ TEST_F(ListTest, NeverSmallerThanButtonsAndOneRowOfEachList) {
   EXPECT_EQ(maxima->width(), list.width());
 }
 
+TEST(ListPlacement, CentredWhenTheWorkAreaIsWideElseSpanningIt) {
+  const QRect area(10, 20, 1000, 700);
+  EXPECT_EQ(CDlgList::OpeningGeometry(area, 600, 300), QRect(210, 220, 600, 300));
+  EXPECT_EQ(CDlgList::OpeningGeometry(area, 1000, 300), QRect(10, 220, 1000, 300));
+  EXPECT_EQ(CDlgList::OpeningGeometry(area, 1400, 300), QRect(10, 220, 1000, 300));
+}
+
 TEST_F(ListTest, BlendDesk3ColumnsFollowTheUncertaintyFlag) {
   std::vector<blenddesk::CompositionSiteEntry> sites(1);
   sites[0].Label = "A, north";
