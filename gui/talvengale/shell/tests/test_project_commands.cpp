@@ -4,6 +4,10 @@
 #include <QTest>
 #include <fstream>
 
+#include <QPushButton>
+#include <QTimer>
+
+#include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/ResultDocument.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
@@ -190,6 +194,34 @@ TEST_F(ProjectCommands, DesignSiteCommandsOpenTheirDialogs) {
   EXPECT_EQ(viewed[1].selectedSite, 1);
   EXPECT_EQ(viewed[1].sites.size(), 2u);
   EXPECT_EQ(viewed[1].flag, 1);
+}
+
+TEST_F(ProjectCommands, TyphoonDatabaseCommandRemembersTheFolderOnlyAfterSave) {
+  const std::string db = Folder("db");
+  fs::create_directories(db + "RDSCt");
+  std::ofstream(db + "RDSCt/typ_list.txt") << "5101\n1025\n";
+  m_app->SetTyphoonDbFolder("/old/db/");
+  // Runs the dialog as the person would: choose the folder and the file, then
+  // press `button`.
+  const auto run = [&](const char* button) {
+    QTimer::singleShot(0, [&, button] {
+      auto* dialog = qobject_cast<CDlgToolTyphoonDB*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      m_ui.ExpectBrowseForFolder(db);
+      dialog->findChild<QPushButton*>("1019")->click();
+      m_ui.ExpectFileDialog(m_folder + "db.tgdb");
+      dialog->findChild<QPushButton*>("1022")->click();
+      dialog->findChild<QPushButton*>(button)->click();
+      if (dialog->isVisible()) dialog->reject();  // never left open
+    });
+    pane().OnPaneCommand(32890);
+  };
+  run("1010");  // Cancel
+  EXPECT_EQ(m_app->GetTyphoonDbFolder(), "/old/db/");
+  EXPECT_EQ(m_ui.calls().front().initial_folder, "/old/db/");
+  run("1009");  // Save
+  EXPECT_EQ(m_app->GetTyphoonDbFolder(), db);
+  EXPECT_TRUE(fs::exists(m_folder + "db.tgdb"));
 }
 
 }  // namespace
