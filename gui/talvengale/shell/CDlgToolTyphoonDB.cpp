@@ -13,6 +13,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "gui/foundation/core/closest_approach_file.h"
 #include "gui/foundation/core/paths.h"
 #include "gui/foundation/core/typhoon_db_info_file.h"
 #include "gui/foundation/core/ui_service.h"
@@ -46,28 +47,6 @@ QPushButton* MakeButton(QWidget* parent, const char* id, const QString& text) {
 std::string WithoutTrailingSlashes(std::string text) {
   while (!text.empty() && (text.back() == '/' || text.back() == '\\')) text.pop_back();
   return text;
-}
-
-// The first and last year of a typhoon list: the year of a line is the number
-// before its last two characters (the typhoon's number in the year), two-digit
-// years 0-40 meaning 2000-2040 and 41-99 1941-1999; lines shorter than three
-// characters are skipped. False when the file cannot be read.
-bool ReadTyphoonIdListPending(const std::string& path, int& first, int& last) {
-  std::string bytes;
-  if (!tg::read_file_bytes(path, bytes)) return false;
-  first = last = 0;
-  bool any = false;
-  for (const std::string& raw : tg::split_lines(tg::decode_text(bytes))) {
-    const std::string line = tg::trim(raw);
-    if (line.size() < 3) continue;
-    int year = LeadingInt(line.substr(0, line.size() - 2));
-    if (year < 100) year += year <= 40 ? 2000 : 1900;
-    if (!any) first = last = year;
-    first = std::min(first, year);
-    last = std::max(last, year);
-    any = true;
-  }
-  return true;
 }
 
 }  // namespace
@@ -150,7 +129,7 @@ void CDlgToolTyphoonDB::ReadDatabaseYears() {
   m_record.RDSCt_Path += kBestTrackFolder;
   int first = 0;
   int last = 0;
-  if (!ReadTyphoonIdListPending(tg::find_path(m_record.RDSCt_Path + kTyphoonList), first, last))
+  if (!tg::gui::ReadTyphoonIdList(tg::find_path(m_record.RDSCt_Path + kTyphoonList), first, last))
     return;
   m_dbFirst = first;
   m_dbLast = last;
