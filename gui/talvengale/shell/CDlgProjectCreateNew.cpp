@@ -86,6 +86,10 @@ CDlgProjectCreateNew::CDlgProjectCreateNew(tg::gui::UiService& ui,
 
   connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { Refresh(); });
+  // The folder tree fills in the background; the chosen folder is brought
+  // into view once its parents are read.
+  connect(m_model, &QFileSystemModel::directoryLoaded, this,
+          [this] { m_tree->scrollTo(m_tree->currentIndex()); });
   connect(m_ownFolder, &QCheckBox::clicked, this, [this] { Refresh(); });
   connect(m_name, &QLineEdit::textChanged, this, [this] { Refresh(); });
   connect(m_create, &QPushButton::clicked, this, &CDlgProjectCreateNew::OnCreate);
@@ -117,6 +121,7 @@ void CDlgProjectCreateNew::Refresh() {
     const std::string name = EffectiveProjectName(m_name->text().toStdString());
     const std::string path = NewProjectFilePath(chosen, name, m_ownFolder->isChecked());
     m_fileShown->setText(QString::fromStdString(CompactPath(path, kShownPathChars)));
+    m_fileShown->setCursorPosition(0);
   }
   m_create->setEnabled(!chosen.empty() && tg::folder_exists(chosen));
 }

@@ -83,8 +83,8 @@ CDlgToolTyphoonDB::CDlgToolTyphoonDB(tg::gui::UiService& ui, const tg::gui::Typh
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(tr("Database directory"), this), 0, 0);
-  grid->addWidget(m_folderEdit, 0, 1, 1, 4);
-  grid->addWidget(browseFolder, 0, 5);
+  grid->addWidget(m_folderEdit, 0, 1, 1, 5);
+  grid->addWidget(browseFolder, 0, 6);
   grid->addWidget(new QLabel(tr("Period of extracted data"), this), 1, 0);
   grid->addWidget(m_allPeriods, 1, 1);
   grid->addWidget(new QLabel(tr("Beginning :"), this), 1, 2);
@@ -97,8 +97,8 @@ CDlgToolTyphoonDB::CDlgToolTyphoonDB(tg::gui::UiService& ui, const tg::gui::Typh
   grid->addWidget(new QLabel(tr("End :"), this), 2, 4);
   grid->addWidget(m_lastEdit, 2, 5);
   grid->addWidget(new QLabel(tr("DB information file name"), this), 3, 0);
-  grid->addWidget(m_fileEdit, 3, 1, 1, 4);
-  grid->addWidget(browseFile, 3, 5);
+  grid->addWidget(m_fileEdit, 3, 1, 1, 5);
+  grid->addWidget(browseFile, 3, 6);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(m_save);
@@ -159,6 +159,8 @@ void CDlgToolTyphoonDB::ShowPaths() {
   m_folderEdit->setText(
       QString::fromStdString(CompactPath(m_record.Typhoon_DB_Path, kShownPathChars)));
   m_fileEdit->setText(QString::fromStdString(CompactPath(m_infoFile, kShownPathChars)));
+  m_folderEdit->setCursorPosition(0);
+  m_fileEdit->setCursorPosition(0);
 }
 
 void CDlgToolTyphoonDB::OnBrowseDatabase() {
