@@ -14,6 +14,7 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/closest_approach_file.h"
+#include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/paths.h"
 #include "gui/foundation/core/typhoon_db_info_file.h"
 #include "gui/foundation/core/ui_service.h"
@@ -27,6 +28,11 @@ constexpr int kShownPathChars = 69;
 constexpr const char* kBestTrackFolder = "RDSCt/";
 constexpr const char* kTyphoonList = "typ_list.txt";
 constexpr const char* kUnavailable = "The database is unavailable for the specified period.";
+
+// A year field read as C's atoi reads it: 0 when it holds no number.
+int YearIn(const QLineEdit* field) {
+  return tg::gui::ParseLeadingInt(field->text().toStdString()).value_or(0);
+}
 
 QString Year(int year) { return QString::fromStdString(fmt::format("{}", year)); }
 
@@ -139,8 +145,7 @@ void CDlgToolTyphoonDB::ReadDatabaseYears() {
 void CDlgToolTyphoonDB::ShowDatabaseYears() {
   m_dbFirstEdit->setText(Year(m_dbFirst));
   m_dbLastEdit->setText(Year(m_dbLast));
-  if (LeadingInt(m_firstEdit->text().toStdString()) <= 0 &&
-      LeadingInt(m_lastEdit->text().toStdString()) <= 0) {
+  if (YearIn(m_firstEdit) <= 0 && YearIn(m_lastEdit) <= 0) {
     m_firstEdit->setText(Year(m_dbFirst));
     m_lastEdit->setText(Year(m_dbLast));
   }
@@ -205,8 +210,8 @@ void CDlgToolTyphoonDB::Refuse(QLineEdit* field, const std::string& message) {
 
 void CDlgToolTyphoonDB::OnSave() {
   const int type = m_arbitrary->isChecked() ? 1 : 0;
-  int first = LeadingInt(m_firstEdit->text().toStdString());
-  int last = LeadingInt(m_lastEdit->text().toStdString());
+  int first = YearIn(m_firstEdit);
+  int last = YearIn(m_lastEdit);
   if (type == 1) {
     const PeriodCheck check = CheckTyphoonDbPeriod(first, last, m_dbFirst, m_dbLast);
     if (check == PeriodCheck::FirstUnavailable) return Refuse(m_firstEdit, kUnavailable);
@@ -218,8 +223,8 @@ void CDlgToolTyphoonDB::OnSave() {
       return Refuse(m_lastEdit,
                     fmt::format("Set the period longer than 10 years after {}.", kPeriodBaseYear));
   } else {
-    first = LeadingInt(m_dbFirstEdit->text().toStdString());
-    last = LeadingInt(m_dbLastEdit->text().toStdString());
+    first = YearIn(m_dbFirstEdit);
+    last = YearIn(m_dbLastEdit);
   }
   tg::gui::TyphoonDbInfo written = m_record;
   written.Period_of_extract_type = type;

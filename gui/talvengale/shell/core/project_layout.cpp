@@ -1,6 +1,5 @@
 #include "gui/talvengale/shell/core/project_layout.h"
 
-#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -109,16 +108,6 @@ std::string CompactPath(std::string_view path, int maxChars) {
   const std::size_t headEnd = starts[static_cast<std::size_t>(headChars)];
   const std::size_t tailStart = starts[static_cast<std::size_t>(count - tailChars)];
   return std::string(path.substr(0, headEnd)) + "..." + std::string(path.substr(tailStart));
-}
-
-int LeadingInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  text.remove_prefix(i);
-  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
-  int value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() ? value : 0;
 }
 
 PeriodCheck CheckTyphoonDbPeriod(int& first, int& last, int dbFirst, int dbLast) {

@@ -47,11 +47,6 @@ std::string NearestExistingFolder(std::string_view folder);
 // fits of its last component remain, the whole `maxChars` long.
 std::string CompactPath(std::string_view path, int maxChars);
 
-// The number at the start of `text` as C's atoi reads it: leading white
-// space, an optional sign, then digits; 0 when there are none, and for a
-// value beyond the int range.
-int LeadingInt(std::string_view text);
-
 // The checks of an arbitrary period of a typhoon database, in order.
 enum class PeriodCheck {
   Ok,

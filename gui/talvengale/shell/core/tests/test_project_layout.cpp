@@ -93,14 +93,6 @@ TEST(ProjectLayout, CompactPathCutsTheMiddle) {
   EXPECT_EQ(cut.size(), 1u + 58 * 3 + 3 + 9);  // "/", 58 x "台", "...", "/風.tgdb": 69 characters
 }
 
-TEST(ProjectLayout, LeadingIntReadsAsAtoi) {
-  const std::pair<const char*, int> cases[] = {
-      {"2007", 2007}, {" 1961x", 1961}, {"abc", 0},         {"", 0},
-      {"-5", -5},     {"+7", 7},        {"99999999999", 0},
-  };
-  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInt(text), value) << text;
-}
-
 TEST(TyphoonDbPeriod, ChecksAgainstADatabaseOf1951To2010) {
   struct Case {
     int first, last;
