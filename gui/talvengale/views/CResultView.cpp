@@ -50,6 +50,7 @@ void CResultView::recompute(int w, int l) {
       OnRecompute(l);
       m_bRedraw = 1;
       repaint();
+      Q_EMIT commandStateChanged();
       break;
     case 0:
     case 3:

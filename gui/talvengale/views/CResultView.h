@@ -27,6 +27,7 @@ namespace tg::views {
 // Page commands of the views' toolbars.
 inline constexpr int ID_PREV_PAGE = 32912;
 inline constexpr int ID_NEXT_PAGE = 32913;
+inline constexpr int ID_PARAMETERS = 32920;
 inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
 
 // The title of every result view's Export CSV dialog.
@@ -77,6 +78,11 @@ class CResultView : public tg::shell::ResultView {
   zeth::RECT m_rcPage{};        // the printer's page, landscape; empty: none yet
   zeth::RECT m_rcDraw{};        // the drawing rectangle of the current paint
   zeth::RECT m_rcLastTarget{};  // the target rectangle of the previous paint
+
+ Q_SIGNALS:
+  // The view computed its data again: the enabled state of its commands
+  // may have changed.
+  void commandStateChanged();
 
  protected:
   // Draws the page's layout and contents into m_rcDraw on `dc`; the
