@@ -130,7 +130,7 @@ tg::gui::ViewImage CResultView::ExportImage() const {
                   : tg::gui::ViewImage();
 }
 
-void CResultView::DrawPageCounted(zeth::Dc& dc, const zeth::RECT& rc) {
+void CResultView::DrawPageOn(zeth::Dc& dc, const zeth::RECT& rc) {
   const zeth::RECT saved = m_rcDraw;
   m_rcDraw = rc;
   ++m_pageDraws;
@@ -153,7 +153,7 @@ void CResultView::RedrawPicture() {
   // The picture's own origin is the drawing rectangle's top-left corner.
   dc.SetViewportOrg(-m_rcDraw.left, -m_rcDraw.top);
   tg::gui::PaintPage(dc, m_rcDraw, WindowColor(),
-                     [this](zeth::Dc& d, const zeth::RECT& rc) { DrawPageCounted(d, rc); });
+                     [this](zeth::Dc& d, const zeth::RECT& rc) { DrawPageOn(d, rc); });
 }
 
 void CResultView::paintEvent(QPaintEvent* event) {
@@ -195,8 +195,8 @@ void CResultView::CopyViewAsMetafile() {
   copy.background = WindowColor();
   copy.title = QCoreApplication::applicationName();
   copy.text = CopyText();
-  tg::gui::CopyPageToClipboard(
-      copy, [this](zeth::Dc& dc, const zeth::RECT& rc) { DrawPageCounted(dc, rc); });
+  tg::gui::CopyPageToClipboard(copy,
+                               [this](zeth::Dc& dc, const zeth::RECT& rc) { DrawPageOn(dc, rc); });
   m_bRedraw = 1;
   update();
 }
@@ -214,7 +214,7 @@ bool CResultView::PrintView() {
   const bool ok = tg::gui::PrintPages(*printer, range.fromPage, range.toPage, m_rcPage,
                                       [this](zeth::Dc& dc, const zeth::RECT& rc, int page) {
                                         OnPrintPage(page);
-                                        DrawPageCounted(dc, rc);
+                                        DrawPageOn(dc, rc);
                                       });
   OnEndPrinting();
   m_bPreview = 0;
@@ -235,7 +235,7 @@ void CResultView::PrintPreview() {
     tg::gui::PrintPages(*target, 1, std::max(1, PrintPageCount()), m_rcPage,
                         [this](zeth::Dc& dc, const zeth::RECT& rc, int page) {
                           OnPrintPage(page);
-                          DrawPageCounted(dc, rc);
+                          DrawPageOn(dc, rc);
                         });
     OnEndPrinting();
   });

@@ -65,6 +65,9 @@ class CResultView : public tg::shell::ResultView {
   // The proportions the page keeps: the page rectangle, else A4 landscape
   // in device pixels of the window.
   zeth::RECT AspectSource() const;
+  // Draws the page's layout into `rc` on `dc` (a copy, a printed page);
+  // the background is the caller's.
+  void DrawPageOn(zeth::Dc& dc, const zeth::RECT& rc);
   // The picture as last drawn.
   const QImage& picture() const { return m_picture; }
   // How often the page layout was drawn (on screen, into a copy, in print).
@@ -112,7 +115,6 @@ class CResultView : public tg::shell::ResultView {
  private:
   // Draws the page into a picture of m_rcDraw's size.
   void RedrawPicture();
-  void DrawPageCounted(zeth::Dc& dc, const zeth::RECT& rc);
   zeth::COLORREF WindowColor() const;
 
   ViewServices m_services;
