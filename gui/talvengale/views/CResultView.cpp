@@ -178,6 +178,11 @@ void CResultView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (event->key() == Qt::Key_P && (event->modifiers() & Qt::ControlModifier)) {
+    PrintView();
+    event->accept();
+    return;
+  }
   ResultView::keyPressEvent(event);
 }
 

@@ -50,7 +50,7 @@ class GumbelViews : public ::testing::Test {
 
   // Writes the case and opens its page of plots through the registry.
   CFreqWSView* Open(const GumbelCaseOptions& options) {
-    m_project = test::WriteGumbelCase(m_dir, options);
+    m_project = test::WriteGumbelCase(m_dir.path(), options);
     auto* document = m_registry.OpenCaseView(kFreqWsPageKind, "Gumbel");
     if (!document || document->frames().empty()) return nullptr;
     auto* view = qobject_cast<CFreqWSView*>(document->frames().front()->view());
@@ -111,6 +111,19 @@ TEST_F(GumbelViews, TicksLegendAndTenReturnPeriodLabels) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), period), 1) << period;
   // "2" is both a tick label and a return period.
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "2"), 2);
+}
+
+// A recompute that only marks the page for redrawing (after a printer
+// change) used to empty the plots' titles until the next page load.
+TEST_F(GumbelViews, TitlesSurviveARecomputeThatOnlyRedraws) {
+  CFreqWSView* view = Open({.sites = 2});
+  ASSERT_NE(view, nullptr);
+  view->recompute(0, 0);
+  EXPECT_EQ(view->m_Labels[1][0], "S2");
+  bool drawn = false;
+  for (const auto& c : Record(*view, RECT{0, 0, 1200, 848}))
+    drawn = drawn || (c.name == "TextOut" && c.text == "S2");
+  EXPECT_TRUE(drawn);
 }
 
 TEST_F(GumbelViews, MarkersOfEveryPlotStandOnTheRecurrenceVariate) {
@@ -296,7 +309,7 @@ TEST_F(GumbelViews, SingleSitePageKeepsItsSiteAfterThePlotsPage) {
 }
 
 TEST_F(GumbelViews, ACaseTheProjectLacksOpensNoWindow) {
-  m_project = test::WriteGumbelCase(m_dir, {.sites = 1});
+  m_project = test::WriteGumbelCase(m_dir.path(), {.sites = 1});
   EXPECT_EQ(m_registry.OpenCaseView(kFreqWsPageKind, "Missing"), nullptr);
   EXPECT_TRUE(m_registry.Documents(kFreqWsPageKind).empty());
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "common/testkit/testkit.h"
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/statistics.h"
 #include "gui/foundation/core/wind_speed_drawdata.h"
@@ -70,18 +70,19 @@ struct GumbelCaseOptions {
   std::vector<int> returnPeriods = {2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000};
 };
 
-// Writes the case "Gumbel" into <dir>Project/EtV/Gumbel/ and returns its project.
-inline tg::gui::ProjectData WriteGumbelCase(const tg::testing::TempDir& dir,
+// Writes the case "Gumbel" into <folder>Project/EtV/Gumbel/ (`folder` ends
+// in '/') and returns its project.
+inline tg::gui::ProjectData WriteGumbelCase(const std::string& projectFolder,
                                             const GumbelCaseOptions& options = {}) {
   tg::gui::ProjectData project;
-  project.Folder = dir.path();
+  project.Folder = projectFolder;
   project.FileName = "P.tgp";
   tg::gui::CaseData c;
   c.CaseName = "Gumbel";
   c.L = kYears;
   c.Recurrence_period = 50;
-  const std::string folder = dir / "Project/EtV/Gumbel/";
-  tg::testing::write_file(folder + "keep", "");
+  const std::string folder = projectFolder + "Project/EtV/Gumbel/";
+  std::filesystem::create_directories(folder);
   tg::gui::RecurrenceSettings wsr;
   wsr.F = kRecurrenceF;
   wsr.Y = kRecurrenceY;

@@ -2,6 +2,7 @@
 // the views export and copy.
 #include <gtest/gtest.h>
 
+#include "common/testkit/testkit.h"
 #include "gui/talvengale/views/core/freq_ws_data.h"
 #include "gui/talvengale/views/core/tests/gumbel_case_fixture.h"
 
@@ -51,7 +52,7 @@ TEST(FreqWsData, SitePagesOfNineAndTheRemainder) {
 
 TEST(FreqWsData, ReadsTheCaseFilesAndThePageOfSites) {
   tt::TempDir dir;
-  const auto project = WriteGumbelCase(dir, GumbelCaseOptions{.sites = 10});
+  const auto project = WriteGumbelCase(dir.path(), GumbelCaseOptions{.sites = 10});
   FreqWsData data = Loaded(project);
   EXPECT_EQ(data.CaseFolder, dir / "Project/EtV/Gumbel/");
   EXPECT_EQ(data.PageCount, 2);
@@ -75,7 +76,7 @@ TEST(FreqWsData, ReadsTheCaseFilesAndThePageOfSites) {
 
 TEST(FreqWsData, MultipliersTakeTheRecurrenceResultsFAndY) {
   tt::TempDir dir;
-  const auto project = WriteGumbelCase(dir, GumbelCaseOptions{.sites = 2, .predWsY = 1.5});
+  const auto project = WriteGumbelCase(dir.path(), GumbelCaseOptions{.sites = 2, .predWsY = 1.5});
   const FreqWsData data = Loaded(project);
   for (const auto& m : data.Recurrence.multipliers) {
     EXPECT_DOUBLE_EQ(m.F, test::kRecurrenceF);
@@ -87,7 +88,7 @@ TEST(FreqWsData, MultipliersTakeTheRecurrenceResultsFAndY) {
 
 TEST(FreqWsData, HashLinesSelectTheKeyAndValueLayout) {
   tt::TempDir dir;
-  auto project = WriteGumbelCase(dir, GumbelCaseOptions{.sites = 2, .predWs = false});
+  auto project = WriteGumbelCase(dir.path(), GumbelCaseOptions{.sites = 2, .predWs = false});
   // "!" header lines too, but one "#" line decides.
   tt::write_file(dir / "Project/EtV/Gumbel/GaleWsr_result.dat",
                  "  #Recurrence_period=100\n"
@@ -125,7 +126,7 @@ TEST(FreqWsData, HashLinesSelectTheKeyAndValueLayout) {
 // tree has selected; a case the project lacks opens nothing.
 TEST(FreqWsData, DocumentTakesTheNamedCaseNotTheSelectedIndex) {
   tt::TempDir dir;
-  auto project = WriteGumbelCase(dir, GumbelCaseOptions{.sites = 1});
+  auto project = WriteGumbelCase(dir.path(), GumbelCaseOptions{.sites = 1});
   tg::gui::CaseData other;
   other.CaseName = "Other";
   project.TyphoonCases.insert(project.TyphoonCases.begin(), other);
