@@ -47,6 +47,13 @@ CFreqWSFrame::CFreqWSFrame(tg::shell::ResultDocument* document, CResultView* vie
   m_toolBar->setVisible(showToolBar);
   resize(640, showToolBar ? 500 : 480);
   connect(view, &CResultView::commandStateChanged, this, &CFreqWSFrame::UpdateToolBar);
+  // The toolbar leaves the frame to the view while the preview runs.
+  connect(view, &CResultView::previewStarted, this, [this] {
+    m_toolBarBeforePreview = m_toolBar->isVisibleTo(this);
+    m_toolBar->hide();
+  });
+  connect(view, &CResultView::previewEnded, this,
+          [this] { m_toolBar->setVisible(m_toolBarBeforePreview); });
   UpdateToolBar();
 }
 

@@ -24,6 +24,7 @@ class CFreqWSFrame : public tg::shell::ResultFrame {
 
  private:
   QToolBar* m_toolBar = nullptr;
+  bool m_toolBarBeforePreview = false;
 };
 
 }  // namespace tg::views

@@ -231,6 +231,7 @@ bool CResultView::PrintView() {
 void CResultView::PrintPreview() {
   m_bRedraw = 1;
   m_bPreview = 1;
+  Q_EMIT previewStarted();
   QPrinter printer(QPrinter::ScreenResolution);
   printer.setPageOrientation(QPageLayout::Landscape);
   QPrintPreviewDialog dialog(&printer, this);
@@ -247,6 +248,7 @@ void CResultView::PrintPreview() {
   dialog.exec();
   m_bPreview = 0;
   m_bRedraw = 1;
+  Q_EMIT previewEnded();
   update();
 }
 

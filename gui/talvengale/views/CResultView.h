@@ -86,6 +86,9 @@ class CResultView : public tg::shell::ResultView {
   // The view computed its data again: the enabled state of its commands
   // may have changed.
   void commandStateChanged();
+  // Print preview starts and ends: a frame hides its view toolbar meanwhile.
+  void previewStarted();
+  void previewEnded();
 
  protected:
   // Draws the page's layout and contents into m_rcDraw on `dc`; the

@@ -1,6 +1,8 @@
 // The Gumbel plot page, the single-site page and the parameter list on
 // generated case folders: recorded plot geometry, pixel probes of the
 // series colours, paging, printing, the exports and the list dialog.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -342,6 +344,12 @@ TEST_F(GumbelViews, ParameterListShowsTheRowsCopiesAndExports) {
   dialog->findChild<QPushButton*>("1015")->click();
   EXPECT_EQ(tt::read_file(path), copied);
   EXPECT_EQ(m_ui.calls().back().file_request.title, "Export csv file");
+
+  // Ctrl+C inside the list copies the list, not the plots.
+  m_ui.SetClipboardText("");
+  QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+  QCoreApplication::sendEvent(dialog, &ctrlC);
+  EXPECT_EQ(m_ui.ClipboardText(), copied);
 
   // A second use replaces the list by a fresh one.
   QPointer<CDlgList> old = dialog;
