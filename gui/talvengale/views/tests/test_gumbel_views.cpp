@@ -310,6 +310,19 @@ TEST_F(GumbelViews, SingleSitePageKeepsItsSiteAfterThePlotsPage) {
   EXPECT_EQ(lines[0][2], tg::gui::ValueToPixelY(&graph->m_PlotRects, 33.0, 0.0, 60.0));
 }
 
+TEST_F(GumbelViews, SingleSitePageBeforeItsSiteDrawsTheAxesOnly) {
+  CFreqWSView* view = Open({.sites = 3});
+  ASSERT_NE(view, nullptr);
+  CFreqWSView_Graph graph(view->doc(), m_services);
+  zeth::RecordingDc dc(1200, 848);
+  graph.DrawPageOn(dc, RECT{0, 0, 1200, 848});
+  EXPECT_TRUE(PolylinesIn(dc.calls()).empty());  // no curves, no guides
+  bool framed = false;
+  for (const auto& c : dc.calls()) framed = framed || c.name == "FrameRect";
+  EXPECT_TRUE(framed);
+  EXPECT_EQ(graph.m_nPageIndex, -1);
+}
+
 TEST_F(GumbelViews, ACaseTheProjectLacksOpensNoWindow) {
   m_project = test::WriteGumbelCase(m_dir.path(), {.sites = 1});
   EXPECT_EQ(m_registry.OpenCaseView(kFreqWsPageKind, "Missing"), nullptr);
