@@ -20,6 +20,7 @@
 #include "gale5/input_checks.h"
 #include "gale5/parallel.h"
 #include "gale5/row_format.h"
+#include "gale5/shared_steps.h"
 #include "gale5/typhoon_counts.h"
 
 namespace tg::gale5 {
@@ -290,16 +291,18 @@ bool read_plain_line(std::string_view text, std::size_t pos, RecordValues& v, st
 // The plain lines of text[begin, end) (whole lines), up to the first line
 // that is not plain or not within the tables: `stop` is its offset (end when
 // none) and `lines` the number of lines before it.
+template <class T>
 struct PlainPart {
-  TrackRecords records;
+  LargeVector<T> records;
   RecordValues last;
   std::size_t stop = 0;
   std::size_t lines = 0;
 };
 constexpr std::size_t kReadAhead = 2048;
 
+template <class T>
 void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, int32_t simu_year,
-                     PlainPart& part) {
+                     const RecordConverter<T>& convert, PlainPart<T>& part) {
   // Room for lines as step1 writes them; other lines are shorter and grow it.
   part.records.reserve((end - begin) / 128 + 1);
   std::size_t pos = begin;
@@ -309,7 +312,7 @@ void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, 
     __builtin_prefetch(text.data() + std::min(text.size() - 1, pos + kReadAhead));
     std::size_t e = 0;
     if (!read_plain_line(text, pos, part.last, e) || !in_tables(part.last, simu_year)) break;
-    part.records.push_back(to_record(part.last));
+    convert(to_record(part.last), part.records.emplace_back());
     pos = e + 1;
     ++part.lines;
   }
@@ -318,9 +321,10 @@ void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, 
 
 }  // namespace
 
-InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
-                               int threads) {
-  records.clear();
+template <class T>
+InputFailure load_time_history_as(const std::string& path, int32_t simu_year, LargeVector<T>& out,
+                                  int threads, const RecordConverter<T>& convert) {
+  out.clear();
   const std::string found = find_path(path);
   MappedFile file;
   errno = 0;
@@ -336,30 +340,30 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
     bounds.push_back(b < text.size() ? std::min(text.size(), line_end(text, b) + 1) : text.size());
   }
   bounds.push_back(text.size());
-  std::vector<PlainPart> parts(n_parts);
+  std::vector<PlainPart<T>> parts(n_parts);
   parallel_blocks(
       n_parts, threads,
       [&](std::size_t b, std::size_t e) {
         for (std::size_t k = b; k < e; ++k)
-          read_plain_part(text, bounds[k], bounds[k + 1], simu_year, parts[k]);
+          read_plain_part(text, bounds[k], bounds[k + 1], simu_year, convert, parts[k]);
       },
       1);
 
   // One part is taken as it is; several are joined.
   if (n_parts == 1) {
-    records.swap(parts[0].records);
+    out.swap(parts[0].records);
   } else {
     std::size_t total = 0;
-    for (const PlainPart& part : parts) total += part.records.size();
-    records.reserve(total);
+    for (const PlainPart<T>& part : parts) total += part.records.size();
+    out.reserve(total);
   }
   RecordValues v;
   std::size_t pos = 0;
   std::size_t line_no = 0;  // lines before pos
   for (std::size_t k = 0; k < n_parts; ++k) {
-    PlainPart& part = parts[k];
+    PlainPart<T>& part = parts[k];
     if (n_parts > 1) {
-      records.insert(records.end(), part.records.begin(), part.records.end());
+      out.insert(out.end(), part.records.begin(), part.records.end());
       part.records = {};
     }
     if (!part.records.empty() || part.lines > 0) v = part.last;
@@ -386,9 +390,19 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
     }
     if (!in_tables(v, simu_year))
       return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
-    records.push_back(to_record(v));
+    convert(to_record(v), out.emplace_back());
   }
   return {};
 }
+
+InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
+                               int threads) {
+  return load_time_history_as<TrackRecord>(path, simu_year, records, threads,
+                                           [](const TrackRecord& r, TrackRecord& out) { out = r; });
+}
+
+template InputFailure load_time_history_as<SharedStep>(const std::string&, int32_t,
+                                                       LargeVector<SharedStep>&, int,
+                                                       const RecordConverter<SharedStep>&);
 
 }  // namespace tg::gale5
