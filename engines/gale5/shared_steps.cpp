@@ -22,15 +22,20 @@ InputFailure load_shared_steps(const std::string& path, int32_t simu_year,
 
   // The loader takes only records with a pressure depth of 0 or more, for
   // which the gradient wind always has a value: no step can fail here.
-  const RecordConverter<SharedStep> step_of = [&](const TrackRecord& r, SharedStep& st) {
-    st.grad = gradient_step(station, typhoon_from_record(r.lat, r.lon, r.dp, r.rm, r.c, r.heading));
-    st.gdir = gradient_compass(st.grad.g);
-    st.year = r.year;
-    st.number = r.number;
-    const std::size_t y = static_cast<std::size_t>(r.year - 1);
-    st.slot = r.typhoon <= counts[y] ? static_cast<int32_t>(s.first_slot[y] + r.typhoon - 1) : -1;
+  const RecordConverter<SharedStep> steps_of = [&](std::span<const TrackRecord> records,
+                                                   SharedStep* out) {
+    for (const TrackRecord& r : records) {
+      SharedStep& st = *out++;
+      st.grad =
+          gradient_step(station, typhoon_from_record(r.lat, r.lon, r.dp, r.rm, r.c, r.heading));
+      st.gdir = gradient_compass(st.grad.g);
+      st.year = r.year;
+      st.number = r.number;
+      const std::size_t y = static_cast<std::size_t>(r.year - 1);
+      st.slot = r.typhoon <= counts[y] ? static_cast<int32_t>(s.first_slot[y] + r.typhoon - 1) : -1;
+    }
   };
-  if (InputFailure f = load_time_history_as(path, simu_year, s.steps, threads, step_of)) {
+  if (InputFailure f = load_time_history_as(path, simu_year, s.steps, threads, steps_of)) {
     s.steps = {};
     return f;
   }

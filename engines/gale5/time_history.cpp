@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -300,11 +302,25 @@ struct PlainPart {
 };
 constexpr std::size_t kReadAhead = 2048;
 
+// Records are read a block at a time and then converted together: the
+// reading and the converting each keep to their own code and data.
+constexpr std::size_t kBlock = 256;
+
+template <class T>
+void convert_block(const RecordConverter<T>& convert, std::span<const TrackRecord> block,
+                   LargeVector<T>& out) {
+  const std::size_t at = out.size();
+  out.resize(at + block.size());
+  convert(block, out.data() + at);
+}
+
 template <class T>
 void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, int32_t simu_year,
                      const RecordConverter<T>& convert, PlainPart<T>& part) {
   // Room for lines as step1 writes them; other lines are shorter and grow it.
   part.records.reserve((end - begin) / 128 + 1);
+  std::array<TrackRecord, kBlock> block;
+  std::size_t n = 0;
   std::size_t pos = begin;
   while (pos < end) {
     // The text is read once, straight through: asked for well ahead of use
@@ -312,10 +328,15 @@ void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, 
     __builtin_prefetch(text.data() + std::min(text.size() - 1, pos + kReadAhead));
     std::size_t e = 0;
     if (!read_plain_line(text, pos, part.last, e) || !in_tables(part.last, simu_year)) break;
-    convert(to_record(part.last), part.records.emplace_back());
+    block[n++] = to_record(part.last);
+    if (n == kBlock) {
+      convert_block(convert, std::span<const TrackRecord>(block.data(), n), part.records);
+      n = 0;
+    }
     pos = e + 1;
     ++part.lines;
   }
+  convert_block(convert, std::span<const TrackRecord>(block.data(), n), part.records);
   part.stop = std::min(pos, end);
 }
 
@@ -390,7 +411,8 @@ InputFailure load_time_history_as(const std::string& path, int32_t simu_year, La
     }
     if (!in_tables(v, simu_year))
       return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
-    convert(to_record(v), out.emplace_back());
+    const TrackRecord record = to_record(v);
+    convert_block(convert, std::span<const TrackRecord>(&record, 1), out);
   }
   return {};
 }
@@ -398,7 +420,9 @@ InputFailure load_time_history_as(const std::string& path, int32_t simu_year, La
 InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
                                int threads) {
   return load_time_history_as<TrackRecord>(path, simu_year, records, threads,
-                                           [](const TrackRecord& r, TrackRecord& out) { out = r; });
+                                           [](std::span<const TrackRecord> in, TrackRecord* out) {
+                                             std::copy(in.begin(), in.end(), out);
+                                           });
 }
 
 template InputFailure load_time_history_as<SharedStep>(const std::string&, int32_t,

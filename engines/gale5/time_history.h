@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +41,10 @@ using TrackRecords = LargeVector<TrackRecord>;
 InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
                                int threads = 1);
 
-// Turns a record into the form a caller keeps; called on the loading
-// threads, so it must not touch shared state.
+// Turns records into the form a caller keeps, out[i] from records[i];
+// called on the loading threads, so it must not touch shared state.
 template <class T>
-using RecordConverter = std::function<void(const TrackRecord& record, T& out)>;
+using RecordConverter = std::function<void(std::span<const TrackRecord> records, T* out)>;
 
 // load_time_history with each record turned into an element of `out` by
 // `convert` as it is read, instead of being kept: the records of a long run
