@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -292,15 +293,18 @@ bool read_plain_line(std::string_view text, std::size_t pos, RecordValues& v, st
 
 // The plain lines of text[begin, end) (whole lines), up to the first line
 // that is not plain or not within the tables: `stop` is its offset (end when
-// none) and `lines` the number of lines before it.
+// none) and `lines` the number of lines before it. `full` is set when the
+// records' place had no room for them all.
 template <class T>
 struct PlainPart {
   LargeVector<T> records;
   RecordValues last;
   std::size_t stop = 0;
   std::size_t lines = 0;
+  bool full = false;
 };
 constexpr std::size_t kReadAhead = 2048;
+constexpr std::size_t kStep1LineBytes = 129;  // line end included
 
 // Records are read a block at a time and then converted together: the
 // reading and the converting each keep to their own code and data.
@@ -314,11 +318,11 @@ void convert_block(const RecordConverter<T>& convert, std::span<const TrackRecor
   convert(block, out.data() + at);
 }
 
-template <class T>
+// Reads the part's plain lines and hands their records to take(block), a
+// block at a time, which returns false when it has no room for them.
+template <class T, class Take>
 void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, int32_t simu_year,
-                     const RecordConverter<T>& convert, PlainPart<T>& part) {
-  // Room for lines as step1 writes them; other lines are shorter and grow it.
-  part.records.reserve((end - begin) / 128 + 1);
+                     PlainPart<T>& part, Take take) {
   std::array<TrackRecord, kBlock> block;
   std::size_t n = 0;
   std::size_t pos = begin;
@@ -330,14 +334,26 @@ void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, 
     if (!read_plain_line(text, pos, part.last, e) || !in_tables(part.last, simu_year)) break;
     block[n++] = to_record(part.last);
     if (n == kBlock) {
-      convert_block(convert, std::span<const TrackRecord>(block.data(), n), part.records);
+      if (!take(std::span<const TrackRecord>(block.data(), n))) {
+        part.full = true;
+        return;
+      }
       n = 0;
     }
     pos = e + 1;
     ++part.lines;
   }
-  convert_block(convert, std::span<const TrackRecord>(block.data(), n), part.records);
+  if (!take(std::span<const TrackRecord>(block.data(), n))) part.full = true;
   part.stop = std::min(pos, end);
+}
+
+// True when the text and the parts' bounds are whole numbers of lines as
+// step1 writes them: then, if every line is a record, part k's records
+// start at record bounds[k] / kStep1LineBytes.
+bool in_step1_lines(std::string_view text, const std::vector<std::size_t>& bounds) {
+  return std::all_of(bounds.begin(), bounds.end(),
+                     [](std::size_t b) { return b % kStep1LineBytes == 0; }) &&
+         text.size() % kStep1LineBytes == 0;
 }
 
 }  // namespace
@@ -362,11 +378,52 @@ InputFailure load_time_history_as(const std::string& path, int32_t simu_year, La
   }
   bounds.push_back(text.size());
   std::vector<PlainPart<T>> parts(n_parts);
+
+  // Several parts of lines as step1 writes them: each part's records are
+  // converted straight into their place in `out`, and nothing is joined,
+  // when every line turns out to be a record; else the text is read again
+  // the general way.
+  if (n_parts > 1 && in_step1_lines(text, bounds)) {
+    out.resize(text.size() / kStep1LineBytes);
+    parallel_blocks(
+        n_parts, threads,
+        [&](std::size_t b, std::size_t e) {
+          for (std::size_t k = b; k < e; ++k) {
+            T* at = out.data() + bounds[k] / kStep1LineBytes;
+            std::size_t room = (bounds[k + 1] - bounds[k]) / kStep1LineBytes;
+            read_plain_part(text, bounds[k], bounds[k + 1], simu_year, parts[k],
+                            [&](std::span<const TrackRecord> block) {
+                              if (block.size() > room) return false;
+                              convert(block, at);
+                              at += block.size();
+                              room -= block.size();
+                              return true;
+                            });
+          }
+        },
+        1);
+    bool whole = true;
+    for (std::size_t k = 0; k < n_parts; ++k)
+      whole = whole && !parts[k].full && parts[k].stop == bounds[k + 1] &&
+              parts[k].lines == (bounds[k + 1] - bounds[k]) / kStep1LineBytes;
+    if (whole) return {};
+    out = LargeVector<T>();
+    parts.assign(n_parts, PlainPart<T>());
+  }
+
   parallel_blocks(
       n_parts, threads,
       [&](std::size_t b, std::size_t e) {
-        for (std::size_t k = b; k < e; ++k)
-          read_plain_part(text, bounds[k], bounds[k + 1], simu_year, convert, parts[k]);
+        for (std::size_t k = b; k < e; ++k) {
+          PlainPart<T>& part = parts[k];
+          // Room for lines as step1 writes them; other lines are shorter and grow it.
+          part.records.reserve((bounds[k + 1] - bounds[k]) / 128 + 1);
+          read_plain_part(text, bounds[k], bounds[k + 1], simu_year, part,
+                          [&](std::span<const TrackRecord> block) {
+                            convert_block(convert, block, part.records);
+                            return true;
+                          });
+        }
       },
       1);
 
