@@ -12,25 +12,20 @@ namespace tg::gale5 {
 // r276 then starts afresh. The platform generator runs on.
 bool sites_draw_same_deviates(int32_t uni_seed_type) { return uni_seed_type == 0; }
 
-SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
-                               const std::vector<int32_t>& counts, bool same_deviates,
-                               int threads) {
-  SharedSteps s;
-  s.same_deviates = same_deviates;
+InputFailure load_shared_steps(const std::string& path, int32_t simu_year,
+                               const StationPoint& station, const std::vector<int32_t>& counts,
+                               int threads, SharedSteps& s) {
+  s = SharedSteps{};
   s.first_slot.assign(counts.size() + 1, 0);
   for (std::size_t y = 0; y < counts.size(); ++y)
     s.first_slot[y + 1] = s.first_slot[y] + std::max(counts[y], 0);
 
-  const std::size_t n = records.size();
-  s.steps.resize(n);
-  // A negative pressure depth can make the gradient wind fail, which ends the
-  // process: such a history is worked through on this thread alone.
-  bool serial = false;
-  for (const TrackRecord& r : records) serial = serial || r.dp < 0;
-  parallel_blocks(n, serial ? 1 : threads, [&](std::size_t b, std::size_t e) {
-    for (std::size_t i = b; i < e; ++i) {
-      const TrackRecord& r = records[i];
-      SharedStep& st = s.steps[i];
+  // The loader takes only records with a pressure depth of 0 or more, for
+  // which the gradient wind always has a value: no step can fail here.
+  const RecordConverter<SharedStep> steps_of = [&](std::span<const TrackRecord> records,
+                                                   SharedStep* out) {
+    for (const TrackRecord& r : records) {
+      SharedStep& st = *out++;
       st.grad =
           gradient_step(station, typhoon_from_record(r.lat, r.lon, r.dp, r.rm, r.c, r.heading));
       st.gdir = gradient_compass(st.grad.g);
@@ -39,21 +34,29 @@ SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& 
       const std::size_t y = static_cast<std::size_t>(r.year - 1);
       st.slot = r.typhoon <= counts[y] ? static_cast<int32_t>(s.first_slot[y] + r.typhoon - 1) : -1;
     }
-  });
-
-  int32_t previous = 0;
-  for (const TrackRecord& r : records) {
-    if (r.year != previous && r.year % 1000 == 0)
-      s.progress += (FreeLine() << r.year << "finished").str() + "\n";
-    previous = r.year;
+  };
+  if (InputFailure f = load_time_history_as(path, simu_year, s.steps, threads, steps_of)) {
+    s.steps = {};
+    return f;
   }
 
+  int32_t previous = 0;
+  for (const SharedStep& st : s.steps) {
+    if (st.year != previous && st.year % 1000 == 0)
+      s.progress += (FreeLine() << st.year << "finished").str() + "\n";
+    previous = st.year;
+  }
+  return {};
+}
+
+void add_shared_deviates(SharedSteps& s, bool same_deviates, int threads) {
+  s.same_deviates = same_deviates;
+  s.deviates.clear();
   if (same_deviates) {
-    s.deviates.resize(n);
+    s.deviates.resize(s.steps.size());
     draw_site_uniforms(s.deviates, true);
     normal_deviates_of(s.deviates, threads);
   }
-  return s;
 }
 
 void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, int threads) {

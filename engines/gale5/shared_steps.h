@@ -57,11 +57,17 @@ struct SharedSteps {
 // r276's state to 0 restarts the generator that the sites draw from.
 bool sites_draw_same_deviates(int32_t uni_seed_type);
 
-// The shared steps of the records around the station, on `threads` threads.
-// With same_deviates, the deviates are drawn here as the first site would draw
-// them (UNI_SEED set to 0 first).
-SharedSteps build_shared_steps(const TrackRecords& records, const StationPoint& station,
-                               const std::vector<int32_t>& counts, bool same_deviates, int threads);
+// The shared steps of the time-history file at `path` around the station,
+// each computed as its record is read (load_time_history_as, on up to
+// `threads` threads), and the progress lines. The failures are those of
+// load_time_history; on one, `s` is left without steps.
+InputFailure load_shared_steps(const std::string& path, int32_t simu_year,
+                               const StationPoint& station, const std::vector<int32_t>& counts,
+                               int threads, SharedSteps& s);
+
+// Sets same_deviates and, when true, draws the deviates as the first site
+// would draw them (UNI_SEED set to 0 first), on `threads` threads.
+void add_shared_deviates(SharedSteps& s, bool same_deviates, int threads);
 
 // Computes the roughness terms of every step for the values `z0` (at most a
 // few), on `threads` threads.

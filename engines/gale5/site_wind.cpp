@@ -110,7 +110,6 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts,
   const std::string sg_log = run.work_folder + kSgLogName;
 
   std::vector<SitePlan> plans;
-  TrackRecords records;
   SharedSteps shared;
   bool loaded = false;
   ConsoleText failed_text;        // text of the site whose inputs failed
@@ -154,7 +153,12 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts,
 
     text.line((FreeLine() << "fout:" << trim(time_history)).str());
     if (!loaded) {
-      if (InputFailure f = load_time_history(time_history, p.SIMU_YEAR, records, threads)) {
+      // The station was checked with the sites' inputs: each step is
+      // computed around it as its record is read.
+      const StationPosition pos = require_station_position(run.g);
+      if (InputFailure f =
+              load_shared_steps(time_history, p.SIMU_YEAR, station_point(pos.lat_deg, pos.lon_deg),
+                                counts, threads, shared)) {
         fail_with(f);
         break;
       }
@@ -167,10 +171,7 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts,
     text.line((FreeLine() << "open calculated data").str());
     if (!loaded) {
       print_if_first();
-      const StationPosition pos = require_station_position(run.g);
-      shared = build_shared_steps(records, station_point(pos.lat_deg, pos.lon_deg), counts,
-                                  sites_draw_same_deviates(run.g.UNI_SEED_TYPE), threads);
-      records = {};
+      add_shared_deviates(shared, sites_draw_same_deviates(run.g.UNI_SEED_TYPE), threads);
       loaded = true;
     }
     text.line((FreeLine() << "start reading data").str());

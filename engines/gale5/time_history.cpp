@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -20,6 +23,7 @@
 #include "gale5/input_checks.h"
 #include "gale5/parallel.h"
 #include "gale5/row_format.h"
+#include "gale5/shared_steps.h"
 #include "gale5/typhoon_counts.h"
 
 namespace tg::gale5 {
@@ -289,19 +293,38 @@ bool read_plain_line(std::string_view text, std::size_t pos, RecordValues& v, st
 
 // The plain lines of text[begin, end) (whole lines), up to the first line
 // that is not plain or not within the tables: `stop` is its offset (end when
-// none) and `lines` the number of lines before it.
+// none) and `lines` the number of lines before it. `full` is set when the
+// records' place had no room for them all.
+template <class T>
 struct PlainPart {
-  TrackRecords records;
+  LargeVector<T> records;
   RecordValues last;
   std::size_t stop = 0;
   std::size_t lines = 0;
+  bool full = false;
 };
 constexpr std::size_t kReadAhead = 2048;
+constexpr std::size_t kStep1LineBytes = 129;  // line end included
 
+// Records are read a block at a time and then converted together: the
+// reading and the converting each keep to their own code and data.
+constexpr std::size_t kBlock = 256;
+
+template <class T>
+void convert_block(const RecordConverter<T>& convert, std::span<const TrackRecord> block,
+                   LargeVector<T>& out) {
+  const std::size_t at = out.size();
+  out.resize(at + block.size());
+  convert(block, out.data() + at);
+}
+
+// Reads the part's plain lines and hands their records to take(block), a
+// block at a time, which returns false when it has no room for them.
+template <class T, class Take>
 void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, int32_t simu_year,
-                     PlainPart& part) {
-  // Room for lines as step1 writes them; other lines are shorter and grow it.
-  part.records.reserve((end - begin) / 128 + 1);
+                     PlainPart<T>& part, Take take) {
+  std::array<TrackRecord, kBlock> block;
+  std::size_t n = 0;
   std::size_t pos = begin;
   while (pos < end) {
     // The text is read once, straight through: asked for well ahead of use
@@ -309,18 +332,36 @@ void read_plain_part(std::string_view text, std::size_t begin, std::size_t end, 
     __builtin_prefetch(text.data() + std::min(text.size() - 1, pos + kReadAhead));
     std::size_t e = 0;
     if (!read_plain_line(text, pos, part.last, e) || !in_tables(part.last, simu_year)) break;
-    part.records.push_back(to_record(part.last));
+    block[n++] = to_record(part.last);
+    if (n == kBlock) {
+      if (!take(std::span<const TrackRecord>(block.data(), n))) {
+        part.full = true;
+        return;
+      }
+      n = 0;
+    }
     pos = e + 1;
     ++part.lines;
   }
+  if (!take(std::span<const TrackRecord>(block.data(), n))) part.full = true;
   part.stop = std::min(pos, end);
+}
+
+// True when the text and the parts' bounds are whole numbers of lines as
+// step1 writes them: then, if every line is a record, part k's records
+// start at record bounds[k] / kStep1LineBytes.
+bool in_step1_lines(std::string_view text, const std::vector<std::size_t>& bounds) {
+  return std::all_of(bounds.begin(), bounds.end(),
+                     [](std::size_t b) { return b % kStep1LineBytes == 0; }) &&
+         text.size() % kStep1LineBytes == 0;
 }
 
 }  // namespace
 
-InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
-                               int threads) {
-  records.clear();
+template <class T>
+InputFailure load_time_history_as(const std::string& path, int32_t simu_year, LargeVector<T>& out,
+                                  int threads, const RecordConverter<T>& convert) {
+  out.clear();
   const std::string found = find_path(path);
   MappedFile file;
   errno = 0;
@@ -336,30 +377,71 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
     bounds.push_back(b < text.size() ? std::min(text.size(), line_end(text, b) + 1) : text.size());
   }
   bounds.push_back(text.size());
-  std::vector<PlainPart> parts(n_parts);
+  std::vector<PlainPart<T>> parts(n_parts);
+
+  // Several parts of lines as step1 writes them: each part's records are
+  // converted straight into their place in `out`, and nothing is joined,
+  // when every line turns out to be a record; else the text is read again
+  // the general way.
+  if (n_parts > 1 && in_step1_lines(text, bounds)) {
+    out.resize(text.size() / kStep1LineBytes);
+    parallel_blocks(
+        n_parts, threads,
+        [&](std::size_t b, std::size_t e) {
+          for (std::size_t k = b; k < e; ++k) {
+            T* at = out.data() + bounds[k] / kStep1LineBytes;
+            std::size_t room = (bounds[k + 1] - bounds[k]) / kStep1LineBytes;
+            read_plain_part(text, bounds[k], bounds[k + 1], simu_year, parts[k],
+                            [&](std::span<const TrackRecord> block) {
+                              if (block.size() > room) return false;
+                              convert(block, at);
+                              at += block.size();
+                              room -= block.size();
+                              return true;
+                            });
+          }
+        },
+        1);
+    bool whole = true;
+    for (std::size_t k = 0; k < n_parts; ++k)
+      whole = whole && !parts[k].full && parts[k].stop == bounds[k + 1] &&
+              parts[k].lines == (bounds[k + 1] - bounds[k]) / kStep1LineBytes;
+    if (whole) return {};
+    out = LargeVector<T>();
+    parts.assign(n_parts, PlainPart<T>());
+  }
+
   parallel_blocks(
       n_parts, threads,
       [&](std::size_t b, std::size_t e) {
-        for (std::size_t k = b; k < e; ++k)
-          read_plain_part(text, bounds[k], bounds[k + 1], simu_year, parts[k]);
+        for (std::size_t k = b; k < e; ++k) {
+          PlainPart<T>& part = parts[k];
+          // Room for lines as step1 writes them; other lines are shorter and grow it.
+          part.records.reserve((bounds[k + 1] - bounds[k]) / 128 + 1);
+          read_plain_part(text, bounds[k], bounds[k + 1], simu_year, part,
+                          [&](std::span<const TrackRecord> block) {
+                            convert_block(convert, block, part.records);
+                            return true;
+                          });
+        }
       },
       1);
 
   // One part is taken as it is; several are joined.
   if (n_parts == 1) {
-    records.swap(parts[0].records);
+    out.swap(parts[0].records);
   } else {
     std::size_t total = 0;
-    for (const PlainPart& part : parts) total += part.records.size();
-    records.reserve(total);
+    for (const PlainPart<T>& part : parts) total += part.records.size();
+    out.reserve(total);
   }
   RecordValues v;
   std::size_t pos = 0;
   std::size_t line_no = 0;  // lines before pos
   for (std::size_t k = 0; k < n_parts; ++k) {
-    PlainPart& part = parts[k];
+    PlainPart<T>& part = parts[k];
     if (n_parts > 1) {
-      records.insert(records.end(), part.records.begin(), part.records.end());
+      out.insert(out.end(), part.records.begin(), part.records.end());
       part.records = {};
     }
     if (!part.records.empty() || part.lines > 0) v = part.last;
@@ -386,9 +468,22 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
     }
     if (!in_tables(v, simu_year))
       return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
-    records.push_back(to_record(v));
+    const TrackRecord record = to_record(v);
+    convert_block(convert, std::span<const TrackRecord>(&record, 1), out);
   }
   return {};
 }
+
+InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
+                               int threads) {
+  return load_time_history_as<TrackRecord>(path, simu_year, records, threads,
+                                           [](std::span<const TrackRecord> in, TrackRecord* out) {
+                                             std::copy(in.begin(), in.end(), out);
+                                           });
+}
+
+template InputFailure load_time_history_as<SharedStep>(const std::string&, int32_t,
+                                                       LargeVector<SharedStep>&, int,
+                                                       const RecordConverter<SharedStep>&);
 
 }  // namespace tg::gale5

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,18 @@ using TrackRecords = LargeVector<TrackRecord>;
 // writes them are read on up to `threads` threads.
 InputFailure load_time_history(const std::string& path, int32_t simu_year, TrackRecords& records,
                                int threads = 1);
+
+// Turns records into the form a caller keeps, out[i] from records[i];
+// called on the loading threads, so it must not touch shared state.
+template <class T>
+using RecordConverter = std::function<void(std::span<const TrackRecord> records, T* out)>;
+
+// load_time_history with each record turned into an element of `out` by
+// `convert` as it is read, instead of being kept: the records of a long run
+// never stand in memory all at once. For T = SharedStep.
+template <class T>
+InputFailure load_time_history_as(const std::string& path, int32_t simu_year, LargeVector<T>& out,
+                                  int threads, const RecordConverter<T>& convert);
 
 // A decimal number ("-0.35000E+02", "12.5") of at most 15 significant
 // digits and a power of ten of at most 22 either way, into v: both parts are

@@ -52,6 +52,17 @@ void check_values(std::mt19937_64& rng) {
                             360.0,
                             359.99999949999999};
   for (double v : special) expect_same<W, D>(v);
+  // Either side of every power of ten that the field can hold, both signs:
+  // the width of the whole part, where a minus sign goes, a carry into one
+  // more digit, a value one column too wide.
+  for (int k = -8; k <= 9; ++k) {
+    const double ten = std::pow(10.0, k);
+    for (const double v : {ten, std::nextafter(ten, 0.0), std::nextafter(ten, 1e300),
+                           ten * (1 - 4e-10), ten * (1 - 6e-10), ten - 5e-7, ten - 4e-7}) {
+      expect_same<W, D>(v);
+      expect_same<W, D>(-v);
+    }
+  }
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int i = 0; i < 200000; ++i) {
     // Magnitudes from 1e-3 to 1e6, both signs, doubles and widened floats.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "common/free_format.h"
 #include "common/testkit/testkit.h"
 #include "common/text.h"
+#include "gale5/shared_steps.h"
 #include "gale5/time_history.h"
 #include "gale5/track.h"
 
@@ -161,6 +163,84 @@ TEST(TimeHistory, Step1LinesReadAsFromChars) {
     ASSERT_EQ(rec.year, std::stoi(line.substr(0, 5)));
     ASSERT_EQ(rec.number, std::stoi(line.substr(6, 2)));
     ASSERT_EQ(rec.typhoon, std::stoi(line.substr(121)));
+  }
+}
+
+// The steps computed as the records are read must be those of the records
+// loaded first: on one thread and on several (parts of over a megabyte, put
+// in place when every line is as step1 writes it, joined otherwise), with
+// free-format lines, and with the loader's failures.
+TEST(SharedSteps, LoadedStepsAreThoseOfTheRecords) {
+  TempDir dir;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::string step1;
+  for (int i = 0; i < 30000; ++i)
+    write_track_record(step1, 1 + i / 10000, 1 + i % 7, 0.1f * static_cast<float>(i % 50),
+                       30.0f + 10.0f * unit(rng), 130.0f + 10.0f * unit(rng), 80.0f * unit(rng),
+                       20.0f + 60.0f * unit(rng), 60.0f * unit(rng), 360.0f * unit(rng), 990.0f,
+                       1 + i % 7);
+  // A free-format line as long as step1's (an empty field keeps the value
+  // before), in the middle of a part.
+  std::string odd = "2, 2, 0.0, 35.2, 135.2, 970.0, , 6.0d1, 30.0, 0.0, 3";
+  odd += std::string(128 - odd.size(), ' ') + "\n";
+  std::string mixed = step1;
+  mixed.replace(129 * 15000, 129, odd);
+  const struct {
+    const char* name;
+    std::string text;
+  } files[] = {
+      {"step1.txt", step1},
+      {"mixed.txt", mixed},
+      {"tail.txt", step1 + "3, 2, 0.0, 35.2, 135.2, 970.0, , 6.0d1, 30.0, 0.0, 9\n"},
+  };
+  // Year 3 holds 5 typhoons: a record of typhoon 7 or 9 there has no row.
+  const std::vector<int32_t> counts = {7, 7, 5};
+  const StationPoint station = station_point(35.0, 135.0);
+
+  for (const auto& file : files) {
+    write_file(dir / file.name, file.text);
+    TrackRecords r;
+    ASSERT_FALSE(load_time_history(dir / file.name, 3, r));
+    for (const int threads : {1, 3}) {
+      SharedSteps s;
+      ASSERT_FALSE(load_shared_steps(dir / file.name, 3, station, counts, threads, s));
+      ASSERT_EQ(s.steps.size(), r.size()) << file.name;
+      EXPECT_EQ(s.first_slot, (std::vector<int64_t>{0, 7, 14, 19}));
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        const GradientStep g = gradient_step(
+            station,
+            typhoon_from_record(r[i].lat, r[i].lon, r[i].dp, r[i].rm, r[i].c, r[i].heading));
+        const SharedStep& st = s.steps[i];
+        const double got[] = {
+            st.grad.ug,        st.grad.g_raw,         st.grad.g, st.grad.ug_over_I,
+            st.grad.zg_factor, st.grad.inflow_factor, st.gdir};
+        const double want[] = {
+            g.ug, g.g_raw, g.g, g.ug_over_I, g.zg_factor, g.inflow_factor, gradient_compass(g.g)};
+        ASSERT_EQ(std::memcmp(got, want, sizeof got), 0) << file.name << " " << i;
+        ASSERT_EQ(st.year, r[i].year);
+        ASSERT_EQ(st.number, r[i].number);
+        const int32_t y = r[i].year - 1;
+        ASSERT_EQ(st.slot, r[i].typhoon <= counts[static_cast<std::size_t>(y)]
+                               ? static_cast<int32_t>(s.first_slot[y] + r[i].typhoon - 1)
+                               : -1);
+      }
+    }
+  }
+
+  // A record beyond the tables, at the end and in the middle of step1's lines.
+  std::string late = "4, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1";
+  late += std::string(128 - late.size(), ' ') + "\n";
+  std::string middle = step1;
+  middle.replace(129 * 20000, 129, late);
+  for (const auto& [name, text, line] :
+       {std::tuple{"end.txt", step1 + late, "30001"}, std::tuple{"middle.txt", middle, "20001"}}) {
+    write_file(dir / name, text);
+    SharedSteps s;
+    const InputFailure f = load_shared_steps(dir / name, 3, station, counts, 3, s);
+    EXPECT_EQ(f.code, kErrorRead);
+    EXPECT_EQ(f.detail, dir / (std::string(name) + " line " + line));
+    EXPECT_TRUE(s.steps.empty());
   }
 }
 
