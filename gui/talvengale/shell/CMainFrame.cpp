@@ -360,8 +360,7 @@ void CMainFrame::SetProjectPane(QWidget* pane, PaneCommandTarget* target) {
 bool CMainFrame::IsCommandEnabled(int id) const {
   if (IsPaneCommand(id)) return m_pane && m_pane->IsPaneCommandEnabled(id);
   switch (id) {
-    case ID_FILE_PRINT:
-      return false;  // no handler prints from the main window
+    case ID_FILE_PRINT:  // the active result view prints, copies and exports
     case ID_EDIT_COPY:
     case ID_EXPORT_CSV:
     case ID_FILE_PRINT_PREVIEW: {
@@ -402,6 +401,7 @@ void CMainFrame::OnCommand(int id) {
           break;
         case ID_WINDOW_ARRANGE:
           break;  // the MDI area keeps minimised windows arranged itself
+        case ID_FILE_PRINT:
         case ID_EDIT_COPY:
         case ID_EXPORT_CSV:
         case ID_FILE_PRINT_PREVIEW:
