@@ -19,9 +19,13 @@ double NormalCdfOfT(double t) { return (1.0 + ErrorFunction(t)) / 2.0; }
 
 double LogGamma(double x) { return tg::ln_gamma_lanczos(x); }
 
-IncompleteGamma GammaSeries(double a, double x) {
+namespace {
+
+// The series and the continued fraction for a given ln Gamma(a), so that the
+// error function computes ln Gamma(1/2) once rather than on every call.
+IncompleteGamma Series(double a, double x, double lnGamma) {
   IncompleteGamma out;
-  out.lnGamma = LogGamma(a);
+  out.lnGamma = lnGamma;
   if (x <= 0.0) {
     out.value = 0.0;
     return out;
@@ -41,9 +45,9 @@ IncompleteGamma GammaSeries(double a, double x) {
   return out;
 }
 
-IncompleteGamma GammaContinuedFraction(double a, double x) {
+IncompleteGamma ContinuedFraction(double a, double x, double lnGamma) {
   IncompleteGamma out;
-  out.lnGamma = LogGamma(a);
+  out.lnGamma = lnGamma;
   double gold = 0.0, fac = 1.0, b1 = 1.0, b0 = 0.0, a0 = 1.0, a1 = x;
   for (int n = 1; n <= kMaxTerms; ++n) {
     const double ana = n - a;
@@ -65,12 +69,21 @@ IncompleteGamma GammaContinuedFraction(double a, double x) {
   return out;
 }
 
+}  // namespace
+
+IncompleteGamma GammaSeries(double a, double x) { return Series(a, x, LogGamma(a)); }
+
+IncompleteGamma GammaContinuedFraction(double a, double x) {
+  return ContinuedFraction(a, x, LogGamma(a));
+}
+
 double ErrorFunction(double x) {
   if (std::isinf(x)) return std::copysign(1.0, x);
+  static const double lnGammaHalf = LogGamma(0.5);
   const double t = x * x;
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double e = t < 1.5 ? GammaSeries(0.5, t).value.value_or(nan)
-                           : 1.0 - GammaContinuedFraction(0.5, t).value.value_or(nan);
+  const double e = t < 1.5 ? Series(0.5, t, lnGammaHalf).value.value_or(nan)
+                           : 1.0 - ContinuedFraction(0.5, t, lnGammaHalf).value.value_or(nan);
   return x < 0.0 ? -e : e;
 }
 
@@ -85,11 +98,14 @@ std::optional<double> NormalQuantile(double p, double lo, double hi) {
     const double step = std::pow(10.0, -(k + 1.0));
     const double count = std::trunc(width / step) + 1.0;
     bool found = false;
+    // Each piece starts where the last one ended (the same sum, so the same
+    // value): its lower probability is the last one's upper.
+    double fb = NormalCdfOfT(lo);
     for (double i = 1.0; i <= count; i += 1.0) {
       const double a = lo + (i - 1.0) * step;
       const double b = lo + i * step;
-      const double fa = NormalCdfOfT(a);
-      const double fb = NormalCdfOfT(b);
+      const double fa = fb;
+      fb = NormalCdfOfT(b);
       if ((fa <= p && p <= fb) || (fb <= p && p <= fa)) {
         z = a * kSqrt2;
         lo = a;

@@ -70,30 +70,64 @@ std::optional<double> BracketedNormalQuantile(double p, int& first) {
 
 bool ReadCorrelationSamples(const std::string& path, CorrelationSamples& samples, bool observed,
                             ErrorSlot error) {
-  tg::LineReader file;
-  if (!file.open(path)) return FailOpen(error, path);
+  // Simulated files run to hundreds of thousands of rows: the lines are read
+  // as views of the one decoded text, and the numbers straight from them.
+  std::string text;
+  if (!tg::read_file_bytes(path, text)) return FailOpen(error, path);
+  if (!tg::is_valid_utf8(text)) text = tg::decode_text(text);
+  const std::size_t lineCount =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+
   CorrelationSamples s;
-  std::string line;
-  if (file.next(line)) {
+  for (auto* raw : {&s.dp_raw, &s.rm_raw, &s.cc_raw, &s.theta_raw, &s.dmin_raw})
+    raw->reserve(lineCount);
+  std::string_view rest = text;
+  int64_t lineNumber = 0;
+  auto nextLine = [&](std::string_view& line) {
+    if (rest.empty()) return false;
+    const std::size_t nl = rest.find('\n');
+    line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++lineNumber;
+    return true;
+  };
+  std::string_view line;
+  // The first line is a header unless it begins with a digit.
+  const std::string_view whole = rest;
+  if (nextLine(line)) {
     const std::string first = tg::trim(line);
-    if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) file.rewind();
-  }
-  std::vector<std::string> pieces;
-  while (file.next(line)) {
-    std::replace(line.begin(), line.end(), '\t', ' ');
-    pieces.clear();
-    // A blank line is no sample (it would read as five zeros).
-    if (SplitValueList(pieces, line, " ") == 0) continue;
-    std::array<double, 5> v{};
-    for (std::size_t k = 0; k < v.size(); ++k) {
-      const std::optional<double> x =
-          k < pieces.size() ? ParseLeadingReal(pieces[k]) : std::nullopt;
-      if (!x)
-        return Fail(error, tg::kErrorRead,
-                    fmt::format("{}: five numbers dp, rm, cc, theta, dmin expected", path),
-                    static_cast<int64_t>(file.line_number()));
-      v[k] = *x;
+    if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) {
+      rest = whole;
+      lineNumber = 0;
     }
+  }
+  while (nextLine(line)) {
+    std::array<double, 5> v{};
+    std::size_t found = 0;
+    bool number = true;
+    // Pieces separated by blanks or tabs; the first five are the values.
+    for (std::size_t i = 0; i < line.size() && found < v.size();) {
+      if (line[i] == ' ' || line[i] == '\t') {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+      const std::optional<double> x = ParseLeadingReal(line.substr(i, j - i));
+      if (!x) {
+        number = false;
+        break;
+      }
+      v[found++] = *x;
+      i = j;
+    }
+    // A blank line is no sample (it would read as five zeros).
+    if (found == 0 && number) continue;
+    if (found < v.size())
+      return Fail(error, tg::kErrorRead,
+                  fmt::format("{}: five numbers dp, rm, cc, theta, dmin expected", path),
+                  lineNumber);
     if (!observed) {
       v[3] *= 100.0;
       v[4] *= 400.0;

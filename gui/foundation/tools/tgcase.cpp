@@ -9,6 +9,7 @@
 //   tgcase results-exist CASEFOLDER MASK [--table INI]
 //   tgcase open-save PROJECT.tgp [--table INI]
 //   tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--table INI]
+//   tgcase drawdata KIND IN... OUT (see tgcase_drawdata.cpp)
 //
 // A case folder loads as a project open loads each case: the case file, what
 // it names, then the control files in the folder. write-controls on a project
@@ -40,6 +41,7 @@
 #include "gui/foundation/core/roughness_table.h"
 #include "gui/foundation/core/ui_service.h"
 #include "gui/foundation/core/ymax_summary.h"
+#include "gui/foundation/tools/tgcase_drawdata.h"
 
 namespace {
 
@@ -52,7 +54,8 @@ constexpr const char* kUsage =
     " [--table INI]\n"
     "       tgcase results-exist CASEFOLDER MASK [--table INI]\n"
     "       tgcase open-save PROJECT.tgp [--table INI]\n"
-    "       tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--table INI]\n";
+    "       tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--table INI]\n"
+    "       tgcase drawdata KIND IN... OUT\n";
 
 int Usage() {
   fmt::print(stderr, "{}", kUsage);
@@ -325,6 +328,7 @@ int main(int argc, char** argv) {
   if (command == "write-controls" || command == "results-exist")
     return CaseFolderCommand(command, argc, argv);
   if (command == "wsr-control") return WsrControlCommand(argc, argv);
+  if (command == "drawdata") return DrawDataCommand(argc, argv);
   if (command == "open-save") {
     Options o = ParseOptions(argc, argv, false);
     if (o.positional.size() != 1 || argc != 3 + (o.table.empty() ? 0 : 2)) return Usage();

@@ -90,6 +90,43 @@ TEST(OdmDrawData, NonFiniteWrittenAsTheMissingMarker) {
   EXPECT_EQ(text.find("inf"), std::string::npos);
 }
 
+// glibc prints "nan" and "inf", which the table readers would take for 0.
+TEST(TableDrawData, NonFiniteWrittenAsTheMissingMarker) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  tt::TempDir dir;
+  IncidenceData d;
+  d.Frequencies.push_back({0, 1, 1, nan, inf});
+  d.Rambda_m = -inf;
+  ASSERT_TRUE(WriteIncidenceDrawData(dir / "i.dat", d));
+  ASSERT_TRUE(WriteCorrelDrawData(dir / "c.dat", {{nan, 1.0, inf, 0.0, -inf}}));
+  CorrelationSamples s;
+  s.dp = {1.0};
+  s.dp_x = {-inf};
+  s.rm = s.rm_x = s.cc = s.cc_x = s.F = {0.5};
+  s.theta = {nan};
+  s.theta_x = {0.0};
+  ASSERT_TRUE(WriteCorrelExpectDrawData(dir / "e.dat", s));
+  for (const char* name : {"i.dat", "c.dat", "e.dat"}) {
+    const std::string text = tt::read_file(dir / name);
+    EXPECT_EQ(text.find("nan"), std::string::npos) << name;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << name;
+  }
+  IncidenceData ri;
+  ASSERT_TRUE(ReadIncidenceDrawData(dir / "i.dat", ri));
+  ASSERT_EQ(ri.Frequencies.size(), 1u);
+  EXPECT_EQ(ri.Frequencies[0].Incidence, kNoDataValue);
+  EXPECT_EQ(ri.Frequencies[0].Poisson, kNoDataValue);
+  EXPECT_EQ(ri.Rambda_m, kNoDataValue);
+  std::vector<CorrelRow> rc;
+  ASSERT_TRUE(ReadCorrelDrawData(dir / "c.dat", rc));
+  EXPECT_EQ(rc.at(0), (CorrelRow{kNoDataValue, 1.0, kNoDataValue, 0.0, kNoDataValue}));
+  CorrelationSamples re;
+  ASSERT_TRUE(ReadCorrelExpectDrawData(dir / "e.dat", re));
+  EXPECT_EQ(re.dp_x, std::vector<double>{kNoDataValue});
+  EXPECT_EQ(re.theta, std::vector<double>{kNoDataValue});
+}
+
 TEST(IncidenceDrawData, FortySevenYearsRoundTrip) {
   IncidenceData d;
   for (int y = 1961; y <= 2007; ++y) d.YearCounts.push_back({y, y % 4});

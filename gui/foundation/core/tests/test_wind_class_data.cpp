@@ -34,7 +34,7 @@ constexpr const char* kSimulated =
     "total  ,           10,     100.0000000\n"
     "/\n";
 
-TEST(WindClassData, SimulatedSeriesTable) {
+TEST(WindClassData, SimulatedSeriesTableWithMinutesBeyondThirtyTwoBits) {
   tt::TempDir dir;
   tt::write_file(dir / "A_ws_class.dat", kSimulated);
   WsClassCaseRecord r;
