@@ -8,6 +8,7 @@
 #include <exception>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -423,18 +424,24 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
   }
   std::atomic<std::size_t> next{0};
   std::vector<std::exception_ptr> failures(threads);
+  auto work = [&](std::size_t t) {
+    try {
+      Buffers buffers;
+      for (std::size_t i; (i = next++) < n;) summarizeSite(i, buffers);
+    } catch (...) {
+      failures[t] = std::current_exception();
+      next = n;  // the others stop after their current site
+    }
+  };
+  // The calling thread is worker 0; a thread that cannot be started leaves
+  // its share to the others.
   std::vector<std::thread> pool;
-  pool.reserve(threads);
-  for (std::size_t t = 0; t < threads; ++t)
-    pool.emplace_back([&, t] {
-      try {
-        Buffers buffers;
-        for (std::size_t i; (i = next++) < n;) summarizeSite(i, buffers);
-      } catch (...) {
-        failures[t] = std::current_exception();
-        next = n;  // the others stop after their current site
-      }
-    });
+  pool.reserve(threads - 1);
+  try {
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  } catch (const std::system_error&) {
+  }
+  work(0);
   for (std::thread& th : pool) th.join();
   for (const std::exception_ptr& f : failures)
     if (f) std::rethrow_exception(f);

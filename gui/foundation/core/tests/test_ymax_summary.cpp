@@ -282,6 +282,36 @@ TEST(YmaxSummary, SummarizeSitesOfACase) {
   EXPECT_FALSE(tt::exists(dir / "EtV/case1/a/b_result_ymxV_S.txt"));
 }
 
+// Many sites, summarized side by side: each summary and result belongs to
+// its own site (site i has i + 1 years of speed i + 1).
+TEST(YmaxSummary, ManySitesKeepTheirOwnSummaries) {
+  tt::TempDir dir;
+  CaseData c;
+  c.CaseName = "many";
+  c.L = 30;
+  c.Recurrence_period = 2;
+  c.Sites.resize(30);
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    c.Sites[i].SiteName = fmt::format("S{}", i);
+    tt::write_file(dir / fmt::format("EtV/many/S{}_result_ymxV.txt", i),
+                   RawTable(std::vector<Row>(i + 1, YearRow(i + 1.0, i + 1.0, 10.0))));
+  }
+  std::vector<YmaxSummary> summaries;
+  std::vector<YmaxResult> results;
+  ASSERT_TRUE(SummarizeYmaxResults(dir / "EtV", summaries, results, c));
+  ASSERT_EQ(summaries.size(), c.Sites.size());
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(summaries[i].SiteName, c.Sites[i].SiteName);
+    EXPECT_EQ(summaries[i].N_real, static_cast<int>(i + 1));
+    EXPECT_EQ(results[i].conymxAve.back().value, i + 1.0);
+    // R = 2 of 30 rows: k = 14, so row 15, which holds a speed from the 15th
+    // site on (the i + 1 speeds sort to the bottom rows).
+    EXPECT_EQ(summaries[i].Data_index_1.front().index, 15);
+    EXPECT_EQ(summaries[i].Data_index_1.front().u_real, i + 1 >= 15 ? i + 1.0 : 0.0);
+  }
+}
+
 // The table's layout as {fmt} gives it ("%10.2f" values, "%10d" rank,
 // "%12.8f" F and Y), written here independently of the writer, including
 // values too wide for their field, which widen it.
