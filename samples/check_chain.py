@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """End-to-end check of the typhoon chain on a short run of the sample project:
 every engine exits 0, the files each next engine reads are there, two runs
-with the same seed give identical files, and the results are physically sane.
+with the same seed give identical files, the results are physically sane, and
+the site summaries in GaleWsr.tvi agree with an independent computation from
+the annual-maximum tables.
 
 usage: check_chain.py <engine folder> <scratch folder> [years]
 """
+import math
 import os
+import re
 import subprocess
 import sys
 
@@ -45,6 +49,76 @@ def ymx_rows(path):
         vals = line.split(",") if len(header) >= 2 else [line[10 * j:10 * j + 10] for j in range(13)]
         rows.append([float(v) for v in vals[:13]])
     return rows
+
+
+def summarize(path, L, R):
+    """The summary of one site's annual maxima for return period R, computed
+    here without the desktop program's code: sample sizes and population
+    standard deviations of the positive real (conymxAve) and flat (ymxAve)
+    maxima, and the speeds and directions at the data index of R (the last
+    row before the first row, from the second on, whose F = i / (L + 1)
+    exceeds 1 - 1/R). Each column is sorted by speed alone, ties in the order
+    read; missing years are zero."""
+    lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
+    fixed = len(lines[0].split(",")) < 2
+    rows = []
+    for line in lines[1:1 + L]:
+        vals = [line[10 * j:10 * j + 10] for j in range(13)] if fixed else line.split(",")[:13]
+        try:
+            rows.append([float(v) for v in vals] if len(vals) >= 13 else [0.0] * 13)
+        except ValueError:
+            rows.append([0.0] * 13)
+    rows += [[0.0] * 13] * (L - len(rows))
+    by_speed = lambda pair: pair[0]  # noqa: E731
+    flat = sorted(((r[6], r[7]) for r in rows), key=by_speed)
+    real = sorted(((r[10], r[11]) for r in rows), key=by_speed)
+    k = L - 1
+    for r in range(1, L):
+        if (r + 1) / (L + 1) > 1.0 - 1.0 / R:
+            k = r - 1
+            break
+
+    def spread(pairs):
+        pos = [v for v, _ in pairs if v > 0]
+        if not pos:
+            return 0, 0.0
+        mean = sum(pos) / len(pos)
+        return len(pos), math.sqrt(sum((x - mean) ** 2 for x in pos) / len(pos))
+
+    n_real, s_real = spread(real)
+    n_flat, s_flat = spread(flat)
+    return {1: dict(N=n_real, Sigma_N=s_real, u=real[k][0], theta_d=real[k][1]),
+            2: dict(N=n_flat, Sigma_N=s_flat, u=flat[k][0], theta_d=flat[k][1])}
+
+
+def read_wsr_control(path):
+    """Recurrence_period and, per site in order, its label and components."""
+    text = open(path, encoding="utf-8").read()
+    period = int(re.search(r"(?m)^Recurrence_period = (-?\d+)", text).group(1))
+    sites = {}
+    for m in re.finditer(r"(?m)^tu_site\((\d+)\)\.label = '([^']*)'", text):
+        sites[int(m.group(1))] = dict(label=m.group(2), components={1: {}, 2: {}})
+    for m in re.finditer(r"(?m)^tu_site\((\d+)\)\.component\(([12])\)\.(\w+) = (\S+)$", text):
+        sites[int(m.group(1))]["components"][int(m.group(2))][m.group(3)] = float(m.group(4))
+    return period, [sites[k] for k in sorted(sites)]
+
+
+def check_wsr_control(case, years, R):
+    """GaleWsr.tvi of the case against the summary computed here."""
+    period, sites = read_wsr_control(os.path.join(case, "GaleWsr.tvi"))
+    if period != R:
+        fail("GaleWsr.tvi: Recurrence_period %d where %d was asked" % (period, R))
+    if [s["label"] for s in sites] != ["SiteA", "SiteB", "SiteC"]:
+        fail("GaleWsr.tvi: sites %s" % [s["label"] for s in sites])
+    for s in sites:
+        want = summarize(os.path.join(case, "%s_result_ymxV.txt" % s["label"]), years, R)
+        for c in (1, 2):
+            got = s["components"][c]
+            for key in ("N", "Sigma_N", "u", "theta_d"):
+                # The file holds reals to seven decimals.
+                if key not in got or abs(got[key] - want[c][key]) > 5.1e-8 * max(1.0, abs(want[c][key])):
+                    fail("GaleWsr.tvi (R %d): %s component(%d).%s = %s, computed %r"
+                         % (R, s["label"], c, key, got.get(key, "absent"), want[c][key]))
 
 
 def main():
@@ -100,6 +174,15 @@ def main():
             fail("site %d: recurrence wind speed does not rise with the return period: %s" % (site, us))
         if any(hat < u for _, u, hat in rows):
             fail("site %d: the speed with its uncertainty is below the speed itself" % site)
+
+    # The last run period's GaleWsr.tvi as the chain wrote it, then the other
+    # periods through the same command.
+    check_wsr_control(a, years, 500)
+    project = os.path.join(scratch, "run1", "project", run_chain.PROJECT_FILE)
+    tgcase = run_chain.default_tgcase(os.path.abspath(engines))
+    for R in (20, 50, 100):
+        run_chain.write_wsr_control(tgcase, project, years, R)
+        check_wsr_control(a, years, R)
     print("chain check passed")
 
 

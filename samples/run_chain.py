@@ -3,16 +3,16 @@
 does for one case: the project is copied and its typhoon database generated,
 the case's control files are written by the desktop program's own code
 (tgcase write-controls), then Gale2, Gale3, GaleGround and Gale5 run, and,
-for each return period, the summary of every design site's annual maxima, the
-GaleWsr control file and GaleWsr itself. Prints the recurrence wind speeds
-with their uncertainty.
+for each return period, the summary of every design site's annual maxima and
+the GaleWsr control file (again the desktop program's code: tgcase
+wsr-control) and GaleWsr itself. Prints the recurrence wind speeds with their
+uncertainty.
 
 usage: run_chain.py <engine folder> <output folder> [--years N] [--periods 50,100,500] [--quiet]
                     [--tgcase PATH]
 (tgcase defaults to tools/tgcase of the build tree that holds the engine folder bin/COMMON)
 """
 import argparse
-import math
 import os
 import re
 import shutil
@@ -23,18 +23,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TDB_FIRST, TDB_LAST = 1961, 2007
 PROJECT_FILE = "Sample.tgp"
 CASE_FOLDER = os.path.join("Project", "EtV", "Sample")  # of the project's one case
-
-
-def format_real(v, precision=8):
-    """The desktop program's real format: at most precision-1 decimals, trailing zeros dropped, '.0' for whole numbers."""
-    s = "%.*f" % (precision - 1, v)
-    if "." in s:
-        s = s.rstrip("0").rstrip(".")
-    if s == "-0":
-        s = "0"
-    if "." not in s:
-        s += ".0"
-    return s
 
 
 def run_engine(engines, name, case, quiet):
@@ -86,73 +74,14 @@ def site_list(case):
     return sites
 
 
-def summarize(path, L, R):
-    """The summary of one site's annual maxima for a return period R: sample
-    sizes and standard deviations of the positive real and flat maxima, and the
-    wind speeds and directions at the data index of R."""
-    lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
-    header = [p.strip() for p in lines[0].split(",")]
-    rows = []
-    for line in lines[1:1 + L]:
-        if len(header) < 2:
-            vals = [line[10 * j:10 * j + 10] for j in range(13)]
-        else:
-            vals = line.split(",")[:13]
-        try:
-            rows.append([float(v) for v in vals] if len(vals) >= 13 else [0.0] * 13)
-        except ValueError:
-            rows.append([0.0] * 13)
-    rows += [[0.0] * 13] * (L - len(rows))
-    flat = sorted((r[6], r[7]) for r in rows)   # ymxAve and its direction
-    real = sorted((r[10], r[11]) for r in rows)  # conymxAve and its direction
-    F = [(i + 1) / (L + 1) for i in range(L)]
-    FR = 1.0 - 1.0 / R
-    k = L - 1
-    for r in range(1, L):
-        if F[r] > FR:
-            k = r - 1
-            break
-
-    def stats(pairs):
-        pos = [v for v, _ in pairs if v > 0]
-        if not pos:
-            return 0, 0.0
-        mean = sum(pos) / len(pos)
-        return len(pos), math.sqrt(sum((x - mean) ** 2 for x in pos) / len(pos))
-
-    n_real, s_real = stats(real)
-    n_flat, s_flat = stats(flat)
-    return dict(N_real=n_real, Sigma_N_real=s_real, N_flat=n_flat, Sigma_N_flat=s_flat,
-                u_real=real[k][0], theta_real=real[k][1], u_flat=flat[k][0], theta_flat=flat[k][1])
-
-
-def write_galewsr_control(case, R, sites):
-    w = []
-    w.append("! The uncertainty of recurrence wind speed obtained by MCS method\n")
-    w.append("&CalucWSR_Parameters\n")
-    w.append("ResultPath = '%s'\n" % ".\\")
-    w.append("\n")
-    w.append("%s = %d,%s\n" % ("TDB_period", TDB_LAST - TDB_FIRST + 1, ""))
-    w.append("%s = %d,%s\n" % ("Recurrence_period", R, ""))
-    w.append("\n")
-    w.append("%s = %s,%s\n" % ("is_Consider_SigmaP", ".true.", "\t! σpの考慮"))
-    w.append("%s = %s,%s\n" % ("GammaE", format_real(0.5772156649015329, 11), ""))
-    w.append("\n")
-    w.append("%s = %d,%s\n" % ("tu_site_num", len(sites), "\t! [max. 1000]"))
-    for k, (label, s) in enumerate(sites, 1):
-        p = "tu_site(%d)" % k
-        w.append("!\n")
-        w.append("%s.label = '%s'\n" % (p, label))
-        w.append("%s.component(1).N = %d\n" % (p, s["N_real"]))
-        w.append("%s.component(1).Sigma_N = %s\n" % (p, format_real(s["Sigma_N_real"])))
-        w.append("%s.component(1).u = %s\n" % (p, format_real(s["u_real"])))
-        w.append("%s.component(1).theta_d = %s\n" % (p, format_real(s["theta_real"])))
-        w.append("%s.component(2).N = %d\n" % (p, s["N_flat"]))
-        w.append("%s.component(2).Sigma_N = %s\n" % (p, format_real(s["Sigma_N_flat"])))
-        w.append("%s.component(2).u = %s\n" % (p, format_real(s["u_flat"])))
-        w.append("%s.component(2).theta_d = %s\n" % (p, format_real(s["theta_flat"])))
-    w.append("/\n")
-    open(os.path.join(case, "GaleWsr.tvi"), "w", encoding="utf-8", newline="\n").write("".join(w))
+def write_wsr_control(tgcase, project, years, R):
+    """The summary of every design site's annual maxima and GaleWsr.tvi for
+    return period R, written by the desktop program's code."""
+    r = subprocess.run([tgcase, "wsr-control", project, "--years", str(years), "--period", str(R)],
+                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if r.returncode != 0:
+        sys.stdout.write(r.stdout.decode("utf-8", "replace"))
+        sys.exit("tgcase wsr-control ended with exit code %d" % r.returncode)
 
 
 def read_galewsr_result(case):
@@ -182,10 +111,11 @@ def main():
     for engine in ("Gale2", "Gale3", "GaleGround", "Gale5"):
         run_engine(engines, engine, case, a.quiet)
     sites = site_list(case)
+    project = os.path.join(out, "project", PROJECT_FILE)
+    tgcase = a.tgcase or default_tgcase(engines)
     results = {}
     for R in [int(p) for p in a.periods.split(",")]:
-        summaries = [(label, summarize(path, a.years, R)) for label, path in sites]
-        write_galewsr_control(case, R, summaries)
+        write_wsr_control(tgcase, project, a.years, R)
         run_engine(engines, "GaleWsr", case, a.quiet)
         shutil.copy(os.path.join(case, "GaleWsr_result.dat"), os.path.join(case, "GaleWsr_result_R%d.dat" % R))
         for (label, _), row in zip(sites, read_galewsr_result(case)):

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <exception>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 
+#include "common/fixed_format.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/file_writer.h"
@@ -18,6 +25,9 @@ namespace {
 constexpr const char* kYmaxHeader =
     "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,"
     "   con_ymx, conymxdir, conymxAve, conymxA_d,      Peak,         N,           F,           Y";
+
+// Sites summarized at once; more would only queue for the disk.
+constexpr std::size_t kMaxSummaryThreads = 8;
 
 // The six speed/direction pairs of a table in column order.
 std::array<std::vector<SpeedDirection>*, 6> PairLists(YmaxResult& r) {
@@ -35,6 +45,69 @@ double CellValue(std::string_view text) {
 }
 
 double ReducedVariate(double f) { return -std::log(-std::log(f)); }
+
+// The lines of a text as LineReader cuts them (at LF, a CR before it
+// dropped; a last line without LF counts), as views into the text.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : m_text(text) {}
+  bool next(std::string_view& line) {
+    if (m_pos >= m_text.size()) return false;
+    const std::size_t nl = m_text.find('\n', m_pos);
+    const std::size_t end = nl == std::string_view::npos ? m_text.size() : nl;
+    std::size_t e = end;
+    if (e > m_pos && m_text[e - 1] == '\r') --e;
+    line = m_text.substr(m_pos, e - m_pos);
+    m_pos = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view m_text;
+  std::size_t m_pos = 0;
+};
+
+// The pieces of a row as SplitValueList cuts it at commas (trimmed, empty
+// pieces dropped), for a row without double quotes or bytes beyond ASCII,
+// which need its further rules; without the copies it makes. The first
+// pieces.size() pieces are stored; returns the count of all, or -1 when the
+// row needs SplitValueList.
+int SplitPlainRow(std::string_view line, std::array<std::string_view, 16>& pieces) {
+  for (const char c : line)
+    if (c == '"' || static_cast<unsigned char>(c) >= 0x80) return -1;
+  auto isWhite = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  int count = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+    std::size_t b = start, e = end;
+    while (b < e && isWhite(line[b])) ++b;
+    while (e > b && isWhite(line[e - 1])) --e;
+    if (e > b) {
+      if (static_cast<std::size_t>(count) < pieces.size()) pieces[count] = line.substr(b, e - b);
+      ++count;
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return count;
+}
+
+// "{:width.decimalsf}" as {fmt} writes it, through the engines' fast fixed
+// writer. That writer fills a field too narrow for the value with asterisks,
+// where {fmt} widens the field, and aligns "inf" and "nan" right, where
+// {fmt} aligns them left: such values are handed to {fmt}. (Its other rule,
+// a dropped leading zero, needs a field one column narrower than "0." and
+// the decimals, which the widths here never are.)
+void AppendFixed(std::string& out, double value, int width, int decimals) {
+  const std::size_t at = out.size();
+  if (std::isfinite(value)) tg::append_f(out, value, width, decimals);
+  if (out.size() == at || out[at] == '*') {
+    out.resize(at);
+    fmt::format_to(std::back_inserter(out), "{:{}.{}f}", value, width, decimals);
+  }
+}
 
 // Fills the thirteen value columns of row r from `values`.
 void SetRow(YmaxResult& result, std::size_t r, const std::array<double, 13>& values) {
@@ -145,16 +218,23 @@ std::string WithSeparator(std::string folder) {
 
 }  // namespace
 
-bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
-                    ErrorSlot error) {
+namespace {
+
+// ReadYmaxResult with the file's text read into `text`, whose memory a
+// caller that reads many tables passes again and again.
+bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
+                        ErrorSlot error, std::string& text) {
   if (L < 1) return Fail(error, tg::kErrorRead, fmt::format("{}: simulation length {}", path, L));
   if (L > kMaxSimulationLength)
     return Fail(
         error, tg::kErrorAllocation,
         fmt::format("{}: simulation length {} (at most {})", path, L, kMaxSimulationLength));
-  LineReader reader;
-  if (!reader.open(path)) return FailOpen(error, path);
-  std::string line;
+  // Decoded as LineReader decodes, but cut into views: a table of 10,000 rows
+  // is read without a string per row.
+  if (!tg::read_file_bytes(path, text)) return FailOpen(error, path);
+  if (!tg::is_valid_utf8(text)) text = tg::decode_text(text);
+  LineCursor reader(text);
+  std::string_view line;
   if (!reader.next(line)) return Fail(error, tg::kErrorRead, fmt::format("{}: no header", path));
   std::vector<std::string> parts;
   SplitValueList(parts, line, ",");
@@ -168,21 +248,29 @@ bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int3
   result.Y.resize(size);
 
   std::array<double, 13> values{};
+  std::array<std::string_view, 16> pieces;
   for (std::size_t r = 0; r < size && reader.next(line); ++r) {
+    const std::string_view row = line;
     if (fixedWidth) {
+      // CellValue skips the blanks before a number itself.
       for (std::size_t c = 0; c < values.size(); ++c)
-        values[c] = c * 10 < line.size() ? CellValue(trim(line.substr(c * 10, 10))) : 0.0;
+        values[c] = c * 10 < row.size() ? CellValue(row.substr(c * 10, 10)) : 0.0;
       SetRow(result, r, values);
       continue;
     }
-    parts.clear();  // the splitter appends
-    SplitValueList(parts, line, ",");
-    if (parts.size() < 13) continue;
-    for (std::size_t c = 0; c < values.size(); ++c) values[c] = CellValue(parts[c]);
+    int count = SplitPlainRow(row, pieces);
+    if (count < 0) {
+      parts.clear();  // the splitter appends
+      SplitValueList(parts, row, ",");
+      count = static_cast<int>(parts.size());
+      for (std::size_t c = 0; c < parts.size() && c < pieces.size(); ++c) pieces[c] = parts[c];
+    }
+    if (count < 13) continue;
+    for (std::size_t c = 0; c < values.size(); ++c) values[c] = CellValue(pieces[c]);
     SetRow(result, r, values);
-    if (parts.size() >= 16) {
-      result.F[r] = CellValue(parts[14]);
-      result.Y[r] = CellValue(parts[15]);
+    if (count >= 16) {
+      result.F[r] = CellValue(pieces[14]);
+      result.Y[r] = CellValue(pieces[15]);
     }
   }
 
@@ -203,28 +291,53 @@ bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int3
   return true;
 }
 
-bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result) {
+// WriteYmaxTable into `out` (emptied first, its memory kept).
+bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& result,
+                        std::string& out) {
   if (L < 0) return false;
   const auto size = static_cast<std::size_t>(L);
   for (const auto* list : PairLists(result))
     if (list->size() < size) return false;
   if (result.Peak.size() < size || result.F.size() < size || result.Y.size() < size) return false;
 
-  std::string out;
-  out.reserve((size + 1) * 170);
+  // A row: thirteen fields of 10, the rank in 10, F and Y in 12, 15 commas
+  // and the line end.
+  constexpr std::size_t kRowBytes = 13 * 10 + 10 + 2 * 12 + 16;
+  out.clear();
+  out.reserve((size + 1) * kRowBytes);
   out += kYmaxHeader;
   out += '\n';
   const auto lists = PairLists(result);
   for (std::size_t r = 0; r < size; ++r) {
-    for (std::size_t p = 0; p < lists.size(); ++p) {
-      if (p > 0) out += ',';
-      fmt::format_to(std::back_inserter(out), "{:10.2f},{:10.2f}", (*lists[p])[r].value,
-                     (*lists[p])[r].direction);
+    for (const auto* list : lists) {
+      AppendFixed(out, (*list)[r].value, 10, 2);
+      out += ',';
+      AppendFixed(out, (*list)[r].direction, 10, 2);
+      out += ',';
     }
-    fmt::format_to(std::back_inserter(out), ",{:10.2f},{:10d},{:12.8f},{:12.8f}\n", result.Peak[r],
-                   r + 1, result.F[r], result.Y[r]);
+    AppendFixed(out, result.Peak[r], 10, 2);
+    out += ',';
+    tg::append_i(out, static_cast<int64_t>(r + 1), 10);  // r < L <= 10^7: always fits
+    out += ',';
+    AppendFixed(out, result.F[r], 12, 8);
+    out += ',';
+    AppendFixed(out, result.Y[r], 12, 8);
+    out += '\n';
   }
   return WriteWholeFile(path, out);
+}
+
+}  // namespace
+
+bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
+                    ErrorSlot error) {
+  std::string text;
+  return ReadYmaxResultInto(result, path, L, R, W, error, text);
+}
+
+bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result) {
+  std::string out;
+  return WriteYmaxTableWith(path, L, result, out);
 }
 
 bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L, int32_t R,
@@ -279,18 +392,59 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
   results.assign(c.Sites.size(), YmaxResult());
   if (!tg::is_safe_name_part(c.CaseName)) return true;
   const std::string folder = WithSeparator(typhoonCaseRoot) + c.CaseName + "/";
-  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+  // Each worker keeps its text buffers from site to site: fresh megabytes
+  // for every table would be faulted in and trimmed away again each time.
+  struct Buffers {
+    std::string text, out;
+  };
+  auto summarizeSite = [&](std::size_t i, Buffers& buffers) {
     const std::string& site = c.Sites[i].SiteName;
     summaries[i].SiteName = site;
     // The name becomes part of three file names in the case folder.
-    if (!tg::is_safe_name_part(site)) continue;
+    if (!tg::is_safe_name_part(site)) return;
     const std::string stem = folder + site + "_result_ymxV";
-    if (!ReadYmaxResult(results[i], stem + ".txt", c.L, c.Recurrence_period, c.MovingAvarageRange))
-      continue;
-    WriteYmaxTable(stem + "_S.txt", c.L, results[i]);
+    if (!ReadYmaxResultInto(results[i], stem + ".txt", c.L, c.Recurrence_period,
+                            c.MovingAvarageRange, nullptr, buffers.text))
+      return;
+    WriteYmaxTableWith(stem + "_S.txt", c.L, results[i], buffers.out);
     WriteYmaxParameters(stem + "_S.log", results[i], c.L, c.Recurrence_period, summaries[i],
                         c.MovingAvarageRange);
+  };
+
+  // Each site reads and writes its own files and fills its own entries, so
+  // the sites run on several threads: the files and records are those of one
+  // site after the other, and the writes' waits for the disk overlap.
+  const std::size_t n = c.Sites.size();
+  const std::size_t threads = std::min<std::size_t>(
+      {n, kMaxSummaryThreads, std::max(1u, std::thread::hardware_concurrency())});
+  if (threads <= 1) {
+    Buffers buffers;
+    for (std::size_t i = 0; i < n; ++i) summarizeSite(i, buffers);
+    return true;
   }
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failures(threads);
+  auto work = [&](std::size_t t) {
+    try {
+      Buffers buffers;
+      for (std::size_t i; (i = next++) < n;) summarizeSite(i, buffers);
+    } catch (...) {
+      failures[t] = std::current_exception();
+      next = n;  // the others stop after their current site
+    }
+  };
+  // The calling thread is worker 0; a thread that cannot be started leaves
+  // its share to the others.
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  try {
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  } catch (const std::system_error&) {
+  }
+  work(0);
+  for (std::thread& th : pool) th.join();
+  for (const std::exception_ptr& f : failures)
+    if (f) std::rethrow_exception(f);
   return true;
 }
 

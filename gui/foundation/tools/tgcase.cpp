@@ -8,7 +8,7 @@
 //   tgcase write-controls PROJECT.tgp [--case NAME] [--years N] [--requests MASK] [--table INI]
 //   tgcase results-exist CASEFOLDER MASK [--table INI]
 //   tgcase open-save PROJECT.tgp [--table INI]
-//   tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--table INI]
+//   tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--years N] [--table INI]
 //   tgcase drawdata KIND IN... OUT (see tgcase_drawdata.cpp)
 //
 // A case folder loads as a project open loads each case: the case file, what
@@ -17,7 +17,9 @@
 // named), the simulation length set to N years first. open-save opens a
 // project and saves it in place. wsr-control summarizes the annual maxima of
 // every design site of each typhoon case (or of the one named) and writes the
-// case's GaleWsr control file, R replacing the case's recurrence period. MASK is decimal or
+// case's GaleWsr control file, R replacing the case's recurrence period and N
+// its simulation length (as write-controls --years, which does not save the
+// case file, wrote it into Gale5.tvi). MASK is decimal or
 // 0x-hexadecimal (write-controls: 0x1f by default). Exit 0 on success; 1 after printing the coded
 // error (or the usage). results-exist exits 0 when every check passes, 1 when one fails, 2 when the
 // case cannot be read or the arguments are wrong.
@@ -54,7 +56,8 @@ constexpr const char* kUsage =
     " [--table INI]\n"
     "       tgcase results-exist CASEFOLDER MASK [--table INI]\n"
     "       tgcase open-save PROJECT.tgp [--table INI]\n"
-    "       tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--table INI]\n"
+    "       tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--years N]"
+    " [--table INI]\n"
     "       tgcase drawdata KIND IN... OUT\n";
 
 int Usage() {
@@ -248,7 +251,7 @@ int CaseFolderCommand(const std::string& command, int argc, char** argv) {
 // project, or of the one named.
 int WsrControlCommand(int argc, char** argv) {
   std::string path, caseName, table;
-  std::optional<int> period;
+  std::optional<int> period, years;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--table" && i + 1 < argc) {
@@ -258,6 +261,9 @@ int WsrControlCommand(int argc, char** argv) {
     } else if (a == "--period" && i + 1 < argc) {
       period = ParseCount(argv[++i]);
       if (!period || *period < 2) return Usage();  // R = 1 has no finite quantile
+    } else if (a == "--years" && i + 1 < argc) {
+      years = ParseCount(argv[++i]);
+      if (!years || *years < 1) return Usage();
     } else if (a.rfind("--", 0) == 0 || !path.empty()) {
       return Usage();
     } else {
@@ -283,6 +289,7 @@ int WsrControlCommand(int argc, char** argv) {
       return 1;
     }
     if (period) c.Recurrence_period = *period;
+    if (years) c.L = *years;
     std::vector<tg::gui::YmaxSummary> summaries;
     std::vector<tg::gui::YmaxResult> results;
     tg::gui::SummarizeYmaxResults(root, summaries, results, c);

@@ -1,9 +1,12 @@
 // The control files CreateCaseFolders writes for the sample case, read by the
 // engines' own group readers and run by the built engines.
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "common/control_group.h"
@@ -16,9 +19,12 @@
 #include "galeground/vground_parameters.h"
 #include "gui/foundation/core/case_folders.h"
 #include "gui/foundation/core/chain_control_files.h"
+#include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/core/tests/sample_chain_case.h"
 #include "gui/foundation/core/wind_class_control_file.h"
+#include "gui/foundation/core/wsr_result_file.h"
+#include "gui/foundation/core/ymax_summary.h"
 #include "timeseries/tsb_wcd/wcd_parameters.h"
 
 namespace tg::gui {
@@ -170,6 +176,108 @@ TEST(ChainOnEngines, SampleCaseWrittenReadAndRun) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
   }
   EXPECT_TRUE(CaseResultsExist(c, project, kCheckWindClasses));
+
+  // The annual maxima summarized, GaleWsr run on the summaries and its result
+  // read back and written again.
+  std::vector<YmaxSummary> summaries;
+  std::vector<YmaxResult> results;
+  ASSERT_TRUE(SummarizeYmaxResults(dir / "Project/EtV", summaries, results, c));
+  ASSERT_EQ(summaries.size(), 3u);
+  const char* logKeys[] = {"&ymxV_Parameters",
+                           "Simulation_length = 300,",
+                           "Recurrence_period = ",
+                           "Moving_Avarage_Range = ",
+                           "N_real = ",
+                           "Sigma_N_real = ",
+                           "N_flat = ",
+                           "Sigma_N_flat = ",
+                           "F = ",
+                           "EtV = ",
+                           "EtV0 = ",
+                           "Theta_d = ",
+                           "",
+                           "Data_index_0 = ",
+                           "F_0 = ",
+                           "u_real_0 = ",
+                           "u_flat_0 = ",
+                           "theta_real_0 = ",
+                           "theta_flat_0 = ",
+                           "",
+                           "Data_index_1 = ",
+                           "F_1 = ",
+                           "u_real_1 = ",
+                           "u_flat_1 = ",
+                           "theta_real_1 = ",
+                           "theta_flat_1 = ",
+                           "/"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string stem = folder + c.Sites[i].SiteName + "_result_ymxV_S";
+    SCOPED_TRACE(stem);
+    EXPECT_EQ(summaries[i].SiteName, c.Sites[i].SiteName);
+    const std::vector<std::string> rows = tg::split_lines(tt::read_file(stem + ".txt"));
+    ASSERT_EQ(rows.size(), 301u);
+    std::vector<double> previous(13, 0.0);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      std::vector<std::string> f;
+      SplitValueList(f, rows[r], ",");
+      ASSERT_EQ(f.size(), 16u) << rows[r];
+      for (std::size_t col : {0, 2, 4, 6, 8, 10, 12}) {  // every speed column ascends
+        const double v = ParseLeadingReal(f[col]).value_or(-1.0);
+        EXPECT_GE(v, previous[col]) << "row " << r << " column " << col;
+        previous[col] = v;
+      }
+      // N = i, F = i / (L + 1), Y = -ln(-ln F).
+      const double F = static_cast<double>(r) / 301.0;
+      EXPECT_EQ(f[13], std::to_string(r));
+      EXPECT_EQ(f[14], fmt::format("{:.8f}", F));
+      EXPECT_EQ(f[15], fmt::format("{:.8f}", -std::log(-std::log(F))));
+    }
+    const std::vector<std::string> log = tg::split_lines(tt::read_file(stem + ".log"));
+    ASSERT_EQ(log.size(), std::size(logKeys));
+    for (std::size_t k = 0; k < log.size(); ++k) {
+      if (logKeys[k][0] == '\0')
+        EXPECT_EQ(log[k], "");
+      else
+        EXPECT_EQ(log[k].rfind(logKeys[k], 0), 0u) << log[k];
+    }
+  }
+
+  CalucWsrParameters p;
+  p.Recurrence_period = c.Recurrence_period;
+  p.PeriodBeginning = c.db_period_begin;
+  p.PeriodEnd = c.db_period_end;
+  p.is_Consider_SigmaP = c.is_Consider_SigmaP;
+  p.GammaE = c.GammaE;
+  ASSERT_TRUE(WriteGaleWsrControl(p, folder + kGaleWsrControlName, summaries));
+  const tt::RunResult wsr = RunEngine("GaleWsr", folder);
+  ASSERT_EQ(wsr.exit_code, 0) << wsr.output;
+  const std::string resultPath = folder + kWsrResultName;
+  EXPECT_TRUE(IsPlainResultFile(resultPath));
+  RecurrenceSettings settings;
+  ASSERT_TRUE(ReadWsrResult(resultPath, settings));
+  ASSERT_EQ(settings.rows.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const WsrResult& row = settings.rows[i];
+    const YmaxQuantile& q = summaries[i].Data_index_0.front();
+    // The engine computes in single precision.
+    EXPECT_EQ(static_cast<float>(row.components[0].U), static_cast<float>(q.u_real));
+    EXPECT_EQ(static_cast<float>(row.components[1].U), static_cast<float>(q.u_flat));
+    EXPECT_EQ(row.components[0].N, summaries[i].N_real);
+    EXPECT_EQ(row.components[1].N, summaries[i].N_flat);
+    EXPECT_DOUBLE_EQ(row.EtV0, row.components[0].U_hat / row.components[1].U_hat);
+  }
+  // The GUI's writer gives the engine's rows byte for byte.
+  ASSERT_TRUE(WriteWsrUncertaintyTable(dir / "rewritten.dat", settings));
+  auto dataRows = [](const std::string& path) {
+    std::vector<std::string> kept;
+    for (const std::string& line : tg::split_lines(tt::read_file(path)))
+      if (!line.empty() && line[0] != '!') kept.push_back(line);
+    return kept;
+  };
+  const std::vector<std::string> engineRows = dataRows(resultPath);
+  EXPECT_EQ(engineRows.size(), 3u);
+  EXPECT_EQ(dataRows(dir / "rewritten.dat"), engineRows);
 }
 
 // The worked example of the recurrence engine: R 50, 1961-2007, sigma_p on,

@@ -1,8 +1,11 @@
 // The annual-maximum tables: reading Gale5's table, the sorted table and its
 // parameter file, the per-site summary and the historical annual maxima.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -277,6 +280,134 @@ TEST(YmaxSummary, SummarizeSitesOfACase) {
   EXPECT_FALSE(tt::exists(dir / "EtV/case1/SiteB_result_ymxV_S.txt"));
   EXPECT_FALSE(tt::exists(dir / "EtV/case1/.._result_ymxV_S.txt"));
   EXPECT_FALSE(tt::exists(dir / "EtV/case1/a/b_result_ymxV_S.txt"));
+}
+
+// Many sites, summarized side by side: each summary and result belongs to
+// its own site (site i has i + 1 years of speed i + 1).
+TEST(YmaxSummary, ManySitesKeepTheirOwnSummaries) {
+  tt::TempDir dir;
+  CaseData c;
+  c.CaseName = "many";
+  c.L = 30;
+  c.Recurrence_period = 2;
+  c.Sites.resize(30);
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    c.Sites[i].SiteName = fmt::format("S{}", i);
+    tt::write_file(dir / fmt::format("EtV/many/S{}_result_ymxV.txt", i),
+                   RawTable(std::vector<Row>(i + 1, YearRow(i + 1.0, i + 1.0, 10.0))));
+  }
+  std::vector<YmaxSummary> summaries;
+  std::vector<YmaxResult> results;
+  ASSERT_TRUE(SummarizeYmaxResults(dir / "EtV", summaries, results, c));
+  ASSERT_EQ(summaries.size(), c.Sites.size());
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(summaries[i].SiteName, c.Sites[i].SiteName);
+    EXPECT_EQ(summaries[i].N_real, static_cast<int>(i + 1));
+    EXPECT_EQ(results[i].conymxAve.back().value, i + 1.0);
+    // R = 2 of 30 rows: k = 14, so row 15, which holds a speed from the 15th
+    // site on (the i + 1 speeds sort to the bottom rows).
+    EXPECT_EQ(summaries[i].Data_index_1.front().index, 15);
+    EXPECT_EQ(summaries[i].Data_index_1.front().u_real, i + 1 >= 15 ? i + 1.0 : 0.0);
+  }
+}
+
+// The table's layout as {fmt} gives it ("%10.2f" values, "%10d" rank,
+// "%12.8f" F and Y), written here independently of the writer, including
+// values too wide for their field, which widen it.
+std::string FormattedTable(const YmaxResult& r, std::size_t L) {
+  std::string out =
+      "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,"
+      "   con_ymx, conymxdir, conymxAve, conymxA_d,      Peak,         N,           F,           "
+      "Y\n";
+  const std::vector<SpeedDirection>* pairs[] = {&r.ymxg,   &r.ymxgAve, &r.ymx,
+                                                &r.ymxAve, &r.con_ymx, &r.conymxAve};
+  for (std::size_t i = 0; i < L; ++i) {
+    for (const auto* list : pairs)
+      out += fmt::format("{:10.2f},{:10.2f},", (*list)[i].value, (*list)[i].direction);
+    out += fmt::format("{:10.2f},{:10d},{:12.8f},{:12.8f}\n", r.Peak[i], i + 1, r.F[i], r.Y[i]);
+  }
+  return out;
+}
+
+// Every value the fixed fields can meet: rounding ties, negative zero, values
+// that just fit and that overflow, huge and non-finite ones.
+TEST(YmaxSummary, TableBytesAsFormatted) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values = {
+      0.0,         -0.0,        0.005,        0.125,      -0.001,     -0.125,     12.345,
+      1234567.891, 9999999.994, 9999999.995,  -999999.99, -1000000.0, 12345678.9, 1e300,
+      inf,         -inf,        std::nan(""), 80.0,       359.995,    0.015};
+  const std::vector<double> reals = {0.5,  1.0 / 3.0, 1e-9,        -2.5, 123.456789125,
+                                     -0.0, 0.99,      0.000000005, 1e20, -inf};
+  const std::size_t L = values.size();
+  YmaxResult r;
+  std::vector<SpeedDirection>* pairs[] = {&r.ymxg,   &r.ymxgAve, &r.ymx,
+                                          &r.ymxAve, &r.con_ymx, &r.conymxAve};
+  for (std::size_t p = 0; p < 6; ++p)
+    for (std::size_t i = 0; i < L; ++i)
+      pairs[p]->push_back({values[(i + p) % L], values[(i + 2 * p + 1) % L]});
+  for (std::size_t i = 0; i < L; ++i) {
+    r.Peak.push_back(values[(i + 7) % L]);
+    r.F.push_back(reals[i % reals.size()]);
+    r.Y.push_back(reals[(i + 3) % reals.size()]);
+  }
+  tt::TempDir dir;
+  ASSERT_TRUE(WriteYmaxTable(dir / "t.txt", static_cast<int32_t>(L), r));
+  EXPECT_EQ(tt::read_file(dir / "t.txt"), FormattedTable(r, L));
+}
+
+// Rows as the reader takes them apart: blanks, empty and quoted pieces, a
+// full-width space, signs, CR LF and blank lines, short and wide rows.
+TEST(YmaxSummary, ReaderFieldRules) {
+  tt::TempDir dir;
+  const std::string header = std::string(kRawHeader) + "\r\n";
+  const std::string text =
+      header +
+      "1,2,3,4,5,6,7,8,9,10,11,12,13\r\n"                // row 0
+      " +1.5 ,, 2, 3,\t4,5,6,7,8,9,10,11,12,13,x,y\r\n"  // row 1: ",," dropped
+      "\r\n"                                             // row 2: blank, stays zero
+      "1,2,3,4,5,6,7,8,9,10,11,12\r\n"                   // row 3: 12 pieces, zero
+      "\"1,5\",2,3,4,5,6,7,8,9,10,11,12,13,14\r\n"       // row 4: quoted "1,5" reads 1
+      "\xE3\x80\x80"
+      "9,8,7,6,5,4,3,2,1,0,abc,1e2,-0\r\n"         // row 5: full-width space
+      "0.5x,1,1,1,1,1,1,1,1,1,1,1,1,1,0.25,-3.5";  // row 6: no line end
+  tt::write_file(dir / "r.txt", text);
+  YmaxResult r;
+  ASSERT_TRUE(ReadYmaxResult(r, dir / "r.txt", 8, 2, 0.0));
+  // ymxg (column 1) and its direction before the sort, by row: 1/2, 1.5/2,
+  // 0/0, 0/0, 1/2, 9/8, 0.5/1, 0/0 (row 7 missing). Sorted by speed, ties
+  // in row order.
+  const std::vector<std::pair<double, double>> ymxg = {{0, 0}, {0, 0}, {0, 0},   {0.5, 1},
+                                                       {1, 2}, {1, 2}, {1.5, 2}, {9, 8}};
+  ASSERT_EQ(r.ymxg.size(), 8u);
+  for (std::size_t i = 0; i < ymxg.size(); ++i) {
+    EXPECT_EQ(r.ymxg[i].value, ymxg[i].first) << i;
+    EXPECT_EQ(r.ymxg[i].direction, ymxg[i].second) << i;
+  }
+  // conymxAve (column 11) by row: 11, 11, 0, 0, 11, 0 ("abc"), 1, 0;
+  // its direction 12, 12, 0, 0, 12, 100, 1, 0.
+  EXPECT_EQ(r.conymxAve[4].value, 1.0);
+  EXPECT_EQ(r.conymxAve[4].direction, 1.0);
+  EXPECT_EQ(r.conymxAve[2].value, 0.0);
+  EXPECT_EQ(r.conymxAve[2].direction, 100.0);  // "abc" sorts with the zeros, after rows 2 and 3
+  EXPECT_EQ(r.conymxAve[7].direction, 12.0);
+  // A raw table gets its own F and Y whatever pieces 15 and 16 hold.
+  EXPECT_DOUBLE_EQ(r.F[0], 1.0 / 9.0);
+
+  // Fixed-width rows: ten characters a field, a short row leaves the rest 0.
+  std::string fixed = "header without commas\n";
+  for (int c = 0; c < 13; ++c) fixed += fmt::format("{:10.2f}", c + 0.25);
+  fixed += "\n     -7.50     +3.00\n";
+  tt::write_file(dir / "f.txt", fixed);
+  YmaxResult f;
+  ASSERT_TRUE(ReadYmaxResult(f, dir / "f.txt", 2, 2, 0.0));
+  EXPECT_EQ(f.ymxg[0].value, -7.5);
+  EXPECT_EQ(f.ymxg[0].direction, 3.0);
+  EXPECT_EQ(f.ymxg[1].value, 0.25);
+  EXPECT_EQ(f.conymxAve[0].value, 0.0);
+  EXPECT_EQ(f.conymxAve[1].value, 10.25);
+  EXPECT_EQ(f.Peak[1], 12.25);
 }
 
 // GaleGround's rows: the year in four characters, five blanks, then F12.5

@@ -1,5 +1,6 @@
 // tgcase run as a program on small fixtures, and the closest-approach reader
 // on the list the built Gale2 writes for the sample case.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -257,6 +258,18 @@ TEST(Tgcase, WsrControlSummarizesTheSites) {
   EXPECT_NE(wsr.find("tu_site(1).component(1).N = 10000\n"), std::string::npos) << wsr;
   EXPECT_NE(wsr.find("tu_site(1).component(1).u = 30.0\n"), std::string::npos) << wsr;
   EXPECT_NE(wsr.find("tu_site(2).component(1).N = 0\n"), std::string::npos) << wsr;
+
+  // --years: the length the chain ran with, which the case file does not hold.
+  table.resize(table.find('\n') + 1);
+  for (int i = 0; i < 300; ++i) table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  tt::write_file(folder + "SiteA_result_ymxV.txt", table);
+  const auto r300 = Tgcase({"wsr-control", project, "--years", "300"}, dir.path());
+  ASSERT_EQ(r300.exit_code, 0) << r300.output;
+  const std::string sorted = tt::read_file(folder + "SiteA_result_ymxV_S.txt");
+  EXPECT_EQ(std::count(sorted.begin(), sorted.end(), '\n'), 301);
+  EXPECT_NE(tt::read_file(folder + "SiteA_result_ymxV_S.log").find("\nSimulation_length = 300,\n"),
+            std::string::npos);
+  EXPECT_NE(Tgcase({"wsr-control", project, "--years", "0"}, dir.path()).exit_code, 0);
 }
 
 // The list the built Gale2 wrote for the sample case (a CTest fixture runs
