@@ -45,11 +45,14 @@ CDlgToolDesignSiteCreate::CDlgToolDesignSiteCreate(SiteDialogEnvironment environ
   m_tree = Named(new QTreeWidget(this), 1020);
   m_tree->setHeaderHidden(true);
   m_tree->setMinimumSize(210, 330);
+  m_tree->setMaximumWidth(240);
   m_sites = MakeSiteList(this);
-  m_sites->setMinimumWidth(400);
   auto* browseProject = MakeButton("...", 1019, this);
   auto* browseList = MakeButton("...", 1022, this);
   auto* takeOver = MakeButton(">>", 1021, this);
+  browseProject->setFixedWidth(32);
+  browseList->setFixedWidth(32);
+  takeOver->setFixedWidth(40);
   m_add = MakeButton(tr("&Add..."), 1028, this);
   m_edit = MakeButton(tr("&Edit..."), 1029, this);
   m_delete = MakeButton(tr("&Delete"), 1031, this);

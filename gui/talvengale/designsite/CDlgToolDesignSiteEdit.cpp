@@ -25,7 +25,7 @@ CDlgToolDesignSiteEdit::CDlgToolDesignSiteEdit(SiteDialogEnvironment environment
   m_lists = Named(new QComboBox(this), 1033);
   m_lists->setMinimumWidth(300);
   m_sites = MakeSiteList(this);
-  m_sites->setMinimumSize(520, 300);
+  m_sites->setMinimumHeight(300);
   m_add = MakeButton(tr("&Add..."), 1028, this);
   m_edit = MakeButton(tr("&Edit..."), 1029, this);
   m_delete = MakeButton(tr("&Delete"), 1031, this);

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "gui/talvengale/designsite/core/site_list_rules.h"
@@ -55,10 +56,15 @@ QTreeWidget* MakeReportList(int id, const QStringList& headings, const QStringLi
 }
 
 QTreeWidget* MakeSiteList(QWidget* parent) {
-  return MakeReportList(1023, {"No.", "Site name", "Latitude", "Longitude", "Height"},
-                        {"12345", "123456789012345678901234567890", "123456789012345",
-                         "123456789012345", "123456789012"},
-                        parent);
+  QTreeWidget* list = MakeReportList(1023, {"No.", "Site name", "Latitude", "Longitude", "Height"},
+                                     {"12345", "123456789012345678901234567890", "123456789012345",
+                                      "123456789012345", "123456789012"},
+                                     parent);
+  // Wide enough to show every column without scrolling.
+  int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < list->columnCount(); ++c) width += list->columnWidth(c);
+  list->setMinimumWidth(width);
+  return list;
 }
 
 void FillSiteRow(QTreeWidgetItem* row, int index, const tg::gui::DesignSite& site) {
