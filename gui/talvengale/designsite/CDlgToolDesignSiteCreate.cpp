@@ -46,6 +46,7 @@ CDlgToolDesignSiteCreate::CDlgToolDesignSiteCreate(SiteDialogEnvironment environ
   m_tree->setHeaderHidden(true);
   m_tree->setMinimumSize(210, 330);
   m_tree->setMaximumWidth(240);
+  m_tree->setExpandsOnDoubleClick(false);  // a double-click does nothing
   m_sites = MakeSiteList(this);
   auto* browseProject = MakeButton("...", 1019, this);
   auto* browseList = MakeButton("...", 1022, this);
