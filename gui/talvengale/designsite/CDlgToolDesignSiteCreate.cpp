@@ -17,6 +17,7 @@
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
 #include "gui/talvengale/designsite/core/site_list_files.h"
 #include "gui/talvengale/designsite/core/site_list_rules.h"
+#include "gui/talvengale/shell/core/project_layout.h"
 
 namespace tg::designsite {
 
@@ -28,7 +29,7 @@ constexpr int kProjectItem = -1;
 constexpr int kSiteItem = -2;
 
 void SetPathText(QLineEdit* edit, const std::string& text, int maxChars) {
-  edit->setText(QString::fromStdString(CompactPathText(text, maxChars)));
+  edit->setText(QString::fromStdString(tg::shell::CompactPath(tg::trim(text), maxChars)));
 }
 
 }  // namespace

@@ -69,37 +69,6 @@ double DegreesFromFields(std::string_view degrees, std::string_view minutes,
   return FieldValue(degrees) + FieldValue(minutes) / 60.0 + s / 3600.0;
 }
 
-namespace {
-
-// Byte offsets where the UTF-8 characters of `text` begin, and its size last.
-std::vector<std::size_t> CharacterStarts(std::string_view text) {
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-  starts.push_back(text.size());
-  return starts;
-}
-
-}  // namespace
-
-std::string CompactPathText(std::string_view raw, int maxChars) {
-  const std::string path = tg::trim(raw);
-  const std::vector<std::size_t> starts = CharacterStarts(path);
-  const int count = static_cast<int>(starts.size()) - 1;
-  if (count <= maxChars) return path;
-  const int room = maxChars - 3;
-  if (room <= 0)
-    return std::string("...").substr(0, static_cast<std::size_t>(std::max(0, maxChars)));
-  // The last component with its separator as far as it fits, then the start.
-  int tailChars = 0;
-  if (const std::size_t slash = path.find_last_of('/'); slash != std::string::npos)
-    tailChars = count - static_cast<int>(CharacterStarts(path.substr(0, slash)).size() - 1);
-  tailChars = std::min(tailChars, room);
-  const int headChars = room - tailChars;
-  return path.substr(0, starts[static_cast<std::size_t>(headChars)]) + "..." +
-         path.substr(starts[static_cast<std::size_t>(count - tailChars)]);
-}
-
 std::vector<tg::gui::DesignWsRow> DefaultDirectionRows() {
   std::vector<tg::gui::DesignWsRow> rows(16);
   for (std::size_t k = 0; k < rows.size(); ++k) rows[k].WINDDIR = static_cast<double>(k) * 22.5;

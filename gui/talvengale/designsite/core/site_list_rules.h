@@ -1,6 +1,6 @@
 // The rules of the design-site dialogs that need no toolkit: the checks of a
 // site name, the texts of a site row and of the site dialog's fields, the
-// degree fields read back, and a path shortened for a read-only field.
+// degree fields read back, and the widths of the read-only path fields.
 #pragma once
 
 #include <array>
@@ -51,12 +51,6 @@ double FieldValue(std::string_view text);
 // rounded to three decimals (12.34567 is taken as 12.346).
 double DegreesFromFields(std::string_view degrees, std::string_view minutes,
                          std::string_view seconds);
-
-// `path` (trimmed) shortened for a read-only path field holding at most
-// `maxChars` characters (Unicode characters): unchanged when it fits;
-// otherwise the middle gives way to "..." so that the start of the path and
-// as much of its last component as fits remain.
-std::string CompactPathText(std::string_view path, int maxChars);
 
 // The widths of the two path fields of the create dialog (a buffer of 60 and
 // 70 characters with its terminator).

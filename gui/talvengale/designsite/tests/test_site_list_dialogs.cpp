@@ -23,6 +23,7 @@
 #include "gui/talvengale/designsite/core/site_list_rules.h"
 #include "gui/talvengale/designsite/design_site_registration.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/core/project_layout.h"
 #include "gui/talvengale/shell/tests/fake_printer_service.h"
 
 namespace tg::designsite {
@@ -195,7 +196,7 @@ TEST_F(SiteListDialogTest, CreateTakesOverASiblingCaseAndSavesFilesGale5Reads) {
   m_ui.ExpectFileDialog(library + "Library.tvi");
   Click(dlg, 1022);
   EXPECT_EQ(Find<QLineEdit>(dlg, 1001)->text().toStdString(),
-            CompactPathText(library + "Library.tvi", kSiteListPathChars));
+            tg::shell::CompactPath(library + "Library.tvi", kSiteListPathChars));
   ASSERT_TRUE(Button(dlg, 1009)->isEnabled());
   Click(dlg, 1009);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);

@@ -71,23 +71,6 @@ TEST(SiteListRules, DegreesFromFieldsRoundsSecondsToThreeDecimals) {
   EXPECT_DOUBLE_EQ(FieldValue(" 1.5 "), 1.5);
 }
 
-TEST(SiteListRules, CompactPathTextCutsTheMiddle) {
-  EXPECT_EQ(CompactPathText("  /short/list.tvi ", 69), "/short/list.tvi");
-  const std::string longPath =
-      "/home/engineer/projects/bridge-study/Library/WS_Ratio/very/deep/folder/SiteList.tvi";
-  const std::string shown = CompactPathText(longPath, kProjectPathChars);
-  EXPECT_EQ(shown.size(), 59u);
-  EXPECT_EQ(shown.substr(0, 10), "/home/engi");
-  EXPECT_NE(shown.find("..."), std::string::npos);
-  EXPECT_EQ(shown.substr(shown.size() - 13), "/SiteList.tvi");
-  // Characters, not bytes: a Japanese path is never cut inside a character.
-  const std::string japanese = "/データ/風速/地点リスト/設計用/" + std::string(50, 'y') + "/" +
-                               std::string(20, 'x') + ".tvi";
-  const std::string cut = CompactPathText(japanese, kSiteListPathChars);
-  EXPECT_NE(cut.find("..."), std::string::npos);
-  EXPECT_EQ(cut.substr(0, 4), "/デ");
-}
-
 TEST(SiteListRules, DefaultDirectionRows) {
   const auto rows = DefaultDirectionRows();
   ASSERT_EQ(rows.size(), 16u);
