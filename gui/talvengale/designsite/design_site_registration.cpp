@@ -1,5 +1,8 @@
 #include "gui/talvengale/designsite/design_site_registration.h"
 
+#include "gui/foundation/core/project_settings.h"
+#include "gui/talvengale/designsite/CDlgToolDesignSiteCreate.h"
+#include "gui/talvengale/designsite/CDlgToolDesignSiteEdit.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 
@@ -24,6 +27,46 @@ void RegisterDesignSiteViewDialog(tg::shell::CTalvenGaleApp& app) {
     dialog.SetDesignSiteViewSource(request.ratioFile, request.zoneRecordFile, request.sites,
                                    request.selectedSite);
     dialog.DoModal();
+  };
+}
+
+SiteDialogEnvironment SiteDialogEnvironmentOf(tg::shell::CTalvenGaleApp& app) {
+  SiteDialogEnvironment env;
+  env.ui = &app.ui();
+  env.view = DesignSiteViewEnvironmentOf(app);
+  env.roughnessTable = app.settings().roughnessClasses;
+  env.projectFolder = [&app]() -> std::string {
+    const tg::gui::ProjectData* project = app.GetCurrentProject();
+    return project ? project->Folder : std::string();
+  };
+  env.reloadProjectSettings = [&app]() {
+    if (const tg::gui::ProjectData* project = app.GetCurrentProject())
+      tg::gui::ReadProjectSettings(project->Folder + tg::gui::kProjectSettingsFileName,
+                                   app.projectSettings());
+  };
+  return env;
+}
+
+void RegisterDesignSiteCreateDialog(tg::shell::CTalvenGaleApp& app) {
+  app.designSiteDialogs().createSiteList =
+      [&app](QWidget* parent, const std::string& lastFolder) -> std::optional<std::string> {
+    CDlgToolDesignSiteCreate dialog(SiteDialogEnvironmentOf(app), parent);
+    dialog.SetLastFolder(lastFolder);
+    if (dialog.DoModal() != QDialog::Accepted) return std::nullopt;
+    return dialog.GetLastFolder();
+  };
+}
+
+void RegisterDesignSiteEditDialog(tg::shell::CTalvenGaleApp& app) {
+  app.designSiteDialogs().editSiteList =
+      [&app](QWidget* parent,
+             const tg::shell::DesignSiteEditRequest& request) -> std::optional<std::string> {
+    CDlgToolDesignSiteEdit dialog(SiteDialogEnvironmentOf(app), parent);
+    dialog.SetSiteListFolder(request.folder);
+    dialog.SetSiteListPath(request.siteListPath);
+    dialog.SetSelectMode(request.selectMode);
+    if (dialog.DoModal() != QDialog::Accepted) return std::nullopt;
+    return dialog.GetSiteListEditPath();
   };
 }
 

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   tg::shell::CTalvenGaleApp app(ui, printer, QApplication::applicationDirPath() + "/");
   tg::views::RegisterResultViews(app);
   tg::designsite::RegisterDesignSiteViewDialog(app);
+  tg::designsite::RegisterDesignSiteCreateDialog(app);
+  tg::designsite::RegisterDesignSiteEditDialog(app);
   if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
   const int code = QApplication::exec();
   const int exitCode = app.ExitInstance();

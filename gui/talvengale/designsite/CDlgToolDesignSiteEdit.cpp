@@ -1,0 +1,258 @@
+#include "gui/talvengale/designsite/CDlgToolDesignSiteEdit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "gui/foundation/core/paths.h"
+#include "gui/talvengale/designsite/CDlgToolDesignSiteRatio.h"
+#include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
+#include "gui/talvengale/designsite/core/site_list_files.h"
+#include "gui/talvengale/designsite/core/site_list_rules.h"
+
+namespace tg::designsite {
+
+CDlgToolDesignSiteEdit::CDlgToolDesignSiteEdit(SiteDialogEnvironment environment, QWidget* parent)
+    : SiteDialogBase(parent), m_env(std::move(environment)) {
+  setObjectName("337");
+  m_caption = tr("Site list file");
+  setWindowTitle(m_caption);
+  m_lists = Named(new QComboBox(this), 1033);
+  m_lists->setMinimumWidth(300);
+  m_sites = MakeSiteList(this);
+  m_sites->setMinimumHeight(300);
+  m_add = MakeButton(tr("&Add..."), 1028, this);
+  m_edit = MakeButton(tr("&Edit..."), 1029, this);
+  m_delete = MakeButton(tr("&Delete"), 1031, this);
+  m_view = MakeButton(tr("&View..."), 1027, this);
+  m_save = MakeButton(tr("&Save"), 1009, this);
+  m_cancel = MakeButton(tr("&Cancel"), 1010, this);
+
+  auto* listRow = new QHBoxLayout;
+  listRow->addWidget(new QLabel(tr("Site list file"), this));
+  listRow->addWidget(m_lists, 1);
+  auto* siteHead = new QHBoxLayout;
+  siteHead->addWidget(new QLabel(tr("Site information"), this));
+  siteHead->addStretch();
+  siteHead->addWidget(m_add);
+  siteHead->addWidget(m_edit);
+  siteHead->addWidget(m_delete);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_view);
+  buttons->addStretch();
+  buttons->addWidget(m_save);
+  buttons->addWidget(m_cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(listRow);
+  layout->addLayout(siteHead);
+  layout->addWidget(m_sites);
+  layout->addLayout(buttons);
+
+  connect(m_lists, &QComboBox::currentIndexChanged, this,
+          &CDlgToolDesignSiteEdit::OnSiteListSelChange);
+  connect(m_sites, &QTreeWidget::itemSelectionChanged, this,
+          &CDlgToolDesignSiteEdit::UpdateButtons);
+  connect(m_sites, &QTreeWidget::itemDoubleClicked, this, [this] {
+    UpdateButtons();
+    OnViewSite();
+  });
+  connect(m_add, &QPushButton::clicked, this, &CDlgToolDesignSiteEdit::OnAddSite);
+  connect(m_edit, &QPushButton::clicked, this, &CDlgToolDesignSiteEdit::OnEditSite);
+  connect(m_delete, &QPushButton::clicked, this, &CDlgToolDesignSiteEdit::OnDeleteSite);
+  connect(m_view, &QPushButton::clicked, this, &CDlgToolDesignSiteEdit::OnViewSite);
+  connect(m_save, &QPushButton::clicked, this, &CDlgToolDesignSiteEdit::OnSave);
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  m_runSiteDialog = [](CDlgToolDesignSiteRatio& dialog) { return dialog.DoModal(); };
+}
+
+CDlgToolDesignSiteEdit::~CDlgToolDesignSiteEdit() {
+  if (m_viewDialog && m_viewDialog->HasWindow()) m_viewDialog->DestroyWindow();
+}
+
+void CDlgToolDesignSiteEdit::OnInitDialog() {
+  m_siteListFolder = NormalizeSiteListFolder(m_siteListFolder);
+  const std::vector<std::string> names = FindSiteListFiles(m_siteListFolder);
+  m_siteLists.assign(names.size(), tg::gui::CaseData());
+  const std::string wanted = tg::file_name_of(tg::to_slash(tg::trim(m_siteListPath)));
+  int remembered = -1;
+  {
+    const QSignalBlocker block(m_lists);
+    m_lists->clear();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      m_lists->addItem(QString::fromStdString(names[i]), static_cast<int>(i));
+      if (!wanted.empty() && tg::iequals(names[i], wanted)) remembered = static_cast<int>(i);
+      m_siteLists[i].DesignSite_list_file = m_siteListFolder + names[i];
+      LoadSiteList(m_siteLists[i], m_env.roughnessTable);
+    }
+    m_lists->setCurrentIndex(remembered);
+  }
+  FillSiteTable();
+  UpdateButtons();
+  const char* suffix = m_selectMode ? " - Select" : m_readOnly ? " - Read only" : " - Edit";
+  setWindowTitle(m_caption + suffix);
+}
+
+int CDlgToolDesignSiteEdit::DoModal() {
+  OnInitDialog();
+  return exec();
+}
+
+tg::gui::CaseData* CDlgToolDesignSiteEdit::ChosenList() {
+  const int item = m_lists->currentIndex();
+  if (item < 0) return nullptr;
+  const int index = m_lists->itemData(item).toInt();
+  if (index < 0 || static_cast<std::size_t>(index) >= m_siteLists.size()) return nullptr;
+  return &m_siteLists[static_cast<std::size_t>(index)];
+}
+
+int CDlgToolDesignSiteEdit::SelectedSite() {
+  const tg::gui::CaseData* list = ChosenList();
+  const int row = SelectedRow(m_sites);
+  if (!list || row < 0) return -1;
+  const int k = RowData(m_sites->topLevelItem(row));
+  return k >= 0 && static_cast<std::size_t>(k) < list->Sites.size() ? k : -1;
+}
+
+void CDlgToolDesignSiteEdit::FillSiteTable() {
+  m_sites->clear();
+  if (const tg::gui::CaseData* list = ChosenList())
+    for (std::size_t k = 0; k < list->Sites.size(); ++k)
+      FillSiteRow(new QTreeWidgetItem(m_sites), static_cast<int>(k), list->Sites[k]);
+}
+
+void CDlgToolDesignSiteEdit::UpdateButtons() {
+  if (m_selectMode) {
+    for (QPushButton* b : {m_add, m_edit, m_delete}) b->setVisible(false);
+    m_save->setText(tr("&Select"));
+  } else if (m_readOnly) {
+    for (QPushButton* b : {m_save, m_add, m_edit, m_delete}) b->setVisible(false);
+    m_cancel->setText(tr("&Close"));
+  }
+  const bool selected = SelectedRow(m_sites) >= 0;
+  m_view->setEnabled(selected);
+  m_edit->setEnabled(selected);
+  m_delete->setEnabled(selected);
+  m_add->setEnabled(m_lists->currentIndex() >= 0);
+}
+
+void CDlgToolDesignSiteEdit::OnSiteListSelChange() {
+  if (!ChosenList()) return;
+  FillSiteTable();
+  UpdateButtons();
+}
+
+void CDlgToolDesignSiteEdit::OnAddSite() {
+  tg::gui::CaseData* list = ChosenList();
+  if (!list) return;
+  std::vector<std::string> names;
+  for (const tg::gui::DesignSite& s : list->Sites) names.push_back(s.SiteName);
+  CDlgToolDesignSiteRatio dialog(*m_env.ui, this);
+  dialog.site.DesignWs.rows = DefaultDirectionRows();
+  dialog.otherSiteNames = names;
+  dialog.titleSuffix = "Add site";
+  if (m_runSiteDialog(dialog) == QDialog::Accepted) {
+    tg::gui::DesignSite site = dialog.GetSiteRatioResult();
+    if (!list->DesignSite_list_file.empty())
+      site.ratio_file = SiteFolderOf(list->DesignSite_list_file) + site.SiteName + "_ratio.txt";
+    list->Sites.push_back(site);
+    const int k = static_cast<int>(list->Sites.size()) - 1;
+    FillSiteRow(new QTreeWidgetItem(m_sites), k, list->Sites.back());
+    SelectRow(m_sites, m_sites->topLevelItemCount() - 1);
+    m_sites->setFocus();
+  }
+  UpdateButtons();
+}
+
+void CDlgToolDesignSiteEdit::OnEditSite() {
+  tg::gui::CaseData* list = ChosenList();
+  const int k = SelectedSite();
+  if (!list || k < 0) return;
+  const int row = SelectedRow(m_sites);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list->Sites.size(); ++i)
+    if (static_cast<int>(i) != k) names.push_back(list->Sites[i].SiteName);
+  CDlgToolDesignSiteRatio dialog(*m_env.ui, this);
+  dialog.site = list->Sites[static_cast<std::size_t>(k)];
+  dialog.otherSiteNames = names;
+  dialog.titleSuffix = "Edit";
+  if (m_runSiteDialog(dialog) == QDialog::Accepted) {
+    list->Sites[static_cast<std::size_t>(k)] = dialog.GetSiteRatioResult();
+    FillSiteRow(m_sites->topLevelItem(row), k, list->Sites[static_cast<std::size_t>(k)]);
+  }
+  SelectRow(m_sites, row);
+  m_sites->setFocus();
+  UpdateButtons();
+}
+
+void CDlgToolDesignSiteEdit::OnDeleteSite() {
+  tg::gui::CaseData* list = ChosenList();
+  const int k = SelectedSite();
+  if (!list || k < 0) return;
+  const int row = SelectedRow(m_sites);
+  list->Sites.erase(list->Sites.begin() + k);
+  delete m_sites->takeTopLevelItem(row);
+  for (int i = 0; i < m_sites->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = m_sites->topLevelItem(i);
+    const int data = RowData(item);
+    if (data > k) {
+      item->setData(0, Qt::UserRole, data - 1);
+      item->setText(0, QString::number(data));
+    }
+  }
+  m_sites->setFocus();
+  m_sites->clearSelection();
+  const int rows = m_sites->topLevelItemCount();
+  if (rows > 0) SelectRow(m_sites, std::min(row, rows - 1));
+  if (m_viewDialog && m_viewDialog->HasWindow()) {
+    if (SelectedSite() >= 0)
+      OnViewSite();
+    else
+      m_viewDialog->DestroyWindow();
+  }
+  UpdateButtons();
+}
+
+void CDlgToolDesignSiteEdit::OnViewSite() {
+  tg::gui::CaseData* list = ChosenList();
+  const int k = SelectedSite();
+  if (!list || k < 0) return;
+  if (m_env.reloadProjectSettings) m_env.reloadProjectSettings();
+  const ViewPaths paths = EditDialogViewPaths(*list, list->Sites[static_cast<std::size_t>(k)]);
+  if (!m_viewDialog) m_viewDialog = std::make_unique<CDlgToolDesignSiteView>(m_env.view);
+  m_viewDialog->SetDesignSiteViewSource(paths.ratioFile, paths.zoneRecordFile, list->Sites, k);
+  m_viewDialog->ShowModeless(this);
+  UpdateButtons();
+}
+
+void CDlgToolDesignSiteEdit::OnSave() {
+  if (m_selectMode) {
+    const tg::gui::CaseData* list = ChosenList();
+    if (!list) return;
+    if (list->Sites.empty()) {
+      m_sites->setFocus();
+      m_env.ui->ShowMessage("The site is none.");
+      return;
+    }
+    m_siteListPath = list->DesignSite_list_file;
+    accept();
+    return;
+  }
+  if (m_readOnly) return;
+  SaveOutcome outcome;
+  {
+    tg::gui::WaitCursor wait(*m_env.ui);
+    outcome = SaveEditedSiteLists(m_siteLists, m_siteListFolder);
+  }
+  if (!outcome.ok) {
+    m_env.ui->ShowMessage(outcome.message);
+    return;
+  }
+  accept();
+}
+
+}  // namespace tg::designsite

@@ -1,0 +1,79 @@
+// What the design-site dialogs share: their environment in the program, a
+// dialog base on which Enter and Esc close nothing, controls named by their
+// resource ids, and the site list's columns and rows.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/roughness_table.h"
+#include "gui/foundation/core/ui_service.h"
+#include "gui/talvengale/designsite/CDesignSiteView.h"
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tg::designsite {
+
+// The program around the create and edit dialogs.
+struct SiteDialogEnvironment {
+  tg::gui::UiService* ui = nullptr;  // messages, file dialogs, wait cursor
+  DesignSiteViewEnvironment view;    // for the modeless view dialog
+  std::vector<tg::gui::RoughnessClass> roughnessTable;
+  // The current project's folder (ending in '/'); empty when none is open.
+  std::function<std::string()> projectFolder;
+  // Reads the current project's ProjectSettings.tgenv into the settings the
+  // view uses; may be empty.
+  std::function<void()> reloadProjectSettings;
+};
+
+// A dialog that only its own buttons and the close box end: Enter and Esc do
+// nothing.
+class SiteDialogBase : public QDialog {
+  Q_OBJECT
+
+ public:
+  using QDialog::QDialog;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Names `widget` by its resource id and returns it.
+template <class Widget>
+Widget* Named(Widget* widget, int id) {
+  widget->setObjectName(QString::number(id));
+  return widget;
+}
+
+// A push button named by its id that Enter never presses as a default.
+QPushButton* MakeButton(const QString& text, int id, QWidget* parent);
+
+// A report list named `id` with full-row single selection that stays
+// visible without focus; each column as wide as its sample text plus twelve
+// border widths.
+QTreeWidget* MakeReportList(int id, const QStringList& headings, const QStringList& samples,
+                            QWidget* parent);
+
+// The five-column site list of the create and edit dialogs.
+QTreeWidget* MakeSiteList(QWidget* parent);
+
+// FillSiteRow: the row's five texts for site `index`; the row's data
+// becomes `index`.
+void FillSiteRow(QTreeWidgetItem* row, int index, const tg::gui::DesignSite& site);
+
+// The data (site index) of a row; -1 for none.
+int RowData(const QTreeWidgetItem* row);
+
+// The first selected row's position, -1 when none is selected.
+int SelectedRow(const QTreeWidget* list);
+
+// Selects, focuses and shows row `position` of the list.
+void SelectRow(QTreeWidget* list, int position);
+
+}  // namespace tg::designsite
