@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QToolBar>
 
+#include "gui/foundation/qt/dialog_controls.h"
 #include "tools/blenddesk/CDlgGraphList.h"
 #include "tools/blenddesk/CDlgList.h"
 #include "tools/blenddesk/CGraphListView.h"
-#include "tools/common/dialog_controls.h"
 
 namespace tg::tools {
+
+using gui::Named;
 
 CGraphListFrame::CGraphListFrame(CDlgGraphList* host) : QMainWindow(host), m_host(host) {
   setWindowFlags(Qt::Widget);

@@ -15,7 +15,7 @@
 #include "tools/blenddesk/case_choice.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
-#include "tools/common/dialog_controls.h"
+#include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/tool_command_line.h"
 
 namespace tg::tools::blenddesk_dialog {
@@ -26,9 +26,10 @@ inline std::string ToStd(const QString& text) { return text.toStdString(); }
 // The leading integer of a text; 0 when it begins with none.
 inline int LeadingInt(const QString& text) { return gui::ParseLeadingInt(ToStd(text)).value_or(0); }
 
-using tools::Button;
-using tools::Named;
-using tools::ReportList;
+using gui::Button;
+using gui::Named;
+using gui::RefuseAt;
+using gui::ReportList;
 
 // A path the user typed: trimmed, '\' read as '/', made full against the
 // current folder (the engines run elsewhere). Empty stays empty.

@@ -23,13 +23,17 @@
 #include "gui/foundation/core/paths.h"
 #include "gui/foundation/core/ui_utilities.h"
 #include "gui/foundation/qt/QtUiService.h"
+#include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseCtrl.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
-#include "tools/common/dialog_controls.h"
 #include "tools/common/engine_run.h"
 
 namespace tg::tools {
+
+using gui::Button;
+using gui::Named;
+using gui::RefuseAt;
 
 namespace {
 

@@ -49,18 +49,18 @@ CDlgToolDesignSiteCreate::CDlgToolDesignSiteCreate(SiteDialogEnvironment environ
   m_tree->setMaximumWidth(240);
   m_tree->setExpandsOnDoubleClick(false);  // a double-click does nothing
   m_sites = MakeSiteList(this);
-  auto* browseProject = MakeButton("...", 1019, this);
-  auto* browseList = MakeButton("...", 1022, this);
-  auto* takeOver = MakeButton(">>", 1021, this);
+  auto* browseProject = Button("...", 1019, this);
+  auto* browseList = Button("...", 1022, this);
+  auto* takeOver = Button(">>", 1021, this);
   browseProject->setFixedWidth(32);
   browseList->setFixedWidth(32);
   takeOver->setFixedWidth(40);
-  m_add = MakeButton(tr("&Add..."), 1028, this);
-  m_edit = MakeButton(tr("&Edit..."), 1029, this);
-  m_delete = MakeButton(tr("&Delete"), 1031, this);
-  m_view = MakeButton(tr("&View..."), 1027, this);
-  m_save = MakeButton(tr("&Save"), 1009, this);
-  auto* cancel = MakeButton(tr("&Cancel"), 1010, this);
+  m_add = Button(tr("&Add..."), 1028, this);
+  m_edit = Button(tr("&Edit..."), 1029, this);
+  m_delete = Button(tr("&Delete"), 1031, this);
+  m_view = Button(tr("&View..."), 1027, this);
+  m_save = Button(tr("&Save"), 1009, this);
+  auto* cancel = Button(tr("&Cancel"), 1010, this);
   // The template creates Add and Edit hidden; OnInitDialog shows them.
   m_add->setVisible(false);
   m_edit->setVisible(false);

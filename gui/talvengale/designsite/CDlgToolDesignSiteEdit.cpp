@@ -26,12 +26,12 @@ CDlgToolDesignSiteEdit::CDlgToolDesignSiteEdit(SiteDialogEnvironment environment
   m_lists->setMinimumWidth(300);
   m_sites = MakeSiteList(this);
   m_sites->setMinimumHeight(300);
-  m_add = MakeButton(tr("&Add..."), 1028, this);
-  m_edit = MakeButton(tr("&Edit..."), 1029, this);
-  m_delete = MakeButton(tr("&Delete"), 1031, this);
-  m_view = MakeButton(tr("&View..."), 1027, this);
-  m_save = MakeButton(tr("&Save"), 1009, this);
-  m_cancel = MakeButton(tr("&Cancel"), 1010, this);
+  m_add = Button(tr("&Add..."), 1028, this);
+  m_edit = Button(tr("&Edit..."), 1029, this);
+  m_delete = Button(tr("&Delete"), 1031, this);
+  m_view = Button(tr("&View..."), 1027, this);
+  m_save = Button(tr("&Save"), 1009, this);
+  m_cancel = Button(tr("&Cancel"), 1010, this);
 
   auto* listRow = new QHBoxLayout;
   listRow->addWidget(new QLabel(tr("Site list file"), this));

@@ -39,13 +39,13 @@ CDlgToolDesignSiteRatio::CDlgToolDesignSiteRatio(tg::gui::UiService& ui, QWidget
   grid->addWidget(m_height, 3, 1);
   grid->addWidget(new QLabel(tr("m"), this), 3, 2);
 
-  m_table = MakeReportList(1023, {"No.", "Direction", "EtV", "Yaw", "EtS"},
-                           {"12345", "1234567890", "1234567890", "1234567890", "1234567890"}, this);
+  m_table = ReportList(1023, {"No.", "Direction", "EtV", "Yaw", "EtS"},
+                       {"12345", "1234567890", "1234567890", "1234567890", "1234567890"}, this);
   m_table->headerItem()->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
   m_table->setMinimumHeight(260);
-  m_edit = MakeButton(tr("&Edit..."), 1051, this);
-  m_ok = MakeButton(tr("OK"), 1009, this);
-  m_cancel = MakeButton(tr("キャンセル"), 1010, this);
+  m_edit = Button(tr("&Edit..."), 1051, this);
+  m_ok = Button(tr("OK"), 1009, this);
+  m_cancel = Button(tr("キャンセル"), 1010, this);
 
   auto* ratioHead = new QHBoxLayout;
   ratioHead->addWidget(new QLabel(tr("Speed up ratio"), this));

@@ -23,48 +23,11 @@ void SiteDialogBase::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-QPushButton* MakeButton(const QString& text, int id, QWidget* parent) {
-  auto* button = Named(new QPushButton(text, parent), id);
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
-}
-
-QTreeWidget* MakeReportList(int id, const QStringList& headings, const QStringList& samples,
-                            QWidget* parent) {
-  auto* list = Named(new QTreeWidget(parent), id);
-  list->setRootIsDecorated(false);
-  list->setItemsExpandable(false);
-  list->setUniformRowHeights(true);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setHeaderLabels(headings);
-  list->header()->setStretchLastSection(false);
-  list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // The selection keeps its highlight when the list loses the focus.
-  QPalette palette = list->palette();
-  palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                   palette.color(QPalette::Active, QPalette::Highlight));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   palette.color(QPalette::Active, QPalette::HighlightedText));
-  list->setPalette(palette);
-  const QFontMetrics metrics(list->font());
-  constexpr int kBorder = 1;
-  for (int c = 0; c < samples.size(); ++c)
-    list->setColumnWidth(c, metrics.horizontalAdvance(samples[c]) + 12 * kBorder);
-  return list;
-}
-
 QTreeWidget* MakeSiteList(QWidget* parent) {
-  QTreeWidget* list = MakeReportList(1023, {"No.", "Site name", "Latitude", "Longitude", "Height"},
-                                     {"12345", "123456789012345678901234567890", "123456789012345",
-                                      "123456789012345", "123456789012"},
-                                     parent);
-  // Wide enough to show every column without scrolling.
-  int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < list->columnCount(); ++c) width += list->columnWidth(c);
-  list->setMinimumWidth(width);
-  return list;
+  return ReportList(1023, {"No.", "Site name", "Latitude", "Longitude", "Height"},
+                    {"12345", "123456789012345678901234567890", "123456789012345", "123456789012345",
+                     "123456789012"},
+                    parent);
 }
 
 void FillSiteRow(QTreeWidgetItem* row, int index, const tg::gui::DesignSite& site) {

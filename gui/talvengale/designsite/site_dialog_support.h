@@ -12,6 +12,7 @@
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/roughness_table.h"
 #include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/qt/dialog_controls.h"
 #include "gui/talvengale/designsite/CDesignSiteView.h"
 
 class QPushButton;
@@ -44,21 +45,9 @@ class SiteDialogBase : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Names `widget` by its resource id and returns it.
-template <class Widget>
-Widget* Named(Widget* widget, int id) {
-  widget->setObjectName(QString::number(id));
-  return widget;
-}
-
-// A push button named by its id that Enter never presses as a default.
-QPushButton* MakeButton(const QString& text, int id, QWidget* parent);
-
-// A report list named `id` with full-row single selection that stays
-// visible without focus; each column as wide as its sample text plus twelve
-// border widths.
-QTreeWidget* MakeReportList(int id, const QStringList& headings, const QStringList& samples,
-                            QWidget* parent);
+using gui::Button;
+using gui::Named;
+using gui::ReportList;
 
 // The five-column site list of the create and edit dialogs.
 QTreeWidget* MakeSiteList(QWidget* parent);

@@ -13,39 +13,28 @@
 
 #include "common/text.h"
 #include "gui/foundation/core/paths.h"
+#include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
-#include "tools/common/dialog_controls.h"
 
 namespace tg::obs {
 
 namespace {
 
-using tools::Named;
+using gui::Named;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A single-selection report list with left-aligned columns as wide as their
-// sample text plus twelve border widths.
+// A report list of (heading, sample text) columns.
 QTreeWidget* ReportList(int id, QWidget* parent,
                         const std::vector<std::pair<const char*, const char*>>& columns) {
-  auto* list = Named(new QTreeWidget(parent), id);
-  list->setRootIsDecorated(false);
-  list->setUniformRowHeights(true);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setColumnCount(static_cast<int>(columns.size()));
-  QStringList titles;
-  for (const auto& c : columns) titles << QObject::tr(c.first);
-  list->setHeaderLabels(titles);
-  const QFontMetrics metrics(list->font());
-  int total = 0;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const int width = metrics.horizontalAdvance(QLatin1String(columns[i].second)) + 12;
-    list->setColumnWidth(static_cast<int>(i), width);
-    total += width;
+  QStringList headings;
+  QStringList samples;
+  for (const auto& [heading, sample] : columns) {
+    headings << QObject::tr(heading);
+    samples << QLatin1String(sample);
   }
-  list->setMinimumWidth(total + 2 * list->frameWidth() + 20);
-  list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QTreeWidget* list = gui::ReportList(id, headings, samples, parent);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
   return list;
 }
 

@@ -24,9 +24,9 @@
 #include "gui/foundation/core/paths.h"
 #include "gui/foundation/core/ui_service.h"
 #include "gui/foundation/qt/QtUiService.h"
+#include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
-#include "tools/common/dialog_controls.h"
 #include "tools/obstoseries/core/obs_clip.h"
 #include "tools/obstoseries/core/obs_series.h"
 #include "tools/obstoseries/core/station_edit.h"
@@ -38,36 +38,23 @@ namespace tg::obs {
 
 namespace {
 
-using tools::Button;
-using tools::Named;
+using gui::Button;
+using gui::Named;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
-// A list view in report style: full-row selection of several rows, the
-// selection kept visible, left-aligned columns as wide as their sample text
-// plus twelve border widths.
+// A report list of (heading, sample text) columns whose rows are selected several at a time.
 QTreeWidget* ReportList(int id, QWidget* parent,
                         const std::vector<std::pair<const char*, const char*>>& columns) {
-  auto* list = Named(new QTreeWidget(parent), id);
-  list->setRootIsDecorated(false);
-  list->setUniformRowHeights(true);
-  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setColumnCount(static_cast<int>(columns.size()));
-  QStringList titles;
-  for (const auto& c : columns) titles << QObject::tr(c.first);
-  list->setHeaderLabels(titles);
-  const QFontMetrics metrics(list->font());
-  int total = 0;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const int width = metrics.horizontalAdvance(QLatin1String(columns[i].second)) + 12;
-    list->setColumnWidth(static_cast<int>(i), width);
-    total += width;
+  QStringList headings;
+  QStringList samples;
+  for (const auto& [heading, sample] : columns) {
+    headings << QObject::tr(heading);
+    samples << QLatin1String(sample);
   }
-  // Every column in view, with room for the frame and a vertical scroll bar.
-  list->setMinimumWidth(total + 2 * list->frameWidth() + 20);
-  list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QTreeWidget* list = gui::ReportList(id, headings, samples, parent);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   return list;
 }
 

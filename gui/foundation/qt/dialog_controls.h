@@ -1,17 +1,19 @@
-// Controls of the tools' dialogs, each named by its resource id so that tests
-// and the dialog code find it by objectName.
+// Controls of the dialogs of the desktop program and the tools, each named by
+// its resource id so that tests and the dialog code find it by objectName.
 #pragma once
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 
 #include "gui/foundation/core/ui_service.h"
 
-namespace tg::tools {
+namespace tg::gui {
 
 // Names `widget` by its resource id and returns it.
 template <class Widget>
@@ -25,27 +27,39 @@ Widget* Named(Widget* widget, int id) {
 inline QPushButton* Button(const QString& text, int id, QWidget* parent) {
   auto* button = Named(new QPushButton(text, parent), id);
   button->setAutoDefault(false);
+  button->setDefault(false);
   return button;
 }
 
-// A report-style list with full-row selection; each column as wide as its
-// sample text plus a margin.
+// A report-style list with full-row single selection that keeps its
+// highlight without the focus; each column as wide as its sample text plus a
+// margin.
 inline QTreeWidget* ReportList(int id, const QStringList& headings, const QStringList& samples,
                                QWidget* parent) {
   auto* list = Named(new QTreeWidget(parent), id);
   list->setRootIsDecorated(false);
+  list->setItemsExpandable(false);
   list->setHeaderLabels(headings);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setUniformRowHeights(true);
   list->header()->setStretchLastSection(false);
+  list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QPalette palette = list->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Active, QPalette::HighlightedText));
+  list->setPalette(palette);
   const QFontMetrics metrics(list->font());
   int total = 0;
   for (int c = 0; c < samples.size(); ++c) {
     list->setColumnWidth(c, metrics.horizontalAdvance(samples[c]) + 12);
     total += list->columnWidth(c);
   }
-  // Every column shows at the dialog's first size.
-  list->setMinimumWidth(total + 2 * list->frameWidth() + 4);
+  // Every column in view, with room for the frame and a vertical scroll bar.
+  list->setMinimumWidth(total + 2 * list->frameWidth() +
+                        list->verticalScrollBar()->sizeHint().width());
   return list;
 }
 
@@ -58,4 +72,4 @@ inline bool RefuseAt(gui::UiService& ui, QWidget* control, const QString& messag
   return false;
 }
 
-}  // namespace tg::tools
+}  // namespace tg::gui
