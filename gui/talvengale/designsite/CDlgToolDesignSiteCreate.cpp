@@ -336,19 +336,7 @@ void CDlgToolDesignSiteCreate::OnDeleteSite() {
   if (k < 0) return;
   const int row = SelectedRow(m_sites);
   m_caseData.Sites.erase(m_caseData.Sites.begin() + k);
-  delete m_sites->takeTopLevelItem(row);
-  for (int i = 0; i < m_sites->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = m_sites->topLevelItem(i);
-    const int data = RowData(item);
-    if (data > k) {
-      item->setData(0, Qt::UserRole, data - 1);
-      item->setText(0, QString::number(data));
-    }
-  }
-  m_sites->setFocus();
-  m_sites->clearSelection();
-  const int rows = m_sites->topLevelItemCount();
-  if (rows > 0) SelectRow(m_sites, std::min(row, rows - 1));
+  RemoveSiteRow(m_sites, row, k);
   if (m_viewDialog && m_viewDialog->HasWindow()) {
     if (SelectedSite() >= 0)
       OnViewSite();

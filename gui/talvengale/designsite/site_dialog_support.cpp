@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "gui/talvengale/designsite/core/site_list_rules.h"
 
@@ -25,8 +26,8 @@ void SiteDialogBase::keyPressEvent(QKeyEvent* event) {
 
 QTreeWidget* MakeSiteList(QWidget* parent) {
   return ReportList(1023, {"No.", "Site name", "Latitude", "Longitude", "Height"},
-                    {"12345", "123456789012345678901234567890", "123456789012345", "123456789012345",
-                     "123456789012"},
+                    {"12345", "123456789012345678901234567890", "123456789012345",
+                     "123456789012345", "123456789012"},
                     parent);
 }
 
@@ -54,6 +55,22 @@ void SelectRow(QTreeWidget* list, int position) {
   list->setCurrentItem(item);
   item->setSelected(true);
   list->scrollToItem(item);
+}
+
+void RemoveSiteRow(QTreeWidget* list, int row, int k) {
+  delete list->takeTopLevelItem(row);
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list->topLevelItem(i);
+    const int data = RowData(item);
+    if (data > k) {
+      item->setData(0, Qt::UserRole, data - 1);
+      item->setText(0, QString::number(data));
+    }
+  }
+  list->setFocus();
+  list->clearSelection();
+  const int rows = list->topLevelItemCount();
+  if (rows > 0) SelectRow(list, std::min(row, rows - 1));
 }
 
 }  // namespace tg::designsite

@@ -65,4 +65,9 @@ int SelectedRow(const QTreeWidget* list);
 // Selects, focuses and shows row `position` of the list.
 void SelectRow(QTreeWidget* list, int position);
 
+// Removes row `row`, which shows site `k`, after site k has left the site
+// list: later sites move up one place (data and "No." text), and the row now
+// at that place (or the last) becomes the selection.
+void RemoveSiteRow(QTreeWidget* list, int row, int k);
+
 }  // namespace tg::designsite

@@ -141,23 +141,7 @@ void CDlgList::OnClipboardCopy() {
 }
 
 void CDlgList::OnExportCsv() {
-  if (!m_services.ui) return;
-  const std::string text = BuildListText("\n");
-  tg::gui::FileDialogRequest request;
-  request.open = false;
-  request.title = "Export csv file";
-  request.filters = {"CSV files(*.csv) (*.csv)"};
-  request.default_suffix = "csv";
-  if (m_services.currentProject) {
-    if (const tg::gui::ProjectData* project = m_services.currentProject())
-      request.folder = project->Folder;
-  }
-  const auto chosen = m_services.ui->ShowFileDialog(request);
-  if (!chosen) return;
-  const std::string path = QString::fromStdString(*chosen).trimmed().toStdString();
-  if (path.empty()) return;
-  if (!tg::gui::WriteWholeFile(path, text, tg::gui::LineEnd::crlf))
-    m_services.ui->ShowMessage("A file does not open.\n[" + path + "]");
+  ExportCsvText(m_services, BuildListText("\n"), "Export csv file");
 }
 
 }  // namespace tg::views

@@ -253,23 +253,7 @@ void CResultView::PrintPreview() {
 }
 
 void CResultView::ExportCsv() {
-  if (!m_services.ui) return;
-  const std::string text = ExportText();
-  tg::gui::FileDialogRequest request;
-  request.open = false;
-  request.title = kExportCsvTitle;
-  request.filters = {"CSV files(*.csv) (*.csv)"};
-  request.default_suffix = "csv";
-  if (m_services.currentProject) {
-    if (const tg::gui::ProjectData* project = m_services.currentProject())
-      request.folder = project->Folder;
-  }
-  const auto chosen = m_services.ui->ShowFileDialog(request);
-  if (!chosen) return;
-  const std::string path = QString::fromStdString(*chosen).trimmed().toStdString();
-  if (path.empty()) return;
-  if (!tg::gui::WriteWholeFile(path, text, tg::gui::LineEnd::crlf))
-    m_services.ui->ShowMessage("A file does not open.\n[" + path + "]");
+  if (m_services.ui) ExportCsvText(m_services, ExportText(), kExportCsvTitle);
 }
 
 }  // namespace tg::views

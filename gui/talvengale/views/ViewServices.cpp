@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 
 #include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/file_writer.h"
 #include "gui/foundation/core/ui_service.h"
 #include "gui/foundation/qt/page_output.h"
 #include "gui/talvengale/shell/PrinterService.h"
@@ -45,6 +46,25 @@ std::unique_ptr<QPrinter> DefaultPreparePrinting(const ViewServices& services, Q
     range.toPage = printer->toPage();
   }
   return printer;
+}
+
+void ExportCsvText(const ViewServices& services, const std::string& text, const char* title) {
+  if (!services.ui) return;
+  tg::gui::FileDialogRequest request;
+  request.open = false;
+  request.title = title;
+  request.filters = {"CSV files(*.csv) (*.csv)"};
+  request.default_suffix = "csv";
+  if (services.currentProject) {
+    if (const tg::gui::ProjectData* project = services.currentProject())
+      request.folder = project->Folder;
+  }
+  const auto chosen = services.ui->ShowFileDialog(request);
+  if (!chosen) return;
+  const std::string path = QString::fromStdString(*chosen).trimmed().toStdString();
+  if (path.empty()) return;
+  if (!tg::gui::WriteWholeFile(path, text, tg::gui::LineEnd::crlf))
+    services.ui->ShowMessage("A file does not open.\n[" + path + "]");
 }
 
 }  // namespace tg::views

@@ -51,4 +51,10 @@ struct ViewServices {
 std::unique_ptr<QPrinter> DefaultPreparePrinting(const ViewServices& services, QWidget* parent,
                                                  PrintRange& range);
 
+// Asks for a CSV file name (dialog `title`, starting in the project's folder)
+// and writes `text` there with CR LF line ends; an unwritable file shows "A
+// file does not open." with its path. Nothing happens without a UI service or
+// when the person cancels.
+void ExportCsvText(const ViewServices& services, const std::string& text, const char* title);
+
 }  // namespace tg::views
