@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/read_notes.h"
+
 namespace tg::gui {
 
 class UiService;
@@ -61,9 +63,10 @@ struct ZoneMapData {
 // samples beyond the declared rows are ignored, and a declared count sizes no
 // more than the non-blank lines left in the file can fill (a grid of rows ×
 // count keeps at most ceil(lines left / count) rows; a merely short block keeps
-// zeros in the samples no line reached). A grid header with a count of 0 or
-// less declares no rows.
-bool ReadZoneRecordFile(const std::string& path, ZoneMapData& data, UiService* ui = nullptr);
+// zeros in the samples no line reached; each cut leaves a note). A grid
+// header with a count of 0 or less declares no rows.
+bool ReadZoneRecordFile(const std::string& path, ZoneMapData& data, UiService* ui = nullptr,
+                        ReadNotes* notes = nullptr);
 
 // Releases the grid rows, the reference line's points and the lines; bounds
 // and centre keep their values.
