@@ -404,9 +404,11 @@ struct WsClassCaseRecord {
   int32_t classCount = 100;
   double classWidth = 1.0;
   std::string outputFolder;
-  int32_t simu_minute = 0;
-  int32_t tc_minute = 0;
-  int32_t ec_minute = 0;
+  // Minutes of the series; 64 bits, as 10000 simulated years already hold
+  // 5 256 000 000 minutes.
+  int64_t simu_minute = 0;
+  int64_t tc_minute = 0;
+  int64_t ec_minute = 0;
   double tc_ratio = 0.0;
   std::vector<WsClassRow> classes;
   WsClassRow total = {-1, 0.0, 0, 0.0, 0.0};

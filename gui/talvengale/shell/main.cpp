@@ -6,6 +6,7 @@
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/QtPrinterService.h"
+#include "gui/talvengale/views/RegisterResultViews.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   tg::gui::QtUiService ui;
   tg::shell::QtPrinterService printer;
   tg::shell::CTalvenGaleApp app(ui, printer, QApplication::applicationDirPath() + "/");
+  tg::views::RegisterResultViews(app);
   if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
   const int code = QApplication::exec();
   const int exitCode = app.ExitInstance();

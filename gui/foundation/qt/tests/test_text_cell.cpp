@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "drawlib/RecordingDc.h"
-#include "gui/talvengale/shell/printer_page_metrics.h"
+#include "gui/foundation/qt/text_cell.h"
 
-namespace tg::shell {
+namespace tg::gui {
 namespace {
 
-TEST(ShellPrinterMetrics, LometricToDeviceKeepsTheMappingMode) {
+TEST(TextCell, LometricToDeviceKeepsTheMappingMode) {
   for (int mode : {zeth::MM_TEXT, zeth::MM_LOMETRIC}) {
     zeth::RecordingDc dc(1000, 1000, 96);
     dc.SetMapMode(mode);
@@ -20,7 +20,7 @@ TEST(ShellPrinterMetrics, LometricToDeviceKeepsTheMappingMode) {
   }
 }
 
-TEST(ShellPrinterMetrics, TextCellAsksForACharacterHeight) {
+TEST(TextCell, TextCellAsksForACharacterHeight) {
   zeth::RecordingDc dc(1000, 1000, 96);
   dc.SetMapMode(zeth::MM_TEXT);
   zeth::SIZE size;
@@ -38,4 +38,4 @@ TEST(ShellPrinterMetrics, TextCellAsksForACharacterHeight) {
 }
 
 }  // namespace
-}  // namespace tg::shell
+}  // namespace tg::gui

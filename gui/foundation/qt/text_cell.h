@@ -4,7 +4,7 @@
 
 #include "drawlib/Dc.h"
 
-namespace tg::shell {
+namespace tg::gui {
 
 // Converts the two points from tenths of a millimetre (y up) to device units
 // of `dc`: (x·dpiX/254, −y·dpiY/254), rounded. The context's mapping mode is
@@ -19,4 +19,4 @@ void LometricToDevice(zeth::Dc* dc, zeth::POINT points[2]);
 int MeasureTextCell(zeth::Dc* dc, zeth::SIZE* size, int heightLometric, const char* face,
                     double escapementDeg);
 
-}  // namespace tg::shell
+}  // namespace tg::gui

@@ -1,10 +1,10 @@
-#include "gui/talvengale/shell/printer_page_metrics.h"
+#include "gui/foundation/qt/text_cell.h"
 
 #include <memory>
 
 #include "drawlib/CZethDrawTool.h"
 
-namespace tg::shell {
+namespace tg::gui {
 
 void LometricToDevice(zeth::Dc* dc, zeth::POINT points[2]) {
   const int previous = dc->SetMapMode(zeth::MM_LOMETRIC);
@@ -30,4 +30,4 @@ int MeasureTextCell(zeth::Dc* dc, zeth::SIZE* size, int heightLometric, const ch
   return 1;
 }
 
-}  // namespace tg::shell
+}  // namespace tg::gui

@@ -1,0 +1,29 @@
+// The frame of the Gumbel views: the page-control toolbar (previous page,
+// next page, parameters) across the top and the view below it. The
+// single-site page hides the toolbar, so its view fills the frame.
+#pragma once
+
+#include <QToolBar>
+
+#include "gui/talvengale/shell/ResultFrame.h"
+
+namespace tg::views {
+
+class CResultView;
+
+class CFreqWSFrame : public tg::shell::ResultFrame {
+  Q_OBJECT
+
+ public:
+  CFreqWSFrame(tg::shell::ResultDocument* document, CResultView* view, bool showToolBar,
+               QWidget* parent = nullptr);
+
+  QToolBar* toolBar() const { return m_toolBar; }
+  // Enables the toolbar's buttons as the view allows.
+  void UpdateToolBar();
+
+ private:
+  QToolBar* m_toolBar = nullptr;
+};
+
+}  // namespace tg::views

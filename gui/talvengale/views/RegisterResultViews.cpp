@@ -1,0 +1,44 @@
+#include "gui/talvengale/views/RegisterResultViews.h"
+
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/core/shell_texts.h"
+#include "gui/talvengale/views/CFreqWSDoc.h"
+#include "gui/talvengale/views/CFreqWSFrame.h"
+#include "gui/talvengale/views/CFreqWSView.h"
+#include "gui/talvengale/views/CFreqWSView_Graph.h"
+
+namespace tg::views {
+
+void RegisterResultViews(tg::shell::ViewRegistry& registry, const ViewServices& services) {
+  for (const int kind : {kFreqWsPageKind, kFreqWsGraphKind}) {
+    tg::shell::DocTemplate t;
+    t.kind = kind;
+    t.viewTitle = QString::fromUtf8(tg::shell::ViewTitle(kind).data(),
+                                    static_cast<qsizetype>(tg::shell::ViewTitle(kind).size()));
+    t.titleCarriesCase = true;
+    t.makeDocument = [kind, services](tg::gui::ProjectData* project, const QString& caseName) {
+      return new CFreqWSDoc(kind, project, caseName, services.ui);
+    };
+    t.makeFrame = [kind, services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+      auto* doc = qobject_cast<CFreqWSDoc*>(document);
+      if (!doc) return nullptr;
+      if (kind == kFreqWsPageKind)
+        return new CFreqWSFrame(doc, new CFreqWSView(doc, services), true);
+      return new CFreqWSFrame(doc, new CFreqWSView_Graph(doc, services), false);
+    };
+    registry.RegisterTemplate(std::move(t));
+  }
+}
+
+void RegisterResultViews(tg::shell::CTalvenGaleApp& app) {
+  ViewServices services;
+  services.ui = &app.ui();
+  services.printer = &app.printer();
+  services.registry = &app.views();
+  services.currentProject = [&app] { return app.GetCurrentProject(); };
+  services.projectSettings = [&app] { return &app.projectSettings(); };
+  RegisterResultViews(app.views(), services);
+}
+
+}  // namespace tg::views

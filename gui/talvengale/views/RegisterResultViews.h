@@ -1,0 +1,19 @@
+// Registers the result views of this folder with the window registry.
+#pragma once
+
+#include "gui/talvengale/views/ViewServices.h"
+
+namespace tg::shell {
+class CTalvenGaleApp;
+class ViewRegistry;
+}  // namespace tg::shell
+
+namespace tg::views {
+
+// The templates of the Gumbel plot page (kind 8) and the single-site page
+// (kind 9), both on one CFreqWSDoc per case.
+void RegisterResultViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
+// The same with the application's services.
+void RegisterResultViews(tg::shell::CTalvenGaleApp& app);
+
+}  // namespace tg::views

@@ -1,0 +1,203 @@
+#include "gui/talvengale/views/core/freq_ws_data.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "common/text.h"
+#include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/drawdata_files.h"
+#include "gui/foundation/core/statistics.h"
+#include "gui/foundation/core/wsr_result_file.h"
+#include "gui/foundation/core/ymax_summary.h"
+
+namespace tg::views {
+namespace {
+
+using tg::gui::PredWsEntry;
+using tg::gui::RecurrenceSettings;
+using tg::gui::WsrResult;
+using tg::gui::YmaxResult;
+
+// The multipliers that a row read from the engine's layout already carries.
+PredWsEntry MultipliersOf(const WsrResult& row) {
+  PredWsEntry m;
+  m.EtV = row.EtV;
+  m.EtV0 = row.EtV0;
+  m.Theta = row.Theta_d;
+  return m;
+}
+
+// The key-and-value layout: rows labelled with the design sites' names;
+// each component takes N from the entry's index, Sigma_N from its first
+// real, Sigma_U from its fourth and U and U^ from its sixth (the layout has
+// no Sigma_P).
+void ReadRecurrenceListInto(const std::string& path, const tg::gui::CaseData& c,
+                            FreqRecurrence& out) {
+  tg::gui::RecurrenceList list;
+  tg::gui::ReadRecurrenceList(path, list);
+  for (std::size_t i = 0; i < list.entries.size() && i < c.Sites.size(); ++i)
+    list.entries[i].label = c.Sites[i].SiteName;
+  RecurrenceSettings& s = out.settings;
+  s.F = list.F;
+  s.Y = list.Y;
+  s.Recurrence_period = list.Recurrence_period;
+  s.rows.resize(list.entries.size());
+  out.multipliers.assign(list.entries.size(), PredWsEntry());
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    const auto& entry = list.entries[i];
+    WsrResult& row = s.rows[i];
+    row.components.resize(entry.quantiles.size());
+    for (std::size_t j = 0; j < entry.quantiles.size(); ++j) {
+      const tg::gui::YmaxQuantile& q = entry.quantiles[j];
+      tg::gui::WsrComponent& comp = row.components[j];
+      comp.N = q.index;
+      comp.Sigma_N = q.F;
+      comp.Sigma_U = q.EtV0;
+      comp.U = q.theta_flat;
+      comp.U_hat = q.theta_flat;
+      comp.Sigma_P = 0.0;
+    }
+    out.multipliers[i].CaseName = entry.label;
+  }
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+// A label as a CSV field: quoted when it holds a separator or a quote.
+std::string CsvField(const std::string& text) {
+  return text.find_first_of(",\"\r\n") == std::string::npos ? text : Quoted(text);
+}
+
+std::string ValueField(const std::vector<tg::gui::SpeedDirection>& column, std::size_t j) {
+  if (j >= column.size() || column[j].value == tg::gui::kNoDataValue) return {};
+  return fmt::format("{:.4f}", column[j].value);
+}
+
+const tg::gui::WsrComponent& Component(const WsrResult& row, std::size_t j) {
+  static const tg::gui::WsrComponent none;
+  return j < row.components.size() ? row.components[j] : none;
+}
+
+}  // namespace
+
+int SitePageCount(int siteCount) { return (siteCount - 1) / kSitesPerPage + 1; }
+
+bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
+                    const std::string& caseName) {
+  const auto found =
+      std::find_if(project.TyphoonCases.begin(), project.TyphoonCases.end(),
+                   [&](const tg::gui::CaseData& c) { return tg::iequals(c.CaseName, caseName); });
+  if (found == project.TyphoonCases.end() || found->CaseName.empty()) return false;
+  data = FreqWsData();
+  data.Case = *found;
+  data.CaseRoot = tg::gui::GetTyphoonCaseRoot(&project);
+  data.CaseFolder = tg::gui::JoinCaseFolder(&data.Case, data.CaseRoot);
+  data.PageCount = SitePageCount(static_cast<int>(data.Case.Sites.size()));
+
+  tg::gui::ReadSimuPeriodDrawData(data.CaseFolder + tg::gui::kDrawDataSimuPeriod,
+                                  data.ReturnPeriods);
+
+  FreqRecurrence& rec = data.Recurrence;
+  const std::string wsrPath = data.CaseFolder + tg::gui::kWsrResultName;
+  if (tg::gui::IsPlainResultFile(wsrPath)) {
+    tg::gui::ReadWsrResult(wsrPath, rec.settings);
+    rec.multipliers.clear();
+    for (const WsrResult& row : rec.settings.rows) rec.multipliers.push_back(MultipliersOf(row));
+  } else {
+    ReadRecurrenceListInto(wsrPath, data.Case, rec);
+  }
+
+  std::vector<PredWsEntry> entries;
+  if (tg::gui::ReadPredWsDrawData(data.CaseFolder + tg::gui::kDrawDataPredWs, entries)) {
+    for (std::size_t i = 0; i < rec.multipliers.size(); ++i) {
+      if (i < entries.size()) rec.multipliers[i] = entries[i];
+      rec.multipliers[i].F = rec.settings.F;
+      rec.multipliers[i].Y = rec.settings.Y;
+    }
+  }
+  return true;
+}
+
+void LoadSitePage(FreqWsData& data, int page) {
+  data.Page = page > 0 ? page : 1;
+  const int n = static_cast<int>(data.Case.Sites.size());
+  if (n > kSitesPerPage) {
+    data.PageSites = n / (kSitesPerPage * data.Page) > 0 ? kSitesPerPage : (n - 1) % 9 + 1;
+    data.FirstSite = kSitesPerPage * data.Page - kSitesPerPage;
+  } else {
+    data.PageSites = n;
+    data.FirstSite = 0;
+  }
+  data.PageResults.assign(static_cast<std::size_t>(data.PageSites), YmaxResult());
+  for (int i = 0; i < data.PageSites && data.FirstSite + i < n; ++i) {
+    const tg::gui::DesignSite& site = data.Case.Sites[static_cast<std::size_t>(data.FirstSite + i)];
+    YmaxResult& result = data.PageResults[static_cast<std::size_t>(i)];
+    tg::gui::ReadYmaxResult(result, data.CaseFolder + site.SiteName + "_result_ymxV_S.txt",
+                            data.Case.L, data.Case.Recurrence_period, data.Case.MovingAvarageRange);
+    result.CaseName = site.SiteName;
+  }
+}
+
+std::string BuildGumbelExportText(const std::vector<const YmaxResult*>& sites) {
+  std::string out = "Site name, Y, U(real), U(flat)\n";
+  for (const YmaxResult* site : sites) {
+    if (!site) continue;
+    const std::string label = CsvField(site->CaseName);
+    for (std::size_t j = 0; j < site->Y.size(); ++j) {
+      out += fmt::format("{}, {:.4f}, {}, {}\n", label, site->Y[j], ValueField(site->conymxAve, j),
+                         ValueField(site->ymxAve, j));
+    }
+  }
+  return out;
+}
+
+const std::vector<std::string>& ParameterListHeadings() {
+  static const std::vector<std::string> headings = {
+      "Site name",     "U(real)",       "Theta_d", "EtV",           "EtS",          "EtI",
+      "Sigma_U(real)", "Sigma_P(real)", "U(flat)", "Sigma_U(flat)", "Sigma_P(flat)"};
+  return headings;
+}
+
+std::vector<std::string> ParameterListRow(const FreqRecurrence& recurrence, std::size_t i) {
+  const WsrResult& row = recurrence.settings.rows.at(i);
+  const PredWsEntry m =
+      i < recurrence.multipliers.size() ? recurrence.multipliers[i] : MultipliersOf(row);
+  const auto& real = Component(row, 0);
+  const auto& flat = Component(row, 1);
+  std::vector<std::string> texts = {m.CaseName};
+  for (double v : {real.U_hat, m.Theta, m.EtV, m.EtS, m.EtI, real.Sigma_U, real.Sigma_P, flat.U_hat,
+                   flat.Sigma_U, flat.Sigma_P})
+    texts.push_back(fmt::format("{:.4f}", v));
+  return texts;
+}
+
+std::string BuildListText(const std::vector<std::vector<std::string>>& rows,
+                          const std::string& lineEnd) {
+  std::string out;
+  const auto& headings = ParameterListHeadings();
+  for (std::size_t c = 0; c < headings.size(); ++c) {
+    if (c > 0) out += ',';
+    out += '"' + headings[c] + '"';
+  }
+  out += lineEnd;
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c == 0)
+        out += '"' + row[c] + '"';
+      else
+        out += ',' + row[c];
+    }
+    out += lineEnd;
+  }
+  return out;
+}
+
+}  // namespace tg::views
