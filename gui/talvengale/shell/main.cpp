@@ -7,6 +7,7 @@
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/QtPrinterService.h"
 #include "gui/talvengale/views/RegisterResultViews.h"
+#include "gui/talvengale/views/map/RegisterMapViews.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   tg::shell::QtPrinterService printer;
   tg::shell::CTalvenGaleApp app(ui, printer, QApplication::applicationDirPath() + "/");
   tg::views::RegisterResultViews(app);
+  tg::views::RegisterMapViews(app);
   if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
   const int code = QApplication::exec();
   const int exitCode = app.ExitInstance();
