@@ -71,6 +71,10 @@ bool ReadZoneRecordFile(const std::string& path, ZoneMapData& data, UiService* u
 // Releases the grid rows, the reference line's points and the lines; bounds
 // and centre keep their values.
 void ClearZoneMapData(ZoneMapData& data);
+// destination := source, every field, deeply.
+inline void CopyZoneMapData(ZoneMapData& destination, const ZoneMapData& source) {
+  destination = source;
+}
 
 // The lowest and highest value of the grid samples that hold data (value above
 // -99999.99); found is false when none does.
