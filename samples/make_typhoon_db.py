@@ -9,7 +9,11 @@ radius of maximum wind of 20-150 km and a translation speed of 10-60 km/h,
 one point an hour. A few typhoons per year stay far away. The generator is
 deterministic: the same seed gives the same files, byte for byte.
 
-usage: make_typhoon_db.py <output folder> [first year] [last year] [seed]
+usage: make_typhoon_db.py [--database] <output folder> [first year] [last year] [seed]
+
+With --database the output folder is a typhoon database folder as the
+desktop program's typhoon-database dialog picks it: the files go into its
+sub-folder RDSCt/.
 """
 import math
 import os
@@ -75,10 +79,14 @@ def write_binary(path, header, points):
 
 
 def main():
-    out = sys.argv[1]
-    first = int(sys.argv[2]) if len(sys.argv) > 2 else 1961
-    last = int(sys.argv[3]) if len(sys.argv) > 3 else 2007
-    rng = random.Random(int(sys.argv[4]) if len(sys.argv) > 4 else 20261217)
+    args = sys.argv[1:]
+    database = bool(args) and args[0] == "--database"
+    if database:
+        args = args[1:]
+    out = os.path.join(args[0], "RDSCt") if database else args[0]
+    first = int(args[1]) if len(args) > 1 else 1961
+    last = int(args[2]) if len(args) > 2 else 2007
+    rng = random.Random(int(args[3]) if len(args) > 3 else 20261217)
     os.makedirs(out, exist_ok=True)
     ids = []
     for year in range(first, last + 1):

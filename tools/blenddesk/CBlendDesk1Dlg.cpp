@@ -19,6 +19,7 @@
 #include "gui/foundation/core/ui_utilities.h"
 #include "gui/foundation/core/wind_class_control_file.h"
 #include "gui/foundation/qt/QtUiService.h"
+#include "tools/blenddesk/CDlgViewGraph.h"
 #include "tools/blenddesk/dialog_support.h"
 #include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
@@ -248,8 +249,13 @@ void CBlendDesk1Dlg::OnDeleteSeries() {
 }
 
 void CBlendDesk1Dlg::OnView() {
-  // The Gumbel graph of the results opens here once it is built.
+  CDlgViewGraph dialog(GumbelTool::BlendDesk1, ToolGraphStyles(GumbelTool::BlendDesk1), m_ui, this);
+  dialog.m_Razez2 = m_Razez2;
+  dialog.OnInitDialog();
+  ExecDialog(dialog);
 }
+
+int CBlendDesk1Dlg::ExecDialog(QDialog& dialog) { return dialog.exec(); }
 
 void CBlendDesk1Dlg::OnImportSettings() {
   const QString folder = m_LastImportFolder.isEmpty() ? m_SettingsFolder : m_LastImportFolder;

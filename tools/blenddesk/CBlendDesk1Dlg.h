@@ -70,6 +70,8 @@ class CBlendDesk1Dlg : public QDialog {
   // The files chosen in the Add dialog (several may be chosen); empty when
   // the user cancelled.
   virtual std::vector<std::string> ChooseSeriesFiles();
+  // Runs the graph dialog modally; tests answer it without an event loop.
+  virtual int ExecDialog(QDialog& dialog);
 
  private:
   void BuildControls();

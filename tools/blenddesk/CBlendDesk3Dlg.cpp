@@ -22,7 +22,9 @@
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CDlgDetail.h"
 #include "tools/blenddesk/CDlgDetail2.h"
+#include "tools/blenddesk/CDlgGraphList.h"
 #include "tools/blenddesk/CDlgSiteEdit.h"
+#include "tools/blenddesk/GumbelGraph.h"
 #include "tools/blenddesk/core/blenddesk3_control_files.h"
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
 #include "tools/blenddesk/core/control_text.h"
@@ -354,8 +356,26 @@ void CBlendDesk3Dlg::OnImportSettings() {
 void CBlendDesk3Dlg::OnUncertaintyCheck() { UpdateSigmaPState(); }
 
 void CBlendDesk3Dlg::OnViewResult() {
-  // The graph list of the results opens here once it is built; the method
-  // is MCP when the request came from 1022.
+  // The button that was clicked (or, from the keyboard, has the focus) picks the method.
+  const QObject* from = sender() ? sender() : focusWidget();
+  const int method = from == m_viewMcp ? bd::kMethodMcp : bd::kMethodMcs;
+  const std::string description = tg::trim(ToStd(m_description->text()));
+  std::string folder = TypedPath(m_outputFolder->text());
+  if (!folder.empty()) folder = WithOneSlash(folder);
+  if (!description.empty()) folder += description + "/";
+
+  CDlgGraphList dialog(ToolGraphStyles(GumbelTool::BlendDesk3), m_ui, this);
+  dialog.m_Sites = m_Settings.Sites;
+  dialog.m_ResultFolder = folder;
+  dialog.m_ResultKind = method;
+  dialog.m_IsConsideration = m_consideration->isChecked();
+  dialog.m_ExportFolder = m_CommandLine.SettingsFolder;
+  {
+    // Only while the first page is read: the modal run has the normal cursor.
+    gui::WaitCursor wait(*m_ui);
+    dialog.OnInitDialog();
+  }
+  ExecDialog(dialog);
 }
 
 void CBlendDesk3Dlg::OnRun() {

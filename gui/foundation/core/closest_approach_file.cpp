@@ -84,3 +84,47 @@ bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& p
 }
 
 }  // namespace tg::gui
+
+namespace tg::gui {
+
+bool ReadTyphoonIdList(const std::string& path, int& firstYear, int& lastYear, ErrorSlot error) {
+  tg::LineReader reader;
+  if (!reader.open(path)) return FailOpen(error, path);
+  int first = 0, last = 0;
+  bool any = false;
+  std::string line;
+  while (reader.next(line)) {
+    const std::string id = tg::trim(line);
+    if (id.size() < 3) continue;
+    // The last two characters are the typhoon's number within its year.
+    const std::string_view yearPart = std::string_view(id).substr(0, id.size() - 2);
+    const std::optional<int> parsed = ParseLeadingInt(yearPart);
+    if (!parsed)
+      return Fail(error, tg::kErrorRead, fmt::format("{}: '{}' names no year", path, id),
+                  static_cast<int64_t>(reader.line_number()));
+    int year = *parsed;
+    if (year >= 0 && year <= 40)
+      year += 2000;
+    else if (year >= 41 && year <= 99)
+      year += 1900;
+    if (!any) {
+      first = last = year;
+      any = true;
+    } else {
+      if (year < first) first = year;
+      if (year > last) last = year;
+    }
+  }
+  firstYear = first;
+  lastYear = last;
+  return true;
+}
+
+int CountValidTyphoons(const std::vector<TrackPoint>& records) {
+  int count = 0;
+  for (const TrackPoint& r : records)
+    if (r.dp() > 0.0 && r.rm() > 0.0) ++count;  // false for NaN too
+  return count;
+}
+
+}  // namespace tg::gui

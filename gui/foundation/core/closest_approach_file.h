@@ -48,3 +48,22 @@ bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& p
                              ErrorSlot error = nullptr);
 
 }  // namespace tg::gui
+
+namespace tg::gui {
+
+// The year range of a typhoon database's list typ_list.txt. Every line,
+// trimmed, of at least three characters names one typhoon: its year followed
+// by its two-digit number within the year ("5101", "0012", "196101"). Years
+// below 100 are two-digit years: 0-40 mean 2000-2040, 41-99 mean 1941-1999.
+// firstYear and lastYear are the smallest and largest year, both 0 when no
+// line names one. False when the file cannot be opened (code 1) or a line's
+// year part is not a number (code 2, naming the file and the line); the
+// results are untouched then.
+bool ReadTyphoonIdList(const std::string& path, int& firstYear, int& lastYear,
+                       ErrorSlot error = nullptr);
+
+// The number of closest-approach rows that identify a typhoon: dp > 0 and
+// rm > 0 (zero, negative or NaN values do not count).
+int CountValidTyphoons(const std::vector<TrackPoint>& records);
+
+}  // namespace tg::gui

@@ -45,7 +45,8 @@ class CMainFrame : public QMainWindow {
   // Shows the menu that the project state asks for, after the current event.
   void refreshMenus();
 
-  // The project pane (Part of a later step) takes the pane's commands.
+  // The project pane shown in the left dock and the target of the pane's
+  // commands.
   void SetProjectPane(QWidget* pane, PaneCommandTarget* target);
   QDockWidget* projectDock() const { return m_projectDock; }
   COutputWnd* outputPane() const { return m_output; }

@@ -14,7 +14,9 @@
 #include "gui/foundation/core/ui_service.h"
 #include "gui/talvengale/shell/CDlgAbout.h"
 #include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/PrinterService.h"
+#include "gui/talvengale/shell/ProjectLifecycle.h"
 #include "gui/talvengale/shell/ResultDocument.h"
 #include "gui/talvengale/shell/ResultView.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
@@ -45,7 +47,10 @@ CTalvenGaleApp::CTalvenGaleApp(tg::gui::UiService& ui, PrinterService& printer,
       m_views(std::make_unique<ViewRegistry>([this] { return GetCurrentProject(); })),
       m_programFolder(tg::with_trailing_slash(programFolder.toStdString())),
       m_openUrl(
-          [](const QString& url) { return QDesktopServices::openUrl(QUrl::fromUserInput(url)); }) {}
+          [](const QString& url) { return QDesktopServices::openUrl(QUrl::fromUserInput(url)); }),
+      m_lifecycle(std::make_unique<ProjectLifecycle>(*this)) {
+  m_lifecycle->Install();
+}
 
 CTalvenGaleApp::~CTalvenGaleApp() {
   // The main window's result frames go with it and tell the registry; by
@@ -66,6 +71,8 @@ bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
   m_views->SetMdiArea(m_mainFrame->mdiArea());
   connect(m_views.get(), &ViewRegistry::documentClosedWithLastFrame, m_mainFrame.get(),
           &CMainFrame::OnResultFrameDestroyed);
+  m_projectView = new CProjectView(*this);
+  m_mainFrame->SetProjectPane(m_projectView, m_projectView);
   m_mainFrame->setWindowTitle(tr("TALVEN Gale"));
   m_mainFrame->show();
 

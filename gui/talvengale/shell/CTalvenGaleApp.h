@@ -27,6 +27,7 @@
 
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/project_settings.h"
+#include "gui/talvengale/shell/DesignSiteDialogFactory.h"
 #include "gui/talvengale/shell/core/app_settings.h"
 #include "gui/talvengale/shell/core/map_layer.h"
 #include "gui/talvengale/shell/core/page_metrics.h"
@@ -38,7 +39,9 @@ class UiService;
 namespace tg::shell {
 
 class CMainFrame;
+class CProjectView;
 class PrinterService;
+class ProjectLifecycle;
 class ResultDocument;
 class ViewRegistry;
 
@@ -72,10 +75,16 @@ class CTalvenGaleApp : public QObject {
 
   // --- Parts of the program ---
   CMainFrame* mainFrame() const { return m_mainFrame.get(); }
+  // The project pane (made with the main window) and the project lifecycle.
+  CProjectView* projectView() const { return m_projectView; }
+  ProjectLifecycle& lifecycle() const { return *m_lifecycle; }
   ViewRegistry& views() const { return *m_views; }
   tg::gui::UiService& ui() const { return m_ui; }
   PrinterService& printer() const { return m_printer; }
   ProjectHooks& projectHooks() { return m_projectHooks; }
+  // The design-site dialogs; entries stay empty until the design-site parts
+  // register theirs.
+  DesignSiteDialogFactory& designSiteDialogs() { return m_designSiteDialogs; }
 
   // --- Folders and settings ---
   const std::string& programFolder() const { return m_programFolder; }
@@ -91,6 +100,8 @@ class CTalvenGaleApp : public QObject {
   // --- Project and run state ---
   // The open project, or null.
   tg::gui::ProjectData* GetCurrentProject();
+  // The project list (at most one project is open).
+  std::vector<tg::gui::ProjectData>& projects() { return m_projects; }
   // Makes `project` the one open project, with its project document, and
   // shows the project menu.
   void SetCurrentProject(tg::gui::ProjectData project);
@@ -156,9 +167,12 @@ class CTalvenGaleApp : public QObject {
   int m_running = 0;
   int m_applicationLook = 219;
   ProjectHooks m_projectHooks;
+  DesignSiteDialogFactory m_designSiteDialogs;
   CoastlineReader m_readCoastline;
   std::function<bool(const QString& url)> m_openUrl;
+  std::unique_ptr<ProjectLifecycle> m_lifecycle;
   std::unique_ptr<CMainFrame> m_mainFrame;
+  CProjectView* m_projectView = nullptr;  // owned by the main window
 };
 
 }  // namespace tg::shell

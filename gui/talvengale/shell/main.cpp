@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "gui/foundation/qt/QtUiService.h"
+#include "gui/talvengale/designsite/design_site_registration.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/QtPrinterService.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   tg::shell::CTalvenGaleApp app(ui, printer, QApplication::applicationDirPath() + "/");
   tg::views::RegisterResultViews(app);
   tg::views::RegisterMapViews(app);
+  tg::designsite::RegisterDesignSiteViewDialog(app);
   if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
   const int code = QApplication::exec();
   const int exitCode = app.ExitInstance();

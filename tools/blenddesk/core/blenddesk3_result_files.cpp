@@ -290,4 +290,24 @@ bool ReadRecurrencePeriod(const std::string& path, RodizAzeSettings& settings) {
   return true;
 }
 
+bool ReadRecurrenceTableShape(const std::string& path, RecurrenceTableShape& shape) {
+  tg::gui::NamelistFile file;
+  if (!file.Open(path)) return false;
+  RecurrenceTableShape read;
+  for (const std::string& raw : file.Lines()) {
+    const std::string line = tg::trim(raw);
+    if (line.empty()) continue;
+    if (line[0] == '#' || line[0] == '!') {
+      std::string key;
+      std::string value;
+      if (HeaderEntry(line, key, value) && tg::iequals(key, "site_num"))
+        read.SiteNum = LeadingInt(value);
+      continue;
+    }
+    ++read.DataLines;
+  }
+  shape = read;
+  return true;
+}
+
 }  // namespace tg::blenddesk

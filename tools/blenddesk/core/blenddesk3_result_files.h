@@ -48,4 +48,14 @@ bool WriteNonConsideration(const std::string& path, const RodizAzeSettings& sett
 // the combined component's u and u_result become the site's U_C.
 bool ReadRecurrencePeriod(const std::string& path, RodizAzeSettings& settings);
 
+// What an uncertainty table holds for matching its lines to the sites by
+// position: the count of its "site_num" header line (-1 without one) and the
+// number of its data lines, counted as ReadRecurrencePeriod counts them.
+struct RecurrenceTableShape {
+  int SiteNum = -1;
+  int DataLines = 0;
+};
+// False, `shape` unchanged, when the file cannot be opened.
+bool ReadRecurrenceTableShape(const std::string& path, RecurrenceTableShape& shape);
+
 }  // namespace tg::blenddesk

@@ -3,6 +3,7 @@
 // through the real runner: to the built engines on the TSB_Rirud1 fixtures,
 // and to recording stand-ins that prove order, arguments and folders.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "timeseries/tsb_rirud1/tests/rirud1_test_support.h"
 #include "tools/blenddesk/CBlendDesk1Dlg.h"
+#include "tools/blenddesk/CDlgList.h"
+#include "tools/blenddesk/CDlgViewGraph.h"
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
 #include "tools/blenddesk/core/recurrence_analysis.h"
 #include "tools/blenddesk/tests/dlg_test_support.h"
@@ -37,8 +40,16 @@ class TestDlg1 : public CBlendDesk1Dlg {
  public:
   using CBlendDesk1Dlg::CBlendDesk1Dlg;
   std::vector<std::vector<std::string>> m_choices;
+  std::function<int(QDialog&)> m_exec;  // answers the graph dialog
 
  protected:
+  int ExecDialog(QDialog& dialog) override {
+    if (!m_exec) {
+      ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
+      return QDialog::Rejected;
+    }
+    return m_exec(dialog);
+  }
   std::vector<std::string> ChooseSeriesFiles() override {
     if (m_choices.empty()) return {};
     std::vector<std::string> files = m_choices.front();
@@ -222,6 +233,37 @@ TEST_F(BlendDesk1DlgTest, RunOnTheEnginesWritesMaximaFitsAndClasses) {
   EXPECT_NEAR(blenddesk::SeasonalRecurrenceSpeed(ymax.Parameters[1].average_v,
                                                  ymax.Parameters[1].sigma_u, 50),
               points[2].U, 1e-4);
+}
+
+TEST_F(BlendDesk1DlgTest, ViewShowsTheRunsGraphWithTheSeasonalDesignPointAndItsList) {
+  PrepareRun();
+  Run();
+  ASSERT_EQ(m_ui.calls().size(), 0u) << m_ui.LastMessage();
+  const std::string results = m_dir / "out/Site A/";
+  std::vector<blenddesk::TwoPointRecord> points;
+  ASSERT_TRUE(blenddesk::ReadTwoPointFile(results + "ExtratropicalCyclone_2point.csv", points));
+  ASSERT_EQ(points.size(), 3u);
+  bool shown = false;
+  m_dlg.m_exec = [&](QDialog& dialog) {
+    auto* graph = dynamic_cast<CDlgViewGraph*>(&dialog);
+    EXPECT_NE(graph, nullptr);
+    if (!graph) return 0;
+    shown = true;
+    EXPECT_EQ(graph->windowTitle(), "View");
+    EXPECT_FALSE(graph->CurveRows().empty());
+    EXPECT_EQ(graph->GuideRun().Points[1].U, points[2].U);
+    EXPECT_EQ(graph->GuideRun().Points[1].Y, points[2].Pairs[1].Y);
+    graph->findChild<QAction*>("32771")->trigger();
+    EXPECT_NE(graph->ListWindow(), nullptr);
+    if (graph->ListWindow()) {
+      // Two observed years, the first line of the text the headings.
+      EXPECT_EQ(graph->ListWindow()->findChild<QTreeWidget*>("1009")->topLevelItemCount(), 2);
+      EXPECT_EQ(graph->ListWindow()->ListText().rfind("\"Year\",", 0), 0u);
+    }
+    return 0;
+  };
+  Control<QAbstractButton>(1007)->click();
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(BlendDesk1DlgTest, SeriesWithoutTyphoonMaximaStopBeforeTheClasses) {

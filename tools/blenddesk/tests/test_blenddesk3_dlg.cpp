@@ -19,6 +19,7 @@
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "timeseries/tsb_gumbel/tests/gumbel_test_support.h"
 #include "tools/blenddesk/CBlendDesk3Dlg.h"
+#include "tools/blenddesk/CDlgGraphList.h"
 #include "tools/blenddesk/core/blenddesk3_control_files.h"
 #include "tools/blenddesk/core/recurrence_analysis.h"
 #include "tools/blenddesk/core/tests/simulation_result_fixture.h"
@@ -264,6 +265,40 @@ TEST_F(BlendDesk3DlgTest, RunOnTheEnginesComposesAndAddsTheUncertainty) {
   }
   EXPECT_NE(read_file(F + "TSB_RodizAze_MCS.tvi").find("tu_site(2).component(2).u = 26.92490"),
             std::string::npos);
+}
+
+// View MCS and View MCP open the graph list of the clicked method with the
+// sites' uncertainty read from TSB_RodizAze's table of that method.
+TEST_F(BlendDesk3DlgTest, ViewMcsAndViewMcpShowTheRunsGraphsOfTheirMethod) {
+  PrepareRun();
+  Run();
+  ASSERT_EQ(m_ui.calls().size(), 0u) << m_ui.LastMessage();
+  for (const int id : {1021, 1022}) {
+    const int method = id == 1022 ? blenddesk::kMethodMcp : blenddesk::kMethodMcs;
+    bool shown = false;
+    m_dlg.m_answers.push_back([&](QDialog& d) {
+      auto* list = dynamic_cast<CDlgGraphList*>(&d);
+      EXPECT_NE(list, nullptr);
+      if (!list) return 0;
+      shown = true;
+      EXPECT_EQ(list->m_ResultKind, method);
+      EXPECT_EQ(list->ResultTablePath(),
+                m_dir / (method == blenddesk::kMethodMcp ? "out/Run1/TSB_RodizAze_MCP_result.dat"
+                                                         : "out/Run1/TSB_RodizAze_MCS_result.dat"));
+      const auto& site = list->m_Sites[1].Uncertainty;
+      const auto& run = m_dlg.Uncertainty()[method].Sites[1];
+      EXPECT_NEAR(site.component[1].u, run.component[1].u, 1e-6);
+      EXPECT_GT(site.U_C, 0.0);
+      EXPECT_EQ(list->m_PageEntries.size(), 2u);
+      EXPECT_FALSE(list->m_PageEntries[0].Rows.empty());
+      EXPECT_EQ(list->m_PageEntries[1].Ymax.Years.size(), 10u);
+      return 0;
+    });
+    Click(id);
+    EXPECT_TRUE(shown) << id;
+  }
+  EXPECT_EQ(m_ui.calls().size(), 0u) << m_ui.LastMessage();
+  EXPECT_EQ(m_ui.wait_cursor_depth(), 0);
 }
 
 TEST_F(BlendDesk3DlgTest, ClearedUncertaintyWritesBothNonConsiderationTables) {

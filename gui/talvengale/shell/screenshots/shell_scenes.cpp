@@ -4,12 +4,13 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ProjectLifecycle.h"
 #include "gui/talvengale/shell/ResultDocument.h"
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ResultView.h"
@@ -33,19 +34,17 @@ QImage MainWindowScene() {
   tg::gui::ProjectData project;
   project.Folder = "/home/user/Projects/Sample/";
   project.FileName = "Sample.tgp";
+  project.Title = "Sample";
   app.SetCurrentProject(project);
-  frame->setWindowTitle("TALVEN Gale - Sample");
+  app.lifecycle().UpdateMainTitle();
 
-  // The project pane's own tree arrives with the project pane; a stand-in
-  // shows where it docks.
-  auto* tree = new QTreeWidget;
-  tree->setHeaderHidden(true);
-  auto* root = new QTreeWidgetItem(tree, {"Sample"});
-  auto* etv = new QTreeWidgetItem(root, {"[EtV]"});
-  new QTreeWidgetItem(etv, {"Case1"});
-  new QTreeWidgetItem(etv, {"Case2"});
-  tree->expandAll();
-  frame->SetProjectPane(tree, nullptr);
+  tg::gui::ProjectData& open = *app.GetCurrentProject();
+  for (const char* name : {"Case1", "Case2"}) {
+    tg::gui::CaseData c;
+    c.CaseName = name;
+    open.TyphoonCases.push_back(c);
+  }
+  app.projectView()->RebuildProjectTree();
 
   DocTemplate list;
   list.kind = 14;
@@ -73,7 +72,8 @@ QImage MainWindowScene() {
   return image;
 }
 
-const bool kRegistered = tg::gui::RegisterScreenshotScene("talvengale_main_window", &MainWindowScene);
+const bool kRegistered =
+    tg::gui::RegisterScreenshotScene("talvengale_main_window", &MainWindowScene);
 
 }  // namespace
 

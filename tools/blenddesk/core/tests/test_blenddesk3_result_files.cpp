@@ -204,6 +204,14 @@ TEST(BlendDesk3Results, NonConsiderationWrittenAndReadBack) {
             std::string::npos)
       << text;
 
+  // Its shape, for matching lines to sites: site_num 3 and three data lines
+  // (blank lines and the heading lines are not counted).
+  RecurrenceTableShape shape;
+  ASSERT_TRUE(ReadRecurrenceTableShape(path, shape));
+  EXPECT_EQ(shape.SiteNum, 3);
+  EXPECT_EQ(shape.DataLines, 3);
+  EXPECT_FALSE(ReadRecurrenceTableShape(dir / "missing.dat", shape));
+
   // Read into two sites: every value to 8 decimals, the third line ignored.
   RodizAzeSettings read;
   read.Recurrence_period = 0;

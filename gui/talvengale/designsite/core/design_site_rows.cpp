@@ -1,0 +1,51 @@
+#include "gui/talvengale/designsite/core/design_site_rows.h"
+
+#include "gui/foundation/core/design_wind_speed_file.h"
+#include "gui/foundation/core/speed_up_ratio_file.h"
+
+namespace tg::designsite {
+
+using tg::gui::DesignWsRow;
+
+int LoadDesignSiteRows(const tg::gui::DesignSite& site, const std::string& path,
+                       std::vector<DesignWsRow>& rows) {
+  rows.clear();
+  if (site.ratio_file_type == 0) {
+    if (!site.DesignWs.rows.empty()) {
+      rows = site.DesignWs.rows;
+    } else {
+      // The reader leaves its 17 rows also when the file cannot be opened.
+      tg::gui::DesignWindSpeedResult ratios;
+      tg::gui::ReadSpeedUpRatioFile(path, ratios);
+      rows = std::move(ratios.rows);
+    }
+  }
+  if (rows.empty()) {
+    tg::gui::DesignWindSpeedResult file;
+    if (!tg::gui::ReadDesignWindSpeedFile(path, file) || file.rows.empty()) return 0;
+    rows.resize(file.rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      rows[i].WINDDIR = file.rows[i].WINDDIR;
+      rows[i].Etv = file.rows[i].Etv;
+      rows[i].yaw = file.rows[i].yaw;
+      rows[i].Ets = file.rows[i].Ets;
+    }
+  }
+  const std::size_t n = rows.size();
+  if (n > 0 && n % 2 == 0 && rows.back().WINDDIR != 360.0) {
+    DesignWsRow closing = rows.front();
+    closing.WINDDIR = 360.0;
+    rows.push_back(closing);
+  }
+  return 1;
+}
+
+ShownSite ChooseShownSite(const std::optional<tg::gui::DesignSite>& loaded,
+                          const std::vector<tg::gui::DesignSite>& sites, int selectedIndex) {
+  if (selectedIndex >= 0 && static_cast<std::size_t>(selectedIndex) < sites.size())
+    return {&sites[static_cast<std::size_t>(selectedIndex)], selectedIndex + 1};
+  if (loaded) return {&*loaded, loaded->Index};
+  return {};
+}
+
+}  // namespace tg::designsite

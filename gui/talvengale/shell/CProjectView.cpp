@@ -1,0 +1,495 @@
+#include "gui/talvengale/shell/CProjectView.h"
+
+#include <QFont>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/ui_service.h"
+#include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/core/shell_ids.h"
+
+namespace tg::shell {
+
+namespace {
+
+using tg::gui::CaseData;
+using tg::gui::ProjectData;
+using tg::gui::TreeHandle;
+
+constexpr const char* kProjectSuffix = "[Project]";
+constexpr const char* kDuplicateName = "ケース名が重複しています。";
+
+// The commands of this pane.
+constexpr int ID_PROJECT_EDIT = 32805;  // offered, never handled
+constexpr int ID_TOOL_TYPHOON_DB = 32890;
+constexpr int ID_TOOL_DESIGN_SITE_CREATE = 32891;
+constexpr int ID_TOOL_DESIGN_SITE_EDIT = 32892;
+constexpr int ID_VIEW_DESIGN_SITE = 32879;
+constexpr int ID_VIEW_ANNUAL_MAXIMUM = 32878;
+
+// A view command, the view kind it opens and the results it needs.
+struct ViewCommand {
+  int id;
+  int kind;
+  int checks;
+};
+constexpr ViewCommand kViewCommands[] = {
+    {32870, 1, tg::gui::kCheckStationFile},
+    {32873, 2, tg::gui::kCheckViewMap},
+    {32874, 3, 0x078},
+    {32875, 4, 0x088},
+    {32881, 5, 0x0F8},
+    {32876, 6, tg::gui::kCheckRatioFiles | tg::gui::kCheckAnnualMaxima},
+    {ID_VIEW_ANNUAL_MAXIMUM, 8, 0},
+    {ID_VIEW_WIND_SPEED_CLASS, 14, tg::gui::kCheckWindClasses},
+};
+
+const ViewCommand* FindViewCommand(int id) {
+  for (const ViewCommand& v : kViewCommands)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+TreeHandle Handle(const QTreeWidgetItem* item) { return reinterpret_cast<TreeHandle>(item); }
+
+QString ProjectLabel(const std::string& name) {
+  return QString::fromStdString(name) + QString::fromLatin1(kProjectSuffix);
+}
+
+void SetBold(QTreeWidgetItem* item) {
+  QFont font = item->font(0);
+  font.setBold(true);
+  item->setFont(0, font);
+}
+
+// Drops every item pointer a record keeps, before the items go.
+void ForgetItems(std::vector<ProjectData>& projects) {
+  for (ProjectData& p : projects) {
+    p.TreeItem = 0;
+    p.EtvItem = 0;
+    p.SelectedItem = 0;
+    p.SelectedIndex = -1;
+    for (CaseData& c : p.TyphoonCases) c.TreeItem = 0;
+  }
+}
+
+}  // namespace
+
+CProjectView::CProjectView(CTalvenGaleApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
+  setObjectName("CProjectView");
+  m_tree = new CViewTree(*this, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(m_tree);
+  connect(m_tree, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelectionChanged(current); });
+  connect(m_tree, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem* item) { OnItemExpanded(item, true); });
+  connect(m_tree, &QTreeWidget::itemCollapsed, this,
+          [this](QTreeWidgetItem* item) { OnItemExpanded(item, false); });
+  m_showMenu = [](QMenu* menu, const QPoint& at) { menu->popup(at); };
+  BuildMenus();
+  ResetProjectTree();
+  setFocusProxy(m_tree);
+}
+
+CProjectView::~CProjectView() {
+  // The tree goes after this object; its last signals must not reach it.
+  m_tree->disconnect(this);
+}
+
+// --- The tree ---------------------------------------------------------------
+
+void CProjectView::ResetProjectTree() {
+  ForgetItems(m_app.projects());
+  m_tree->clear();
+  auto* root = new QTreeWidgetItem(QStringList(QStringLiteral("None") + kProjectSuffix));
+  m_tree->addTopLevelItem(root);
+  SetBold(root);
+  root->setExpanded(true);
+}
+
+void CProjectView::RebuildProjectTree() {
+  std::vector<ProjectData>& projects = m_app.projects();
+  ForgetItems(projects);
+  m_tree->clear();
+  for (ProjectData& project : projects) {
+    QTreeWidgetItem* root = InsertProjectNode(project);
+    RestoreTreeExpansion(project);
+    if (root) m_tree->setCurrentItem(root);
+  }
+  m_tree->setFocus();
+}
+
+QTreeWidgetItem* CProjectView::InsertProjectNode(ProjectData& project) {
+  auto* root = new QTreeWidgetItem(QStringList(ProjectLabel(project.Title)));
+  root->setFlags(root->flags() | Qt::ItemIsEditable);  // only project roots take a new name
+  m_tree->addTopLevelItem(root);
+  project.TreeItem = Handle(root);
+  SetBold(root);
+  auto* etv = new QTreeWidgetItem(root, QStringList(QStringLiteral("[EtV]")));
+  project.EtvItem = Handle(etv);
+  for (CaseData& c : project.TyphoonCases) InsertCaseNode(c, etv);
+  return root;
+}
+
+void CProjectView::RestoreTreeExpansion(ProjectData& project) {
+  const bool expand = project.Expanded;
+  QTreeWidgetItem* root = nullptr;
+  for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+    if (Handle(m_tree->topLevelItem(i)) == project.TreeItem) root = m_tree->topLevelItem(i);
+  if (!root) return;
+  root->setExpanded(expand);
+  for (int i = 0; i < root->childCount(); ++i) {
+    QTreeWidgetItem* etv = root->child(i);
+    if (Handle(etv) != project.EtvItem) continue;
+    etv->setExpanded(expand);
+    for (int k = 0; k < etv->childCount(); ++k) {
+      QTreeWidgetItem* caseItem = etv->child(k);
+      for (const CaseData& c : project.TyphoonCases)
+        if (Handle(caseItem) == c.TreeItem) caseItem->setExpanded(c.Expanded);
+    }
+  }
+}
+
+QTreeWidgetItem* CProjectView::InsertCaseNode(CaseData& c, QTreeWidgetItem* parent) {
+  auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(c.CaseName)));
+  c.TreeItem = Handle(item);
+  // Sites are the case node's children in list order; a site's index is its
+  // node's position under the case.
+  for (const tg::gui::DesignSite& site : c.Sites)
+    new QTreeWidgetItem(item, QStringList(QString::fromStdString(site.SiteName)));
+  return item;
+}
+
+void CProjectView::OnSelectionChanged(QTreeWidgetItem* item) {
+  for (ProjectData& project : m_app.projects()) {
+    project.SelectedItem = 0;
+    project.SelectedIndex = -1;
+    for (std::size_t i = 0; i < project.TyphoonCases.size(); ++i) {
+      if (item && project.TyphoonCases[i].TreeItem == Handle(item)) {
+        project.SelectedItem = Handle(item);
+        project.SelectedIndex = static_cast<int>(i);
+        return;
+      }
+    }
+  }
+}
+
+void CProjectView::OnItemExpanded(QTreeWidgetItem* item, bool expanded) {
+  if (ProjectData* project = ProjectOfRoot(item)) project->Expanded = expanded;
+}
+
+ProjectData* CProjectView::ProjectOfRoot(QTreeWidgetItem* item) const {
+  if (!item) return nullptr;
+  for (ProjectData& project : m_app.projects())
+    if (project.TreeItem != 0 && project.TreeItem == Handle(item)) return &project;
+  return nullptr;
+}
+
+// --- Lookups ----------------------------------------------------------------
+
+CaseData* CProjectView::GetSelectedCase(ProjectData* project) const {
+  QTreeWidgetItem* caret = m_tree->currentItem();
+  if (!project || !caret) return nullptr;
+  for (CaseData& c : project->TyphoonCases)
+    if (c.TreeItem == Handle(caret)) return &c;
+  return nullptr;
+}
+
+int CProjectView::GetSelectedSite(ProjectData* project, int& caseIndex) const {
+  caseIndex = -1;
+  QTreeWidgetItem* caret = m_tree->currentItem();
+  if (!project || !caret || !caret->parent()) return -1;
+  QTreeWidgetItem* parent = caret->parent();
+  for (std::size_t i = 0; i < project->TyphoonCases.size(); ++i) {
+    const CaseData& c = project->TyphoonCases[i];
+    if (c.TreeItem != Handle(parent)) continue;
+    const int site = parent->indexOfChild(caret);
+    if (site < 0 || site >= static_cast<int>(c.Sites.size())) return -1;
+    caseIndex = static_cast<int>(i);
+    return site;
+  }
+  return -1;
+}
+
+bool CProjectView::HasClosestApproachResult(const CaseData* c) const {
+  ProjectData* project = m_app.GetCurrentProject();
+  if (!project || !c) return false;
+  const std::string folder = tg::gui::GetCaseFolder(c, project, tg::gui::kTyphoonCaseKind);
+  return !folder.empty() && tg::file_exists(folder + "y2out/y2out101");
+}
+
+// --- Label editing ------------------------------------------------------------
+
+int CProjectView::OnBeginLabelEdit(QTreeWidgetItem* item) { return ProjectOfRoot(item) ? 0 : 1; }
+
+QString CProjectView::LabelEditText(QTreeWidgetItem* item) {
+  const ProjectData* project = ProjectOfRoot(item);
+  return project ? QString::fromStdString(project->Title) : QString();
+}
+
+int CProjectView::OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) {
+  if (text.isEmpty() || text.trimmed().isEmpty()) return 2;
+  ProjectData* project = ProjectOfRoot(item);
+  if (!project) return 1;
+  const std::string name = text.toStdString();
+  for (const ProjectData& other : m_app.projects()) {
+    if (&other != project && tg::iequals(other.Title, name)) {
+      m_app.ui().ShowMessage(kDuplicateName);
+      return 2;
+    }
+  }
+  // Kept as typed, leading blanks included; renaming does not mark the
+  // project modified.
+  project->Title = name;
+  item->setText(0, ProjectLabel(name));
+  return 0;
+}
+
+// --- Context menus ------------------------------------------------------------
+
+void CProjectView::BuildMenus() {
+  const auto add = [this](QMenu* menu, int id, const char* text) {
+    QAction* act = menu->addAction(QString::fromUtf8(text));
+    act->setObjectName(QString::number(id));
+    if (id != ID_PROJECT_EDIT)
+      connect(act, &QAction::triggered, this, [this, id] { OnMenuCommand(id); });
+  };
+  const auto popup = [this](QMenu* parent, const char* title) {
+    QMenu* menu = parent->addMenu(QString::fromUtf8(title));
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    return menu;
+  };
+
+  m_projectMenu = new QMenu(this);
+  m_projectMenu->setObjectName("313");
+  connect(m_projectMenu, &QMenu::aboutToShow, this, [this] { UpdateMenu(m_projectMenu); });
+  QMenu* project = popup(m_projectMenu, "&Project");
+  add(project, ID_FILE_NEW_PROJECT, "Create &New...\tCtrl+N");
+  add(project, ID_FILE_OPEN_PROJECT, "&Open...\tCtrl+O");
+  project->addSeparator();
+  add(project, ID_PROJECT_EDIT, "&Edit...");
+  project->addSeparator();
+  add(project, ID_FILE_CLOSE_PROJECT, "&Close");
+  m_projectMenu->addSeparator();
+  add(m_projectMenu, 32840, "&Create New Case...");
+  QMenu* tool = popup(m_projectMenu, "&Tool");
+  add(tool, ID_TOOL_TYPHOON_DB, "Typhoon &database...");
+  add(tool, ID_TOOL_DESIGN_SITE_CREATE, "Design &site && Speed up ratio");
+  m_projectMenu->addSeparator();
+  QMenu* runAll = popup(m_projectMenu, "&Run All");
+  add(runAll, 32860, "&Start");
+  add(runAll, 32861, "&Restart");
+
+  m_caseMenu = new QMenu(this);
+  m_caseMenu->setObjectName("309");
+  connect(m_caseMenu, &QMenu::aboutToShow, this, [this] { UpdateMenu(m_caseMenu); });
+  QMenu* edit = popup(m_caseMenu, "Edit");
+  add(edit, 32841, "&Edit...");
+  QMenu* option = popup(edit, "&Option");
+  add(option, 32844, "&Condition for the estimation of tropical cyclone parameters...");
+  add(option, 32845, "&Limiting value of the tropical cyclone parameters...");
+  add(option, 32846, "&Reference roughness...");
+  add(option, 32847, "Correction of &Averaging time...");
+  add(option, 32848, "Consideration of the &uncertainty...");
+  add(option, 32849, "&Design target direction of the wind");
+  edit->addSeparator();
+  add(edit, 32842, "&Copy...");
+  add(edit, 32843, "&Delete");
+  QMenu* run = popup(m_caseMenu, "&Run");
+  add(run, 32862, "&Start");
+  add(run, 32863, "&Restart");
+  QMenu* view = popup(m_caseMenu, "&View");
+  add(view, 32870, "JMA &Best track data...");
+  add(view, 32873, "Prediction &sites...");
+  add(view, 32874, "&Estimated probability distribution of tropical cyclone parameters...");
+  add(view, 32875, "&Probability distribution of generated tropical cyclones...");
+  add(view, 32881, "&Estimated probability distribution of tropical cyclone parameters...");
+  add(view, 32876, "Estimated &topographic multiplier...");
+  view->addSeparator();
+  add(view, ID_VIEW_ANNUAL_MAXIMUM,
+      "Estimated probability distribution of the &annual maximam wind speed of tropical "
+      "cyclone...");
+  add(view, ID_VIEW_WIND_SPEED_CLASS, "Wind speed &class...");
+}
+
+void CProjectView::UpdateMenu(QMenu* menu) const {
+  for (QAction* act : menu->actions()) {
+    bool ok = false;
+    const int id = act->objectName().toInt(&ok);
+    if (ok) act->setEnabled(IsMenuCommandEnabled(id));
+  }
+}
+
+bool CProjectView::IsMenuCommandEnabled(int id) const {
+  if (id == ID_PROJECT_EDIT) return false;  // no handler
+  if (IsPaneCommand(id)) return IsPaneCommandEnabled(id);
+  return m_app.IsCommandEnabled(id);
+}
+
+void CProjectView::OnMenuCommand(int id) {
+  // Through the main window, so that the project commands reach the
+  // application's handlers and every enable rule holds.
+  if (CMainFrame* frame = m_app.mainFrame()) {
+    frame->OnCommand(id);
+  } else if (IsPaneCommand(id)) {
+    if (IsPaneCommandEnabled(id)) OnPaneCommand(id);
+  } else if (m_app.IsCommandEnabled(id)) {
+    m_app.OnCommand(id);
+  }
+}
+
+void CProjectView::OnTreeContextMenu(const QPoint& globalPos, bool fromKeyboard) {
+  QTreeWidgetItem* hit = nullptr;
+  if (!fromKeyboard) {
+    hit = m_tree->itemAt(m_tree->viewport()->mapFromGlobal(globalPos));
+    if (hit) m_tree->setCurrentItem(hit);
+  }
+  m_tree->setFocus();
+  if (!hit) return;
+  std::vector<ProjectData>& projects = m_app.projects();
+  if (projects.empty()) {
+    m_showMenu(m_projectMenu, globalPos);
+    return;
+  }
+  for (const ProjectData& project : projects) {
+    if (project.TreeItem == Handle(hit)) {
+      m_showMenu(m_projectMenu, globalPos);
+      return;
+    }
+    for (const CaseData& c : project.TyphoonCases) {
+      if (c.TreeItem != 0 && c.TreeItem == Handle(hit)) {
+        // The registered case menu itself is pruned, from the last entry up.
+        const QList<QAction*> entries = m_caseMenu->actions();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+          if ((*it)->menu() && (*it)->text().compare("&View", Qt::CaseInsensitive) == 0) {
+            if (CMainFrame* frame = m_app.mainFrame()) frame->PruneMainMenu((*it)->menu());
+            break;
+          }
+        }
+        m_showMenu(m_caseMenu, globalPos);
+        return;
+      }
+    }
+  }
+}
+
+// --- Commands -------------------------------------------------------------------
+
+bool CProjectView::IsPaneCommandEnabled(int id) const {
+  if (FindViewCommand(id)) return OnUpdateCaseView(id);
+  switch (id) {
+    case ID_TOOL_TYPHOON_DB:
+    case ID_TOOL_DESIGN_SITE_CREATE:
+    case ID_TOOL_DESIGN_SITE_EDIT:
+    case ID_VIEW_DESIGN_SITE:
+      return true;
+    default:
+      return false;  // commands whose handlers this pane does not hold
+  }
+}
+
+bool CProjectView::OnUpdateCaseView(int id) const {
+  const ViewCommand* command = FindViewCommand(id);
+  if (!command) return false;
+  ProjectData* project = m_app.GetCurrentProject();
+  const CaseData* c = GetSelectedCase(project);
+  if (!c || !HasClosestApproachResult(c) || m_app.isRunning()) return false;
+  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_app.projectSettings().IsCalcWCD) return false;
+  if (id == ID_VIEW_ANNUAL_MAXIMUM) return true;
+  return tg::gui::CaseResultsExist(*c, *project, command->checks);
+}
+
+void CProjectView::OnPaneCommand(int id) {
+  if (FindViewCommand(id)) {
+    OnViewCommand(id);
+    return;
+  }
+  switch (id) {
+    case ID_TOOL_TYPHOON_DB:
+      OnToolTyphoonDatabase();
+      break;
+    case ID_TOOL_DESIGN_SITE_CREATE:
+      OnToolDesignSiteCreate();
+      break;
+    case ID_TOOL_DESIGN_SITE_EDIT:
+      OnToolDesignSiteEdit();
+      break;
+    case ID_VIEW_DESIGN_SITE:
+      OnViewDesignSite();
+      break;
+    default:
+      break;
+  }
+}
+
+void CProjectView::OnViewCommand(int id) {
+  const ViewCommand* command = FindViewCommand(id);
+  const CaseData* c = GetSelectedCase(m_app.GetCurrentProject());
+  if (!command || !c) return;
+  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_app.projectSettings().IsCalcWCD) return;
+  if (!m_app.views().GetDocTemplate(command->kind)) return;
+  m_app.views().OpenCaseView(command->kind, QString::fromStdString(c->CaseName));
+}
+
+void CProjectView::OnToolTyphoonDatabase() {
+  tg::gui::TyphoonDbInfo record;
+  record.Typhoon_DB_Path = m_app.GetTyphoonDbFolder();
+  record.TDBKind = 0;
+  record.Period_of_extract_type = 1;
+  record.Period_Beginning = 1961;
+  record.Period_End = 2007;
+  const ProjectData* project = m_app.GetCurrentProject();
+  CDlgToolTyphoonDB dialog(m_app.ui(), record, m_app.GetTyphoonDbFolder(),
+                           project ? project->Folder : std::string(), this);
+  if (dialog.exec() == QDialog::Accepted)
+    m_app.SetTyphoonDbFolder(dialog.GetTyphoonDbResult().Typhoon_DB_Path);
+}
+
+void CProjectView::OnToolDesignSiteCreate() {
+  const auto& create = m_app.designSiteDialogs().createSiteList;
+  if (!create) return;
+  if (const auto path = create(this, m_app.designSiteFolder())) m_app.SetDesignSiteFolder(*path);
+}
+
+void CProjectView::OnToolDesignSiteEdit() {
+  const auto& edit = m_app.designSiteDialogs().editSiteList;
+  const ProjectData* project = m_app.GetCurrentProject();
+  if (!edit || !project) return;
+  DesignSiteEditRequest request;
+  request.folder = project->Folder + "Library/WS_Ratio/";
+  edit(this, request);
+}
+
+void CProjectView::OnViewDesignSite() {
+  ProjectData* project = m_app.GetCurrentProject();
+  int caseIndex = -1;
+  const int site = GetSelectedSite(project, caseIndex);
+  if (site < 0 || caseIndex < 0) return;
+  const auto& view = m_app.designSiteDialogs().viewSite;
+  if (!view) return;
+  tg::gui::ReadProjectSettings(project->Folder + tg::gui::kProjectSettingsFileName,
+                               m_app.projectSettings());
+  const CaseData& c = project->TyphoonCases[static_cast<std::size_t>(caseIndex)];
+  DesignSiteViewRequest request;
+  request.caseFolder = tg::gui::GetCaseFolder(&c, project, tg::gui::kTyphoonCaseKind);
+  request.ratioFile = tg::to_slash(c.Sites[static_cast<std::size_t>(site)].ratio_file);
+  if (!tg::gui::IsAbsolutePath(request.ratioFile))
+    request.ratioFile = request.caseFolder + request.ratioFile;
+  request.zoneRecordFile = request.caseFolder + "#SiteData/view-map.dat";
+  request.sites = c.Sites;
+  request.selectedSite = site;
+  request.flag = 1;
+  view(this, request);
+}
+
+}  // namespace tg::shell

@@ -1,0 +1,106 @@
+// CProjectView: the project pane. Its tree shows each open project with its
+// cases and their design sites; the pane tracks the selection and the
+// expansion of project roots, renames a project in place, offers the project
+// and case context menus, and serves the view and design-site commands with
+// their enable rules. The case, option, run and tool commands of the other
+// parts of the program come through the same pane.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "gui/foundation/core/case_model.h"
+#include "gui/talvengale/shell/CViewTree.h"
+#include "gui/talvengale/shell/PaneCommandTarget.h"
+
+class QMenu;
+
+namespace tg::shell {
+
+class CTalvenGaleApp;
+
+class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOwner {
+  Q_OBJECT
+
+ public:
+  explicit CProjectView(CTalvenGaleApp& app, QWidget* parent = nullptr);
+  ~CProjectView() override;
+
+  CViewTree* tree() const { return m_tree; }
+
+  // --- The tree ---
+  // Clears the tree and shows the bold, expanded placeholder "None[Project]".
+  void ResetProjectTree();
+  // Clears the tree and shows every open project; the root of the last one
+  // becomes the current item and the tree takes the focus.
+  void RebuildProjectTree();
+  // Appends one project's branch (root, "[EtV]", its cases) and keeps the
+  // item pointers in the records; the root, or null.
+  QTreeWidgetItem* InsertProjectNode(tg::gui::ProjectData& project);
+  // Expands or collapses the project's root, its "[EtV]" node and its cases
+  // after their flags.
+  void RestoreTreeExpansion(tg::gui::ProjectData& project);
+  // Appends a case node with its design sites under `parent`; the case item.
+  QTreeWidgetItem* InsertCaseNode(tg::gui::CaseData& c, QTreeWidgetItem* parent);
+
+  // --- Lookups (by item pointer) ---
+  // The case of `project` whose node is the current item, or null.
+  tg::gui::CaseData* GetSelectedCase(tg::gui::ProjectData* project) const;
+  // When the current item is a design-site node of `project`: the site's
+  // index in its case's list, with the case's index in `caseIndex`; else -1
+  // for both.
+  int GetSelectedSite(tg::gui::ProjectData* project, int& caseIndex) const;
+  // True when the case's closest-approach result y2out/y2out101 exists in its
+  // case folder of the current project.
+  bool HasClosestApproachResult(const tg::gui::CaseData* c) const;
+
+  // --- Context menus ---
+  // The menus as they were last shown (built once, kept).
+  QMenu* projectMenu() const { return m_projectMenu; }
+  QMenu* caseMenu() const { return m_caseMenu; }
+  // Shows a popup; tests replace it to see which menu came up.
+  void SetMenuPresenter(std::function<void(QMenu*, const QPoint&)> show) {
+    m_showMenu = std::move(show);
+  }
+
+  // --- PaneCommandTarget ---
+  void OnPaneCommand(int id) override;
+  bool IsPaneCommandEnabled(int id) const override;
+  void ClearTree() override { ResetProjectTree(); }
+  void RebuildTree() override { RebuildProjectTree(); }
+
+  // The enable rule of the view commands.
+  bool OnUpdateCaseView(int id) const;
+
+  // --- ViewTreeOwner ---
+  int OnBeginLabelEdit(QTreeWidgetItem* item) override;
+  QString LabelEditText(QTreeWidgetItem* item) override;
+  int OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) override;
+  void OnTreeContextMenu(const QPoint& globalPos, bool fromKeyboard) override;
+
+ private:
+  void OnSelectionChanged(QTreeWidgetItem* item);
+  void OnItemExpanded(QTreeWidgetItem* item, bool expanded);
+  tg::gui::ProjectData* ProjectOfRoot(QTreeWidgetItem* item) const;
+  void BuildMenus();
+  void UpdateMenu(QMenu* menu) const;
+  bool IsMenuCommandEnabled(int id) const;
+  void OnMenuCommand(int id);
+
+  void OnViewCommand(int id);
+  void OnToolTyphoonDatabase();
+  void OnToolDesignSiteCreate();
+  void OnToolDesignSiteEdit();
+  void OnViewDesignSite();
+
+  CTalvenGaleApp& m_app;
+  CViewTree* m_tree = nullptr;
+  QMenu* m_projectMenu = nullptr;
+  QMenu* m_caseMenu = nullptr;
+  std::function<void(QMenu*, const QPoint&)> m_showMenu;
+};
+
+}  // namespace tg::shell

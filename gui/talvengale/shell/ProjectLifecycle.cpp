@@ -1,0 +1,177 @@
+#include "gui/talvengale/shell/ProjectLifecycle.h"
+
+#include <QDir>
+
+#include <fmt/format.h>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/ui_service.h"
+#include "gui/talvengale/shell/CDlgProjectCreateNew.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/core/project_layout.h"
+#include "gui/talvengale/shell/core/shell_ids.h"
+
+namespace tg::shell {
+
+namespace {
+
+constexpr const char* kAppTitle = "TALVEN Gale";
+
+std::string ProjectFilePath(const tg::gui::ProjectData& project) {
+  return project.Folder + project.FileName;
+}
+
+}  // namespace
+
+void ProjectLifecycle::Install() {
+  ProjectHooks& hooks = m_app.projectHooks();
+  hooks.openProjectPath = [this](const std::string& path) { return OpenProjectPath(path); };
+  hooks.saveModifiedProject = [this] { return SaveModifiedProject(); };
+  hooks.onProjectCommand = [this](int id) {
+    switch (id) {
+      case ID_FILE_NEW_PROJECT:
+        OnFileNewProject();
+        break;
+      case ID_FILE_OPEN_PROJECT:
+        OnFileOpenProject();
+        break;
+      case ID_FILE_SAVE_PROJECT:
+        OnFileSaveProject();
+        break;
+      case ID_FILE_CLOSE_PROJECT:
+        OnFileCloseProject();
+        break;
+      default:
+        break;
+    }
+  };
+}
+
+bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
+  const std::string file = tg::trim(path);
+  if (!tg::file_exists(file)) return false;
+  tg::gui::WaitCursor wait(m_app.ui());
+  tg::gui::ProjectSettings& settings = m_app.projectSettings();
+  tg::gui::SetProjectSettingsDefaults(settings);
+
+  tg::gui::ProjectData project;
+  if (!tg::gui::OpenProject(tg::find_path(file), project, settings,
+                            m_app.settings().roughnessClasses)) {
+    m_app.ui().ShowMessage(fmt::format("The project file is invalid.\n[{}]", file));
+    return false;
+  }
+  if (!EnsureProjectFolders(project.Folder, m_app.ui())) return false;
+  m_app.SetCurrentProject(std::move(project));
+  if (!m_app.projectDocument()) {
+    m_app.CloseCurrentProject();
+    return false;
+  }
+  UpdateMainTitle();
+  AnnounceProject("The project was opened.");
+  return true;
+}
+
+void ProjectLifecycle::AnnounceProject(const char* line) {
+  if (CMainFrame* frame = m_app.mainFrame()) {
+    frame->RebuildProjectTree();
+    frame->ClearOutput();
+    frame->AppendOutput(QString::fromUtf8(line));
+  }
+}
+
+void ProjectLifecycle::OnFileNewProject() {
+  if (!SaveModifiedProject()) return;
+  CloseProject();
+
+  CDlgProjectCreateNew dialog(m_app.ui(), tg::gui::ProjectData(), m_app.mainFrame());
+  if (dialog.exec() != QDialog::Accepted) return;
+  tg::gui::ProjectData project = dialog.project();
+
+  tg::gui::WaitCursor wait(m_app.ui());
+  if (!EnsureProjectFolders(project.Folder, m_app.ui())) return;
+  const std::string file = ProjectFilePath(project);
+  // A project file that cannot be written leaves nothing to open.
+  if (!tg::gui::WriteProjectFile(file, project)) {
+    m_app.ui().ShowMessage(fmt::format("A file does not open.\n[{}]", file));
+    return;
+  }
+  m_app.SetCurrentProject(std::move(project));
+  if (!m_app.projectDocument()) {
+    m_app.CloseCurrentProject();
+    return;
+  }
+  UpdateMainTitle();
+  AnnounceProject("The project was created.");
+}
+
+void ProjectLifecycle::OnFileOpenProject() {
+  if (!SaveModifiedProject()) return;
+  CloseProject();
+  if (const auto path = PromptProjectFileName(QDir::currentPath().toStdString()))
+    OpenProjectPath(*path);
+}
+
+void ProjectLifecycle::OnFileSaveProject() { SaveModifiedProject(); }
+
+void ProjectLifecycle::OnFileCloseProject() {
+  if (SaveModifiedProject()) CloseProject();
+}
+
+bool ProjectLifecycle::SaveCurrentProject() {
+  const tg::gui::ProjectData* project = m_app.GetCurrentProject();
+  if (!project) return true;
+  return tg::gui::SaveProject(*project, ProjectFilePath(*project), m_app.projectSettings());
+}
+
+bool ProjectLifecycle::SaveModifiedProject() {
+  tg::gui::ProjectData* project = m_app.GetCurrentProject();
+  if (!project) return true;
+  // Written first, then asked: the case folders on disk already follow every
+  // change, so the project file must list them whatever the answer.
+  if (!SaveCurrentProject()) {
+    m_app.ui().ShowMessage(fmt::format("A file does not open.\n[{}]", ProjectFilePath(*project)));
+    return false;
+  }
+  if (project->modified) {
+    const tg::gui::MessageAnswer answer = m_app.ui().ShowMessage(
+        fmt::format("Save changes to [{}]?", project->Title), tg::gui::MessageButtons::YesNoCancel,
+        tg::gui::MessageIcon::Question);
+    if (answer == tg::gui::MessageAnswer::Cancel) return false;
+    if (answer == tg::gui::MessageAnswer::Yes) project->modified = 0;
+  }
+  return true;
+}
+
+bool ProjectLifecycle::CloseProject() {
+  m_app.views().CloseResultDocuments();
+  if (CMainFrame* frame = m_app.mainFrame()) frame->ClearProjectTree();
+  m_app.CloseCurrentProject();
+  UpdateMainTitle();
+  return true;
+}
+
+std::optional<std::string> ProjectLifecycle::PromptProjectFileName(
+    const std::string& initialFolder) {
+  tg::gui::FileDialogRequest request;
+  request.open = true;
+  request.title = "Open Project";
+  request.filters = {"TALVEN Gale Projects (*.tgp)", "All Files (*.*)"};
+  request.folder = initialFolder;
+  return m_app.ui().ShowFileDialog(request);
+}
+
+void ProjectLifecycle::UpdateMainTitle() {
+  CMainFrame* frame = m_app.mainFrame();
+  if (!frame) return;
+  const tg::gui::ProjectData* project = m_app.GetCurrentProject();
+  const std::string caption =
+      project ? project->FileName + " - " + kAppTitle : std::string(kAppTitle);
+  frame->setWindowTitle(QString::fromStdString(caption));
+}
+
+}  // namespace tg::shell

@@ -1,0 +1,55 @@
+// The project lifecycle of TalvenGale: opening a project file (also from the
+// command line), creating a new project, saving, asking to save a modified
+// project, closing, and the main window's caption. At most one project is
+// open; it is the application's current project with its project document.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tg::shell {
+
+class CTalvenGaleApp;
+
+class ProjectLifecycle {
+ public:
+  explicit ProjectLifecycle(CTalvenGaleApp& app) : m_app(app) {}
+
+  // Puts the lifecycle into the application's project hooks.
+  void Install();
+
+  // Opens the project file `path` (trimmed): false, silently, when there is
+  // no such file; false after a message when it cannot be read or its folder
+  // layout can be neither found nor made (a missing folder is made). On
+  // success the tree is rebuilt, the output pane cleared and "The project was
+  // opened." logged.
+  bool OpenProjectPath(const std::string& path);
+
+  // The project commands 32801-32804.
+  void OnFileNewProject();
+  void OnFileOpenProject();
+  void OnFileSaveProject();
+  void OnFileCloseProject();
+
+  // Stores the open project (project file, case files, settings), then, when
+  // it was modified, asks whether to save it. False when the person cancelled
+  // or the project could not be stored (after "A file does not open.\n[<project
+  // file>]"), so that the command that asked stops. True without a project.
+  bool SaveModifiedProject();
+  // Stores the open project; true without one.
+  bool SaveCurrentProject();
+  // Closes every result window and the project; the tree shows no project.
+  bool CloseProject();
+  // The project file chosen in an open-file dialog starting in
+  // `initialFolder`, or nothing on Cancel.
+  std::optional<std::string> PromptProjectFileName(const std::string& initialFolder);
+  // Caption: "TALVEN Gale", or "<project file name> - TALVEN Gale".
+  void UpdateMainTitle();
+
+ private:
+  void AnnounceProject(const char* line);
+
+  CTalvenGaleApp& m_app;
+};
+
+}  // namespace tg::shell

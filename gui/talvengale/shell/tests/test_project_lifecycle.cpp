@@ -1,0 +1,186 @@
+// The project lifecycle: opening a project (also from the command line),
+// creating one through the real dialog, saving with and without the prompt,
+// closing, and the caption.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <fstream>
+
+#include "gui/foundation/core/paths.h"
+#include "gui/talvengale/shell/CDlgProjectCreateNew.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/COutputList.h"
+#include "gui/talvengale/shell/COutputWnd.h"
+#include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/core/shell_ids.h"
+#include "gui/talvengale/shell/tests/project_fixture.h"
+
+namespace tg::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectLifecycleTest : public ProjectFixture {
+ protected:
+  QStringList OutputLines() {
+    QStringList lines;
+    COutputList* list = m_app->mainFrame()->outputPane()->list();
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+  }
+  QString Caption() { return m_app->mainFrame()->windowTitle(); }
+  void Command(int id) {
+    m_app->mainFrame()->OnCommand(id);
+    Flush();
+  }
+};
+
+TEST_F(ProjectLifecycleTest, CommandLineOpensTheProject) {
+  const std::string file = CopySampleProject();
+  const std::string folder = file.substr(0, file.size() - std::string("Sample.tgp").size());
+  ASSERT_FALSE(fs::exists(folder + "Library/WS_Ratio"));
+  StartProgram({"-x", QString::fromStdString(file)});
+
+  const tg::gui::ProjectData* project = m_app->GetCurrentProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->Folder, folder);
+  EXPECT_TRUE(fs::is_directory(folder + "Library/WS_Ratio"));  // made silently
+  EXPECT_EQ(Caption(), "Sample.tgp - TALVEN Gale");
+  EXPECT_EQ(OutputLines(), QStringList{"The project was opened."});
+  ASSERT_EQ(tree().topLevelItemCount(), 1);
+  EXPECT_EQ(tree().topLevelItem(0)->text(0), "Sample[Project]");
+  QTreeWidgetItem* sample = tree().topLevelItem(0)->child(0)->child(0);
+  EXPECT_EQ(sample->text(0), "Sample");
+  EXPECT_EQ(sample->childCount(), 3);  // its design sites
+  EXPECT_EQ(m_app->mainFrame()->currentMenuId(), kMenuProject);
+}
+
+TEST_F(ProjectLifecycleTest, StalePathOpensNothingAndShowsNothing) {
+  StartProgram({QString::fromStdString(m_dir.filePath("gone/Old.tgp").toStdString())});
+  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+  EXPECT_TRUE(m_ui.calls().empty());
+  EXPECT_EQ(Caption(), "TALVEN Gale");
+}
+
+TEST_F(ProjectLifecycleTest, UnreadableProjectFileIsReported) {
+  const std::string file = Folder("bad") + "Bad.tgp";
+  std::ofstream(file) << "not a project file\n";
+  StartProgram();
+  m_ui.ExpectMessage();
+  EXPECT_FALSE(m_app->lifecycle().OpenProjectPath(file));
+  EXPECT_EQ(m_ui.calls().at(0).text, "The project file is invalid.\n[" + file + "]");
+  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+}
+
+TEST_F(ProjectLifecycleTest, SaveWritesFirstAndAsksOnlyWhenModified) {
+  const std::string file = CopySampleProject();
+  StartProgram({QString::fromStdString(file)});
+  ASSERT_NE(m_app->GetCurrentProject(), nullptr);
+
+  fs::remove(file);
+  Command(ID_FILE_SAVE_PROJECT);  // unmodified: written, no prompt
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(m_ui.calls().empty());
+
+  for (auto answer : {tg::gui::MessageAnswer::No, tg::gui::MessageAnswer::Yes}) {
+    m_app->GetCurrentProject()->modified = 1;
+    fs::remove(file);
+    m_ui.ExpectMessage(answer);
+    Command(ID_FILE_SAVE_PROJECT);
+    EXPECT_TRUE(fs::exists(file));  // written before the question, whatever the answer
+    EXPECT_EQ(m_ui.calls().back().text, "Save changes to [Sample]?");
+    EXPECT_EQ(m_app->GetCurrentProject()->modified, answer == tg::gui::MessageAnswer::Yes ? 0 : 1);
+  }
+}
+
+TEST_F(ProjectLifecycleTest, CancelInThePromptKeepsTheProjectOpen) {
+  StartProgram({QString::fromStdString(CopySampleProject())});
+  m_app->GetCurrentProject()->modified = 1;
+  m_ui.ExpectMessage(tg::gui::MessageAnswer::Cancel);
+  Command(ID_FILE_CLOSE_PROJECT);
+  EXPECT_NE(m_app->GetCurrentProject(), nullptr);
+  m_ui.ExpectMessage(tg::gui::MessageAnswer::Cancel);
+  EXPECT_FALSE(m_app->mainFrame()->close());  // Exit stops too
+}
+
+TEST_F(ProjectLifecycleTest, FailedSaveIsReportedAndStopsClose) {
+  const std::string file = CopySampleProject();
+  StartProgram({QString::fromStdString(file)});
+  // A folder where the project file belongs: the file cannot be written.
+  fs::remove(file);
+  fs::create_directory(file);
+  m_ui.ExpectMessage();
+  Command(ID_FILE_CLOSE_PROJECT);
+  ASSERT_EQ(m_ui.calls().size(), 1u);
+  EXPECT_EQ(m_ui.calls()[0].text, "A file does not open.\n[" + file + "]");
+  EXPECT_NE(m_app->GetCurrentProject(), nullptr);
+}
+
+TEST_F(ProjectLifecycleTest, CloseLeavesTheBareTitleAndThePlaceholder) {
+  StartProgram({QString::fromStdString(CopySampleProject())});
+  Command(ID_FILE_CLOSE_PROJECT);
+  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->projectDocument(), nullptr);
+  EXPECT_EQ(Caption(), "TALVEN Gale");
+  ASSERT_EQ(tree().topLevelItemCount(), 1);
+  EXPECT_EQ(tree().topLevelItem(0)->text(0), "None[Project]");
+  EXPECT_EQ(m_app->mainFrame()->currentMenuId(), kMenuNoProject);
+}
+
+TEST_F(ProjectLifecycleTest, ProjectCommandsAreOffWhileRunning) {
+  StartProgram({QString::fromStdString(CopySampleProject())});
+  m_app->SetRunning(true);
+  m_app->mainFrame()->UpdateCommandUi();
+  for (int id : {ID_FILE_NEW_PROJECT, ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT,
+                 ID_FILE_CLOSE_PROJECT, ID_APP_EXIT})
+    EXPECT_FALSE(m_app->mainFrame()->action(id)->isEnabled()) << id;
+  m_app->SetRunning(false);
+  m_app->mainFrame()->UpdateCommandUi();
+  EXPECT_TRUE(m_app->mainFrame()->action(ID_FILE_CLOSE_PROJECT)->isEnabled());
+}
+
+TEST_F(ProjectLifecycleTest, OpenCommandClosesThenOpensTheChosenFile) {
+  const std::string first = CopySampleProject("one");
+  const std::string second = CopySampleProject("two");
+  StartProgram({QString::fromStdString(first)});
+  m_ui.ExpectFileDialog(second);
+  Command(ID_FILE_OPEN_PROJECT);
+  ASSERT_EQ(m_ui.calls().size(), 1u);
+  EXPECT_EQ(m_ui.calls()[0].text, "Open Project");
+  EXPECT_TRUE(m_ui.calls()[0].file_request.open);
+  ASSERT_NE(m_app->GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", second);
+  EXPECT_EQ(m_app->projects().size(), 1u);
+}
+
+TEST_F(ProjectLifecycleTest, NewProjectThroughTheDialog) {
+  const std::string parent = Folder("projects");
+  tg::gui::SetMyDocumentsFolder(parent.substr(0, parent.size() - 1));
+  StartProgram();
+  bool filled = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CDlgProjectCreateNew*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("1001")->setText("Kanto");
+    dialog->findChild<QCheckBox*>("1061")->click();
+    dialog->findChild<QLineEdit*>("1000")->setText("Kanto coast");
+    dialog->findChild<QPushButton*>("1009")->click();
+    filled = true;
+  });
+  Command(ID_FILE_NEW_PROJECT);
+  ASSERT_TRUE(filled);
+  const tg::gui::ProjectData* project = m_app->GetCurrentProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->Folder, parent + "Kanto/");
+  EXPECT_EQ(project->Title, "Kanto coast");
+  EXPECT_TRUE(fs::exists(parent + "Kanto/Kanto.tgp"));
+  EXPECT_TRUE(fs::is_directory(parent + "Kanto/Library/Typhoon_DB"));
+  EXPECT_EQ(Caption(), "Kanto.tgp - TALVEN Gale");
+  EXPECT_EQ(OutputLines(), QStringList{"The project was created."});
+  EXPECT_EQ(tree().topLevelItem(0)->text(0), "Kanto coast[Project]");
+}
+
+}  // namespace
+}  // namespace tg::shell
