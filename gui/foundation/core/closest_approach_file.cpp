@@ -31,6 +31,14 @@ void SplitHour(double h, int& hour, int& minute) {
   hour = static_cast<int>(std::trunc(h));
   const double f = (h - hour) * 60.0;
   minute = static_cast<int>(f >= 0.0 ? std::trunc(f + 0.5) : std::trunc(f - 0.5));
+  // A minute that rounds to a whole hour carries into the hour.
+  if (minute == 60) {
+    ++hour;
+    minute = 0;
+  } else if (minute == -60) {
+    --hour;
+    minute = 0;
+  }
 }
 
 bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& points,
@@ -51,7 +59,9 @@ bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& p
                   row);
     double v[kFieldCount];
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-      const auto number = ParseLeadingReal(fields[i]);
+      // An empty field reads 0 in its own place.
+      const auto number =
+          fields[i].empty() ? std::optional<double>(0.0) : ParseLeadingReal(fields[i]);
       if (!number)
         return Fail(error, tg::kErrorRead,
                     fmt::format("{}: field {} '{}' is not a number", file.Name(), i + 1, fields[i]),

@@ -33,16 +33,17 @@ struct TrackPoint {
 
 // A time of day h in hours as hour and minute: the hour is h cut toward zero,
 // the minute the rest × 60 rounded half away from zero (12.5 gives 12:30,
-// 6.99 gives 6:59).
+// 6.99 gives 6:59, -0.5 gives 0:-30); a minute that rounds to 60 carries
+// (6.999 gives 7:00).
 void SplitHour(double h, int& hour, int& minute);
 
 // Reads a closest-approach list: the first line is the header; every further
 // non-blank line is one typhoon, comma-separated: yyid, mm, dd, hh (hours with
 // decimals), cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc; fields after
-// the fifteenth are ignored. On success `points` holds one point per row in
-// file order. False, with `points` untouched, when the file cannot be opened
-// (code 1) or a row has fewer than 15 fields or a field that is not a number
-// (code 2, naming the file and the line).
+// the fifteenth are ignored, an empty field reads 0 in its own place. On success `points` holds one
+// point per row in file order. False, with `points` untouched, when the file cannot be opened (code
+// 1) or a row has fewer than 15 fields or a field that is not a number (code 2, naming the file and
+// the line).
 bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& points,
                              ErrorSlot error = nullptr);
 

@@ -65,8 +65,13 @@ void Merge(ZoneBounds& into, const ZoneBounds& from) {
 
 class ZoneRecordParser {
  public:
-  ZoneRecordParser(ZoneMapData& data, const std::vector<std::string>& lines)
-      : m_data(data), m_lines(lines), m_linesLeft(lines.size() + 1, 0) {
+  ZoneRecordParser(ZoneMapData& data, const std::vector<std::string>& lines, std::string path,
+                   ReadNotes* notes)
+      : m_data(data),
+        m_lines(lines),
+        m_linesLeft(lines.size() + 1, 0),
+        m_path(std::move(path)),
+        m_notes(notes) {
     // Non-blank lines from each position to the end: what a count can fill.
     for (std::size_t i = lines.size(); i-- > 0;)
       m_linesLeft[i] = m_linesLeft[i + 1] + (tg::trim(lines[i]).empty() ? 0 : 1);
@@ -134,6 +139,12 @@ class ZoneRecordParser {
   // Non-blank lines after the current one.
   std::size_t LinesLeft() const { return m_linesLeft[m_next]; }
 
+  void NoteCut(std::string_view what, long long declared, std::size_t kept) {
+    if (m_notes != nullptr)
+      m_notes->push_back(fmt::format("{}, line {}: {} {} declared, {} kept", m_path, m_next, what,
+                                     declared, kept));
+  }
+
   void CaseInfoLine(const std::string& raw) {
     std::string line = raw;
     std::transform(line.begin(), line.end(), line.begin(),
@@ -160,6 +171,9 @@ class ZoneRecordParser {
       std::size_t rowCount = 0;
       if (rows > 0 && perRow > 0)
         rowCount = std::min<std::size_t>(rows, (left + perRow - 1) / perRow);
+      if (count > 0 && rows > 0 &&
+          (perRow < static_cast<std::size_t>(count) || rowCount < static_cast<std::size_t>(rows)))
+        NoteCut("grid of points x rows", static_cast<long long>(count) * rows, perRow * rowCount);
       m_data.grid.assign(rowCount, ZonePointSet{});
       for (auto& row : m_data.grid) row.points.assign(perRow, ZonePoint{});
       m_expected = static_cast<long long>(perRow);
@@ -190,6 +204,7 @@ class ZoneRecordParser {
     if (m_expected < 0) {
       const int count = LeadingInt(tg::trim(line));
       const std::size_t n = count > 0 ? std::min<std::size_t>(count, LinesLeft()) : 0;
+      if (count > 0 && n < static_cast<std::size_t>(count)) NoteCut("line points", count, n);
       if (m_mode == LineMode::Reference) {
         if (count > 0) m_data.reference_line.points.assign(n, ZonePoint{});
       } else if (count > 0) {
@@ -231,13 +246,16 @@ class ZoneRecordParser {
   LineMode m_mode = LineMode::None;
   long long m_expected = -1;  // -1: the next data line is a count line
   bool m_lineOpen = false;    // the last count line opened a line
+  std::string m_path;
+  ReadNotes* m_notes = nullptr;
   std::size_t m_point = 0;
   std::size_t m_row = 0;
 };
 
 }  // namespace
 
-bool ReadZoneRecordFile(const std::string& path, ZoneMapData& data, UiService* ui) {
+bool ReadZoneRecordFile(const std::string& path, ZoneMapData& data, UiService* ui,
+                        ReadNotes* notes) {
   NamelistFile file;
   if (!file.Open(path)) {
     if (ui != nullptr)
@@ -245,7 +263,7 @@ bool ReadZoneRecordFile(const std::string& path, ZoneMapData& data, UiService* u
     return false;
   }
   ZoneMapData read;
-  ZoneRecordParser(read, file.Lines()).Run();
+  ZoneRecordParser(read, file.Lines(), path, notes).Run();
   data = std::move(read);
   return true;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/read_notes.h"
+
 namespace tg::gui {
 
 class UiService;
@@ -61,13 +63,18 @@ struct ZoneMapData {
 // samples beyond the declared rows are ignored, and a declared count sizes no
 // more than the non-blank lines left in the file can fill (a grid of rows ×
 // count keeps at most ceil(lines left / count) rows; a merely short block keeps
-// zeros in the samples no line reached). A grid header with a count of 0 or
-// less declares no rows.
-bool ReadZoneRecordFile(const std::string& path, ZoneMapData& data, UiService* ui = nullptr);
+// zeros in the samples no line reached; each cut leaves a note). A grid
+// header with a count of 0 or less declares no rows.
+bool ReadZoneRecordFile(const std::string& path, ZoneMapData& data, UiService* ui = nullptr,
+                        ReadNotes* notes = nullptr);
 
 // Releases the grid rows, the reference line's points and the lines; bounds
 // and centre keep their values.
 void ClearZoneMapData(ZoneMapData& data);
+// destination := source, every field, deeply.
+inline void CopyZoneMapData(ZoneMapData& destination, const ZoneMapData& source) {
+  destination = source;
+}
 
 // The lowest and highest value of the grid samples that hold data (value above
 // -99999.99); found is false when none does.

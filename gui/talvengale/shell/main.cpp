@@ -8,6 +8,7 @@
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/QtPrinterService.h"
 #include "gui/talvengale/views/RegisterResultViews.h"
+#include "gui/talvengale/views/map/RegisterMapViews.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   tg::shell::QtPrinterService printer;
   tg::shell::CTalvenGaleApp app(ui, printer, QApplication::applicationDirPath() + "/");
   tg::views::RegisterResultViews(app);
+  tg::views::RegisterMapViews(app);
   tg::designsite::RegisterDesignSiteViewDialog(app);
   tg::designsite::RegisterDesignSiteCreateDialog(app);
   tg::designsite::RegisterDesignSiteEditDialog(app);

@@ -10,13 +10,15 @@ namespace {
 
 namespace tt = tg::testing;
 
-TEST(ClosestApproachFile, HourConvention) {
+TEST(ClosestApproachFile, HourConventionMinuteOfSixtyCarries) {
   struct Case {
     double h;
     int hour, minute;
   };
-  // 12.5 h is 12:30; 6.99 h is 6:59 (59.4 rounds down); 6.999 h is 6:60.
-  const Case cases[] = {{8.5, 8, 30}, {12.5, 12, 30}, {6.99, 6, 59}, {6.999, 6, 60}, {0.0, 0, 0}};
+  // 12.5 h is 12:30; 6.99 h is 6:59 (59.4 rounds down); 6.999 h rounds to
+  // 6:60, which carries to 7:00; -0.5 h is 0:-30.
+  const Case cases[] = {{8.5, 8, 30},    {12.5, 12, 30}, {6.99, 6, 59},    {6.999, 7, 0},
+                        {23.99, 23, 59}, {-0.5, 0, -30}, {-0.9999, -1, 0}, {0.0, 0, 0}};
   for (const Case& c : cases) {
     int hour = -1, minute = -1;
     SplitHour(c.h, hour, minute);
@@ -79,6 +81,22 @@ TEST(ClosestApproachFile, FieldThatIsNoNumberFails) {
   EXPECT_FALSE(ReadClosestApproachFile(dir / "y2out101", points, &error));
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line(), 2);
+}
+
+TEST(ClosestApproachFile, EmptyFieldReadsZeroInItsOwnPlace) {
+  tt::TempDir dir;
+  tt::write_file(dir / "y2out101", "yyid\n0412, 9, 3, 12.5, 30.0,, 950.0,1,2,3,4,5,6,7,8\n");
+  std::vector<TrackPoint> points;
+  ASSERT_TRUE(ReadClosestApproachFile(dir / "y2out101", points));
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].latitude, 30.0);
+  EXPECT_EQ(points[0].longitude, 0.0);
+  EXPECT_EQ(points[0].pc, 950.0);
+  EXPECT_EQ(points[0].value[7], 8.0);
+
+  tt::write_file(dir / "y2out101", "yyid,mm,dd\n");
+  EXPECT_TRUE(ReadClosestApproachFile(dir / "y2out101", points));
+  EXPECT_TRUE(points.empty());
 }
 
 TEST(ClosestApproachFile, MissingFileKeepsTheList) {

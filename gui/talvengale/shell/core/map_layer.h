@@ -1,30 +1,16 @@
-// The background coastline the application loads once at start-up: polylines
-// in the map file's units, scaled to degrees by ScaleCoastline. The reader of
-// the coastline file fills it.
+// The background coastline the application loads once at start-up: the GUI
+// core's map layer, read from the program's map/ folder in the coastline
+// file's units and scaled to degrees by ScaleCoastline.
 #pragma once
 
-#include <vector>
+#include "gui/foundation/core/map_layer.h"
 
 namespace tg::shell {
 
-inline constexpr double kNoMapBound = -99999999.99;
-
-struct MapPoint {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-struct MapPolyline {
-  std::vector<MapPoint> points;
-};
-
-struct MapLayer {
-  std::vector<MapPolyline> polylines;
-  double minX = kNoMapBound;
-  double minY = kNoMapBound;
-  double maxX = kNoMapBound;
-  double maxY = kNoMapBound;
-};
+using tg::gui::kNoMapBound;
+using tg::gui::MapLayer;
+using tg::gui::MapPoint;
+using tg::gui::MapPolyline;
 
 // Divides both coordinates of every point by 10000: the coastline file
 // stores ten-thousandths.

@@ -1,0 +1,77 @@
+#include "gui/talvengale/views/map/CMapDoc.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/text.h"
+#include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/ui_service.h"
+
+namespace tg::views {
+
+namespace {
+
+constexpr const char* kZoneRecordFile = "#SiteData/view-map.dat";
+
+}  // namespace
+
+CMapDoc::CMapDoc(int kind, tg::gui::ProjectData* project, QString caseName, MapSources sources)
+    : ResultDocument(kind),
+      m_project(project),
+      m_caseName(std::move(caseName)),
+      m_sources(std::move(sources)) {}
+
+void CMapDoc::Output(const QString& text) const {
+  if (m_sources.output) m_sources.output(text);
+}
+
+bool CMapDoc::OnNewDocument() {
+  if (!m_project) return false;
+  const std::string name = m_caseName.trimmed().toStdString();
+  const auto& cases = m_project->TyphoonCases;
+  const auto found = std::find_if(cases.begin(), cases.end(), [&](const tg::gui::CaseData& c) {
+    return tg::iequals(c.CaseName, name);
+  });
+  if (found == cases.end() || found->CaseName.empty()) return false;
+  m_case = *found;
+  const std::string caseFolder =
+      tg::gui::JoinCaseFolder(&m_case, tg::gui::GetTyphoonCaseRoot(m_project));
+
+  std::optional<tg::gui::WaitCursor> wait;
+  if (m_sources.ui && kind() != kDesignSiteMapKind) wait.emplace(*m_sources.ui);
+  if (kind() == kBestTrackMapKind) {
+    m_mapMode = 0;
+    LoadTracks(caseFolder);
+    LoadCoastline();
+  } else if (kind() == kZoneMapKind) {
+    m_mapMode = 1;
+    m_zone = tg::gui::ZoneMapData{};
+    tg::gui::ReadNotes notes;
+    if (!tg::gui::ReadZoneRecordFile(caseFolder + kZoneRecordFile, m_zone, m_sources.ui, &notes))
+      return false;
+    for (const auto& note : notes) Output(QString::fromStdString(note));
+  }
+  return true;
+}
+
+void CMapDoc::LoadTracks(const std::string& caseFolder) {
+  tg::gui::ReadNotes notes;
+  const std::string fallback = m_sources.typhoonDbFolder ? m_sources.typhoonDbFolder() : "";
+  m_tracks = tg::gui::LoadCaseTracks(caseFolder, m_case.TyphoonDb.Typhoon_DB_Path, fallback,
+                                     m_case.BaseSite.Latitude, m_case.BaseSite.Longitude,
+                                     m_case.rsim, &notes);
+  for (const auto& note : notes) Output(QString::fromStdString(note));
+}
+
+void CMapDoc::LoadCoastline() {
+  const tg::gui::MapLayer* source = m_sources.coastline ? m_sources.coastline() : nullptr;
+  if (!source || source->polylines.empty()) {
+    m_coastline = tg::gui::MapLayer{};
+    Output(tr("No coastline: the map shows twice the search radius round the base site."));
+    return;
+  }
+  tg::gui::ProjectLayerToLocalXY(*source, m_coastline, tg::gui::kMapEllipsoid,
+                                 m_case.BaseSite.Latitude, m_case.BaseSite.Longitude);
+}
+
+}  // namespace tg::views

@@ -1,0 +1,17 @@
+// The MDI window of a map (kinds 1 and 2), 640 × 480 when it opens.
+#pragma once
+
+#include "gui/talvengale/shell/ResultFrame.h"
+
+namespace tg::views {
+
+class CMapView;
+
+class CMapFrame : public tg::shell::ResultFrame {
+  Q_OBJECT
+
+ public:
+  CMapFrame(tg::shell::ResultDocument* document, CMapView* view, QWidget* parent = nullptr);
+};
+
+}  // namespace tg::views

@@ -1,0 +1,53 @@
+#include "gui/talvengale/views/map/RegisterMapViews.h"
+
+#include "gui/foundation/core/map_layer.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/core/shell_texts.h"
+#include "gui/talvengale/views/map/CMapFrame.h"
+#include "gui/talvengale/views/map/CMapView.h"
+
+namespace tg::views {
+
+void RegisterMapViews(tg::shell::ViewRegistry& registry, const ViewServices& services,
+                      const MapSources& sources) {
+  for (const int kind : {kBestTrackMapKind, kZoneMapKind}) {
+    tg::shell::DocTemplate t;
+    t.kind = kind;
+    const std::string_view title = tg::shell::ViewTitle(kind);
+    t.viewTitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    t.titleCarriesCase = true;
+    t.makeDocument = [kind, sources](tg::gui::ProjectData* project, const QString& caseName) {
+      return new CMapDoc(kind, project, caseName, sources);
+    };
+    t.makeFrame = [services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+      auto* doc = qobject_cast<CMapDoc*>(document);
+      if (!doc) return nullptr;
+      return new CMapFrame(doc, new CMapView(doc, services));
+    };
+    registry.RegisterTemplate(std::move(t));
+  }
+}
+
+void RegisterMapViews(tg::shell::CTalvenGaleApp& app) {
+  app.SetCoastlineReader([](const std::string& path, tg::gui::MapLayer& layer) {
+    return tg::gui::ReadCoastlineFile(path, layer);
+  });
+  ViewServices services;
+  services.ui = &app.ui();
+  services.printer = &app.printer();
+  services.registry = &app.views();
+  services.currentProject = [&app] { return app.GetCurrentProject(); };
+  services.projectSettings = [&app] { return &app.projectSettings(); };
+  MapSources sources;
+  sources.ui = &app.ui();
+  sources.coastline = [&app] { return &app.coastline(); };
+  sources.typhoonDbFolder = [&app] { return app.GetTyphoonDbFolder(); };
+  sources.output = [&app](const QString& text) {
+    if (app.mainFrame()) app.mainFrame()->AppendOutput(text);
+  };
+  RegisterMapViews(app.views(), services, sources);
+}
+
+}  // namespace tg::views

@@ -1,0 +1,22 @@
+// Registers the map windows (kinds 1 and 2) with the window registry.
+#pragma once
+
+#include "gui/talvengale/views/ViewServices.h"
+#include "gui/talvengale/views/map/CMapDoc.h"
+
+namespace tg::shell {
+class CTalvenGaleApp;
+class ViewRegistry;
+}  // namespace tg::shell
+
+namespace tg::views {
+
+// The best-track map (kind 1) and the zone map (kind 2), each on its own
+// CMapDoc per case, shown by a CMapView in a CMapFrame.
+void RegisterMapViews(tg::shell::ViewRegistry& registry, const ViewServices& services,
+                      const MapSources& sources);
+// The same with the application's services; also gives the application its
+// coastline reader.
+void RegisterMapViews(tg::shell::CTalvenGaleApp& app);
+
+}  // namespace tg::views

@@ -1,0 +1,65 @@
+// Screenshot scenes of the map windows: the sample project after a run of the
+// real engines (prepared by samples/run_chain.py into the build tree's
+// map_sample folder), opened in the main window with its best-track map and
+// its zone map.
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/qt/screenshots/screenshot_scenes.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ResultDocument.h"
+#include "gui/talvengale/shell/ResultFrame.h"
+#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/views/map/RegisterMapViews.h"
+
+namespace tg::views {
+
+namespace {
+
+QImage SampleMapScene(int kind) {
+  const std::string projectPath = std::string(TALVEN_MAP_SAMPLE_DIR) + "/project/Sample.tgp";
+  if (!QFileInfo::exists(QString::fromStdString(projectPath))) return {};
+  QTemporaryDir settingsFolder;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+  tg::gui::ScriptedUiService ui;
+  ui.SetUnexpectedCallHandler([](const std::string&) {});
+  tg::shell::FakePrinterService printer;
+  tg::shell::CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  RegisterMapViews(app);
+  app.InitInstance({});
+  tg::shell::CMainFrame* frame = app.mainFrame();
+
+  tg::gui::ProjectData project;
+  tg::gui::ProjectSettings settings;
+  if (!tg::gui::OpenProject(projectPath, project, settings, {})) return {};
+  app.SetCurrentProject(project);
+  frame->setWindowTitle("TALVEN Gale - Sample");
+  frame->resize(1100, 760);
+  frame->show();
+  if (tg::shell::ResultDocument* document = app.views().OpenCaseView(kind, "Sample")) {
+    if (!document->frames().empty()) document->frames().front()->showMaximized();
+  }
+  tg::gui::SettleWindows();
+  const QImage image = frame->grab().toImage();
+  frame->close();
+  return image;
+}
+
+QImage BestTrackMapScene() { return SampleMapScene(kBestTrackMapKind); }
+QImage ZoneMapScene() { return SampleMapScene(kZoneMapKind); }
+
+const bool kBestTrack =
+    tg::gui::RegisterScreenshotScene("talvengale_best_track_map", &BestTrackMapScene);
+const bool kZone = tg::gui::RegisterScreenshotScene("talvengale_zone_map", &ZoneMapScene);
+
+}  // namespace
+
+}  // namespace tg::views
