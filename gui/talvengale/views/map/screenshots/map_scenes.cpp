@@ -24,9 +24,11 @@ namespace tg::views {
 
 namespace {
 
+// The sample after `samples/prepare_map_sample.py` has run the engines on it.
+const std::string kProjectPath = std::string(TALVEN_MAP_SAMPLE_DIR) + "/project/Sample.tgp";
+
 QImage SampleMapScene(int kind) {
-  const std::string projectPath = std::string(TALVEN_MAP_SAMPLE_DIR) + "/project/Sample.tgp";
-  if (!QFileInfo::exists(QString::fromStdString(projectPath))) return {};
+  const std::string& projectPath = kProjectPath;
   QTemporaryDir settingsFolder;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
   tg::gui::ScriptedUiService ui;
@@ -56,9 +58,16 @@ QImage SampleMapScene(int kind) {
 QImage BestTrackMapScene() { return SampleMapScene(kBestTrackMapKind); }
 QImage ZoneMapScene() { return SampleMapScene(kZoneMapKind); }
 
-const bool kBestTrack =
-    tg::gui::RegisterScreenshotScene("talvengale_best_track_map", &BestTrackMapScene);
-const bool kZone = tg::gui::RegisterScreenshotScene("talvengale_zone_map", &ZoneMapScene);
+// The map scenes exist only once the sample has been prepared, so that the
+// scenes of a fresh build all draw.
+bool RegisterMapScenes() {
+  if (!QFileInfo::exists(QString::fromStdString(kProjectPath))) return false;
+  tg::gui::RegisterScreenshotScene("talvengale_best_track_map", &BestTrackMapScene);
+  tg::gui::RegisterScreenshotScene("talvengale_zone_map", &ZoneMapScene);
+  return true;
+}
+
+const bool kRegistered = RegisterMapScenes();
 
 }  // namespace
 
