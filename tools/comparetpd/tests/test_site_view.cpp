@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <QtTest/QTest>
