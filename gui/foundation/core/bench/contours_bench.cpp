@@ -1,5 +1,5 @@
 // Contour lines of a terrain-like grid at 10 levels, as the zone map draws
-// them: 200 × 200 and 1000 × 1000 samples. The joining stage is also timed
+// them: 200 × 200 and 1000 × 1000 samples; 500 × 500 at 50 levels. The joining stage is also timed
 // alone against the plain linear search it replaces.
 #include <cmath>
 #include <vector>
@@ -56,6 +56,20 @@ void BM_BuildContours(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_BuildContours)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The comparison tool's map at its heaviest: 500 × 500 samples at 50 levels.
+void BM_BuildContoursFiftyLevels(benchmark::State& state) {
+  const auto grid = Terrain(500);
+  const ZoneValueRange range = ValidZoneValueRange(grid);
+  ContourSet set;
+  for (int i = 1; i <= 50; ++i) set.levels.push_back(range.min + (range.max - range.min) * i / 51);
+  for (auto _ : state) {
+    BuildContours(grid, set);
+    benchmark::DoNotOptimize(set.lines.data());
+  }
+  state.counters["lines"] = static_cast<double>(set.lines.size());
+}
+BENCHMARK(BM_BuildContoursFiftyLevels)->Unit(benchmark::kMillisecond);
 
 // The segments of one level of the grid's middle contour, shuffled in cell
 // order as the tracer makes them: taken from a traced line's steps.

@@ -199,6 +199,72 @@ std::vector<FieldCase> AnalyticFields() {
                        EXPECT_GE(std::max(std::abs(p.x), std::abs(p.y)), kL - 1e-9);
                    }});
 
+  // The cone's rings are close to true circles, not only within a step:
+  // within 0.5 % of the radius 10 (100 - L).
+  cases.push_back({"ConeRingsLieWithinHalfAPercentOfTheRadius",
+                   SampleGrid(kN, -kL, kL, cone),
+                   {20.0, 37.3, 63.7},
+                   {1, 1, 1},
+                   [](const ContourLine& l) {
+                     EXPECT_TRUE(IsClosed(l, kJoinDistance));
+                     const double radius = 10.0 * (100.0 - l.level);
+                     for (const auto& p : l.points)
+                       EXPECT_NEAR(std::hypot(p.x, p.y), radius, 0.005 * radius);
+                   }});
+
+  // z = x + 250: the level L is the line x = L - 250, here 12.5 m, half a
+  // step east of a column of samples.
+  const Field shifted = [](double x, double) { return x + 250.0; };
+  cases.push_back({"ShiftedPlanePutsInteriorPointsOnTheLevel",
+                   SampleGrid(kN, -kL, kL, shifted),
+                   {262.5},
+                   {1},
+                   [](const ContourLine& l) {
+                     EXPECT_TRUE(IsClosed(l));
+                     for (const auto& p : l.points)
+                       if (std::abs(p.y) < kL - 1e-9 && p.x < kL - 1e-9)
+                         EXPECT_NEAR(p.x, 12.5, 1e-9);
+                   }});
+
+  // The same plane with no data at the origin sample: the four cells round it
+  // keep three corners each and are traced as triangles, closing back along
+  // their diagonals. The line x = -25 (half a step west of the hole) crosses
+  // the diagonals at y = -25 and y = 25, so the ring is cut open there and no
+  // further; were those cells passed over, the gap would run from y = -50 to
+  // 50.
+  auto pierced = SampleGrid(kN, -kL, kL, shifted);
+  pierced[kN / 2].points[kN / 2].value = kContourNoData;
+  cases.push_back({"CellWithOneCornerMissingIsTracedAsATriangle",
+                   pierced,
+                   {225.0},
+                   {1},
+                   [](const ContourLine& l) {
+                     EXPECT_FALSE(IsClosed(l));
+                     const double y0 = l.points.front().y, y1 = l.points.back().y;
+                     EXPECT_NEAR(std::min(y0, y1), -25.0, 1e-9);
+                     EXPECT_NEAR(std::max(y0, y1), 25.0, 1e-9);
+                     EXPECT_NEAR(l.points.front().x, -25.0, 1e-9);
+                     EXPECT_NEAR(l.points.back().x, -25.0, 1e-9);
+                   }});
+
+  // A saddle cell pairs its four crossings in corner order (south-west,
+  // north-west, north-east, south-east corners; first with second, third with
+  // fourth), which cuts off the north-west and the south-east corners. On
+  // z = x·y at level 0 (the saddle at the centre of the middle cell) the
+  // parts above the level, north-east and south-west, so join through that
+  // cell into one ring; on z = -x·y the parts above, north-west and
+  // south-east, stay two rings.
+  cases.push_back({"SaddleCellJoinsTheSouthWestAndNorthEastCorners",
+                   SampleGrid(40, -kL, kL, saddle),
+                   {0.0},
+                   {1},
+                   [](const ContourLine& l) { EXPECT_TRUE(IsClosed(l)); }});
+  cases.push_back({"SaddleCellCutsOffTheNorthWestAndSouthEastCorners",
+                   SampleGrid(40, -kL, kL, [&](double x, double y) { return -saddle(x, y); }),
+                   {0.0},
+                   {2},
+                   [](const ContourLine& l) { EXPECT_TRUE(IsClosed(l)); }});
+
   // Levels far above the padding's depth still close along the border: a
   // ramp of 0 to 1000 m cut at 500 m.
   cases.push_back({"HighLevelClosesAlongTheBorder",
