@@ -21,7 +21,7 @@
 #include "gui/foundation/core/design_wind_speed_result.h"
 #include "gui/foundation/core/zone_record_file.h"
 #include "gui/foundation/qt/site_drawing.h"
-#include "gui/talvengale/designsite/ratio_charts.h"
+#include "gui/foundation/qt/ratio_charts.h"
 
 namespace tg::gui {
 class UiService;

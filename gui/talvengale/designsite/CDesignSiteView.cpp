@@ -14,7 +14,7 @@
 #include "gui/foundation/qt/text_cell.h"
 #include "gui/talvengale/designsite/CDesignSiteDoc.h"
 #include "gui/talvengale/designsite/core/design_site_rows.h"
-#include "gui/talvengale/designsite/core/site_map_terrain.h"
+#include "gui/foundation/core/site_map_terrain.h"
 #include "gui/talvengale/shell/PrinterService.h"
 #include "gui/talvengale/shell/core/shell_ids.h"
 

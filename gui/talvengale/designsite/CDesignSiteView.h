@@ -16,8 +16,8 @@
 #include "gui/foundation/core/contours.h"
 #include "gui/foundation/core/project_settings.h"
 #include "gui/foundation/qt/site_drawing.h"
-#include "gui/talvengale/designsite/core/design_site_layout.h"
-#include "gui/talvengale/designsite/ratio_charts.h"
+#include "gui/foundation/core/design_site_layout.h"
+#include "gui/foundation/qt/ratio_charts.h"
 #include "gui/talvengale/shell/ResultView.h"
 
 class QPrinter;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gui/foundation/core/zone_record_file.h"
-#include "gui/talvengale/designsite/core/design_site_layout.h"
+#include "gui/foundation/core/design_site_layout.h"
 
 namespace tg::designsite {
 

@@ -1,7 +1,7 @@
 // The design-site page's integer layout and its axis records.
 #include <gtest/gtest.h>
 
-#include "gui/talvengale/designsite/core/design_site_layout.h"
+#include "gui/foundation/core/design_site_layout.h"
 
 namespace tg::designsite {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "drawlib/RecordingDc.h"
-#include "gui/talvengale/designsite/ratio_charts.h"
+#include "gui/foundation/qt/ratio_charts.h"
 
 namespace tg::designsite {
 namespace {

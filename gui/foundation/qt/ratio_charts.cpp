@@ -1,4 +1,4 @@
-#include "gui/talvengale/designsite/ratio_charts.h"
+#include "gui/foundation/qt/ratio_charts.h"
 
 #include <cmath>
 #include <cstdlib>

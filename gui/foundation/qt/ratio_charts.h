@@ -10,7 +10,7 @@
 
 #include "drawlib/Dc.h"
 #include "gui/foundation/core/design_wind_speed_result.h"
-#include "gui/talvengale/designsite/core/design_site_layout.h"
+#include "gui/foundation/core/design_site_layout.h"
 
 namespace tg::designsite {
 

@@ -1,4 +1,4 @@
-#include "gui/talvengale/designsite/core/design_site_layout.h"
+#include "gui/foundation/core/design_site_layout.h"
 
 namespace tg::designsite {
 

@@ -1,7 +1,7 @@
 // The site map's extent and contour levels from a zone map.
 #include <gtest/gtest.h>
 
-#include "gui/talvengale/designsite/core/site_map_terrain.h"
+#include "gui/foundation/core/site_map_terrain.h"
 
 namespace tg::designsite {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/talvengale/designsite/core/site_map_terrain.h"
+#include "gui/foundation/core/site_map_terrain.h"
 
 #include "gui/foundation/core/contours.h"
 
