@@ -20,6 +20,7 @@ CDlgSelTGCase::CDlgSelTGCase(gui::UiService& ui, QWidget* parent) : CDlgOkCancel
   setWindowTitle(tr("Add from Typhoon Case"));
   m_project = gui::Named(new QLineEdit(this), 1021);
   m_project->setReadOnly(true);
+  m_project->setMinimumWidth(420);
   m_cases = gui::Named(new QListWidget(this), 1121);
   m_cases->setSelectionMode(QAbstractItemView::SingleSelection);
   auto* buttons = new QHBoxLayout;
