@@ -207,6 +207,40 @@ TEST_F(CompareDlgTest, SettingsFileElsewhereIsTheStartFolderAndReadOnlyOnImport)
   m_ui.ExpectFileDialog(std::nullopt);
   Click(m_dlg.get(), 1007);
   EXPECT_EQ(m_ui.calls().back().file_request.folder, m_dir / "lib/");
+
+  // A file with more sites than a comparison holds is refused with its reason.
+  std::string big = tg::testing::read_file(m_dir / "lib/CompareTPD.tvi");
+  big.replace(big.find("n_site = 2"), 10, "n_site = 1001");
+  write_file(m_dir / "lib/big.tvi", big);
+  m_ui.ExpectFileDialog(m_dir / "lib/big.tvi");
+  m_ui.ExpectMessage();
+  Click(m_dlg.get(), 1007);
+  EXPECT_NE(LastMessage().find("n_site = 1001"), std::string::npos) << LastMessage();
+  EXPECT_EQ(Rows(), (QStringList{"1 A", "2 B"}));
+}
+
+TEST_F(CompareDlgTest, RunStopsAtAMissingFolderWithTheFocusThere) {
+  Make();
+  std::filesystem::create_directories(m_dir / "basic");
+  struct Case {
+    std::string basic;
+    std::string output;
+    int focused;
+    std::string message;
+  } cases[] = {
+      {"", m_dir / "out", 1101, "Folder not found.\n[]"},
+      {m_dir / "basic", m_dir / "none", 1102, "Folder not found.\n[" + m_dir / "none]"},
+  };
+  for (const Case& c : cases) {
+    Control<gui::CEditBrowseCtrl>(1101)->setText(Q(c.basic));
+    Control<gui::CEditBrowseCtrl>(1102)->setText(Q(c.output));
+    m_ui.ExpectMessage();
+    Click(m_dlg.get(), 1001);
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_EQ(m_dlg->focusWidget(), Control<gui::CEditBrowseCtrl>(c.focused)->Edit()) << c.focused;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "none"));
+  EXPECT_FALSE(std::filesystem::exists(m_dir / "basic/CompareTPD.tvi"));
 }
 
 TEST_F(CompareDlgTest, AddEditDeleteWithRenumbering) {
