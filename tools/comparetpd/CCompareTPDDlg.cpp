@@ -378,7 +378,7 @@ void CCompareTPDDlg::OnDeleteSite() {
   if (m_ui->ShowMessage(message, gui::MessageButtons::YesNo) != gui::MessageAnswer::Yes) return;
   m_Settings.predictionSites.erase(m_Settings.predictionSites.begin() +
                                    static_cast<std::ptrdiff_t>(index));
-  std::unique_ptr<QTreeWidgetItem>(m_sites->takeTopLevelItem(row)).reset();
+  const std::unique_ptr<QTreeWidgetItem> removed(m_sites->takeTopLevelItem(row));
   for (int r = 0; r < m_sites->topLevelItemCount(); ++r) {
     QTreeWidgetItem* item = m_sites->topLevelItem(r);
     const std::size_t i = item->data(0, kSiteIndexRole).toULongLong();
