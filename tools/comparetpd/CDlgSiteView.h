@@ -20,8 +20,8 @@
 #include "gui/foundation/core/contours.h"
 #include "gui/foundation/core/design_wind_speed_result.h"
 #include "gui/foundation/core/zone_record_file.h"
-#include "gui/foundation/qt/ratio_charts.h"
 #include "gui/foundation/qt/site_drawing.h"
+#include "gui/foundation/qt/ratio_charts.h"
 
 namespace tg::gui {
 class UiService;
