@@ -23,6 +23,8 @@ CDataListDialog::CDataListDialog(QWidget* parent) : QWidget(parent) {
   m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_list->verticalHeader()->hide();
+  // One text line a row, as a report list has it.
+  m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
   layout->addWidget(m_list);
 }
 

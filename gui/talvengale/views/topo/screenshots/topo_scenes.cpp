@@ -1,10 +1,13 @@
 // Screenshot scenes of the topographic-multiplier table, the composition page
 // and the wind-speed class list inside the TalvenGale main window, on the
 // sample project after a run of the real engines (samples/run_chain.py into
-// the build tree's map_sample folder). The project is copied first; then what
-// a run with wind-speed classes adds is done on the copy as the run does it:
-// the sites' annual maxima are summarised, DrawData_PredWS.dat is written with
-// the recurrence result's multipliers, and TSB_WCD runs for every design site.
+// the build tree's map_sample folder). The project is copied into the build
+// tree's topo_sample folder, where it stays for checking the shown values;
+// then what a run with wind-speed classes adds is done on the copy as the run
+// does it: the sites' annual maxima are summarised, DrawData_PredWS.dat is
+// written with the recurrence result's multipliers, and TSB_WCD runs for
+// every design site. One more scene shows a generated case of 25 sites with
+// long and Japanese names, to see the names cut in the table.
 #include <QComboBox>
 #include <QMdiArea>
 #include <QSettings>
@@ -33,6 +36,7 @@
 #include "gui/talvengale/views/topo/CDataListFrame.h"
 #include "gui/talvengale/views/topo/CPredWSDoc.h"
 #include "gui/talvengale/views/topo/RegisterTopoViews.h"
+#include "gui/talvengale/views/topo/core/tests/topo_case_fixture.h"
 
 namespace tg::views {
 namespace {
@@ -40,6 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSampleProject = std::string(TALVEN_MAP_SAMPLE_DIR) + "/project";
+const std::string kSampleCopy = std::string(TALVEN_MAP_SAMPLE_DIR) + "/../topo_sample";
 
 // The run's last steps on the copied case: the multipliers of every design
 // site and its class file.
@@ -75,8 +80,38 @@ void CompleteSampleRun(const tg::gui::ProjectData& project, tg::gui::UiService& 
   }
 }
 
-QImage TopoScene(int kind) {
-  QTemporaryDir settingsFolder, copyFolder;
+// The sample run to its end in topo_sample; false when it has not been
+// prepared.
+bool PrepareSample(tg::gui::ProjectData& project, tg::gui::UiService& ui) {
+  std::error_code error;
+  fs::remove_all(kSampleCopy, error);
+  fs::create_directories(kSampleCopy, error);
+  fs::copy(kSampleProject, kSampleCopy + "/project", fs::copy_options::recursive, error);
+  if (error) return false;
+  tg::gui::ProjectSettings settings;
+  if (!tg::gui::OpenProject(kSampleCopy + "/project/Sample.tgp", project, settings, {}))
+    return false;
+  if (project.TyphoonCases.empty()) return false;
+  CompleteSampleRun(project, ui);
+  return true;
+}
+
+// A case of 25 sites whose names run past the table's thirty columns.
+tg::gui::ProjectData LongNameProject(const std::string& root) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 25; ++i) {
+    if (i % 3 == 1)
+      names.push_back("東京都千代田区霞が関一丁目二番地三号館-" + std::to_string(i));
+    else if (i % 3 == 2)
+      names.push_back("Harbour_entrance_north_breakwater_no" + std::to_string(i));
+    else
+      names.push_back("Site" + std::to_string(i));
+  }
+  return test::WriteTopoProject(root, names);
+}
+
+QImage TopoScene(int kind, bool longNames = false) {
+  QTemporaryDir settingsFolder, caseFolder;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
   tg::gui::ScriptedUiService ui;
   ui.SetUnexpectedCallHandler([](const std::string&) {});
@@ -86,25 +121,21 @@ QImage TopoScene(int kind) {
   app.InitInstance({});
   tg::shell::CMainFrame* frame = app.mainFrame();
 
-  const std::string copy = copyFolder.path().toStdString() + "/project";
-  std::error_code error;
-  fs::copy(kSampleProject, copy, fs::copy_options::recursive, error);
-  if (error) return {};
   tg::gui::ProjectData project;
-  tg::gui::ProjectSettings settings;
-  if (!tg::gui::OpenProject(copy + "/Sample.tgp", project, settings, {})) return {};
-  if (project.TyphoonCases.empty()) return {};
-  CompleteSampleRun(project, ui);
+  if (longNames)
+    project = LongNameProject(caseFolder.path().toStdString() + "/");
+  else if (!PrepareSample(project, ui))
+    return {};
   app.SetCurrentProject(project);
   app.projectSettings().IsCalcWCD = true;
-  frame->setWindowTitle("TALVEN Gale - Sample");
+  frame->setWindowTitle("TALVEN Gale - " + QString::fromStdString(project.FileName));
   frame->resize(1100, 760);
   frame->show();
   const QString caseName = QString::fromStdString(project.TyphoonCases.front().CaseName);
   if (tg::shell::ResultDocument* document = app.views().OpenCaseView(kind, caseName)) {
     if (!document->frames().empty()) {
       tg::shell::ResultFrame* view = document->frames().front();
-      view->resize(kind == kDataListKind ? 420 : 1000, 560);
+      view->resize(kind == kDataListKind ? 420 : 880, 540);
       // The class list shows the second site, chosen in the combo box.
       if (auto* list = qobject_cast<CDataListFrame*>(view); list && list->comboBox()->count() > 1)
         list->comboBox()->setCurrentIndex(1);
@@ -119,11 +150,13 @@ QImage TopoScene(int kind) {
 QImage MultiplierTableScene() { return TopoScene(kPredWsKind); }
 QImage CompositionScene() { return TopoScene(kCompositionKind); }
 QImage WindClassListScene() { return TopoScene(kDataListKind); }
+QImage LongNamesScene() { return TopoScene(kPredWsKind, true); }
 
 const bool kRegistered =
     tg::gui::RegisterScreenshotScene("topo_multiplier_table", &MultiplierTableScene) &&
     tg::gui::RegisterScreenshotScene("topo_composition", &CompositionScene) &&
-    tg::gui::RegisterScreenshotScene("topo_wind_class_list", &WindClassListScene);
+    tg::gui::RegisterScreenshotScene("topo_wind_class_list", &WindClassListScene) &&
+    tg::gui::RegisterScreenshotScene("topo_multiplier_long_names", &LongNamesScene);
 
 }  // namespace
 }  // namespace tg::views
