@@ -2,6 +2,7 @@
 // hand-made cases: recorded table geometry, paging, page counts on a fake
 // printer, PDF output, copy and export, and the class list driven through its
 // object names.
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -306,6 +308,27 @@ TEST_F(TopoViews, PrintingWithoutPrinterLaysOutOnTheClientArea) {
   EXPECT_NE(info.output.find("Pages:           " + std::to_string(view->m_nPageCount)),
             std::string::npos)
       << info.output;
+}
+
+TEST_F(TopoViews, PreviewHidesTheToolbarAndKeepsThePage) {
+  CPredWSView* view = OpenTable(30);
+  ASSERT_NE(view, nullptr);
+  auto* frame = qobject_cast<CPredWSFrame*>(view->document()->frames().back());
+  ASSERT_NE(frame, nullptr);
+  frame->show();
+  view->m_nPage = 2;
+  const int before = view->PageDrawCount();
+  bool hidden = false;
+  QTimer::singleShot(0, [&] {
+    hidden = !frame->toolBar()->isVisibleTo(frame);
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  view->PreviewTablePages();
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(frame->toolBar()->isVisibleTo(frame));
+  EXPECT_GT(view->PageDrawCount(), before);  // the preview drew its pages
+  EXPECT_EQ(view->m_nPage, 2);
+  EXPECT_EQ(view->m_bPreview, 0);
 }
 
 TEST_F(TopoViews, CopyTextEqualsTheExportedFile) {
