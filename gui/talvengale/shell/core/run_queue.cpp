@@ -8,6 +8,7 @@
 #include "gui/foundation/core/chain_control_files.h"
 #include "gui/foundation/core/folders.h"
 #include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/result_conversion.h"
 #include "gui/foundation/core/wind_class_control_file.h"
 #include "gui/foundation/core/wsr_result_file.h"
 #include "gui/talvengale/shell/core/case_results_cleanup.h"
@@ -100,7 +101,17 @@ RunQueue::RunQueue(tg::gui::ProcessRunner& runner, tg::gui::UiService& ui, RunMo
       m_ui(ui),
       m_host(host),
       m_engineRoot(std::move(engineRoot)),
-      m_appName(std::move(appName)) {}
+      m_appName(std::move(appName)) {
+  m_conversion.convertCase = [](const std::string& root, const CaseData& c,
+                                std::vector<YmaxSummary>& summaries,
+                                std::vector<YmaxResult>& results) {
+    tg::gui::ConvertCaseResults(root, c, summaries, results);
+  };
+  m_conversion.convertWsr = [](const CaseData& c, const std::string& root,
+                               std::vector<YmaxResult>& results) {
+    tg::gui::ConvertWsrResults(c, root, results);
+  };
+}
 
 std::string RunQueue::EnginePath(const std::string& name) const {
   return m_engineRoot + "COMMON/" + name;
@@ -281,10 +292,10 @@ void RunQueue::FinishCase(ProjectData& project, CaseData& c, int status, int pos
     RunWindSpeedClasses(caseFolder, c, prefix, position, half);
     std::vector<YmaxSummary> summaries;
     std::vector<YmaxResult> results;
-    if (m_conversion.convertCase)
-      m_conversion.convertCase(tg::gui::GetTyphoonCaseRoot(&project), c, summaries, results);
+    const std::string caseRoot = tg::gui::GetTyphoonCaseRoot(&project);
+    if (m_conversion.convertCase) m_conversion.convertCase(caseRoot, c, summaries, results);
     RunRecurrence(caseFolder, c, prefix, summaries, results);
-    if (m_conversion.convertWsr) m_conversion.convertWsr(c, caseFolder, results);
+    if (m_conversion.convertWsr) m_conversion.convertWsr(c, caseRoot, results);
     tg::gui::DeleteFilesByPattern(caseFolder + "fort.*");
   }
   SetPosition(position + half);

@@ -59,9 +59,9 @@ struct ResultConversion {
                      std::vector<tg::gui::YmaxSummary>& summaries,
                      std::vector<tg::gui::YmaxResult>& results)>
       convertCase;
-  // Takes the recurrence-uncertainty result of `caseFolder` into `results`
-  // and writes the predicted-wind-speed drawing data.
-  std::function<void(const tg::gui::CaseData& c, const std::string& caseFolder,
+  // Takes the recurrence-uncertainty result of case `c` below `caseRoot`
+  // into `results` and writes the predicted-wind-speed drawing data.
+  std::function<void(const tg::gui::CaseData& c, const std::string& caseRoot,
                      std::vector<tg::gui::YmaxResult>& results)>
       convertWsr;
 };
@@ -99,6 +99,7 @@ class RunQueue {
            std::string engineRoot, std::string appName);
 
   void SetEnginePrograms(EnginePrograms programs) { m_programs = std::move(programs); }
+  // The conversion is ConvertCaseResults and ConvertWsrResults unless set.
   void SetConversion(ResultConversion conversion) { m_conversion = std::move(conversion); }
   // Whether TSB_WCD runs after Gale5 (the project settings' IsCalcWCD); asked
   // for every case that ends. Without it the control files are still written.

@@ -98,10 +98,10 @@ class RunQueueFixture : public ::testing::Test {
       for (std::size_t i = 0; i < c.Sites.size(); ++i) summaries[i].SiteName = c.Sites[i].SiteName;
       if (m_fillResults) m_fillResults(summaries, results);
     };
-    conversion.convertWsr = [this](const tg::gui::CaseData& c, const std::string& folder,
+    conversion.convertWsr = [this](const tg::gui::CaseData& c, const std::string& root,
                                    std::vector<tg::gui::YmaxResult>&) {
       m_wsrConverted.push_back(c.CaseName);
-      m_wsrFileAtConversion = tt::exists(folder + "GaleWsr_result.dat");
+      m_wsrFileAtConversion = tt::exists(root + c.CaseName + "/GaleWsr_result.dat");
     };
     m_queue.SetConversion(conversion);
   }
