@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTest>
 #include <filesystem>
@@ -87,6 +88,13 @@ TEST_F(RunControlTest, StartOneCaseRunsThroughTheTimer) {
   EXPECT_TRUE(frame().action(ID_RUN_START)->isEnabled());
   EXPECT_FALSE(frame().action(ID_RUN_RESTART)->isEnabled());  // no earlier results
   EXPECT_FALSE(frame().action(ID_RUN_STOP)->isEnabled());
+  // The project pane's case menu offers the same command.
+  auto* caseStart = pane().caseMenu()->findChild<QAction*>(QString::number(ID_RUN_START));
+  ASSERT_NE(caseStart, nullptr);
+  auto* runMenu = qobject_cast<QMenu*>(caseStart->parent());
+  ASSERT_NE(runMenu, nullptr);
+  Q_EMIT runMenu->aboutToShow();
+  EXPECT_TRUE(caseStart->isEnabled());
 
   m_ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
   frame().OnCommand(ID_RUN_START);
