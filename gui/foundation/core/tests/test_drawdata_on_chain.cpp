@@ -1,6 +1,7 @@
-// The result readers and drawing-data files on what the built engines write
-// for the sample project's case (300 simulated years, made once by the
-// sample-chain fixture), and the wind-class reader on TSB_WCD's own output.
+// The result readers, the drawing-data files and the result conversion on
+// what the built engines write for the sample project's case (300 simulated
+// years, made once by the sample-chain fixture), the sample's design-site
+// list, and the wind-class reader on TSB_WCD's own output.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,14 +17,18 @@
 #include "common/testkit/testkit.h"
 #include "common/text.h"
 #include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/design_wind_speed_file.h"
+#include "gui/foundation/core/drawdata_files.h"
 #include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/result_conversion.h"
 #include "gui/foundation/core/statistics.h"
 #include "gui/foundation/core/tc_result_readers.h"
 #include "gui/foundation/core/typhoon_drawdata.h"
 #include "gui/foundation/core/wind_class_control_file.h"
 #include "gui/foundation/core/wind_class_data.h"
 #include "gui/foundation/core/wind_speed_drawdata.h"
+#include "gui/foundation/core/wsr_result_file.h"
 #include "gui/foundation/core/ymax_summary.h"
 
 namespace tg::gui {
@@ -306,6 +311,168 @@ TEST(DrawDataOnChain, PredictedWindSpeedsOfTheSiteSummaries) {
     EXPECT_EQ(e.u_flat, AsWritten(w.u_flat));
     EXPECT_NEAR(e.u_real, w.u_real, 5e-8 * std::max(1.0, std::fabs(w.u_real)));
   }
+}
+
+// The sample project as the chain ran it.
+ProjectData OpenSampleProject() {
+  ProjectData project;
+  ProjectSettings settings;
+  std::optional<tg::Error> error;
+  EXPECT_TRUE(OpenProject(std::string(CASE_CHAIN_DIR) + "/project/Sample.tgp", project, settings,
+                          {}, &error))
+      << (error ? error->what() : "");
+  return project;
+}
+
+// The sample's design-site list: its three sites in order with their
+// heights and files, SiteB's design-wind-speed file its SiteB.tpk.
+TEST(DrawDataOnChain, SampleDesignSiteList) {
+  const ProjectData project = OpenSampleProject();
+  ASSERT_EQ(project.TyphoonCases.size(), 1u);
+  const CaseData& c = project.TyphoonCases[0];
+  struct Expected {
+    const char* name;
+    double height;
+    int32_t ratioType;  // SiteC's -1 comes from Gale5.tvi: no ratio source
+    const char* ratio;
+    const char* dws;
+  };
+  const Expected sites[] = {{"SiteA", 10.0, 0, "SiteA_ratio.txt", ""},
+                            {"SiteB", 20.0, 1, "SiteB.tpk", "SiteB.tpk"},
+                            {"SiteC", 15.0, -1, "", ""}};
+  ASSERT_EQ(c.Sites.size(), std::size(sites));
+  auto inCase = [](const char* name) { return *name ? kCase + name : std::string(); };
+  for (std::size_t i = 0; i < std::size(sites); ++i) {
+    SCOPED_TRACE(i);
+    const DesignSite& d = c.Sites[i];
+    const Expected& e = sites[i];
+    EXPECT_EQ(d.SiteName, e.name);
+    EXPECT_EQ(d.Height, e.height);
+    EXPECT_EQ(d.roughness_file, kCase + e.name + "_roughness.txt");
+    EXPECT_EQ(d.ratio_file_type, e.ratioType);
+    EXPECT_EQ(d.ratio_file, inCase(e.ratio));
+    EXPECT_EQ(d.output_file, kCase + e.name + "_result.txt");
+    EXPECT_EQ(d.dws_result_file, inCase(e.dws));
+  }
+  DesignWindSpeedResult ws;
+  ASSERT_TRUE(ReadDesignWindSpeedFile(c.Sites[1].dws_result_file, ws));
+  EXPECT_EQ(ws.rows.size(), 16u);
+}
+
+// The conversion of the sample run, in a copy of the files it reads (it
+// writes into the case folder): every drawing-data file reads back with the
+// counts of the engines' outputs, and SiteB's EtS is its SiteB.tpk's 1.05.
+TEST(DrawDataOnChain, ConversionOfTheSampleRun) {
+  const ProjectData project = OpenSampleProject();
+  ASSERT_EQ(project.TyphoonCases.size(), 1u);
+  const CaseData& c = project.TyphoonCases[0];
+  ASSERT_EQ(c.Sites.size(), 3u);
+
+  tt::TempDir dir;
+  const std::string folder = dir / (c.CaseName + "/");
+  std::vector<std::string> inputs = {"Result_Part3/nonODMonly/101nonODMpara.txt",
+                                     "Result_Part3/step5/Oc101.txt",
+                                     "Result_Part3/step5/Correl101.txt",
+                                     "Result_Part3/modified/drc-af101.txt",
+                                     "Result_Part3/anmaxV/101/anmax_101.txt",
+                                     "y2out/y2out101",
+                                     kWsrResultName};
+  for (const DesignSite& site : c.Sites) inputs.push_back(site.SiteName + "_result_ymxV.txt");
+  for (const std::string& name : inputs) {
+    const std::string from = CaseFile(name);
+    ASSERT_TRUE(tg::file_exists(from)) << from;
+    const std::string to = folder + from.substr(kCase.size());  // as the engines spell it
+    fs::create_directories(fs::path(to).parent_path());
+    fs::copy_file(from, to);
+  }
+
+  std::vector<YmaxSummary> summaries;
+  std::vector<YmaxResult> results;
+  ASSERT_TRUE(ConvertCaseResults(dir.path(), c, summaries, results));
+  ASSERT_EQ(results.size(), 3u);
+  ASSERT_EQ(summaries.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(results[i].CaseName, c.Sites[i].SiteName);
+    EXPECT_EQ(summaries[i].SiteName, c.Sites[i].SiteName);
+    EXPECT_EQ(summaries[i].Simulation_length, 300);
+    EXPECT_TRUE(tt::exists(folder + c.Sites[i].SiteName + "_result_ymxV_S.txt"));
+    EXPECT_TRUE(tt::exists(folder + c.Sites[i].SiteName + "_result_ymxV_S.log"));
+  }
+
+  double lambda = 0.0;
+  ASSERT_TRUE(ReadOccurrenceRate(CaseFile("Result_Part3/step5/Oc101.txt"), lambda));
+  OdmParameters odm;
+  ASSERT_TRUE(ReadOdmDrawData(folder + kDrawDataOdm, odm));
+  OdmParameters fitted;
+  ASSERT_TRUE(ReadNonOdmParameters(CaseFile("Result_Part3/nonODMonly/101nonODMpara.txt"), fitted));
+  EXPECT_NEAR(odm.Dp.Mu, fitted.Dp.Mu, kFiveDecimals);
+  EXPECT_NEAR(odm.Rambda_m, lambda, kSixDecimals);
+  EXPECT_EQ(odm.Dmin_r, 500.0);
+
+  IncidenceData incidence;
+  ASSERT_TRUE(ReadIncidenceDrawData(folder + kDrawDataIncidence, incidence));
+  EXPECT_EQ(incidence.YearCounts.size(), 47u);
+  ASSERT_EQ(incidence.Frequencies.size(), 10u);
+  EXPECT_NEAR(incidence.Frequencies[1].Poisson, lambda * std::exp(-lambda), kSixDecimals);
+
+  std::vector<AnnualMaxPoint> anmax, engineAnmax;
+  ASSERT_TRUE(ReadAnnualMaxima(CaseFile("Result_Part3/anmaxV/101/anmax_101.txt"), engineAnmax));
+  ASSERT_TRUE(ReadAnnualMaxDrawData(folder + kDrawDataAnMax, anmax));
+  EXPECT_EQ(anmax.size(), engineAnmax.size());
+  EXPECT_FALSE(anmax.empty());
+
+  std::vector<SimuPeriodPoint> periods;
+  ASSERT_TRUE(ReadSimuPeriodDrawData(folder + kDrawDataSimuPeriod, periods));
+  EXPECT_EQ(periods.size(), 10u);
+
+  // The sample files and their matrices: as many rows as samples.
+  struct Samples {
+    const char* engineFile;
+    bool observed;
+    const char* points;
+    const char* matrix;
+  };
+  for (const Samples& k :
+       {Samples{"Result_Part3/step5/Correl101.txt", true, kDrawDataCorrelEObs, kDrawDataCorrelObs},
+        Samples{"Result_Part3/modified/drc-af101.txt", false, kDrawDataCorrelEMod,
+                kDrawDataCorrelMod}}) {
+    SCOPED_TRACE(k.engineFile);
+    CorrelationSamples engine, points;
+    ASSERT_TRUE(ReadCorrelationSamples(CaseFile(k.engineFile), engine, k.observed));
+    ASSERT_TRUE(ReadCorrelExpectDrawData(folder + k.points, points));
+    EXPECT_FALSE(engine.dp.empty());
+    EXPECT_EQ(points.dp.size(), engine.dp.size());
+    EXPECT_EQ(points.dmin.size(), engine.dmin.size());
+    std::vector<CorrelRow> matrix;
+    ASSERT_TRUE(ReadCorrelDrawData(folder + k.matrix, matrix));
+    ASSERT_EQ(matrix.size(), 5u);
+    EXPECT_NEAR(matrix[1][0], CorrelationCoefficient(engine.rm_raw, engine.dp_raw), kSixDecimals);
+    EXPECT_EQ(matrix[0][1], kNoDataValue);
+    EXPECT_EQ(matrix[2][2], 1.0);
+  }
+
+  CorrelationSamples curves;
+  ASSERT_TRUE(ReadCorrelExpectDrawData(folder + kDrawDataExpect, curves));
+  EXPECT_EQ(curves.dp.size(), 700u);
+  EXPECT_EQ(curves.theta.size(), 361u);
+  EXPECT_EQ(curves.dmin.size(), 1001u);  // rsim 500 km
+
+  // GaleWsr's ratios into the predicted wind speeds.
+  RecurrenceSettings wsr;
+  ASSERT_TRUE(ReadWsrResult(CaseFile(kWsrResultName), wsr));
+  ASSERT_EQ(wsr.rows.size(), 3u);
+  ASSERT_TRUE(ConvertWsrResults(c, dir.path(), results));
+  std::vector<PredWsEntry> pred;
+  ASSERT_TRUE(ReadPredWsDrawData(folder + kDrawDataPredWs, pred));
+  ASSERT_EQ(pred.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pred[i].CaseName, c.Sites[i].SiteName);
+    EXPECT_EQ(pred[i].EtV, AsWritten(wsr.rows[i].EtV));
+    EXPECT_EQ(pred[i].EtV0, AsWritten(wsr.rows[i].EtV0));
+    EXPECT_EQ(pred[i].Theta, AsWritten(results[i].Theta_d));
+  }
+  EXPECT_EQ(pred[1].EtS, 1.05);
 }
 
 // TSB_WCD run on a small simulated series with the control file this system
