@@ -92,9 +92,9 @@ RECT ReduceToPageAspect(const RECT& cell) {
 }
 
 RECT PlotRectOf(const RECT& cell) {
-  const int w = cell.right - cell.left, h = cell.bottom - cell.top;
-  return RECT{cell.left + static_cast<int>(0.10 * w), cell.top + static_cast<int>(0.10 * h),
-              cell.right - static_cast<int>(0.05 * w), cell.bottom - static_cast<int>(0.15 * h)};
+  const tg::gui::Rect plot =
+      InsetPlotRect(tg::gui::Rect{cell.left, cell.top, cell.right, cell.bottom});
+  return RECT{plot.left, plot.top, plot.right, plot.bottom};
 }
 
 int MarkerRadius(zeth::Dc& dc) {

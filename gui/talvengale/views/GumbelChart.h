@@ -12,20 +12,11 @@
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/project_settings.h"
 #include "gui/foundation/core/wind_speed_drawdata.h"
+#include "gui/talvengale/views/core/chart_axes.h"
 
 class QWidget;
 
 namespace tg::views {
-
-// The ends and steps of a chart's axes: defaults, and the current ones the
-// chart draws with.
-struct AxisSet {
-  double xmin = -10.0, ymin = 0.0, xmax = 10.0, ymax = 1.0, xstep = 5.0, ystep = 0.05;
-};
-struct PanelAxes {
-  AxisSet defaults;
-  AxisSet current;
-};
 
 // The Gumbel plot's fixed axes: x -2 to 8 step 2, y 0 to 60 m/s step 10.
 PanelAxes GumbelAxes();
