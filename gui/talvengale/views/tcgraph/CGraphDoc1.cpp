@@ -31,8 +31,8 @@ bool CGraphDoc1::OnNewDocument() {
   std::optional<tg::gui::WaitCursor> wait;
   if (m_ui) wait.emplace(*m_ui);
   std::vector<tg::gui::YmaxResult> sites;
-  if (!tg::gui::LoadTcGraphData(m_Case, tg::gui::GetTyphoonCaseRoot(m_project), m_data,
-                                m_nPageMode, sites))
+  if (!tg::gui::LoadTcGraphData(m_Case, tg::gui::GetTyphoonCaseRoot(m_project), m_data, m_nPageMode,
+                                sites))
     return false;
   if (!sites.empty()) m_data.SiteYmax = std::move(sites.front());
   return true;

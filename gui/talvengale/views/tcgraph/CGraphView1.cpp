@@ -19,7 +19,9 @@ namespace {
 constexpr int kTableFontLometric = 30;
 
 zeth::RECT ToZeth(const tg::gui::Rect& r) { return zeth::RECT{r.left, r.top, r.right, r.bottom}; }
-tg::gui::Rect ToCore(const zeth::RECT& r) { return tg::gui::Rect{r.left, r.top, r.right, r.bottom}; }
+tg::gui::Rect ToCore(const zeth::RECT& r) {
+  return tg::gui::Rect{r.left, r.top, r.right, r.bottom};
+}
 
 }  // namespace
 

@@ -25,7 +25,8 @@ void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices&
           return new CGraphDoc1(kind, project, caseName, services.ui);
         };
       }
-      t.makeFrame = [page, services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+      t.makeFrame = [page,
+                     services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
         auto* doc = qobject_cast<CGraphDoc1*>(document);
         if (!doc) return nullptr;
         if (page) return new CGraphFrame1(doc, new CGraphView1(doc, services));

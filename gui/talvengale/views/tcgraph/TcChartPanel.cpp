@@ -84,8 +84,9 @@ void DrawAnnualMaxima(CZethDrawTool& tool, const Mapping& m, int r, const TcPane
   std::vector<std::optional<zeth::POINT>> points;
   for (std::size_t j = 0; j < std::min(site.Y.size(), site.ymxg.size()); ++j) {
     const double v = site.ymxg[j].value;
-    points.push_back(v == tg::gui::kNoDataValue ? std::nullopt
-                                                : std::optional(zeth::POINT{m.X(site.Y[j]), m.Y(v)}));
+    points.push_back(v == tg::gui::kNoDataValue
+                         ? std::nullopt
+                         : std::optional(zeth::POINT{m.X(site.Y[j]), m.Y(v)}));
   }
   PolylineRuns(tool, points);
   DrawReturnPeriodScale(tool, panel.plot, panel.axes, data.SimuPeriod);
@@ -171,8 +172,8 @@ RECT DrawPanelAxes(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const TcPan
   const int xo = static_cast<int>((plot.right - plot.left) * style.LegendX / 100.0);
   const int yo = static_cast<int>((plot.bottom - plot.top) * style.LegendY / 100.0);
   const int y0 = plot.top + yo;
-  const int x0 = style.LegendCorner == 1 ? plot.right - xo - ((maxLen + 3) * cw + L)
-                                         : plot.left + xo;
+  const int x0 =
+      style.LegendCorner == 1 ? plot.right - xo - ((maxLen + 3) * cw + L) : plot.left + xo;
   int y = y0 - ch;
   int xt = x0;
   for (const tg::gui::SeriesStyle& item : items) {

@@ -26,11 +26,11 @@ enum class PanelSample { Page, SinglePanel };
 // One panel as the painters see it.
 struct TcPanel {
   int kind = 0;
-  AxisSet axes;               // the current axes
-  zeth::RECT outer{};         // the cell
-  zeth::RECT plot{};          // the plot inside it
+  AxisSet axes;                       // the current axes
+  zeth::RECT outer{};                 // the cell
+  zeth::RECT plot{};                  // the plot inside it
   std::array<std::string, 3> labels;  // title, x label, y label
-  int pageMode = 0;  // 0 measured samples, 1 simulated, 2 both
+  int pageMode = 0;                   // 0 measured samples, 1 simulated, 2 both
   PanelSample sample = PanelSample::Page;
 };
 

@@ -55,7 +55,8 @@ int DrawModelFunctionTable(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, con
     // Columns 1-3 hold merged groups, 4-6 one cell per row.
     std::vector<std::pair<std::string, int>> cells;
     if (c < 3) {
-      for (const ModelTableGroup& group : table.groups[c]) cells.emplace_back(group.text, group.rows);
+      for (const ModelTableGroup& group : table.groups[c])
+        cells.emplace_back(group.text, group.rows);
     } else {
       for (const ModelTableRow& row : table.rows)
         cells.emplace_back(c == 3   ? std::string(row.symbol)
@@ -78,9 +79,8 @@ int DrawModelFunctionTable(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, con
   return bottom;
 }
 
-int DrawCorrelationTables(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const RECT& rc,
-                          int cw, int ch, int blocks,
-                          const std::vector<tg::gui::CorrelRow>& observed,
+int DrawCorrelationTables(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const RECT& rc, int cw,
+                          int ch, int blocks, const std::vector<tg::gui::CorrelRow>& observed,
                           const std::vector<tg::gui::CorrelRow>& modified) {
   const CorrelTableGeometry g = CorrelTableLayout(cw, ch, blocks);
   const int left = rc.left, top = rc.top;
@@ -101,7 +101,8 @@ int DrawCorrelationTables(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, cons
   for (int c = 0; c < 5 * blocks; ++c) {
     const int x = left + g.labW + c * g.colW;
     Line(*tool.tool, x, top + T * g.rowH, x, bottom);
-    tool->TextOutA(x + g.hw, top + T * g.rowH + g.q, kCorrelLabels[static_cast<std::size_t>(c % 5)]);
+    tool->TextOutA(x + g.hw, top + T * g.rowH + g.q,
+                   kCorrelLabels[static_cast<std::size_t>(c % 5)]);
   }
   for (std::size_t r = 0; r < 5; ++r) {
     const int y = top + (T + 1 + static_cast<int>(r)) * g.rowH;
@@ -112,12 +113,11 @@ int DrawCorrelationTables(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, cons
     for (int c = 0; c < 5 * blocks; ++c) {
       const auto& matrix = c < 5 ? observed : modified;
       const std::string text = CorrelCellText(matrix, r, static_cast<std::size_t>(c % 5));
-      if (!text.empty())
-        tool->TextOutA(left + g.labW + c * g.colW + g.hw, y + g.q, text.c_str());
+      if (!text.empty()) tool->TextOutA(left + g.labW + c * g.colW + g.hw, y + g.q, text.c_str());
     }
   }
-  const zeth::POINT frame[5] = {{left, top}, {left, bottom}, {right, bottom}, {right, top},
-                                {left, top}};
+  const zeth::POINT frame[5] = {
+      {left, top}, {left, bottom}, {right, bottom}, {right, top}, {left, top}};
   tool->Polyline(frame, 5);
   return bottom;
 }
