@@ -343,6 +343,14 @@ TEST_F(TcGraphViews, SeriesColoursOnTheSinglePanelPages) {
   EXPECT_TRUE(Near(img, X(-0.5), Y(2.05), qRgb(0, 0, 0), 1));     // function line
   EXPECT_FALSE(Near(img, X(-2), Y(1.6), qRgb(0, 0, 0), 2));       // broken at the gap
 
+  // Mode 1 shows no measured samples.
+  CGraphView1* simulated = Open(4);
+  ASSERT_NE(simulated, nullptr);
+  CGraphView1_s* modeOne = OpenPanel(simulated, 8, 1200, 848);
+  ASSERT_NE(modeOne, nullptr);
+  EXPECT_FALSE(Near(modeOne->picture(), X(-2) + r, Y(1.5), qRgb(255, 0, 0), 1));
+  EXPECT_TRUE(Near(modeOne->picture(), X(0.5), Y(2.6), qRgb(0, 0, 255), 0));
+
   CGraphView1_s* occ = OpenPanel(page, 20, 1200, 848);
   ASSERT_NE(occ, nullptr);
   const QImage bars = occ->picture();
@@ -352,6 +360,25 @@ TEST_F(TcGraphViews, SeriesColoursOnTheSinglePanelPages) {
   const int bx = tg::gui::ValueToPixelX(&p, 2.0, o.xmin, o.xmax);
   const int by = tg::gui::ValueToPixelY(&p, 0.2, o.ymin, o.ymax);
   EXPECT_TRUE(Near(bars, bx, by, qRgb(128, 128, 128), 6));
+}
+
+TEST_F(TcGraphViews, GumbelPanelMarksTheReturnPeriodsTwoFontHeightsAboveTheBottom) {
+  CGraphView1* page = Open(4);
+  ASSERT_NE(page, nullptr);
+  CGraphView1_s* view = OpenPanel(page, 13, 1200, 848);
+  ASSERT_NE(view, nullptr);
+  zeth::RecordingDc dc(1200, 848);
+  view->DrawPageOn(dc, RECT{0, 0, 1200, 848});
+  const RECT& plot = view->m_rcPlot;
+  const int f = (plot.bottom - plot.top) / 25;
+  for (const char* label : {"2", "5", "10", "20", "50", "100", "200", "500", "1000", "2000"}) {
+    const zeth::DcCall* text = FindText(dc.calls(), "TextOut", label);
+    ASSERT_NE(text, nullptr) << label;
+  }
+  const zeth::DcCall* last = nullptr;
+  for (const auto& call : dc.calls())
+    if (call.name == "TextOut" && call.text == "2000") last = &call;
+  EXPECT_EQ(last->args[1], plot.bottom - 3 * f + 2);
 }
 
 TEST_F(TcGraphViews, DoubleClickOpensTheKindUnderTheMouseOnTheSameDocument) {
@@ -385,7 +412,7 @@ TEST_F(TcGraphViews, DoubleClickOpensTheKindUnderTheMouseOnTheSameDocument) {
   }
 }
 
-TEST_F(TcGraphViews, ExportCsvOnlyForTablesWithCrLfLines) {
+TEST_F(TcGraphViews, ExportCsvIsOffOnChartPagesAndTablesWriteCrLfText) {
   CGraphView1* page = Open(3);
   ASSERT_NE(page, nullptr);
   // A chart's export wrote an empty file; the command is off there.
