@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "gui/foundation/core/typhoon_drawdata.h"
 #include "gui/foundation/core/wind_speed_drawdata.h"
 #include "gui/foundation/core/ymax_summary.h"
+#include "gui/foundation/qt/page_output.h"
 #include "gui/foundation/qt/value_to_pixel.h"
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
@@ -264,6 +266,32 @@ TEST_F(TcGraphViews, SinglePanelCorrelationTablesScaleWithTheWidth) {
     for (const auto& call : dc.calls()) ones += call.name == "TextOut" && call.text == "1.000";
     EXPECT_EQ(ones, c.kind == 7 ? 5 : 10);
   }
+}
+
+TEST_F(TcGraphViews, PrintedSinglePanelTableUsesTheWholePage) {
+  const std::string pdf = m_dir / "table.pdf";
+  m_services.preparePrinting = [&](QWidget*, PrintRange&) {
+    return tg::gui::MakePdfPrinter(QString::fromStdString(pdf));
+  };
+  m_registry.CloseResultDocuments();
+  tg::shell::ViewRegistry registry{[this] { return &m_project; }};
+  m_services.registry = &registry;
+  RegisterTcGraphViews(registry, m_services);
+  auto* document = registry.OpenCaseView(3, "Tc");
+  ASSERT_NE(document, nullptr);
+  auto* doc = qobject_cast<CGraphDoc1*>(document);
+  doc->m_nSelectedPanel = 6;
+  auto* view = qobject_cast<CGraphView1_s*>(registry.OpenCaseView(11, "Tc", doc));
+  ASSERT_NE(view, nullptr);
+  view->resize(640, 452);
+  (void)view->grab();
+  EXPECT_EQ(view->m_rcPlot.left, 12);  // 2 % on the screen
+  ASSERT_TRUE(view->PrintView());
+  // The page as printed, before the window paints again: no margin.
+  EXPECT_EQ(view->m_rcPlot.left, 0);
+  EXPECT_EQ(view->m_rcPlot.top, 0);
+  EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
+  registry.CloseResultDocuments();
 }
 
 TEST_F(TcGraphViews, LegendBoxesAndTickLabels) {
