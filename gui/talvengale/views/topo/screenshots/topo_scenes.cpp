@@ -4,8 +4,8 @@
 // the build tree's map_sample folder). The project is copied into the build
 // tree's topo_sample folder, where it stays for checking the shown values;
 // then what a run with wind-speed classes adds is done on the copy as the run
-// does it: the sites' annual maxima are summarised, DrawData_PredWS.dat is
-// written with the recurrence result's multipliers, and TSB_WCD runs for
+// does it: the engines' results are converted into the drawing data
+// (DrawData_PredWS.dat with the recurrence multipliers), and TSB_WCD runs for
 // every design site. One more scene shows a generated case of 25 sites with
 // long and Japanese names, to see the names cut in the table.
 #include <QComboBox>
@@ -19,11 +19,9 @@
 #include "gui/foundation/core/process_runner.h"
 #include "gui/foundation/core/project_file.h"
 #include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/result_conversion.h"
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/core/wind_class_control_file.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
-#include "gui/foundation/core/wsr_result_file.h"
-#include "gui/foundation/core/ymax_summary.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
@@ -54,17 +52,8 @@ void CompleteSampleRun(const tg::gui::ProjectData& project, tg::gui::UiService& 
     const std::string folder = root + c.CaseName + "/";
     std::vector<tg::gui::YmaxSummary> summaries;
     std::vector<tg::gui::YmaxResult> results;
-    tg::gui::SummarizeYmaxResults(root, summaries, results, c);
-    tg::gui::RecurrenceSettings recurrence;
-    tg::gui::ReadWsrResult(folder + tg::gui::kWsrResultName, recurrence);
-    for (std::size_t i = 0; i < results.size() && i < c.Sites.size(); ++i) {
-      results[i].CaseName = c.Sites[i].SiteName;
-      if (i < recurrence.rows.size()) {
-        results[i].EtV = recurrence.rows[i].EtV;
-        results[i].EtV0 = recurrence.rows[i].EtV0;
-      }
-    }
-    tg::gui::WritePredWsDrawData(folder + tg::gui::kDrawDataPredWs, results);
+    tg::gui::ConvertCaseResults(root, c, summaries, results);
+    tg::gui::ConvertWsrResults(c, root, results);
 
     tg::gui::ProcessRunner runner(ui);
     for (const tg::gui::DesignSite& site : c.Sites) {
@@ -152,11 +141,18 @@ QImage CompositionScene() { return TopoScene(kCompositionKind); }
 QImage WindClassListScene() { return TopoScene(kDataListKind); }
 QImage LongNamesScene() { return TopoScene(kPredWsKind, true); }
 
-const bool kRegistered =
-    tg::gui::RegisterScreenshotScene("topo_multiplier_table", &MultiplierTableScene) &&
-    tg::gui::RegisterScreenshotScene("topo_composition", &CompositionScene) &&
-    tg::gui::RegisterScreenshotScene("topo_wind_class_list", &WindClassListScene) &&
-    tg::gui::RegisterScreenshotScene("topo_multiplier_long_names", &LongNamesScene);
+// The sample's scenes exist only once the sample has been prepared, so that
+// the scenes of a fresh build all draw.
+bool RegisterTopoScenes() {
+  tg::gui::RegisterScreenshotScene("topo_multiplier_long_names", &LongNamesScene);
+  if (!fs::exists(kSampleProject + "/Sample.tgp")) return false;
+  tg::gui::RegisterScreenshotScene("topo_multiplier_table", &MultiplierTableScene);
+  tg::gui::RegisterScreenshotScene("topo_composition", &CompositionScene);
+  tg::gui::RegisterScreenshotScene("topo_wind_class_list", &WindClassListScene);
+  return true;
+}
+
+const bool kRegistered = RegisterTopoScenes();
 
 }  // namespace
 }  // namespace tg::views
