@@ -26,7 +26,9 @@
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/RunControl.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/core/case_results_cleanup.h"
 #include "gui/talvengale/shell/core/shell_ids.h"
 
 namespace tg::shell {
@@ -625,7 +627,18 @@ tg::cases::CaseServices CProjectView::MakeCaseServices() {
   tg::cases::CaseServices services(m_app.ui());
   services.roughnessTable = m_app.settings().roughnessClasses;
   services.runGale2 = m_caseRunHooks.runGale2;
+  if (!services.runGale2)
+    services.runGale2 = [this](const std::string& caseFolder) {
+      CMainFrame* frame = m_app.mainFrame();
+      return frame && frame->runControl().queue().RunGale2(caseFolder);
+    };
   services.deleteResults = m_caseRunHooks.deleteResults;
+  if (!services.deleteResults)
+    services.deleteResults = [](const std::string& caseFolder, const CaseData& c, bool withGale2) {
+      CaseResultsCleanup what;
+      what.gale2Outputs = withGale2;
+      DeleteCaseResults(caseFolder, c, what);
+    };
   services.clearOutput = [this] {
     if (CMainFrame* frame = m_app.mainFrame()) frame->ClearOutput();
   };

@@ -96,7 +96,7 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   void OnOptionUncertainty();
   void OnOptionDesignDirection();
   // The run services the case commands use (Gale2 on a case folder, deleting
-  // a case's results); the run control fills them.
+  // a case's results); left empty, the run queue's own serve. Tests fill them.
   struct CaseRunHooks {
     std::function<bool(const std::string& caseFolder)> runGale2;
     std::function<void(const std::string& caseFolder, const tg::gui::CaseData& c, bool withGale2)>
