@@ -77,6 +77,10 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
   }
   m_dbFile = Edit(IDC_DB_INFO_FILE);
   m_dbFile->setReadOnly(true);
+  // Room for a path cut to its 35 characters.
+  const int pathWidth =
+      m_dbFile->fontMetrics().horizontalAdvance(QString(kShownPathChars, QLatin1Char('n'))) + 16;
+  m_dbFile->setMinimumWidth(pathWidth);
   auto* reference = tg::gui::Button(tr("Reference..."), IDC_DB_REFERENCE, this);
 
   auto* basic = new QGroupBox(tr("Basic settings"), this);
@@ -134,6 +138,8 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
   // --- Generation of virtual tropical cyclones ---
   m_simulationLength = Edit(IDC_SIMULATION_LENGTH);
   m_simulationLength->setText(QString::number(m_case.L));
+  m_simulationLength->setMinimumWidth(
+      m_simulationLength->fontMetrics().horizontalAdvance("999999") + 16);
   m_correlation = YesNo(IDC_CORRELATION, m_case.Generation_that_considers_correlating);
   m_modify = YesNo(IDC_MODIFY, m_case.Modify);
   m_modify->setEnabled(m_correlation->currentIndex() == 1);
@@ -176,6 +182,7 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
   // --- Speed up ratio ---
   m_siteList = Edit(IDC_SITE_LIST_FILE);
   m_siteList->setReadOnly(true);
+  m_siteList->setMinimumWidth(pathWidth);
   auto* select = tg::gui::Button(tr("Select..."), IDC_SITE_LIST_SELECT, this);
   auto* view = tg::gui::Button(tr("View..."), IDC_VIEW_SITES, this);
   view->hide();
@@ -227,6 +234,8 @@ void CDlgEditCasefile::ShowPaths() {
       Q(tg::shell::CompactPath(tg::trim(m_case.DB_information_file), kShownPathChars)));
   m_siteList->setText(
       Q(tg::shell::CompactPath(tg::trim(m_case.DesignSite_list_file), kShownPathChars)));
+  m_dbFile->setCursorPosition(0);
+  m_siteList->setCursorPosition(0);
 }
 
 void CDlgEditCasefile::OnReference() {
