@@ -4,6 +4,8 @@
 // TALVEN_SCREENSHOT_PROJECT, else a copy of the sample project) with the
 // annual-maximum Gumbel plot of its first case.
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -93,6 +95,7 @@ QImage FinishedProjectScene() {
     app.projectView()->tree()->setCurrentItem(reinterpret_cast<QTreeWidgetItem*>(first.TreeItem));
     if (app.views().GetDocTemplate(8))
       app.views().OpenCaseView(8, QString::fromStdString(first.CaseName));
+    if (QMdiSubWindow* shown = frame->mdiArea()->activeSubWindow()) shown->showMaximized();
   }
   tg::gui::SettleWindows();
   const QImage image = frame->grab().toImage();
