@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "gui/foundation/core/chain_control_files.h"
 #include "gui/foundation/core/namelist.h"
 #include "gui/talvengale/cases/core/case_edit.h"
@@ -139,6 +140,37 @@ TEST_F(OptionSave, DesignDirectionKeepsResultsAndWritesGaleWsrOnlyWithUncertaint
   EXPECT_TRUE(fs::exists(folder + "GaleWsr.tvi"));
   EXPECT_TRUE(f.deletions.empty());
   EXPECT_TRUE(f.gale2Runs.empty());
+}
+
+}  // namespace
+}  // namespace tg::cases
+
+namespace tg::cases {
+namespace {
+
+// The condition group on the real Gale2 over the sample database: a smaller
+// search radius finds fewer typhoons, and the list is read back.
+TEST(OptionSaveOnGale2, ConditionRerunsGale2WithTheNewRadius) {
+  testing::ProjectFixture f;
+  const std::string db = f.dir / "db/";
+  const auto made = tt::run_program(
+      TALVEN_PYTHON,
+      {tt::source_path("samples/make_typhoon_db.py"), "--database", db, "1961", "2007"},
+      f.dir.path());
+  ASSERT_EQ(made.exit_code, 0) << made.output;
+  f.services.runGale2 = [](const std::string& folder) {
+    return tt::run_program(tt::engine_path("Gale2"), {folder + "Gale2.tvi"}, folder).exit_code == 0;
+  };
+  tg::gui::CaseData c = f.NewCase("Case");
+  ASSERT_TRUE(SaveCase(f.services, f.project, c).accepted);
+  const std::string list = f.CaseFolder("Case") + "y2out/y2out101";
+  const auto rows = [&] { return tg::split_lines(tt::read_file(list)).size(); };
+  const std::size_t wide = rows();
+
+  ASSERT_TRUE(SaveCondition(f.services, f.project, c, {100.0, 985.0}));
+  EXPECT_EQ(f.log.back(), "[Case] Gale2 succeeded.");
+  EXPECT_LT(rows(), wide);
+  EXPECT_GT(rows(), 1u);
 }
 
 }  // namespace
