@@ -757,7 +757,10 @@ void CProjectView::OnCaseDelete() {
   // The case's result windows go first, so that a later case of the same
   // name does not find them.
   m_app.views().CloseResultDocuments(QString::fromStdString(c->CaseName));
-  delete ItemOf(c->TreeItem);
+  {
+    // Deleting the node removes it, with its site nodes, from the tree.
+    const std::unique_ptr<QTreeWidgetItem> node(ItemOf(c->TreeItem));
+  }
   const auto at = project->TyphoonCases.begin() + (c - project->TyphoonCases.data());
   project->TyphoonCases.erase(at);
   tg::gui::DeleteFolderTree(folder);
