@@ -13,6 +13,8 @@
 #include "gui/talvengale/cases/CDlgEditOptionCondition.h"
 #include "gui/talvengale/cases/core/case_edit.h"
 #include "gui/talvengale/cases/core/tests/case_fixture.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/tests/dummy_views.h"
 #include "gui/talvengale/shell/tests/project_fixture.h"
 
 namespace tg::shell {
@@ -143,6 +145,21 @@ TEST_F(CasePaneCommands, DeleteAsksAndRemovesOnlyTheCaseFolder) {
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_TRUE(fs::exists(m_files.project.Folder + "Project/EtV"));
   EXPECT_EQ(project.modified, 1);
+}
+
+// Unlike the design it follows, Delete closes the case's result windows, so
+// that a later case of the same name does not find them.
+TEST_F(CasePaneCommands, DeleteClosesTheCasesResultDocuments) {
+  ShowWithCase();
+  m_app->views().RegisterTemplate(DummyTemplate(3, /*titleCarriesCase=*/true));
+  ASSERT_TRUE(m_app->views().OpenCaseView(3, "A"));
+  ASSERT_TRUE(m_app->views().OpenCaseView(3, "Other"));
+  m_ui.ExpectMessage(MessageAnswer::Yes);
+  m_app->mainFrame()->UpdateCommandUi();
+  m_app->mainFrame()->OnCommand(32843);  // the main menu's "&Delete Case"
+  Flush();
+  EXPECT_EQ(m_app->views().FindCaseDocument(3, QString("A")), nullptr);
+  EXPECT_NE(m_app->views().FindCaseDocument(3, QString("Other")), nullptr);
 }
 
 TEST_F(CasePaneCommands, DeleteRefusesACaseThatNamesNoFolderOfItsOwn) {
