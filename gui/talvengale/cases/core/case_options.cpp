@@ -141,11 +141,15 @@ bool SaveDesignDirection(const CaseServices& s, ProjectData& p, CaseData& c,
     const std::string folder = CaseFolderOf(p, c);
     tg::gui::CalucWsrParameters parameters;
     parameters.Recurrence_period = c.Recurrence_period;
-    parameters.PeriodBeginning = c.TyphoonDb.Period_Beginning;
-    parameters.PeriodEnd = c.TyphoonDb.Period_End;
+    parameters.PeriodBeginning = c.db_period_begin;
+    parameters.PeriodEnd = c.db_period_end;
     parameters.is_Consider_SigmaP = c.is_Consider_SigmaP;
+    // The case's own constant, as the run writes it: the file must not undo
+    // what the uncertainty option set.
+    parameters.GammaE = c.GammaE;
     parameters.ResultPath = folder;
-    return tg::gui::WriteGaleWsrControl(parameters, folder + "GaleWsr.tvi", summaries);
+    return tg::gui::WriteGaleWsrControl(parameters, folder + tg::gui::kGaleWsrControlName,
+                                        summaries);
   }
   return true;
 }

@@ -142,6 +142,12 @@ TEST_F(OptionSave, DesignDirectionKeepsResultsAndWritesGaleWsrOnlyWithUncertaint
   EXPECT_TRUE(f.gale2Runs.empty());
 }
 
+TEST_F(OptionSave, DesignDirectionRewriteKeepsTheCasesGammaE) {
+  c.GammaE = 0.5;  // set through the uncertainty option
+  ASSERT_TRUE(SaveDesignDirection(f.services, f.project, c, 2.5));
+  EXPECT_EQ(Key("GaleWsr.tvi", "CalucWSR_Parameters", "GammaE"), "0.5");
+}
+
 }  // namespace
 }  // namespace tg::cases
 
