@@ -3,18 +3,32 @@
 #include <QFont>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/folders.h"
 #include "gui/foundation/core/paths.h"
 #include "gui/foundation/core/project_settings.h"
 #include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/qt/CDlgProgress.h"
+#include "gui/talvengale/cases/CDlgEditCaseCopy.h"
+#include "gui/talvengale/cases/CDlgEditCasefile.h"
+#include "gui/talvengale/cases/CDlgEditOptionAverage.h"
+#include "gui/talvengale/cases/CDlgEditOptionCondition.h"
+#include "gui/talvengale/cases/CDlgEditOptionConsider.h"
+#include "gui/talvengale/cases/CDlgEditOptionDesignDir.h"
+#include "gui/talvengale/cases/CDlgEditOptionLimitation.h"
+#include "gui/talvengale/cases/CDlgEditOptionZ0.h"
+#include "gui/talvengale/cases/core/case_commands.h"
+#include "gui/talvengale/cases/core/case_options.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/RunControl.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/core/case_results_cleanup.h"
 #include "gui/talvengale/shell/core/shell_ids.h"
 
 namespace tg::shell {
@@ -391,6 +405,7 @@ void CProjectView::OnTreeContextMenu(const QPoint& globalPos, bool fromKeyboard)
 
 bool CProjectView::IsPaneCommandEnabled(int id) const {
   if (FindViewCommand(id)) return OnUpdateCaseView(id);
+  if (bool enabled = false; IsCaseCommandEnabled(id, enabled)) return enabled;
   switch (id) {
     case ID_TOOL_TYPHOON_DB:
     case ID_TOOL_DESIGN_SITE_CREATE:
@@ -418,6 +433,7 @@ void CProjectView::OnPaneCommand(int id) {
     OnViewCommand(id);
     return;
   }
+  if (OnCaseCommand(id)) return;
   switch (id) {
     case ID_TOOL_TYPHOON_DB:
       OnToolTyphoonDatabase();
@@ -494,6 +510,319 @@ void CProjectView::OnViewDesignSite() {
   request.selectedSite = site;
   request.flag = 1;
   view(this, request);
+}
+
+// --- Case and option commands --------------------------------------------------
+
+namespace {
+
+constexpr int ID_CASE_NEW = 32840;
+constexpr int ID_CASE_EDIT = 32841;
+constexpr int ID_CASE_COPY = 32842;
+constexpr int ID_CASE_DELETE = 32843;
+constexpr int ID_OPTION_CONDITION = 32844;
+constexpr int ID_OPTION_LIMITATION = 32845;
+constexpr int ID_OPTION_ROUGHNESS = 32846;
+constexpr int ID_OPTION_AVERAGING = 32847;
+constexpr int ID_OPTION_UNCERTAINTY = 32848;
+constexpr int ID_OPTION_DESIGN_DIRECTION = 32849;
+
+QTreeWidgetItem* ItemOf(TreeHandle handle) { return reinterpret_cast<QTreeWidgetItem*>(handle); }
+
+std::vector<std::string> CaseNames(const ProjectData& project, const CaseData* except) {
+  std::vector<std::string> names;
+  for (const CaseData& c : project.TyphoonCases)
+    if (!except || c.CaseName != except->CaseName) names.push_back(c.CaseName);
+  return names;
+}
+
+}  // namespace
+
+bool CProjectView::IsCaseCommandEnabled(int id, bool& enabled) const {
+  switch (id) {
+    case ID_CASE_NEW:
+      enabled = OnUpdateCaseNew();
+      return true;
+    case ID_CASE_EDIT:
+    case ID_CASE_DELETE:
+      enabled = OnUpdateCaseSelected();
+      return true;
+    case ID_CASE_COPY:
+    case ID_OPTION_CONDITION:
+    case ID_OPTION_LIMITATION:
+    case ID_OPTION_ROUGHNESS:
+    case ID_OPTION_DESIGN_DIRECTION:
+      enabled = OnUpdateCaseWithDatabase();
+      return true;
+    case ID_OPTION_AVERAGING:
+      enabled = OnUpdateOptionAveraging();
+      return true;
+    case ID_OPTION_UNCERTAINTY:
+      enabled = OnUpdateOptionUncertainty();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CProjectView::OnCaseCommand(int id) {
+  switch (id) {
+    case ID_CASE_NEW:
+      OnCaseNew();
+      return true;
+    case ID_CASE_EDIT:
+      OnCaseEdit();
+      return true;
+    case ID_CASE_COPY:
+      OnCaseCopy();
+      return true;
+    case ID_CASE_DELETE:
+      OnCaseDelete();
+      return true;
+    case ID_OPTION_CONDITION:
+      OnOptionCondition();
+      return true;
+    case ID_OPTION_LIMITATION:
+      OnOptionLimitation();
+      return true;
+    case ID_OPTION_ROUGHNESS:
+      OnOptionRoughness();
+      return true;
+    case ID_OPTION_AVERAGING:
+      OnOptionAveraging();
+      return true;
+    case ID_OPTION_UNCERTAINTY:
+      OnOptionUncertainty();
+      return true;
+    case ID_OPTION_DESIGN_DIRECTION:
+      OnOptionDesignDirection();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CProjectView::OnUpdateCaseNew() const {
+  return m_app.GetCurrentProject() != nullptr && !m_app.isRunning();
+}
+
+bool CProjectView::OnUpdateCaseSelected() const {
+  return OnUpdateCaseNew() && GetSelectedCase(m_app.GetCurrentProject()) != nullptr;
+}
+
+bool CProjectView::OnUpdateCaseWithDatabase() const {
+  if (!OnUpdateCaseSelected()) return false;
+  const CaseData* c = GetSelectedCase(m_app.GetCurrentProject());
+  return tg::file_exists(tg::to_slash(c->DB_information_file));
+}
+
+bool CProjectView::OnUpdateOptionAveraging() const {
+  return OnUpdateCaseWithDatabase() &&
+         GetSelectedCase(m_app.GetCurrentProject())->Averaging_time_modification;
+}
+
+bool CProjectView::OnUpdateOptionUncertainty() const {
+  return OnUpdateCaseWithDatabase() &&
+         GetSelectedCase(m_app.GetCurrentProject())->Consideration_of_the_uncertainty;
+}
+
+tg::cases::CaseServices CProjectView::MakeCaseServices() {
+  tg::cases::CaseServices services(m_app.ui());
+  services.roughnessTable = m_app.settings().roughnessClasses;
+  services.runGale2 = m_caseRunHooks.runGale2;
+  if (!services.runGale2)
+    services.runGale2 = [this](const std::string& caseFolder) {
+      CMainFrame* frame = m_app.mainFrame();
+      return frame && frame->runControl().queue().RunGale2(caseFolder);
+    };
+  services.deleteResults = m_caseRunHooks.deleteResults;
+  if (!services.deleteResults)
+    services.deleteResults = [](const std::string& caseFolder, const CaseData& c, bool withGale2) {
+      CaseResultsCleanup what;
+      what.gale2Outputs = withGale2;
+      DeleteCaseResults(caseFolder, c, what);
+    };
+  services.clearOutput = [this] {
+    if (CMainFrame* frame = m_app.mainFrame()) frame->ClearOutput();
+  };
+  services.appendOutput = [this](const std::string& line) {
+    if (CMainFrame* frame = m_app.mainFrame()) frame->AppendOutput(QString::fromStdString(line));
+  };
+  // The progress window lives while Gale2 runs; an empty text ends it.
+  auto progress = std::make_shared<std::unique_ptr<tg::gui::CDlgProgress>>();
+  services.showProgress = [this, progress](const std::string& text) {
+    if (text.empty()) {
+      progress->reset();
+      return;
+    }
+    *progress = std::make_unique<tg::gui::CDlgProgress>();
+    (*progress)->m_strMessage1 = QString::fromStdString(text);
+    (*progress)->CreateProgressDialog(window());
+  };
+  return services;
+}
+
+CaseData* CProjectView::FindCaretCase(ProjectData** owner) const {
+  QTreeWidgetItem* caret = m_tree->currentItem();
+  if (!caret) return nullptr;
+  for (ProjectData& project : m_app.projects())
+    for (CaseData& c : project.TyphoonCases)
+      if (c.TreeItem == Handle(caret)) {
+        if (owner) *owner = &project;
+        return &c;
+      }
+  return nullptr;
+}
+
+void CProjectView::RefreshCaseNode(CaseData& c) {
+  QTreeWidgetItem* item = ItemOf(c.TreeItem);
+  if (!item) return;
+  qDeleteAll(item->takeChildren());
+  item->setText(0, QString::fromStdString(c.CaseName));
+  for (const tg::gui::DesignSite& site : c.Sites)
+    new QTreeWidgetItem(item, QStringList(QString::fromStdString(site.SiteName)));
+  item->setExpanded(c.Expanded);
+}
+
+void CProjectView::OnCaseNew() {
+  ProjectData* project = m_app.GetCurrentProject();
+  if (!project) return;
+  const tg::cases::CaseServices services = MakeCaseServices();
+  tg::cases::CDlgEditCasefile dialog(services, *project, CaseData(), CaseNames(*project, nullptr),
+                                     true, m_app.designSiteDialogs().editSiteList, this);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  // A case file written by Save makes the case, even when the dialog was
+  // cancelled afterwards.
+  if (!ok && !dialog.caseFileWritten()) return;
+  project->TyphoonCases.push_back(dialog.GetCaseRecordResult());
+  CaseData& added = project->TyphoonCases.back();
+  QTreeWidgetItem* item = InsertCaseNode(added, ItemOf(project->EtvItem));
+  project->Expanded = true;
+  RestoreTreeExpansion(*project);
+  m_tree->setCurrentItem(item);
+  m_tree->setFocus();
+  project->modified = 1;
+}
+
+void CProjectView::OnCaseEdit() {
+  ProjectData* project = m_app.GetCurrentProject();
+  CaseData* c = GetSelectedCase(project);
+  if (!c) return;
+  const tg::cases::CaseServices services = MakeCaseServices();
+  tg::cases::CDlgEditCasefile dialog(services, *project, *c, CaseNames(*project, c), false,
+                                     m_app.designSiteDialogs().editSiteList, this);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  if (!ok && !dialog.caseFileWritten()) return;
+  tg::gui::WaitCursor wait(m_app.ui());
+  m_app.views().CloseResultDocuments(QString::fromStdString(c->CaseName));
+  const TreeHandle item = c->TreeItem;
+  *c = dialog.GetCaseRecordResult();
+  c->TreeItem = item;
+  RefreshCaseNode(*c);
+  services.DeleteResults(tg::gui::JoinCaseFolder(c, tg::gui::GetTyphoonCaseRoot(project)), *c,
+                         false);
+  project->modified = 1;
+}
+
+void CProjectView::OnCaseCopy() {
+  ProjectData* project = nullptr;
+  CaseData* source = FindCaretCase(&project);
+  if (!source) return;
+  tg::cases::CDlgEditCaseCopy dialog(m_app.ui(), source->CaseName, CaseNames(*project, nullptr),
+                                     this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const tg::cases::CaseServices services = MakeCaseServices();
+  std::optional<CaseData> copy =
+      tg::cases::CopyCase(services, *project, *source, dialog.GetCaseCopyResult());
+  if (!copy) return;
+  project->TyphoonCases.push_back(std::move(*copy));
+  CaseData& added = project->TyphoonCases.back();
+  QTreeWidgetItem* item = InsertCaseNode(added, ItemOf(project->EtvItem));
+  item->setExpanded(added.Expanded);
+  project->modified = 1;
+}
+
+void CProjectView::OnCaseDelete() {
+  ProjectData* project = nullptr;
+  CaseData* c = FindCaretCase(&project);
+  if (!c) return;
+  // Only a folder directly below the project's case root is ever removed.
+  const std::string folder = tg::cases::DeletableCaseFolder(*project, *c);
+  if (folder.empty()) {
+    m_app.ui().ShowMessage("The case folder cannot be deleted.\n[" + c->CaseName + "]");
+    return;
+  }
+  if (m_app.ui().ShowMessage("The case [" + c->CaseName + "] is deleted. Are you all right?",
+                             tg::gui::MessageButtons::YesNo,
+                             tg::gui::MessageIcon::Question) != tg::gui::MessageAnswer::Yes)
+    return;
+  tg::gui::WaitCursor wait(m_app.ui());
+  // The case's result windows go first, so that a later case of the same
+  // name does not find them.
+  m_app.views().CloseResultDocuments(QString::fromStdString(c->CaseName));
+  {
+    // Deleting the node removes it, with its site nodes, from the tree.
+    const std::unique_ptr<QTreeWidgetItem> node(ItemOf(c->TreeItem));
+  }
+  const auto at = project->TyphoonCases.begin() + (c - project->TyphoonCases.data());
+  project->TyphoonCases.erase(at);
+  tg::gui::DeleteFolderTree(folder);
+  project->modified = 1;
+}
+
+void CProjectView::OnOptionCondition() {
+  ProjectData* project = m_app.GetCurrentProject();
+  CaseData* c = GetSelectedCase(project);
+  if (!c) return;
+  tg::cases::CDlgEditOptionCondition dialog(m_app.ui(), tg::cases::ConditionOf(*c), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  tg::cases::SaveCondition(MakeCaseServices(), *project, *c, dialog.values());
+}
+
+void CProjectView::OnOptionLimitation() {
+  ProjectData* project = m_app.GetCurrentProject();
+  CaseData* c = GetSelectedCase(project);
+  if (!c) return;
+  tg::cases::CDlgEditOptionLimitation dialog(m_app.ui(), tg::cases::LimitationOf(*c), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  tg::cases::SaveLimitation(MakeCaseServices(), *project, *c, dialog.values());
+}
+
+void CProjectView::OnOptionRoughness() {
+  ProjectData* project = m_app.GetCurrentProject();
+  CaseData* c = GetSelectedCase(project);
+  if (!c) return;
+  tg::cases::CDlgEditOptionZ0 dialog(m_app.ui(), tg::cases::RoughnessOf(*c),
+                                     m_app.settings().roughnessClasses, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  tg::cases::SaveRoughness(MakeCaseServices(), *project, *c, dialog.GetRoughnessResult());
+}
+
+void CProjectView::OnOptionAveraging() {
+  ProjectData* project = m_app.GetCurrentProject();
+  CaseData* c = GetSelectedCase(project);
+  if (!c) return;
+  tg::cases::CDlgEditOptionAverage dialog(m_app.ui(), tg::cases::AveragingOf(*c), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  tg::cases::SaveAveraging(MakeCaseServices(), *project, *c, dialog.values());
+}
+
+void CProjectView::OnOptionUncertainty() {
+  ProjectData* project = m_app.GetCurrentProject();
+  CaseData* c = GetSelectedCase(project);
+  if (!c) return;
+  tg::cases::CDlgEditOptionConsider dialog(m_app.ui(), tg::cases::UncertaintyOf(*c), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  tg::cases::SaveUncertainty(MakeCaseServices(), *project, *c, dialog.values());
+}
+
+void CProjectView::OnOptionDesignDirection() {
+  ProjectData* project = m_app.GetCurrentProject();
+  CaseData* c = GetSelectedCase(project);
+  if (!c) return;
+  tg::cases::CDlgEditOptionDesignDir dialog(m_app.ui(), c->MovingAvarageRange, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  tg::cases::SaveDesignDirection(MakeCaseServices(), *project, *c, dialog.movingAverageRange());
 }
 
 }  // namespace tg::shell

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "gui/foundation/core/case_model.h"
+#include "gui/talvengale/cases/core/case_services.h"
 #include "gui/talvengale/shell/CViewTree.h"
 #include "gui/talvengale/shell/PaneCommandTarget.h"
 
@@ -75,6 +76,36 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   // The enable rule of the view commands.
   bool OnUpdateCaseView(int id) const;
 
+  // --- Case and option commands ---
+  // Enable rules: a current project and no calculation running; with a
+  // selected case; and its typhoon-database file present; the last two with
+  // the case's averaging-time correction or uncertainty switched on.
+  bool OnUpdateCaseNew() const;
+  bool OnUpdateCaseSelected() const;
+  bool OnUpdateCaseWithDatabase() const;
+  bool OnUpdateOptionAveraging() const;
+  bool OnUpdateOptionUncertainty() const;
+  void OnCaseNew();
+  void OnCaseEdit();
+  void OnCaseCopy();
+  void OnCaseDelete();
+  void OnOptionCondition();
+  void OnOptionLimitation();
+  void OnOptionRoughness();
+  void OnOptionAveraging();
+  void OnOptionUncertainty();
+  void OnOptionDesignDirection();
+  // The run services the case commands use (Gale2 on a case folder, deleting
+  // a case's results); left empty, the run queue's own serve. Tests fill them.
+  struct CaseRunHooks {
+    std::function<bool(const std::string& caseFolder)> runGale2;
+    std::function<void(const std::string& caseFolder, const tg::gui::CaseData& c, bool withGale2)>
+        deleteResults;
+  };
+  CaseRunHooks& caseRunHooks() { return m_caseRunHooks; }
+  // The services of the case commands, over the application and the hooks.
+  tg::cases::CaseServices MakeCaseServices();
+
   // --- ViewTreeOwner ---
   int OnBeginLabelEdit(QTreeWidgetItem* item) override;
   QString LabelEditText(QTreeWidgetItem* item) override;
@@ -91,6 +122,13 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   void OnMenuCommand(int id);
 
   void OnViewCommand(int id);
+  bool OnCaseCommand(int id);
+  bool IsCaseCommandEnabled(int id, bool& enabled) const;
+  // The case whose node is the tree's current item, searched in every
+  // project, with its project; null when none.
+  tg::gui::CaseData* FindCaretCase(tg::gui::ProjectData** project) const;
+  // Replaces a case node's site children after the case's list.
+  void RefreshCaseNode(tg::gui::CaseData& c);
   void OnToolTyphoonDatabase();
   void OnToolDesignSiteCreate();
   void OnToolDesignSiteEdit();
@@ -101,6 +139,7 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   QMenu* m_projectMenu = nullptr;
   QMenu* m_caseMenu = nullptr;
   std::function<void(QMenu*, const QPoint&)> m_showMenu;
+  CaseRunHooks m_caseRunHooks;
 };
 
 }  // namespace tg::shell
