@@ -1,10 +1,11 @@
 #include "gui/talvengale/cases/CDlgEditOptionZ0.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 #include "gui/foundation/qt/dialog_controls.h"
 
@@ -15,11 +16,25 @@ CDlgEditOptionZ0::CDlgEditOptionZ0(tg::gui::UiService& ui, const RoughnessValues
     : COptionDialog(ui, 327, tr("Option - Reference roughness"), true, parent),
       m_values(values),
       m_table(std::move(table)) {
-  m_list = tg::gui::ReportList(1023, {QStringLiteral("粗度長"), QStringLiteral("粗度区分")},
-                               {QStringLiteral("1234567890"), QStringLiteral("1234567890")}, this);
-  for (const tg::gui::RoughnessClass& row : m_table)
-    new QTreeWidgetItem(
-        m_list, {QString::fromStdString(OptionText(row.Z0)), QString::fromStdString(row.Class)});
+  // The classes as a table of whole rows: Z0, then the class name, which
+  // takes the rest of the width.
+  m_list = tg::gui::Named(new QTableWidget(static_cast<int>(m_table.size()), 2, this), 1023);
+  m_list->setHorizontalHeaderLabels({QStringLiteral("粗度長"), QStringLiteral("粗度区分")});
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_list->verticalHeader()->hide();
+  m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  m_list->horizontalHeader()->setStretchLastSection(true);
+  m_list->setColumnWidth(
+      0, QFontMetrics(m_list->font()).horizontalAdvance(QStringLiteral("1234567890")) + 12);
+  for (int r = 0; r < static_cast<int>(m_table.size()); ++r) {
+    const tg::gui::RoughnessClass& row = m_table[static_cast<std::size_t>(r)];
+    m_list->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(OptionText(row.Z0))));
+    m_list->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(row.Class)));
+  }
+  m_list->setWordWrap(false);
+  m_list->setMinimumWidth(560);
   m_take = tg::gui::Button(QStringLiteral("↓↓↓"), 1048, this);
   m_z0 = tg::gui::Named(new QLineEdit(this), 1000);
   m_z0->setReadOnly(true);
@@ -30,18 +45,17 @@ CDlgEditOptionZ0::CDlgEditOptionZ0(tg::gui::UiService& ui, const RoughnessValues
   form()->addWidget(m_z0, 2, 1);
   FinishLayout();
 
-  if (m_list->topLevelItemCount() > 0 && m_values.classIndex >= 0 &&
-      m_values.classIndex < m_list->topLevelItemCount())
-    m_list->setCurrentItem(m_list->topLevelItem(m_values.classIndex));
+  if (m_values.classIndex >= 0 && m_values.classIndex < m_list->rowCount())
+    m_list->selectRow(m_values.classIndex);
   TakeSelectedRow();
 
   connect(m_take, &QPushButton::clicked, this, &CDlgEditOptionZ0::TakeSelectedRow);
-  connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { TakeSelectedRow(); });
+  connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { TakeSelectedRow(); });
 }
 
 void CDlgEditOptionZ0::TakeSelectedRow() {
-  const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-  const int row = selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.front());
+  const QList<QTableWidgetItem*> selected = m_list->selectedItems();
+  const int row = selected.isEmpty() ? -1 : selected.front()->row();
   if (row >= 0 && row < static_cast<int>(m_table.size())) {
     const tg::gui::RoughnessClass& chosen = m_table[static_cast<std::size_t>(row)];
     m_values.classIndex = row;

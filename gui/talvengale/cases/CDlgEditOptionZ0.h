@@ -11,7 +11,7 @@
 #include "gui/talvengale/cases/core/case_options.h"
 
 class QPushButton;
-class QTreeWidget;
+class QTableWidget;
 
 namespace tg::cases {
 
@@ -35,7 +35,7 @@ class CDlgEditOptionZ0 : public COptionDialog {
  private:
   RoughnessValues m_values;
   std::vector<tg::gui::RoughnessClass> m_table;
-  QTreeWidget* m_list = nullptr;
+  QTableWidget* m_list = nullptr;
   QPushButton* m_take = nullptr;
   QLineEdit* m_z0 = nullptr;
 };

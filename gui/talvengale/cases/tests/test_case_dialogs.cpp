@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -211,17 +211,19 @@ TEST(OptionDialogs, RoughnessListTakesTheSelectedRow) {
   const std::vector<tg::gui::RoughnessClass> table = {
       {"I", 0.1, 0.001}, {"II", 0.15, 0.01}, {"III", 0.2, 0.2}};
   CDlgEditOptionZ0 dialog(ui, {"II", 1, 0.01}, table);
-  auto* list = Control<QTreeWidget>(dialog, 1023);
+  auto* list = Control<QTableWidget>(dialog, 1023);
   auto* take = Control<QPushButton>(dialog, 1048);
-  EXPECT_EQ(list->headerItem()->text(0), "粗度長");
-  EXPECT_EQ(list->topLevelItem(2)->text(0), "0.2");
+  EXPECT_EQ(list->horizontalHeaderItem(0)->text(), "粗度長");
+  EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "粗度区分");
+  EXPECT_EQ(list->item(2, 0)->text(), "0.2");
+  EXPECT_EQ(list->item(2, 1)->text(), "III");
   EXPECT_EQ(Text(dialog, 1000), "0.01");  // the chosen row, selected on opening
   list->clearSelection();
   take->click();
   EXPECT_EQ(Text(dialog, 1000), "");
   EXPECT_FALSE(take->isEnabled());
-  list->topLevelItem(2)->setSelected(true);
-  Q_EMIT list->itemDoubleClicked(list->topLevelItem(2), 0);
+  list->selectRow(2);
+  Q_EMIT list->cellDoubleClicked(2, 0);
   EXPECT_EQ(Text(dialog, 1000), "0.2");
   EXPECT_TRUE(take->isEnabled());
   ui.ExpectMessage(MessageAnswer::Yes);
