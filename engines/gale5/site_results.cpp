@@ -41,8 +41,8 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
     *q = ',';
     key_ = key;
   }
-  std::memcpy(p, ints_, 12);
-  p += 12;
+  std::memcpy(p, ints_, kStepRowGradientAt);
+  p += kStepRowGradientAt;
   if (gradient != nullptr) {
     std::memcpy(p, gradient, kGradientTextBytes);
     p += kGradientTextBytes;

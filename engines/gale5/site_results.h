@@ -54,6 +54,8 @@ char* put_sg_row(char* p, int32_t year, const SiteStep& s, const char* gradient 
 
 // The ug and g fields of a step row with their commas: F12.6 ',' twice.
 inline constexpr std::size_t kGradientTextBytes = 26;
+// Where they stand in the step row, after year and number.
+inline constexpr std::size_t kStepRowGradientAt = 12;
 char* put_gradient_text(char* p, double ug, double g);
 
 // The maxima of a year or of a typhoon, in the column order of the result
