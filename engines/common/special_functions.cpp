@@ -516,31 +516,41 @@ void inverse_normals(std::span<float> values) {
         if (level == kHintFirstLevel)
           for (std::size_t k = 0; k < live; ++k)
             base[k] = &tables.base[node[k] - InverseNormalTables::kNodes];
-        // Decided lanes move on at once; the others queue for normal_cdf.
-        std::size_t n_pending = 0;
+        // Decided lanes move on at once; the others queue for normal_cdf,
+        // those of the series (|x| below sqrt(3), about) from the front and
+        // those of the continued fraction from the back, so that lanes
+        // evaluated together mostly take the same loop.
+        std::size_t n_front = 0, n_back = 0;
         for (std::size_t k = 0; k < live; ++k) {
           const float xmid = estimate[k] + dx;
           const double d = normal_cdf_offset(*base[k], xmid, target[k]);
           // |d| not above the margin (as the hint's two tests), in one test.
           const bool open = !(std::fabs(d) > kHintMargin);
-          pending_x[n_pending] = xmid;
-          pending_lane[n_pending] = static_cast<uint32_t>(k);
-          n_pending += open ? 1 : 0;
+          const bool front = std::fabs(xmid) < 1.7320508f;
+          const std::size_t slot = front ? n_front : kGroup - 1 - n_back;
+          pending_x[slot] = xmid;
+          pending_lane[slot] = static_cast<uint32_t>(k);
+          n_front += open && front ? 1 : 0;
+          n_back += open && !front ? 1 : 0;
           estimate[k] = select_float(!open && d < 0.0, xmid, estimate[k]);
           ended[k] = last && !open;
         }
         any_ended = last;
-        for (std::size_t j = 0; j < n_pending; j += kLanes) {
-          const int n = static_cast<int>(std::min<std::size_t>(kLanes, n_pending - j));
-          normal_cdf_lanes(pending_x.data() + j, pending_cdf.data() + j, n);
-        }
-        for (std::size_t j = 0; j < n_pending; ++j) {
-          const std::size_t k = pending_lane[j];
-          const float fmid = pending_cdf[j] - target[k];
-          if (fmid <= 0.0f) estimate[k] = pending_x[j];
-          ended[k] = last || fmid == 0.0f;
-          any_ended = any_ended || ended[k];
-        }
+        const auto evaluate = [&](std::size_t from, std::size_t to) {
+          for (std::size_t j = from; j < to; j += kLanes) {
+            const int n = static_cast<int>(std::min<std::size_t>(kLanes, to - j));
+            normal_cdf_lanes(pending_x.data() + j, pending_cdf.data() + j, n);
+          }
+          for (std::size_t j = from; j < to; ++j) {
+            const std::size_t k = pending_lane[j];
+            const float fmid = pending_cdf[j] - target[k];
+            if (fmid <= 0.0f) estimate[k] = pending_x[j];
+            ended[k] = last || fmid == 0.0f;
+            any_ended = any_ended || ended[k];
+          }
+        };
+        evaluate(0, n_front);
+        evaluate(kGroup - n_back, kGroup);
       }
       if (any_ended) drop_ended();
     }
