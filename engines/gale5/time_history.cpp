@@ -65,7 +65,9 @@ class MappedFile {
 // walk of the page tables.
 class LineWindows {
  public:
-  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+  // Small enough to stay in the cache and to cost few fresh pages, large
+  // enough that the calls to read are few (a thousand lines at a time).
+  static constexpr std::size_t kChunk = std::size_t{128} << 10;
 
   bool open(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
