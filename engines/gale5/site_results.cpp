@@ -72,6 +72,14 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
   return p;
 }
 
+char* put_sg_row_from_step_row(char* p, const char* row) {
+  std::memcpy(p, row, 6);  // year and its comma
+  std::memcpy(p + 6, row + kStepRowGradientAt, 13);
+  std::memcpy(p + 19, row + kStepRowVarsigmaAt, 8);
+  p[27] = '\n';
+  return p + kSgRowBytes;
+}
+
 char* put_sg_row(char* p, int32_t year, const SiteStep& s, const char* gradient) {
   p = put_i<5>(p, year);
   *p++ = ',';
