@@ -94,11 +94,13 @@ T mid_latitude_distance(T lat1, T lon1, T lat2, T lon2) {
 // the normal of the great circle, signed by the normal's east component.
 // `guard` is added to |n| in the cosine's denominator (DAZMTH2). A cosine that
 // rounding pushes past +-1 is clamped, so the arccosine stays defined.
-double great_circle_direction(double lat1, double lon1, double lat2, double lon2, double guard) {
+// Point 2 enters through the cosine and sine of its latitude alone.
+double great_circle_direction(double lat1, double lon1, double cos_lat2, double sin_lat2,
+                              double lon2, double guard) {
   using V = std::array<double, 3>;
   const double dl = lon2 - lon1;
   const V p1 = {std::cos(lat1), 0.0, std::sin(lat1)};
-  const V p2 = {std::cos(lat2) * std::cos(dl), std::cos(lat2) * std::sin(dl), std::sin(lat2)};
+  const V p2 = {cos_lat2 * std::cos(dl), cos_lat2 * std::sin(dl), sin_lat2};
   const V n = {p1[1] * p2[2] - p1[2] * p2[1], p1[2] * p2[0] - p1[0] * p2[2],
                p1[0] * p2[1] - p1[1] * p2[0]};
   const V u = {-std::sin(lat1), 0.0, std::cos(lat1)};
@@ -125,13 +127,22 @@ float sdistnc(float lat1_rad, float lon1_rad, float lat2_rad, float lon2_rad) {
 }
 
 double dazmth(double lat1_rad, double lon1_rad, double lat2_rad, double lon2_rad) {
-  return great_circle_direction(lat1_rad, lon1_rad, lat2_rad, lon2_rad, 0.0);
+  return great_circle_direction(lat1_rad, lon1_rad, std::cos(lat2_rad), std::sin(lat2_rad),
+                                lon2_rad, 0.0);
 }
 
 double dazmth2(double lat1_rad, double lon1_rad, double lat2_rad, double lon2_rad) {
-  // The single-precision value of 1e-10.
-  return great_circle_direction(lat1_rad, lon1_rad, lat2_rad, lon2_rad, 1.000000013351432e-10);
+  return dazmth2(lat1_rad, lon1_rad, FixedPoint(lat2_rad, lon2_rad));
 }
+
+double dazmth2(double lat1_rad, double lon1_rad, const FixedPoint& to) {
+  // The single-precision value of 1e-10.
+  return great_circle_direction(lat1_rad, lon1_rad, to.cos_lat, to.sin_lat, to.lon,
+                                1.000000013351432e-10);
+}
+
+FixedPoint::FixedPoint(double lat_rad, double lon_rad)
+    : lat(lat_rad), lon(lon_rad), cos_lat(std::cos(lat_rad)), sin_lat(std::sin(lat_rad)) {}
 
 }  // namespace tg
 

@@ -26,6 +26,18 @@ double dazmth(double lat1_rad, double lon1_rad, double lat2_rad, double lon2_rad
 // of the cosine.
 double dazmth2(double lat1_rad, double lon1_rad, double lat2_rad, double lon2_rad);
 
+// A point that many directions are taken towards, with the cosine and sine
+// of its latitude formed once.
+struct FixedPoint {
+  FixedPoint(double lat_rad = 0.0, double lon_rad = 0.0);
+  double lat;
+  double lon;
+  double cos_lat;
+  double sin_lat;
+};
+// dazmth2 towards a fixed point: the same value, bit for bit.
+double dazmth2(double lat1_rad, double lon1_rad, const FixedPoint& to);
+
 }  // namespace tg
 
 extern "C" {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -216,55 +218,345 @@ namespace {
 // below level 12 of the search's tree, Phi differs from normal_cdf (single
 // precision) by at most 2.25e-7 (check_normal_deviates visits each of them),
 // and the polynomial from Phi by less than 1e-10; a difference from p that is
-// not larger than kMargin takes normal_cdf itself. The search thus takes the
+// not larger than kHintMargin takes normal_cdf itself. The search thus takes the
 // path it would take with normal_cdf at every midpoint; the same program
 // compares the two for every float p in (0, 1).
+struct NormalCdfBase {
+  double x0 = 0.0;
+  double cdf0 = 0.0;
+  double pdf0 = 0.0;
+};
+constexpr int kHintFirstLevel = kInverseNormalKeptLevels + 1;
+constexpr double kHintMargin = 2.5e-7;
+
+NormalCdfBase normal_cdf_base(float x) {
+  constexpr double kSqrtHalf = 0.70710678118654752440;
+  constexpr double kInvSqrtTwoPi = 0.39894228040143267794;
+  NormalCdfBase b;
+  b.x0 = x;
+  b.cdf0 = 0.5 * std::erfc(-b.x0 * kSqrtHalf);
+  b.pdf0 = kInvSqrtTwoPi * std::exp(-0.5 * b.x0 * b.x0);
+  return b;
+}
+
+// Phi(x) - p by the polynomial about the base.
+double normal_cdf_offset(const NormalCdfBase& b, float x, double p) {
+  const double h = static_cast<double>(x) - b.x0;
+  const double cdf =
+      b.cdf0 + b.pdf0 * h * (1.0 - b.x0 * h * 0.5 + (b.x0 * b.x0 - 1.0) * h * h / 6.0);
+  return cdf - p;
+}
+
 class NormalCdfHint {
  public:
-  static constexpr int kFirstLevel = kInverseNormalKeptLevels + 1;
-  static constexpr double kMargin = 2.5e-7;
-
   explicit NormalCdfHint(float p) : m_p(p) {}
 
   // A stand-in for normal_cdf(x) - p with its sign, or not a number.
   float operator()(int level, float x) {
-    if (level < kFirstLevel) return std::numeric_limits<float>::quiet_NaN();
+    if (level < kHintFirstLevel) return std::numeric_limits<float>::quiet_NaN();
     if (!m_based) {
-      constexpr double kSqrtHalf = 0.70710678118654752440;
-      constexpr double kInvSqrtTwoPi = 0.39894228040143267794;
-      m_x0 = x;
-      m_cdf0 = 0.5 * std::erfc(-m_x0 * kSqrtHalf);
-      m_pdf0 = kInvSqrtTwoPi * std::exp(-0.5 * m_x0 * m_x0);
+      m_base = normal_cdf_base(x);
       m_based = true;
     }
-    const double h = static_cast<double>(x) - m_x0;
-    const double cdf =
-        m_cdf0 + m_pdf0 * h * (1.0 - m_x0 * h * 0.5 + (m_x0 * m_x0 - 1.0) * h * h / 6.0);
-    const double d = cdf - m_p;
-    if (d > kMargin) return 1.0f;
-    if (d < -kMargin) return -1.0f;
+    const double d = normal_cdf_offset(m_base, x, m_p);
+    if (d > kHintMargin) return 1.0f;
+    if (d < -kHintMargin) return -1.0f;
     return std::numeric_limits<float>::quiet_NaN();
   }
 
  private:
   double m_p;
   bool m_based = false;
-  double m_x0 = 0.0;
-  double m_cdf0 = 0.0;
-  double m_pdf0 = 0.0;
+  NormalCdfBase m_base;
 };
+
+constexpr float kInverseNormalLow = -20.0f;
+constexpr float kInverseNormalHigh = 20.0f;
+constexpr float kInverseNormalAccuracy = 1e-6f;
 
 }  // namespace
 
 float inverse_normal(float p) {
   // Phi at the ends of the bracket, and at the upper levels of its tree of
   // midpoints, does not depend on p: kept and shared by every call.
-  static const float cdf_low = normal_cdf(-20.0f);
-  static const float cdf_high = normal_cdf(20.0f);
-  static MidpointTree tree(-20.0f, 20.0f, kInverseNormalKeptLevels);
+  static const float cdf_low = normal_cdf(kInverseNormalLow);
+  static const float cdf_high = normal_cdf(kInverseNormalHigh);
+  static MidpointTree tree(kInverseNormalLow, kInverseNormalHigh, kInverseNormalKeptLevels);
   const float f1 = cdf_low - p;
   check_bracket(f1, cdf_high - p, kBracketMessage);
-  return halvings_or_stop(tree.search(normal_cdf, f1, 1e-6f, p, kMaxBisections, NormalCdfHint(p)));
+  return halvings_or_stop(
+      tree.search(normal_cdf, f1, kInverseNormalAccuracy, p, kMaxBisections, NormalCdfHint(p)));
+}
+
+namespace {
+
+// Four lanes of single-precision values, native to the vector unit; each
+// operation rounds every lane as the scalar operation would (IEEE
+// arithmetic, no contraction). Two of them make the kLanes lanes of a batch,
+// whose dependency chains overlap.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+constexpr int kLanes = 8;
+
+bool any_lane(const LaneMask (&m)[2]) {
+  const LaneMask both = m[0] | m[1];
+  return (both[0] | both[1] | both[2] | both[3]) != 0;
+}
+Lanes abs_of(const Lanes& v) { return v < 0.0f ? -v : v; }
+
+// normal_cdf of n <= kLanes values: the series and the continued fraction of
+// gammp_known_gln run for all lanes at once, each lane stopping where the
+// scalar loop would; a lane that would not converge takes normal_cdf (which
+// stops the run).
+void normal_cdf_lanes(const float* x, float* out, int n) {
+  static const float ln_gamma_half = gammln_s(0.5f);
+  constexpr float a = 0.5f;
+  float yv[kLanes] = {};
+  int32_t used_v[kLanes] = {};
+  for (int i = 0; i < n; ++i) {
+    yv[i] = x[i] * x[i] / 2.0f;
+    used_v[i] = -1;
+  }
+  Lanes y[2];
+  LaneMask used[2];
+  std::memcpy(y, yv, sizeof y);
+  std::memcpy(used, used_v, sizeof used);
+  LaneMask series[2], fraction[2];
+  for (int h = 0; h < 2; ++h) {
+    series[h] = used[h] & (y[h] < a + 1.0f) & (y[h] != 0.0f);
+    fraction[h] = used[h] & (y[h] >= a + 1.0f);
+  }
+  float p[kLanes] = {};  // P(1/2, y) lane by lane
+  int32_t failed[kLanes] = {};
+
+  if (any_lane(series)) {
+    Lanes ys[2], sum[2], del[2];
+    LaneMask active[2];
+    for (int h = 0; h < 2; ++h) {
+      ys[h] = series[h] ? y[h] : Lanes{};
+      sum[h] = 1.0f / (Lanes{} + a);
+      del[h] = sum[h];
+      active[h] = series[h];
+    }
+    float ap = a;
+    for (int k = 1; k <= kItMax && any_lane(active); ++k) {
+      ap = ap + 1.0f;
+      for (int h = 0; h < 2; ++h) {
+        const Lanes d = del[h] * ys[h] / ap;
+        const Lanes s = sum[h] + d;
+        del[h] = active[h] ? d : del[h];
+        sum[h] = active[h] ? s : sum[h];
+        active[h] &= ~(abs_of(d) < abs_of(s) * kEps);
+      }
+    }
+    float sums[kLanes];
+    int32_t left[kLanes];
+    std::memcpy(sums, sum, sizeof sums);
+    std::memcpy(left, active, sizeof left);
+    for (int i = 0; i < n; ++i) {
+      if (!(yv[i] < a + 1.0f) || yv[i] == 0.0f) continue;
+      if (left[i] != 0) {
+        failed[i] = 1;
+      } else {
+        p[i] = sums[i] * gamma_prefactor(a, yv[i], ln_gamma_half);
+      }
+    }
+  }
+  if (any_lane(fraction)) {
+    Lanes b[2], c[2], d[2], hh[2];
+    LaneMask active[2];
+    for (int h = 0; h < 2; ++h) {
+      const Lanes yf = fraction[h] ? y[h] : Lanes{} + 2.0f;
+      b[h] = yf + 1.0f - a;
+      c[h] = Lanes{} + 1.0f / kFpMin;
+      d[h] = 1.0f / b[h];
+      hh[h] = d[h];
+      active[h] = fraction[h];
+    }
+    for (int i = 1; i <= kItMax && any_lane(active); ++i) {
+      const float an = static_cast<float>(-i) * (static_cast<float>(i) - a);
+      for (int h = 0; h < 2; ++h) {
+        const Lanes b2 = b[h] + 2.0f;
+        Lanes d2 = an * d[h] + b2;
+        d2 = abs_of(d2) < kFpMin ? Lanes{} + kFpMin : d2;
+        Lanes c2 = b2 + an / c[h];
+        c2 = abs_of(c2) < kFpMin ? Lanes{} + kFpMin : c2;
+        d2 = 1.0f / d2;
+        const Lanes del = d2 * c2;
+        const Lanes h2 = hh[h] * del;
+        b[h] = active[h] ? b2 : b[h];
+        c[h] = active[h] ? c2 : c[h];
+        d[h] = active[h] ? d2 : d[h];
+        hh[h] = active[h] ? h2 : hh[h];
+        active[h] &= ~(abs_of(del - 1.0f) <= kEps);
+      }
+    }
+    float fractions[kLanes];
+    int32_t left[kLanes];
+    std::memcpy(fractions, hh, sizeof fractions);
+    std::memcpy(left, active, sizeof left);
+    for (int i = 0; i < n; ++i) {
+      if (!(yv[i] >= a + 1.0f)) continue;
+      if (left[i] != 0) {
+        failed[i] = 1;
+      } else {
+        p[i] = 1.0f - gamma_prefactor(a, yv[i], ln_gamma_half) * fractions[i];
+      }
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    if (failed[i] != 0) {
+      out[i] = normal_cdf(x[i]);
+      continue;
+    }
+    const float g = 0.5f * p[i];
+    out[i] = x[i] >= 0.0f ? 0.5f + g : 0.5f - g;
+  }
+}
+
+// The upper levels of inverse_normal's search, formed once for every p:
+// normal_cdf at the midpoints of the kept levels (heap order, node 1 first),
+// and the hint's base at the first deeper midpoint below each node reached
+// after them.
+struct InverseNormalTables {
+  static constexpr int kNodes = 1 << kInverseNormalKeptLevels;
+  std::array<float, kNodes> cdf{};         // [node], node 1 .. kNodes - 1
+  std::array<NormalCdfBase, kNodes> base;  // [node - kNodes]
+
+  InverseNormalTables() { fill(1, 1, kInverseNormalLow, kInverseNormalHigh - kInverseNormalLow); }
+
+ private:
+  void fill(std::size_t node, int level, float estimate, float dx) {
+    dx = dx * 0.5f;
+    const float xmid = estimate + dx;
+    if (level > kInverseNormalKeptLevels) {
+      base[node - kNodes] = normal_cdf_base(xmid);
+      return;
+    }
+    cdf[node] = normal_cdf(xmid);
+    fill(2 * node, level + 1, estimate, dx);
+    fill(2 * node + 1, level + 1, xmid, dx);
+  }
+};
+
+}  // namespace
+
+namespace {
+
+// c ? a : b without a branch: the searches' decisions are coin tosses.
+float select_float(bool c, float a, float b) {
+  const uint32_t m = 0u - static_cast<uint32_t>(c);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & m) | (std::bit_cast<uint32_t>(b) & ~m));
+}
+
+}  // namespace
+
+void inverse_normals(std::span<float> values) {
+  static const float cdf_low = normal_cdf(kInverseNormalLow);
+  static const float cdf_high = normal_cdf(kInverseNormalHigh);
+  static const InverseNormalTables tables;
+  constexpr std::size_t kGroup = 64;
+
+  // A group of searches side by side, level by level; the midpoints where
+  // the hint cannot decide are evaluated together.
+  std::array<float, kGroup> estimate, target, pending_x, pending_cdf;
+  std::array<uint32_t, kGroup> node, lane, pending_lane;
+  std::array<const NormalCdfBase*, kGroup> base;
+  std::array<bool, kGroup> ended;
+  for (std::size_t first = 0; first < values.size(); first += kGroup) {
+    const std::size_t count = std::min(kGroup, values.size() - first);
+    float* const p = values.data() + first;
+    std::size_t live = 0;  // lanes still searching
+    for (std::size_t i = 0; i < count; ++i) {
+      // Only searches from the lower end, within the bracket, go side by
+      // side; any other p takes inverse_normal (which may stop the run).
+      if (!(cdf_low - p[i] < 0.0f && cdf_high - p[i] > 0.0f)) {
+        p[i] = inverse_normal(p[i]);
+        continue;
+      }
+      lane[live] = static_cast<uint32_t>(i);
+      target[live] = p[i];
+      estimate[live] = kInverseNormalLow;
+      node[live] = 1;
+      ++live;
+    }
+    // Lanes whose search has ended give their estimate and leave.
+    const auto drop_ended = [&] {
+      std::size_t kept = 0;
+      for (std::size_t k = 0; k < live; ++k) {
+        if (ended[k]) {
+          p[lane[k]] = estimate[k];
+          continue;
+        }
+        lane[kept] = lane[k];
+        target[kept] = target[k];
+        estimate[kept] = estimate[k];
+        node[kept] = node[k];
+        base[kept] = base[k];
+        ++kept;
+      }
+      live = kept;
+    };
+    float dx = kInverseNormalHigh - kInverseNormalLow;
+    for (int level = 1; live > 0 && level <= kMaxBisections; ++level) {
+      dx = dx * 0.5f;
+      const bool last = std::fabs(dx) < kInverseNormalAccuracy;
+      bool any_ended = false;
+      if (level < kHintFirstLevel) {
+        for (std::size_t k = 0; k < live; ++k) {
+          const float xmid = estimate[k] + dx;
+          const float fmid = tables.cdf[node[k]] - target[k];
+          const bool below = fmid <= 0.0f;
+          estimate[k] = select_float(below, xmid, estimate[k]);
+          node[k] = 2 * node[k] + (below ? 1 : 0);
+          ended[k] = last || fmid == 0.0f;
+          any_ended = any_ended || ended[k];
+        }
+      } else {
+        if (level == kHintFirstLevel)
+          for (std::size_t k = 0; k < live; ++k)
+            base[k] = &tables.base[node[k] - InverseNormalTables::kNodes];
+        // Decided lanes move on at once; the others queue for normal_cdf,
+        // those of the series (|x| below sqrt(3), about) from the front and
+        // those of the continued fraction from the back, so that lanes
+        // evaluated together mostly take the same loop.
+        std::size_t n_front = 0, n_back = 0;
+        for (std::size_t k = 0; k < live; ++k) {
+          const float xmid = estimate[k] + dx;
+          const double d = normal_cdf_offset(*base[k], xmid, target[k]);
+          // |d| not above the margin (as the hint's two tests), in one test.
+          const bool open = !(std::fabs(d) > kHintMargin);
+          const bool front = std::fabs(xmid) < 1.7320508f;
+          const std::size_t slot = front ? n_front : kGroup - 1 - n_back;
+          pending_x[slot] = xmid;
+          pending_lane[slot] = static_cast<uint32_t>(k);
+          n_front += open && front ? 1 : 0;
+          n_back += open && !front ? 1 : 0;
+          estimate[k] = select_float(!open && d < 0.0, xmid, estimate[k]);
+          ended[k] = last && !open;
+        }
+        any_ended = last;
+        const auto evaluate = [&](std::size_t from, std::size_t to) {
+          for (std::size_t j = from; j < to; j += kLanes) {
+            const int n = static_cast<int>(std::min<std::size_t>(kLanes, to - j));
+            normal_cdf_lanes(pending_x.data() + j, pending_cdf.data() + j, n);
+          }
+          for (std::size_t j = from; j < to; ++j) {
+            const std::size_t k = pending_lane[j];
+            const float fmid = pending_cdf[j] - target[k];
+            if (fmid <= 0.0f) estimate[k] = pending_x[j];
+            ended[k] = last || fmid == 0.0f;
+            any_ended = any_ended || ended[k];
+          }
+        };
+        evaluate(0, n_front);
+        evaluate(kGroup - n_back, kGroup);
+      }
+      if (any_ended) drop_ended();
+    }
+    // More halvings than the search allows: inverse_normal stops the run.
+    for (std::size_t k = 0; k < live; ++k) p[lane[k]] = inverse_normal(target[k]);
+  }
 }
 
 float weibull_moment_ratio(float k) {

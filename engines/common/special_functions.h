@@ -38,6 +38,10 @@ float rtbis_007(RealFunction f, float x1, float x2, float xacc, float target);
 // [-20, 20] to 1e-6 (p <= 0 or p >= 1 ends the run).
 float normal_cdf(float x);
 float inverse_normal(float p);
+// Replaces each value p by inverse_normal(p), with the same bits (a value
+// outside (0, 1) stops the run as inverse_normal does). The searches run
+// side by side, about twice as fast as one call per value.
+void inverse_normals(std::span<float> values);
 
 // Gamma(1 + 2/k) / Gamma(1 + 1/k)^2, and the shape k in [1, 200] that gives
 // the ratio r.

@@ -91,7 +91,7 @@ void draw_site_uniforms(std::vector<float>& u, bool same_deviates) {
 
 void normal_deviates_of(std::vector<float>& u, int threads) {
   parallel_blocks(u.size(), threads, [&u](std::size_t b, std::size_t e) {
-    for (std::size_t i = b; i < e; ++i) u[i] = inverse_normal(u[i]);
+    inverse_normals(std::span<float>(u.data() + b, e - b));
   });
 }
 

@@ -41,8 +41,8 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
     *q = ',';
     key_ = key;
   }
-  std::memcpy(p, ints_, 12);
-  p += 12;
+  std::memcpy(p, ints_, kStepRowGradientAt);
+  p += kStepRowGradientAt;
   if (gradient != nullptr) {
     std::memcpy(p, gradient, kGradientTextBytes);
     p += kGradientTextBytes;
@@ -70,6 +70,14 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
   p = narrow(p, alpha_, s.alpha);
   *p++ = '\n';
   return p;
+}
+
+char* put_sg_row_from_step_row(char* p, const char* row) {
+  std::memcpy(p, row, 6);  // year and its comma
+  std::memcpy(p + 6, row + kStepRowGradientAt, 13);
+  std::memcpy(p + 19, row + kStepRowVarsigmaAt, 8);
+  p[27] = '\n';
+  return p + kSgRowBytes;
 }
 
 char* put_sg_row(char* p, int32_t year, const SiteStep& s, const char* gradient) {

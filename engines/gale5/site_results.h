@@ -54,6 +54,15 @@ char* put_sg_row(char* p, int32_t year, const SiteStep& s, const char* gradient 
 
 // The ug and g fields of a step row with their commas: F12.6 ',' twice.
 inline constexpr std::size_t kGradientTextBytes = 26;
+// Where fields stand in the step row: ug and g after year and number;
+// varsigma after them, their repetition, nine F12.6 fields, hiII and z.
+inline constexpr std::size_t kStepRowGradientAt = 12;
+inline constexpr std::size_t kStepRowVarsigmaAt =
+    kStepRowGradientAt + 2 * kGradientTextBytes + 9 * 13 + 2 * 8;
+
+// The Sg_log row of a step from the step row at `row` (as StepRowWriter::put
+// wrote it), whose year, ug and varsigma fields it repeats.
+char* put_sg_row_from_step_row(char* p, const char* row);
 char* put_gradient_text(char* p, double ug, double g);
 
 // The maxima of a year or of a typhoon, in the column order of the result

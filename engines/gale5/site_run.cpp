@@ -139,9 +139,17 @@ InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* devi
     const SharedStep& st = steps[i];
     site_step(st.grad, plan.model, deviates[i], s, in.shared->known(i));
     const char* gradient = text.empty() ? nullptr : text[i].data();
-    if (out.is_open())
-      out.commit(rows.put(out.reserve(kStepRowBytes), st.year, st.number, s, gradient));
-    if (sg.is_open()) sg.commit(put_sg_row(sg.reserve(kSgRowBytes), st.year, s, gradient));
+    char* row = nullptr;
+    if (out.is_open()) {
+      row = out.reserve(kStepRowBytes);
+      out.commit(rows.put(row, st.year, st.number, s, gradient));
+    }
+    if (sg.is_open()) {
+      // The Sg_log row repeats fields of the step row, where the site writes one.
+      char* const q = sg.reserve(kSgRowBytes);
+      sg.commit(row != nullptr ? put_sg_row_from_step_row(q, row)
+                               : put_sg_row(q, st.year, s, gradient));
+    }
     update_maxima(years[static_cast<std::size_t>(st.year - 1)], s, st.gdir);
     if (st.slot >= 0) update_maxima(typhoons[static_cast<std::size_t>(st.slot)], s, st.gdir);
   }

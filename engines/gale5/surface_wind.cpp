@@ -91,6 +91,12 @@ float deflected(float dir, float deflection) {
 
 }  // namespace
 
+StationPoint::StationPoint(double lat_rad, double lon_rad)
+    : lat(lat_rad),
+      lon(lon_rad),
+      point(lat_rad, lon_rad),
+      f((kOmega + kOmega) * std::sin(lat_rad)) {}
+
 StationPoint station_point(double lat_deg, double lon_deg) {
   return {lat_deg * kDegToRad, lon_deg * kDegToRad};
 }
@@ -104,8 +110,8 @@ TyphoonAt typhoon_from_record(double lat_deg, double lon_deg, double dp_hpa, dou
 GradientStep gradient_step(const StationPoint& station, const TyphoonAt& typhoon) {
   GradientStep s;
   s.r = ddistnc(typhoon.lat, typhoon.lon, station.lat, station.lon);
-  s.az = dazmth2(typhoon.lat, typhoon.lon, station.lat, station.lon);
-  s.f = (kOmega + kOmega) * std::sin(station.lat);
+  s.az = dazmth2(typhoon.lat, typhoon.lon, station.point);
+  s.f = station.f;
   s.wind = cal_ug(s.r, s.f, typhoon.dp, typhoon.rm, typhoon.c, typhoon.heading - s.az);
   // A quarter turn counterclockwise from az for any positive ug (vr is 0).
   s.ug = s.wind.ug;

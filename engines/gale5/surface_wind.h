@@ -18,15 +18,19 @@
 #include <string>
 #include <string_view>
 
+#include "common/geodesy.h"
 #include "gale5/site.h"
 #include "gale5/wind_model.h"
 
 namespace tg::gale5 {
 
-// Station position, radians.
+// Station position, radians, with what every step takes of it formed once.
 struct StationPoint {
-  double lat = 0;
-  double lon = 0;
+  StationPoint(double lat_rad = 0.0, double lon_rad = 0.0);
+  double lat;
+  double lon;
+  FixedPoint point;  // the station as the steps' directions are taken towards it
+  double f;          // Coriolis parameter at the station, 1/s
 };
 // From degrees (goi3_dp), converted with pi = 3.141592653589793.
 StationPoint station_point(double lat_deg, double lon_deg);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sys/mman.h>
@@ -56,6 +57,75 @@ class MappedFile {
   int fd_ = -1;
   const char* data_ = nullptr;
   std::size_t size_ = 0;
+};
+
+// The file read front to back through one buffer, a window of whole lines
+// at a time: a long file is read at the speed of the copy into the buffer,
+// which stays in the cache, where a mapping's every new page would cost a
+// walk of the page tables.
+class LineWindows {
+ public:
+  // Small enough to stay in the cache and to cost few fresh pages, large
+  // enough that the calls to read are few (a thousand lines at a time).
+  static constexpr std::size_t kChunk = std::size_t{128} << 10;
+
+  bool open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return false;
+    size_ = static_cast<std::size_t>(st.st_size);
+    buffer_.resize(kChunk);
+    return true;
+  }
+  ~LineWindows() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::size_t size() const { return size_; }
+  int error() const { return error_; }
+
+  // The next lines, each with its line end, and the text after the last
+  // line end at the end of the file; empty at the end of the file or when
+  // reading fails (error() is then set).
+  std::string_view next() {
+    // What followed the last line end of the window before comes first.
+    std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
+    filled_ -= start_;
+    start_ = 0;
+    for (;;) {
+      if (filled_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+      ssize_t n = 0;
+      if (!at_end_) {
+        n = ::read(fd_, buffer_.data() + filled_, buffer_.size() - filled_);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          error_ = errno;
+          return {};
+        }
+        if (n == 0) at_end_ = true;
+        filled_ += static_cast<std::size_t>(n);
+      }
+      const std::string_view text(buffer_.data(), filled_);
+      if (at_end_) {
+        start_ = filled_;
+        return text;
+      }
+      const std::size_t last = text.rfind('\n');
+      if (last != std::string_view::npos) {
+        start_ = last + 1;
+        return text.substr(0, start_);
+      }
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  std::size_t size_ = 0;
+  std::vector<char> buffer_;
+  std::size_t filled_ = 0;  // bytes in the buffer
+  std::size_t start_ = 0;   // where the next window starts
+  bool at_end_ = false;
 };
 
 // The values of one record, kept from record to record as the free-format
@@ -356,6 +426,52 @@ bool in_step1_lines(std::string_view text, const std::vector<std::size_t>& bound
          text.size() % kStep1LineBytes == 0;
 }
 
+// One record a line, every line in turn; `found` is the file's path as
+// found, `path` as given. A line that ends before its record does (a cut
+// last line among them) stops the load, never continues on the next one.
+template <class T>
+InputFailure read_lines_in_turn(const std::string& path, const std::string& found,
+                                int32_t simu_year, LargeVector<T>& out,
+                                const RecordConverter<T>& convert) {
+  LineWindows file;
+  errno = 0;
+  if (!file.open(found)) return InputFailure{kErrorNotFound, errno, path};
+  // Room for lines as step1 writes them; other lines are shorter and grow it.
+  out.reserve(file.size() / 128 + 1);
+  std::array<TrackRecord, kBlock> block;
+  std::size_t n = 0;
+  RecordValues v;
+  std::size_t line_no = 0;
+  for (std::string_view text = file.next(); !text.empty(); text = file.next()) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      std::size_t e = 0;
+      const bool plain = read_plain_line(text, pos, v, e);
+      const std::string_view line = text.substr(pos, e - pos);
+      pos = e + 1;
+      ++line_no;
+      if (!plain) {
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;  // a blank line
+        std::size_t used = 0;
+        int st = read_free_record(line, 1, v, used);
+        if (st == kReadEnd) st = kReadShortRow;
+        if (st != kReadOk)
+          return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no)};
+      }
+      if (!in_tables(v, simu_year))
+        return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
+      block[n++] = to_record(v);
+      if (n == kBlock) {
+        convert_block(convert, std::span<const TrackRecord>(block.data(), n), out);
+        n = 0;
+      }
+    }
+  }
+  if (file.error() != 0) return InputFailure{kErrorNotFound, file.error(), path};
+  convert_block(convert, std::span<const TrackRecord>(block.data(), n), out);
+  return {};
+}
+
 }  // namespace
 
 template <class T>
@@ -363,14 +479,20 @@ InputFailure load_time_history_as(const std::string& path, int32_t simu_year, La
                                   int threads, const RecordConverter<T>& convert) {
   out.clear();
   const std::string found = find_path(path);
+  errno = 0;
+  if (!file_exists(found)) return InputFailure{kErrorNotFound, errno, path};
+  struct stat st;
+  if (::stat(found.c_str(), &st) != 0) return InputFailure{kErrorNotFound, errno, path};
+
+  // Parts of whole lines, read side by side as long as every line is plain;
+  // one part is read a window at a time.
+  const std::size_t n_parts = std::max<std::size_t>(
+      1, std::min<std::size_t>(threads, static_cast<std::size_t>(st.st_size) / (1 << 20)));
+  if (n_parts == 1) return read_lines_in_turn(path, found, simu_year, out, convert);
   MappedFile file;
   errno = 0;
-  if (!file_exists(found) || !file.open(found)) return InputFailure{kErrorNotFound, errno, path};
+  if (!file.open(found)) return InputFailure{kErrorNotFound, errno, path};
   const std::string_view text = file.text();
-
-  // Parts of whole lines, read side by side as long as every line is plain.
-  const std::size_t n_parts =
-      std::max<std::size_t>(1, std::min<std::size_t>(threads, text.size() / (1 << 20)));
   std::vector<std::size_t> bounds{0};
   for (std::size_t k = 1; k < n_parts; ++k) {
     const std::size_t b = std::max(bounds.back(), k * text.size() / n_parts);

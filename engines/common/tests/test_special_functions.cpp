@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/random.h"
 #include "common/special_functions.h"
 #include "common/testkit/testkit.h"
 #include "common/tests/plain_bisection.h"
@@ -129,6 +130,44 @@ TEST(Normal, KeptMidpointsGiveTheBitsOfThePlainBisection) {
         reference::plain_bisection(normal_cdf, -20.0f, 20.0f, 1e-6f, q, 80);
     ASSERT_TRUE(want.has_value()) << q;
     ASSERT_EQ(reference::bits(inverse_normal(q)), reference::bits(*want)) << q;
+  }
+}
+
+// The searches side by side must give each value the single search's bits:
+// on the targets where a deep midpoint's normal_cdf decides (the value and
+// its neighbours), at kept midpoints, in both tails, and for values that the
+// single search takes its own way (not a number), in batches of every size
+// around the group of 64.
+TEST(Normal, SideBySideSearchesGiveTheBitsOfTheSingleSearch) {
+  std::vector<float> p;
+  for (int i = -200; i <= 200; ++i) {
+    const float p0 = 0.5f + 0.00247f * static_cast<float>(i);
+    float estimate = -20.0f, dx = 40.0f;
+    for (int level = 1; level <= 26; ++level) {
+      dx = dx * 0.5f;
+      const float xmid = estimate + dx;
+      const float c = normal_cdf(xmid);
+      for (const float q : {std::nextafter(c, 0.0f), c, std::nextafter(c, 1.0f)})
+        if (q > 0.0f && q < 1.0f) p.push_back(q);
+      if (c - p0 <= 0.0f) estimate = xmid;
+    }
+  }
+  for (float v = std::numeric_limits<float>::denorm_min(); v < 1e-3f; v *= 3.7f) p.push_back(v);
+  for (float d = 5.9604645e-8f; d < 1e-3f; d *= 1.9f) p.push_back(1.0f - d);
+  p.push_back(std::numeric_limits<float>::quiet_NaN());
+  r276_seed() = 0;
+  for (int i = 0; i < 20000; ++i) p.push_back(uniform_r276());
+
+  std::vector<float> want(p.size());
+  for (std::size_t i = 0; i < p.size(); ++i) want[i] = inverse_normal(p[i]);
+  for (const std::size_t batch :
+       {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, p.size()}) {
+    std::vector<float> got = p;
+    for (std::size_t b = 0; b < got.size(); b += batch)
+      inverse_normals(std::span<float>(got.data() + b, std::min(batch, got.size() - b)));
+    for (std::size_t i = 0; i < p.size(); ++i)
+      ASSERT_EQ(reference::bits(got[i]), reference::bits(want[i]))
+          << "p = " << p[i] << ", batch " << batch;
   }
 }
 

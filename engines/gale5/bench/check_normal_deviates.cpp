@@ -4,13 +4,15 @@
 //    double precision over every midpoint that inverse_normal's search can
 //    meet below its kept tree (levels 13..26 of the bisection of [-20, 20]):
 //    the quick path decides only where Phi is further than its margin from p.
-// 2. With --exhaustive: inverse_normal(p) against the search that takes
-//    normal_cdf at every midpoint (a tree of 20 kept levels and no hint, the
-//    way the deviates were formed before the quick path), for every float p
-//    in [2^-32, 1) (all that the generators can give) and a sample below, on
-//    --threads threads. Prints the number of differences.
-// 3. Deviates per second of both, over the first million uniform deviates of
-//    r276 started from state 0 (the sequence Gale5's sites draw).
+// 2. With --exhaustive: inverse_normals (the side-by-side searches that
+//    Gale5 runs) against the search that takes normal_cdf at every midpoint
+//    (a tree of 20 kept levels and no hint, the way the deviates were formed
+//    before the quick path), for every float p in [2^-32, 1) (all that the
+//    generators can give) and a sample below, on --threads threads; the
+//    single search inverse_normal on every 64th of them. Prints the number of
+//    differences.
+// 3. Deviates per second of the three, over the first million uniform
+//    deviates of r276 started from state 0 (the sequence Gale5's sites draw).
 //
 // usage: check_normal_deviates [--speed | --exhaustive] [--threads N]
 // (--speed: the figures of 3 alone)
@@ -82,26 +84,39 @@ void largest_difference() {
               static_cast<unsigned long long>(count), worst, worst_x);
 }
 
-// Compares inverse_normal with the reference for the floats with bit
-// patterns first, first + stride, ... up to `last`, on `threads` threads;
-// returns the number that differ.
-uint64_t compare_range(uint32_t first, uint32_t last, uint32_t stride, int threads) {
+// Compares inverse_normals, and inverse_normal on every `single_every`-th
+// value, with the reference for the floats with bit patterns first, first +
+// stride, ... up to `last`, on `threads` threads; returns the number that
+// differ.
+uint64_t compare_range(uint32_t first, uint32_t last, uint32_t stride, int threads,
+                       uint32_t single_every = 64) {
   std::atomic<uint64_t> differences{0};
   std::atomic<uint64_t> next{first};
   const uint64_t chunk = uint64_t{stride} << 16;
   const auto work = [&] {
     uint64_t own = 0;
+    std::vector<float> p, batch;
+    const auto report = [&](float q, float got, float want, const char* which) {
+      if (own < 10) std::printf("differs at p = %.9g: %s %.9g, before %.9g\n", q, which, got, want);
+      ++own;
+    };
     for (;;) {
       const uint64_t b = next.fetch_add(chunk);
       if (b > last) break;
       const uint64_t e = std::min<uint64_t>(b + chunk - 1, last);
-      for (uint64_t k = b; k <= e; k += stride) {
-        const float p = std::bit_cast<float>(static_cast<uint32_t>(k));
-        const float a = inverse_normal(p);
-        const float r = reference_inverse_normal(p);
-        if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(r)) {
-          if (own < 10) std::printf("differs at p = %.9g: %.9g, before %.9g\n", p, a, r);
-          ++own;
+      p.clear();
+      for (uint64_t k = b; k <= e; k += stride)
+        p.push_back(std::bit_cast<float>(static_cast<uint32_t>(k)));
+      batch = p;
+      inverse_normals(batch);
+      for (std::size_t i = 0; i < p.size(); ++i) {
+        const float r = reference_inverse_normal(p[i]);
+        if (std::bit_cast<uint32_t>(batch[i]) != std::bit_cast<uint32_t>(r))
+          report(p[i], batch[i], r, "inverse_normals");
+        if (i % single_every == 0) {
+          const float a = inverse_normal(p[i]);
+          if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(r))
+            report(p[i], a, r, "inverse_normal");
         }
       }
     }
@@ -124,9 +139,19 @@ void exhaustive(int threads) {
   std::printf("every float p in [2^-32, 1): %u floats, %llu differences\n", last - low + 1,
               static_cast<unsigned long long>(all));
   std::fflush(stdout);
-  const uint64_t tail = compare_range(1, low - 1, 4096, threads);
+  const uint64_t tail = compare_range(1, low - 1, 4096, threads, 1);
   std::printf("every 4096th float p in (0, 2^-32): %u floats, %llu differences\n",
               (low - 2) / 4096 + 1, static_cast<unsigned long long>(tail));
+}
+
+// Deviates per second of inverse_normals over u, in place on a copy.
+double batch_per_second(const std::vector<float>& u) {
+  std::vector<float> v = u;
+  const auto t0 = std::chrono::steady_clock::now();
+  inverse_normals(v);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (v[0] == 12345.0f) std::printf(" ");
+  return static_cast<double>(u.size()) / std::chrono::duration<double>(t1 - t0).count();
 }
 
 template <class F>
@@ -164,7 +189,8 @@ int main(int argc, char** argv) {
   std::printf("deviates per second: reference %.0f, ", per_second(u, reference_inverse_normal));
   std::printf("inverse_normal %.0f (first pass)\n", per_second(u, inverse_normal));
   std::printf("deviates per second: reference %.0f, ", per_second(u, reference_inverse_normal));
-  std::printf("inverse_normal %.0f\n", per_second(u, inverse_normal));
+  std::printf("inverse_normal %.0f, ", per_second(u, inverse_normal));
+  std::printf("inverse_normals %.0f\n", batch_per_second(u));
   if (speed_only) return 0;
   largest_difference();
   std::fflush(stdout);

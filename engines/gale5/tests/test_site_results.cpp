@@ -1,5 +1,7 @@
 // The maxima of a site: which direction is kept, and the layout of the
 // annual and per-typhoon files.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "gale5/site_results.h"
@@ -69,6 +71,34 @@ TEST(SiteMaxima, FileLayout) {
   EXPECT_NE(t.find("\n    2,    2,      0.00,"), std::string::npos);
   EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 3);
   EXPECT_EQ(typhoon_maxima_text({0, 0}, {0, 0, 0}, {}), "");
+}
+
+// The Sg_log row copied out of the step row must be the row formatted on
+// its own: values on the fast and the slow path of the fixed formats, a
+// year and sigma that repeat from the row before and ones that change.
+TEST(SiteRows, SgLogRowFromTheStepRowEqualsTheFormattedOne) {
+  StepRowWriter rows;
+  const struct {
+    int32_t year;
+    double ug;
+    float varsigma;
+  } cases[] = {{1, 41.25, 2.6f},
+               {1, 0.0, 2.6f},
+               {12, 123456.5, 4.125f},
+               {12, -3.0e-7, 1e6f},
+               {9999, 7.0000005, -0.0005f},
+               {10000, 1e300, 2.6f}};
+  for (const auto& c : cases) {
+    SiteStep s = step(c.ug / 2, 90.0f);
+    s.ug = c.ug;
+    s.varsigma = c.varsigma;
+    char row[kStepRowBytes];
+    ASSERT_EQ(rows.put(row, c.year, 3, s), row + kStepRowBytes);
+    char want[kSgRowBytes], got[kSgRowBytes];
+    ASSERT_EQ(put_sg_row(want, c.year, s), want + kSgRowBytes);
+    ASSERT_EQ(put_sg_row_from_step_row(got, row), got + kSgRowBytes);
+    EXPECT_EQ(std::string(got, kSgRowBytes), std::string(want, kSgRowBytes)) << c.year;
+  }
 }
 
 }  // namespace

@@ -228,19 +228,24 @@ TEST(SharedSteps, LoadedStepsAreThoseOfTheRecords) {
     }
   }
 
-  // A record beyond the tables, at the end and in the middle of step1's lines.
+  // A record beyond the tables, at the end and in the middle of step1's lines,
+  // and a cut last line, megabytes into the file: one thread reads it a
+  // window at a time, several in parts.
   std::string late = "4, 1, 0.0, 35.0, 135.0, 970.0, 40.0, 60.0, 30.0, 0.0, 1";
   late += std::string(128 - late.size(), ' ') + "\n";
   std::string middle = step1;
   middle.replace(129 * 20000, 129, late);
   for (const auto& [name, text, line] :
-       {std::tuple{"end.txt", step1 + late, "30001"}, std::tuple{"middle.txt", middle, "20001"}}) {
+       {std::tuple{"end.txt", step1 + late, "30001"}, std::tuple{"middle.txt", middle, "20001"},
+        std::tuple{"cut.txt", step1 + "2, 1, 0.3, 35.3", "30001"}}) {
     write_file(dir / name, text);
-    SharedSteps s;
-    const InputFailure f = load_shared_steps(dir / name, 3, station, counts, 3, s);
-    EXPECT_EQ(f.code, kErrorRead);
-    EXPECT_EQ(f.detail, dir / (std::string(name) + " line " + line));
-    EXPECT_TRUE(s.steps.empty());
+    for (const int threads : {1, 3}) {
+      SharedSteps s;
+      const InputFailure f = load_shared_steps(dir / name, 3, station, counts, threads, s);
+      EXPECT_EQ(f.code, kErrorRead) << name << " " << threads;
+      EXPECT_EQ(f.detail, dir / (std::string(name) + " line " + line)) << threads;
+      EXPECT_TRUE(s.steps.empty());
+    }
   }
 }
 
