@@ -96,8 +96,9 @@ std::vector<std::array<double, 5>> SampleCorrelationMatrix(const CorrelationSamp
 }
 
 std::string ResolveSiteFile(const std::string& name, const std::string& caseFolder) {
-  if (name.empty() || IsAbsolutePath(name)) return name;
-  return caseFolder + name;
+  const std::string path = tg::to_slash(name);
+  if (path.empty() || IsAbsolutePath(path)) return path;
+  return caseFolder + path;
 }
 
 const DesignWsRow* FindSectorRow(const DesignWindSpeedResult& ws, double theta) {

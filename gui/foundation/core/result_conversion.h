@@ -41,9 +41,9 @@ CorrelationSamples ModelCurves(const OdmParameters& p);
 // kNoDataValue above it.
 std::vector<std::array<double, 5>> SampleCorrelationMatrix(const CorrelationSamples& s);
 
-// The path a design site's file name stands for: unchanged when absolute
-// (begins with '/'), empty when empty, else inside `caseFolder` (ending in
-// '/').
+// The path a design site's file name stands for, '\' read as '/': kept when
+// absolute (it begins with '/'; a drive-letter name is kept too and is then
+// not found), empty when empty, else inside `caseFolder` (ending in '/').
 std::string ResolveSiteFile(const std::string& name, const std::string& caseFolder);
 
 // The first row of `ws` whose sector holds `theta` (degrees): with n rows

@@ -337,8 +337,9 @@ TEST(ResultConversion, SiteFileNames) {
   const Case cases[] = {{"/data/SiteA.tpk", "/data/SiteA.tpk"},
                         {"SiteA.tpk", "/case/SiteA.tpk"},
                         {"sub/SiteA.tpk", "/case/sub/SiteA.tpk"},
-                        {"C:\\x\\SiteA.tpk", "C:\\x\\SiteA.tpk"},
-                        {"\\\\server\\SiteA.tpk", "\\\\server\\SiteA.tpk"},
+                        {".\\SiteA.tpk", "/case/./SiteA.tpk"},
+                        {"C:\\x\\SiteA.tpk", "C:/x/SiteA.tpk"},
+                        {"\\\\server\\SiteA.tpk", "//server/SiteA.tpk"},
                         {"", ""}};
   for (const Case& k : cases) EXPECT_EQ(ResolveSiteFile(k.name, "/case/"), k.path) << k.name;
 }
