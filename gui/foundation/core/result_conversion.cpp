@@ -28,7 +28,7 @@ constexpr int kThetaCurvePoints = 361;
 constexpr double kMaxDminPoints = 1000001.0;
 
 // The number of Dmin points for a search radius: 1 + trunc(2 rsim), none for
-// a radius below -0.5 km or one that is not a number.
+// a radius of -0.5 km or less or one that is not a number.
 std::size_t DminPointCount(double rsim) {
   const double n = 1.0 + std::trunc(2.0 * rsim);
   if (!(n >= 1.0)) return 0;
