@@ -383,8 +383,13 @@ struct RecurrenceEntry {
   std::vector<YmaxQuantile> quantiles = {YmaxQuantile(), YmaxQuantile()};
 };
 
-// The settings and contents of one design site's wind-speed-class table
-// (TSB_WCD).
+// The class value that marks the total line of a wind-speed-class table.
+inline constexpr double kWsClassTotalValue = -99999.99;
+
+// One line of a wind-speed-class table: its row number from 0 (-1 for the
+// total line), the class value of its first column (kWsClassTotalValue for
+// the total line), the count in the class and the third and, for
+// observations, fourth column (0.0 when absent).
 struct WsClassRow {
   int32_t index = 0;
   double value = 0.0;
@@ -393,25 +398,31 @@ struct WsClassRow {
   double ratio2 = 0.0;
 };
 
+// One design site's wind-speed-class run (TSB_WCD): the settings written into
+// the site's control file (group "nml_TSB_WCD", keys in brackets) and the
+// results read back from its class file ("class_parameter" and "&DATA").
+// Copied whole (texts, rows and total) wherever it is passed on.
 struct WsClassCaseRecord {
-  std::string Description;
+  std::string Description;  // [Description]; the site's label in the class view
+  // [data_kind] written as dataKind + 1; class file wsc_kind - 1, at least 0.
   int32_t dataKind = 0;  // 0 one tropical-cyclone file, 1 with extratropical
-  std::string tcFile;
-  std::string ecFile;
+  std::string tcFile;    // [tc_file]
+  std::string ecFile;    // [ec_file], written only for data kind 1
+  // [simu_year]; class file simu_year, or observation_year for data kind 1.
   int32_t simulationYears = 10000;
-  int32_t headerRows = 1;
-  int32_t windSpeedColumn = 12;  // 0-based
-  int32_t classCount = 100;
-  double classWidth = 1.0;
-  std::string outputFolder;
+  int32_t headerRows = 1;        // [header_row_num]
+  int32_t windSpeedColumn = 12;  // 0-based; [ws_column] written 1-based
+  int32_t classCount = 100;      // [ws_class_num]; class file class_num
+  double classWidth = 1.0;       // m/s; [ws_class_width]; class file class_width
+  std::string outputFolder;      // [output_folder]
   // Minutes of the series; 64 bits, as 10000 simulated years already hold
   // 5 256 000 000 minutes.
   int64_t simu_minute = 0;
   int64_t tc_minute = 0;
   int64_t ec_minute = 0;
-  double tc_ratio = 0.0;
-  std::vector<WsClassRow> classes;
-  WsClassRow total = {-1, 0.0, 0, 0.0, 0.0};
+  double tc_ratio = 0.0;                      // per cent
+  std::vector<WsClassRow> classes;            // the lines of "&DATA"
+  WsClassRow total = {-1, 0.0, 0, 0.0, 0.0};  // the "total" line
   int32_t tc_num = 0;
   int32_t ec_num = 0;
 };

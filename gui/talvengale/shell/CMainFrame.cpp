@@ -25,6 +25,7 @@
 #include "gui/talvengale/shell/PaneCommandTarget.h"
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ResultView.h"
+#include "gui/talvengale/shell/RunControl.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
 #include "gui/talvengale/shell/core/shell_ids.h"
 #include "gui/talvengale/shell/core/shell_texts.h"
@@ -157,6 +158,8 @@ CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(paren
   addDockWidget(Qt::BottomDockWidgetArea, m_output);
   resizeDocks({m_projectDock}, {200}, Qt::Horizontal);
   resizeDocks({m_output}, {100}, Qt::Vertical);
+
+  m_runControl = std::make_unique<RunControl>(m_app, *this);
 
   m_menuId = 0;
   BuildMenus();
@@ -358,6 +361,7 @@ void CMainFrame::SetProjectPane(QWidget* pane, PaneCommandTarget* target) {
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
+  if (RunControl::HandlesCommand(id)) return m_runControl->IsCommandEnabled(id);
   if (IsPaneCommand(id)) return m_pane && m_pane->IsPaneCommandEnabled(id);
   switch (id) {
     case ID_FILE_PRINT:  // the active result view prints, copies and exports
@@ -381,7 +385,9 @@ void CMainFrame::UpdateCommandUi() {
 
 void CMainFrame::OnCommand(int id) {
   if (IsCommandEnabled(id)) {
-    if (IsPaneCommand(id)) {
+    if (RunControl::HandlesCommand(id)) {
+      m_runControl->OnCommand(id);
+    } else if (IsPaneCommand(id)) {
       m_pane->OnPaneCommand(id);
     } else if (id >= kFirstLook && id <= kLastLook) {
       OnApplicationLook(id);
@@ -457,6 +463,7 @@ void CMainFrame::ClearOutput() { m_output->Clear(); }
 void CMainFrame::AppendOutput(const QString& text) { m_output->AddLine(text); }
 
 void CMainFrame::OnTimer() {
+  m_runControl->OnTimer();
   if (m_onTimer) m_onTimer();
   UpdateCommandUi();
 }

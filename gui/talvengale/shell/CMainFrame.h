@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -26,6 +27,7 @@ namespace tg::shell {
 class CTalvenGaleApp;
 class COutputWnd;
 class PaneCommandTarget;
+class RunControl;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -67,6 +69,9 @@ class CMainFrame : public QMainWindow {
   // Applies an application look (205-219) and stores it.
   void OnApplicationLook(int id);
 
+  // The Run and Tool commands and the run monitor.
+  RunControl& runControl() const { return *m_runControl; }
+
   // Called on each timer tick, after the run monitor's work.
   void SetTimerHandler(std::function<void()> handler) { m_onTimer = std::move(handler); }
 
@@ -94,6 +99,7 @@ class CMainFrame : public QMainWindow {
   std::map<int, QAction*> m_actions;
   PaneCommandTarget* m_pane = nullptr;
   std::function<void()> m_onTimer;
+  std::unique_ptr<RunControl> m_runControl;
   int m_menuId = 0;
   bool m_menuRefreshQueued = false;
 };

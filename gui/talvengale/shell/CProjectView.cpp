@@ -13,6 +13,7 @@
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/RunControl.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
 #include "gui/talvengale/shell/core/shell_ids.h"
 
@@ -332,6 +333,9 @@ void CProjectView::UpdateMenu(QMenu* menu) const {
 
 bool CProjectView::IsMenuCommandEnabled(int id) const {
   if (id == ID_PROJECT_EDIT) return false;  // no handler
+  // The Run and Tool commands are the main window's run control's.
+  if (RunControl::HandlesCommand(id) && m_app.mainFrame())
+    return m_app.mainFrame()->runControl().IsCommandEnabled(id);
   if (IsPaneCommand(id)) return IsPaneCommandEnabled(id);
   return m_app.IsCommandEnabled(id);
 }

@@ -9,6 +9,8 @@
 #include "gui/talvengale/shell/QtPrinterService.h"
 #include "gui/talvengale/views/RegisterResultViews.h"
 #include "gui/talvengale/views/map/RegisterMapViews.h"
+#include "gui/talvengale/views/topo/RegisterTopoViews.h"
+#include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
   tg::shell::CTalvenGaleApp app(ui, printer, QApplication::applicationDirPath() + "/");
   tg::views::RegisterResultViews(app);
   tg::views::RegisterMapViews(app);
+  tg::views::RegisterTopoViews(app);
+  tg::views::RegisterTcGraphViews(app);
   tg::designsite::RegisterDesignSiteViewDialog(app);
   tg::designsite::RegisterDesignSiteCreateDialog(app);
   tg::designsite::RegisterDesignSiteEditDialog(app);

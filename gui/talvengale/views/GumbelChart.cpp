@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -22,33 +23,7 @@ constexpr zeth::COLORREF kBlackRef = zeth::RGB(0, 0, 0);
 constexpr zeth::COLORREF kWhiteRef = zeth::RGB(255, 255, 255);
 constexpr zeth::COLORREF kGuideGrey = zeth::RGB(200, 200, 200);
 
-using ToolPtr = std::unique_ptr<CZethDrawTool, void (*)(void*)>;
-
-// A tool initialised on `dc` for one drawing routine, finalised and freed
-// when it goes.
-struct ToolScope {
-  ToolScope(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect)
-      : tool(CreateDrawTool(wnd, &dc), DestroyDrawTool), rc(drawRect) {
-    if (tool) tool->Initialize(&rc, 0);
-  }
-  ~ToolScope() {
-    if (tool) tool->Finalize();
-  }
-  CZethDrawTool* operator->() const { return tool.get(); }
-  explicit operator bool() const { return tool != nullptr; }
-  ToolPtr tool;
-  RECT rc;
-};
-
 int RoundHalfAway(double v) { return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5); }
-
-tg::gui::SeriesStyle Item(const tg::gui::GraphSettings& style, std::size_t k) {
-  return k < style.Series.size() ? style.Series[k] : tg::gui::SeriesStyle();
-}
-
-void SetItemPen(CZethDrawTool& tool, const tg::gui::SeriesStyle& item) {
-  tool.SetPen(item.PenStyle, item.Width, item.Color);
-}
 
 void Cross(CZethDrawTool& tool, int cx, int cy, int m) {
   tool.MoveTo(cx - m, cy + m);
@@ -80,6 +55,23 @@ bool Between(int p, int e1, int e2) { return p >= std::min(e1, e2) && p <= std::
 
 }  // namespace
 
+ChartToolScope::ChartToolScope(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect)
+    : tool(CreateDrawTool(wnd, &dc), DestroyDrawTool), rc(drawRect) {
+  if (tool) tool->Initialize(&rc, 0);
+}
+
+ChartToolScope::~ChartToolScope() {
+  if (tool) tool->Finalize();
+}
+
+tg::gui::SeriesStyle Item(const tg::gui::GraphSettings& style, std::size_t k) {
+  return k < style.Series.size() ? style.Series[k] : tg::gui::SeriesStyle();
+}
+
+void SetItemPen(CZethDrawTool& tool, const tg::gui::SeriesStyle& item) {
+  tool.SetPen(item.PenStyle, item.Width, item.Color);
+}
+
 PanelAxes GumbelAxes() {
   PanelAxes axes;
   axes.defaults = AxisSet{-2.0, 0.0, 8.0, 60.0, 2.0, 10.0};
@@ -92,9 +84,9 @@ RECT ReduceToPageAspect(const RECT& cell) {
 }
 
 RECT PlotRectOf(const RECT& cell) {
-  const int w = cell.right - cell.left, h = cell.bottom - cell.top;
-  return RECT{cell.left + static_cast<int>(0.10 * w), cell.top + static_cast<int>(0.10 * h),
-              cell.right - static_cast<int>(0.05 * w), cell.bottom - static_cast<int>(0.15 * h)};
+  const tg::gui::Rect plot =
+      InsetPlotRect(tg::gui::Rect{cell.left, cell.top, cell.right, cell.bottom});
+  return RECT{plot.left, plot.top, plot.right, plot.bottom};
 }
 
 int MarkerRadius(zeth::Dc& dc) {
@@ -103,64 +95,114 @@ int MarkerRadius(zeth::Dc& dc) {
   return std::abs(pts[1].x - pts[0].x);
 }
 
-RECT DrawGumbelAxes(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const RECT& cell,
-                    const RECT& plot, const AxisSet& axes, const std::string& title,
-                    const char* titleFace, const tg::gui::GraphSettings& style,
-                    LegendSample sample) {
-  ToolScope tool(wnd, dc, drawRect);
-  if (!tool) return {};
+int DrawChartFrame(CZethDrawTool& tool, const RECT& cell, const RECT& plot, const AxisSet& axes,
+                   const ChartFrameText& text, double xTickWiden) {
   const int t = plot.top - cell.top;
   const int Ht = std::abs(RoundHalfAway(t / 1.5));
   const int Hl = std::abs(t / 2);
   const int Hk = std::abs(t / 3);
 
-  tool->SetBrush(zeth::BS_SOLID, kBlackRef, 0);
-  tool->FrameRect2(&plot);
-  tool->SetPen(zeth::PS_SOLID, 0, kBlackRef);
-  tool->SetTextColor(kBlackRef);
-  tool->SetBkMode(zeth::TRANSPARENT);
+  tool.SetBrush(zeth::BS_SOLID, kBlackRef, 0);
+  tool.FrameRect2(&plot);
+  tool.SetPen(zeth::PS_SOLID, 0, kBlackRef);
+  tool.SetTextColor(kBlackRef);
+  tool.SetBkMode(zeth::TRANSPARENT);
 
-  tool->SetTextAlign(zeth::TA_LEFT | zeth::TA_BOTTOM);
-  tool->SetFont(Ht, 0.0, titleFace, 0.0);
-  tool->TextOutA(plot.left + 2, plot.top - 2, title.c_str());
+  tool.SetTextAlign(zeth::TA_LEFT | zeth::TA_BOTTOM);
+  tool.SetFont(Ht, 0.0, text.titleFace, 0.0);
+  tool.TextOutA(plot.left + 2, plot.top - 2, text.title.c_str());
 
-  tool->SetTextAlign(zeth::TA_CENTER | zeth::TA_TOP);
-  tool->SetFont(Hl, 0.0, kGumbelFace, 0.0);
-  tool->TextOutA(plot.left + (plot.right - plot.left) / 2, plot.bottom + Hk + 2, kGumbelXLabel);
-  tool->SetFont(Hl, 90.0, kGumbelFace, 0.0);
-  tool->TextOutA(cell.left + 2, plot.top + (plot.bottom - plot.top) / 2, kGumbelYLabel);
+  tool.SetTextAlign(zeth::TA_CENTER | zeth::TA_TOP);
+  tool.SetFont(Hl, 0.0, text.labelFace, 0.0);
+  tool.TextOutA(plot.left + (plot.right - plot.left) / 2, plot.bottom + Hk + 2,
+                text.xLabel.c_str());
+  tool.SetFont(Hl, 90.0, text.labelFace, 0.0);
+  tool.TextOutA(cell.left + 2, plot.top + (plot.bottom - plot.top) / 2, text.yLabel.c_str());
 
-  tool->SetFont(Hk, 0.0, kGumbelFace, 0.0);
+  tool.SetFont(Hk, 0.0, text.tickFace, 0.0);
   std::vector<double> values;
   int n = 0;
-  // x axis
-  Ticks(axes.xmin, axes.xmax, axes.xstep, values, n);
-  tool->SetTextAlign(zeth::TA_CENTER | zeth::TA_TOP);
+  // x axis; the widened range only moves the ticks' phase, labels outside
+  // the axis are skipped.
+  Ticks(axes.xmin - xTickWiden, axes.xmax + xTickWiden, axes.xstep, values, n);
+  tool.SetTextAlign(zeth::TA_CENTER | zeth::TA_TOP);
   const int xa = tg::gui::ValueToPixelX(&plot, axes.xmin, axes.xmin, axes.xmax);
   const int xb = tg::gui::ValueToPixelX(&plot, axes.xmax, axes.xmin, axes.xmax);
   for (int k = 0; k <= n && k < static_cast<int>(values.size()); ++k) {
     const int px = tg::gui::ValueToPixelX(&plot, values[k], axes.xmin, axes.xmax);
     if (!Between(px, xa, xb)) continue;
-    tool->TextOutA(px, plot.bottom + 1, tg::gui::FormatReal(5, true, values[k]).c_str());
+    tool.TextOutA(px, plot.bottom + 1, tg::gui::FormatReal(5, true, values[k]).c_str());
     if (k > 0 && k < n) {
-      tool->MoveTo(px, plot.bottom);
-      tool->LineTo(px, plot.bottom - Hk);
+      tool.MoveTo(px, plot.bottom);
+      tool.LineTo(px, plot.bottom - Hk);
     }
   }
   // y axis
   Ticks(axes.ymin, axes.ymax, axes.ystep, values, n);
-  tool->SetTextAlign(zeth::TA_RIGHT | zeth::TA_TOP);
+  tool.SetTextAlign(zeth::TA_RIGHT | zeth::TA_TOP);
   const int ya = tg::gui::ValueToPixelY(&plot, axes.ymin, axes.ymin, axes.ymax);
   const int yb = tg::gui::ValueToPixelY(&plot, axes.ymax, axes.ymin, axes.ymax);
   for (int k = 0; k <= n && k < static_cast<int>(values.size()); ++k) {
     const int py = tg::gui::ValueToPixelY(&plot, values[k], axes.ymin, axes.ymax);
     if (!Between(py, ya, yb)) continue;
-    tool->TextOutA(plot.left - 1, py - Hk / 2, tg::gui::FormatReal(5, false, values[k]).c_str());
+    tool.TextOutA(plot.left - 1, py - Hk / 2, tg::gui::FormatReal(5, false, values[k]).c_str());
     if (k > 0 && k < n) {
-      tool->MoveTo(plot.left, py);
-      tool->LineTo(plot.left + Hk, py);
+      tool.MoveTo(plot.left, py);
+      tool.LineTo(plot.left + Hk, py);
     }
   }
+  return Hk;
+}
+
+void DrawReturnPeriodScale(CZethDrawTool& tool, const RECT& plot, const AxisSet& axes,
+                           const std::vector<tg::gui::SimuPeriodPoint>& periods, const char* face) {
+  if (periods.empty()) return;
+  const auto X = [&](double v) { return tg::gui::ValueToPixelX(&plot, v, axes.xmin, axes.xmax); };
+  const int h = (plot.bottom - plot.top) / 25;
+  tool.SetPen(zeth::PS_SOLID, 0, kBlackRef);
+  tool.SetTextColor(kBlackRef);
+  tool.SetBkMode(zeth::TRANSPARENT);
+  tool.SetTextAlign(zeth::TA_LEFT | zeth::TA_BOTTOM);
+  tool.SetFont(h, 0.0, face, 0.0);
+  const int yb = plot.bottom - 2 * h, yt = plot.bottom - 3 * h;
+  for (const tg::gui::SimuPeriodPoint& p : periods) {
+    const int x = X(p.Y);
+    tool.MoveTo(x, yb);
+    tool.LineTo(x, yt);
+    const std::string label = fmt::format("{}", p.Year);
+    tool.TextOutA(x - static_cast<int>(0.5 * tool.GetTextWidthA(label.c_str())), yt + 2,
+                  label.c_str());
+  }
+  if (periods.size() >= 2) {
+    tool.MoveTo(X(periods.front().Y), yb);
+    tool.LineTo(X(periods.back().Y), yb);
+  }
+}
+
+void PolylineRuns(CZethDrawTool& tool, const std::vector<std::optional<zeth::POINT>>& points) {
+  std::vector<zeth::POINT> run;
+  for (std::size_t j = 0; j <= points.size(); ++j) {
+    if (j < points.size() && points[j]) {
+      run.push_back(*points[j]);
+      continue;
+    }
+    if (run.size() >= 2) tool.Polyline(run.data(), static_cast<int>(run.size()));
+    run.clear();
+  }
+}
+
+RECT DrawGumbelAxes(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const RECT& cell,
+                    const RECT& plot, const AxisSet& axes, const std::string& title,
+                    const char* titleFace, const tg::gui::GraphSettings& style,
+                    LegendSample sample) {
+  ChartToolScope tool(wnd, dc, drawRect);
+  if (!tool) return {};
+  ChartFrameText text;
+  text.title = title;
+  text.titleFace = titleFace;
+  text.xLabel = kGumbelXLabel;
+  text.yLabel = kGumbelYLabel;
+  const int Hk = DrawChartFrame(*tool.tool, cell, plot, axes, text);
 
   // Legend
   const int x0 = plot.left + static_cast<int>((plot.right - plot.left) * style.LegendX / 100.0);
@@ -204,7 +246,7 @@ RECT DrawGumbelAxes(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const RECT
 void DrawGumbelSeries(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const RECT& plot,
                       const AxisSet& axes, const GumbelSeries& series, const RECT& legend,
                       const tg::gui::GraphSettings& style) {
-  ToolScope tool(wnd, dc, drawRect);
+  ChartToolScope tool(wnd, dc, drawRect);
   if (!tool) return;
   const auto X = [&](double v) { return tg::gui::ValueToPixelX(&plot, v, axes.xmin, axes.xmax); };
   const auto Y = [&](double v) { return tg::gui::ValueToPixelY(&plot, v, axes.ymin, axes.ymax); };
@@ -219,15 +261,13 @@ void DrawGumbelSeries(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const RE
     for (int k = 0; k < 2; ++k) {
       SetItemPen(*tool.tool, Item(style, static_cast<std::size_t>(k)));
       const auto& column = k == 0 ? r->conymxAve : r->ymxAve;
-      std::vector<zeth::POINT> run;
+      std::vector<std::optional<zeth::POINT>> points;
       for (std::size_t j = 0; j < r->Y.size(); ++j) {
         const bool missing = j >= column.size() || column[j].value == tg::gui::kNoDataValue;
-        if (!missing) run.push_back({X(r->Y[j]), Y(column[j].value)});
-        if (missing || j + 1 == r->Y.size()) {
-          if (run.size() >= 2) tool->Polyline(run.data(), static_cast<int>(run.size()));
-          run.clear();
-        }
+        points.push_back(missing ? std::nullopt
+                                 : std::optional(zeth::POINT{X(r->Y[j]), Y(column[j].value)}));
       }
+      PolylineRuns(*tool.tool, points);
     }
   }
 
@@ -252,26 +292,7 @@ void DrawGumbelSeries(QWidget* wnd, zeth::Dc& dc, const RECT& drawRect, const RE
   }
 
   // Return-period scale.
-  if (series.returnPeriods && !series.returnPeriods->empty()) {
-    tool->SetPen(zeth::PS_SOLID, 0, kBlackRef);
-    tool->SetTextColor(kBlackRef);
-    tool->SetBkMode(zeth::TRANSPARENT);
-    tool->SetTextAlign(zeth::TA_LEFT | zeth::TA_BOTTOM);
-    tool->SetFont(h, 0.0, kGumbelFace, 0.0);
-    const int yb = plot.bottom - 2 * h, yt = plot.bottom - 3 * h;
-    for (const tg::gui::SimuPeriodPoint& p : *series.returnPeriods) {
-      const int x = X(p.Y);
-      tool->MoveTo(x, yb);
-      tool->LineTo(x, yt);
-      const std::string label = fmt::format("{}", p.Year);
-      tool->TextOutA(x - static_cast<int>(0.5 * tool->GetTextWidthA(label.c_str())), yt + 2,
-                     label.c_str());
-    }
-    if (series.returnPeriods->size() >= 2) {
-      tool->MoveTo(X(series.returnPeriods->front().Y), yb);
-      tool->LineTo(X(series.returnPeriods->back().Y), yb);
-    }
-  }
+  if (series.returnPeriods) DrawReturnPeriodScale(*tool.tool, plot, axes, *series.returnPeriods);
   tool->RestoreDC(saved);
 }
 

@@ -5,6 +5,8 @@
 // guide lines, and the return-period scale.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,20 +14,12 @@
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/project_settings.h"
 #include "gui/foundation/core/wind_speed_drawdata.h"
+#include "gui/talvengale/views/core/chart_axes.h"
 
 class QWidget;
+class CZethDrawTool;
 
 namespace tg::views {
-
-// The ends and steps of a chart's axes: defaults, and the current ones the
-// chart draws with.
-struct AxisSet {
-  double xmin = -10.0, ymin = 0.0, xmax = 10.0, ymax = 1.0, xstep = 5.0, ystep = 0.05;
-};
-struct PanelAxes {
-  AxisSet defaults;
-  AxisSet current;
-};
 
 // The Gumbel plot's fixed axes: x -2 to 8 step 2, y 0 to 60 m/s step 10.
 PanelAxes GumbelAxes();
@@ -42,8 +36,57 @@ zeth::RECT ReduceToPageAspect(const zeth::RECT& cell);
 // 15 % of the height at the bottom (each truncated).
 zeth::RECT PlotRectOf(const zeth::RECT& cell);
 
+// A drawing tool initialised on `dc` over `drawRect` in device coordinates
+// for one drawing routine, finalised and freed when it goes.
+struct ChartToolScope {
+  ChartToolScope(QWidget* wnd, zeth::Dc& dc, const zeth::RECT& drawRect);
+  ~ChartToolScope();
+  ChartToolScope(const ChartToolScope&) = delete;
+  ChartToolScope& operator=(const ChartToolScope&) = delete;
+  CZethDrawTool* operator->() const { return tool.get(); }
+  explicit operator bool() const { return tool != nullptr; }
+  std::unique_ptr<CZethDrawTool, void (*)(void*)> tool;
+  zeth::RECT rc;
+};
+
+// Series k of a chart's style (a default style past its list).
+tg::gui::SeriesStyle Item(const tg::gui::GraphSettings& style, std::size_t k);
+// The pen of a series: its style, width and colour.
+void SetItemPen(CZethDrawTool& tool, const tg::gui::SeriesStyle& item);
+
 // The marker radius: 0.6 mm in device units of `dc`.
 int MarkerRadius(zeth::Dc& dc);
+
+// The texts of a chart's frame.
+struct ChartFrameText {
+  std::string title;
+  const char* titleFace = "";
+  std::string xLabel;
+  std::string yLabel;
+  const char* labelFace = kGumbelFace;
+  const char* tickFace = kGumbelFace;
+};
+
+// The frame, title, axis labels and tick labels and marks every chart shares:
+// sizes from the gap g between the cell's and the plot's tops (title |g/1.5|
+// rounded, axis labels |g/2|, ticks |g/3|), the y label turned by 90 degrees
+// at the cell's left edge, ticks from the minimum in steps of the step,
+// doubled once when that gives ten intervals or more, those outside the axis
+// skipped, inner ones marked. The x ticks run from xmin - xTickWiden to
+// xmax + xTickWiden. Returns the tick-label height.
+int DrawChartFrame(CZethDrawTool& tool, const zeth::RECT& cell, const zeth::RECT& plot,
+                   const AxisSet& axes, const ChartFrameText& text, double xTickWiden = 0.0);
+
+// The return-period scale: a mark and its "%d" label for every period, two
+// font heights (plot height / 25) above the plot's bottom, joined by a base
+// line when there are two periods or more.
+void DrawReturnPeriodScale(CZethDrawTool& tool, const zeth::RECT& plot, const AxisSet& axes,
+                           const std::vector<tg::gui::SimuPeriodPoint>& periods,
+                           const char* face = kGumbelFace);
+
+// One polyline per run of present points; a missing point ends a run, a run
+// of one point draws nothing.
+void PolylineRuns(CZethDrawTool& tool, const std::vector<std::optional<zeth::POINT>>& points);
 
 // How the legend draws its samples: the page of plots sizes the sample
 // from the longest text, the single-site page makes it ten marker radii.

@@ -19,6 +19,7 @@
 #include "gui/foundation/core/scripted_ui_service.h"
 #include "tools/comparetpd/compare_result.h"
 #include "tools/comparetpd/compare_run.h"
+#include "tools/comparetpd/tests/ctpd_profiles.h"
 
 namespace tg::comparetpd {
 namespace {
@@ -29,28 +30,8 @@ using tg::testing::write_file;
 
 constexpr int kDirections = 16;
 
-// A uniform profile of seven levels, 10 m apart: wind speed 10 * ratio,
-// turned by `theta` degrees from the mesh's x axis.
-std::string Profile(double ratio, double theta) {
-  ctpd::site_profile p;
-  p.resize(7);
-  const double rad = theta * std::numbers::pi / 180.0;
-  for (std::size_t l = 0; l < 7; ++l) {
-    p.z_agl[l] = float(10 * l);
-    p.z_asl[l] = float(40 + 10 * l);
-    p.u[l] = float(10 * ratio * std::cos(rad));
-    p.v[l] = float(10 * ratio * std::sin(rad));
-    p.tke[l] = 0.5f;
-  }
-  return ctpd::format_site_profile(p);
-}
-
-ctpd::location_spec At(const ctpd::dms& lat, const ctpd::dms& lon) {
-  ctpd::location_spec l;
-  l.lat = lat;
-  l.lon = lon;
-  return l;
-}
+using testing::At;
+using testing::Profile;
 
 TEST(CompareWithCtpd, RatioFilesFromTheRealEngine) {
   TempDir dir;

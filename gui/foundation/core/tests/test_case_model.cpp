@@ -243,3 +243,44 @@ TEST(CaseModel, ClearingResultRecordsRestoresDefaults) {
 
 }  // namespace
 }  // namespace tg::gui
+
+namespace tg::gui {
+namespace {
+
+// The class record starts from the settings of a run with one simulated
+// file and holds no results; a copy carries the texts, rows and total.
+TEST(CaseModel, WindClassRecordDefaultsAndWholeCopy) {
+  const WsClassCaseRecord w;
+  EXPECT_EQ(w.Description, "");
+  EXPECT_EQ(w.dataKind, 0);
+  EXPECT_EQ(w.tcFile, "");
+  EXPECT_EQ(w.ecFile, "");
+  EXPECT_EQ(w.simulationYears, 10000);
+  EXPECT_EQ(w.headerRows, 1);
+  EXPECT_EQ(w.windSpeedColumn, 12);
+  EXPECT_EQ(w.classCount, 100);
+  EXPECT_EQ(w.classWidth, 1.0);
+  EXPECT_EQ(w.outputFolder, "");
+  EXPECT_EQ(w.simu_minute + w.tc_minute + w.ec_minute, 0);
+  EXPECT_EQ(w.tc_ratio, 0.0);
+  EXPECT_TRUE(w.classes.empty());
+  EXPECT_EQ(w.total.index, -1);
+  EXPECT_EQ(w.total.value, 0.0);
+  EXPECT_EQ(w.total.count, 0);
+  EXPECT_EQ(w.total.ratio1 + w.total.ratio2, 0.0);
+  EXPECT_EQ(w.tc_num + w.ec_num, 0);
+
+  WsClassCaseRecord a;
+  a.Description = "SiteA";
+  a.classes.push_back({0, 20.0, 3, 1.5, 0.5});
+  a.total = {-1, kWsClassTotalValue, 3, 1.5, 0.5};
+  const WsClassCaseRecord b = a;
+  a.classes.clear();
+  EXPECT_EQ(b.Description, "SiteA");
+  ASSERT_EQ(b.classes.size(), 1u);
+  EXPECT_EQ(b.classes[0].value, 20.0);
+  EXPECT_EQ(b.total.value, -99999.99);
+}
+
+}  // namespace
+}  // namespace tg::gui

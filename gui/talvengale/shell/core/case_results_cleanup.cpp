@@ -1,0 +1,44 @@
+#include "gui/talvengale/shell/core/case_results_cleanup.h"
+
+#include "common/paths.h"
+#include "gui/foundation/core/chain_control_files.h"
+#include "gui/foundation/core/folders.h"
+#include "gui/foundation/core/paths.h"
+
+namespace tg::shell {
+
+bool IsSafeFileLabel(std::string_view label) {
+  // A wildcard would make the name a pattern that takes other files too.
+  return tg::is_safe_name_part(label) && label.find_first_of("*?") == std::string_view::npos;
+}
+
+std::vector<std::string> DeleteCaseResults(const std::string& caseFolder,
+                                           const tg::gui::CaseData& c,
+                                           const CaseResultsCleanup& what) {
+  std::vector<std::string> skipped;
+  if (caseFolder.empty() || !tg::gui::IsAbsolutePath(caseFolder)) return skipped;
+  std::string folder = caseFolder;
+  if (folder.back() != '/') folder += '/';
+
+  if (!what.keepGale3Results) tg::gui::DeleteFolderTree(folder + tg::gui::kResultPart3Folder);
+  for (const char* pattern : {"fort.*", "trace_*.txt", "Sg_log.txt"})
+    tg::gui::DeleteFilesByPattern(folder + pattern);
+  if (what.gale2Outputs) {
+    for (const char* pattern : {"dxlog.txt", "rsim_time*.txt"})
+      tg::gui::DeleteFilesByPattern(folder + pattern);
+  }
+  for (const tg::gui::DesignSite& site : c.Sites) {
+    const std::string& label = site.SiteName;
+    if (!IsSafeFileLabel(label)) {
+      skipped.push_back(label);
+      continue;
+    }
+    for (const char* suffix : {"_result.txt", "_result_tymxV.txt", "_result_ymxV.txt",
+                               "_result_ymxV_S.txt", "_result_ymxV_S.log"})
+      tg::gui::DeleteFilesByPattern(folder + label + suffix);
+  }
+  tg::gui::DeleteFilesByPattern(folder + "DrawData_*.dat");
+  return skipped;
+}
+
+}  // namespace tg::shell

@@ -1,0 +1,398 @@
+#include "gui/talvengale/shell/core/run_queue.h"
+
+#include <fmt/format.h>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/chain_control_files.h"
+#include "gui/foundation/core/folders.h"
+#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/result_conversion.h"
+#include "gui/foundation/core/wind_class_control_file.h"
+#include "gui/foundation/core/wsr_result_file.h"
+#include "gui/talvengale/shell/core/case_results_cleanup.h"
+
+namespace tg::shell {
+
+using tg::gui::CaseData;
+using tg::gui::ProjectData;
+using tg::gui::YmaxResult;
+using tg::gui::YmaxSummary;
+
+namespace {
+
+// Sets a flag for the lifetime of the object.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~FlagScope() { m_flag = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& m_flag;
+};
+
+// "[name] " before a case's log lines; empty for a case without a name.
+std::string CasePrefix(const CaseData& c) {
+  return c.CaseName.empty() ? std::string() : "[" + c.CaseName + "] ";
+}
+
+std::string CaseFolderOf(const ProjectData& project, const CaseData& c) {
+  return tg::gui::GetCaseFolder(&c, &project, tg::gui::kTyphoonCaseKind);
+}
+
+// A case's typhoon database file: relative names lie in the case folder.
+std::string DatabaseFileOf(const ProjectData& project, const CaseData& c) {
+  const std::string& file = c.DB_information_file;
+  if (file.empty() || tg::gui::IsAbsolutePath(file)) return file;
+  return tg::gui::MakeAbsolutePath(file, CaseFolderOf(project, c));
+}
+
+void ClearProcess(CaseData& c) {
+  c.ProcessId = 0;
+  c.ProgramPath.clear();
+}
+
+}  // namespace
+
+tg::gui::RecurrenceSettings MakeOwnWsrTable(const CaseData& c,
+                                            const std::vector<YmaxSummary>& summaries,
+                                            const std::vector<YmaxResult>& results) {
+  tg::gui::RecurrenceSettings table;
+  table.Recurrence_period = c.Recurrence_period;
+  table.PeriodBeginning = c.db_period_begin;
+  table.PeriodEnd = c.db_period_end;
+  table.is_Consider_SigmaP = c.is_Consider_SigmaP;
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    const YmaxSummary& s = summaries[i];
+    const YmaxResult block = i < results.size() ? results[i] : YmaxResult();
+    tg::gui::WsrResult row;
+    row.label = s.SiteName;
+    const tg::gui::YmaxQuantile& q = s.Data_index_0.front();
+    row.components[0].N = s.N_real;
+    row.components[0].Sigma_N = s.Sigma_N_real;
+    row.components[0].U = row.components[0].U_hat = q.u_real;
+    row.components[1].N = s.N_flat;
+    row.components[1].Sigma_N = s.Sigma_N_flat;
+    row.components[1].U = row.components[1].U_hat = q.u_flat;
+    row.R = c.Recurrence_period;
+    // The column is headed Y, the reduced variate, like the header line Y.
+    row.Y = block.RecurrenceY;
+    row.Theta_d = block.Theta_d;
+    row.Gamma_P = 0.0;
+    row.EtV = block.EtV;
+    row.EtV0 = block.EtV0;
+    row.U_hat_real = q.u_real;
+    row.U_hat_flat = q.u_flat;
+    table.rows.push_back(row);
+  }
+  if (!results.empty()) {
+    table.F = results.front().RecurrenceF;
+    table.Y = results.front().RecurrenceY;
+  }
+  return table;
+}
+
+RunQueue::RunQueue(tg::gui::ProcessRunner& runner, tg::gui::UiService& ui, RunMonitorHost& host,
+                   std::string engineRoot, std::string appName)
+    : m_runner(runner),
+      m_ui(ui),
+      m_host(host),
+      m_engineRoot(std::move(engineRoot)),
+      m_appName(std::move(appName)) {
+  m_conversion.convertCase = [](const std::string& root, const CaseData& c,
+                                std::vector<YmaxSummary>& summaries,
+                                std::vector<YmaxResult>& results) {
+    tg::gui::ConvertCaseResults(root, c, summaries, results);
+  };
+  m_conversion.convertWsr = [](const CaseData& c, const std::string& root,
+                               std::vector<YmaxResult>& results) {
+    tg::gui::ConvertWsrResults(c, root, results);
+  };
+}
+
+std::string RunQueue::EnginePath(const std::string& name) const {
+  return m_engineRoot + "COMMON/" + name;
+}
+
+void RunQueue::Log(const std::string& line) { m_host.AddOutputLine(line); }
+
+void RunQueue::Problem(const std::string& line) {
+  Log(line);
+  m_problems.push_back(line);
+}
+
+void RunQueue::SetPosition(int position) {
+  if (m_host.ProgressExists()) m_host.SetProgressPosition(position);
+}
+
+// --- Commands -------------------------------------------------------------------
+
+void RunQueue::StartRun(ProjectData& project, bool restart, CaseData* chosen) {
+  for (const CaseData& c : project.TyphoonCases) {
+    const std::string db = DatabaseFileOf(project, c);
+    if (db.empty() || !tg::file_exists(db)) {
+      m_ui.ShowMessage(
+          fmt::format("The \"Typhoon database\" does not exist.\n[Case:{}]\n[{}]", c.CaseName, db));
+      return;
+    }
+  }
+  if (m_ui.ShowMessage(kAskCalculate, tg::gui::MessageButtons::YesNo,
+                       tg::gui::MessageIcon::Question) != tg::gui::MessageAnswer::Yes)
+    return;
+  m_host.ClearOutput();
+  m_host.CloseResultDocuments(chosen ? &chosen->CaseName : nullptr);
+
+  m_stopped.clear();
+  m_problems.clear();
+  project.RunState = tg::gui::kRunIdle;
+  CaseResultsCleanup cleanup;
+  cleanup.keepGale3Results = restart;  // Gale5 reads them again
+  for (CaseData& c : project.TyphoonCases) {
+    ClearProcess(c);
+    c.Restart = restart;
+    c.RunState = tg::gui::kRunIdle;
+    if (chosen && chosen != &c) continue;
+    for (const std::string& label : DeleteCaseResults(CaseFolderOf(project, c), c, cleanup))
+      Log(fmt::format("{}The results of site \"{}\" were kept: the label cannot name a file.",
+                      CasePrefix(c), label));
+  }
+  for (CaseData& c : project.TyphoonCases) {
+    if (chosen && chosen != &c) continue;
+    tg::gui::QueueCaseRun(c);
+    project.RunState |= tg::gui::kRunQueued;
+  }
+}
+
+void RunQueue::OnRunStop(ProjectData& project) {
+  for (CaseData& c : project.TyphoonCases) {
+    if (c.ProcessId == 0) continue;
+    const auto pid = static_cast<pid_t>(c.ProcessId);
+    if (m_runner.QueryProcessExitCode(pid, c.ProgramPath) == tg::gui::kStillActive)
+      m_stopped.insert(pid);
+    m_runner.TerminateProcessById(pid, c.ProgramPath);
+  }
+}
+
+// --- Engine runs ----------------------------------------------------------------
+
+int RunQueue::RunEngine(const std::string& name, const std::string& controlFile,
+                        const std::string& caseFolder) {
+  return m_runner.RunProcessAndWait(EnginePath(name), {controlFile}, caseFolder,
+                                    tg::gui::kShowMinNoActive, tg::gui::kNormalPriorityClass);
+}
+
+bool RunQueue::RunGale2(const std::string& caseFolder) {
+  return RunEngine(m_programs.gale2, caseFolder + tg::gui::kGale2ControlName, caseFolder) == 0;
+}
+
+bool RunQueue::RunGale3(const std::string& caseFolder) {
+  return RunEngine(m_programs.gale3, caseFolder + tg::gui::kGale3ControlName, caseFolder) == 0;
+}
+
+bool RunQueue::RunGaleGround(const std::string& caseFolder) {
+  return RunEngine(m_programs.galeGround, caseFolder + tg::gui::kGaleGroundControlName,
+                   caseFolder) == 0;
+}
+
+bool RunQueue::RunGaleWsr(const std::string& caseFolder) {
+  return RunEngine(m_programs.galeWsr, caseFolder + tg::gui::kGaleWsrControlName, caseFolder) == 0;
+}
+
+bool RunQueue::RunWcd(const std::string& caseFolder, const std::string& controlFile) {
+  return RunEngine(m_programs.wcd, controlFile, caseFolder) == 0;
+}
+
+bool RunQueue::RunCaseStep(const std::string& caseFolder, CaseData& c) {
+  tg::gui::WaitCursor wait(m_ui);
+  const std::string prefix = CasePrefix(c);
+  if (!c.Restart) {
+    struct Step {
+      const std::string& name;
+      bool (RunQueue::*run)(const std::string&);
+    };
+    for (const Step& step : {Step{m_programs.gale3, &RunQueue::RunGale3},
+                             Step{m_programs.galeGround, &RunQueue::RunGaleGround}}) {
+      if ((this->*step.run)(caseFolder)) {
+        Log(prefix + step.name + " succeeded.");
+        continue;
+      }
+      Log(prefix + step.name + " Error !");
+      Log(prefix + "The \"" + step.name + "\" module does not started.");
+      m_ui.ShowMessage(kModuleDoesNotStart);
+      return false;
+    }
+  }
+  const std::string program = EnginePath(m_programs.gale5);
+  const pid_t pid = m_runner.StartProcess(program, {caseFolder + tg::gui::kGale5ControlName},
+                                          caseFolder, tg::gui::kShowMinNoActive, 0);
+  if (pid <= 0) return false;
+  c.ProcessId = static_cast<uint32_t>(pid);
+  c.ProgramPath = program;
+  m_host.SetRunning(true);
+  return true;
+}
+
+// --- The monitor ----------------------------------------------------------------
+
+void RunQueue::OnTimer(std::vector<ProjectData>& projects, ProjectData* project) {
+  if (m_inTick || !project) return;
+  FlagScope inTick(m_inTick);
+
+  if (project->RunState != tg::gui::kRunIdle) {
+    const int n = static_cast<int>(project->TyphoonCases.size());
+    const int step = n > 0 ? 100 / n : 0;
+    const int half = step / 2;
+    for (int i = 0; i < n; ++i) {
+      CaseData& c = project->TyphoonCases[static_cast<std::size_t>(i)];
+      const int position = step * i;
+      SetPosition(position);
+      if (c.ProcessId == 0) continue;
+      const int status =
+          m_runner.QueryProcessExitCode(static_cast<pid_t>(c.ProcessId), c.ProgramPath);
+      if (status == tg::gui::kStillActive) continue;
+      if ((c.RunState & tg::gui::kRunRunning) == 0) continue;
+      FinishCase(*project, c, status, position, half);
+    }
+
+    int state = tg::gui::kRunIdle;
+    for (const CaseData& c : project->TyphoonCases) state |= c.RunState;
+    project->RunState = state;
+    if (state & tg::gui::kRunRunning) {
+      // Gale5 of a case still runs.
+    } else if (state & tg::gui::kRunQueued) {
+      StartNextCase(*project);
+    } else {
+      FinishRun(projects);
+    }
+  }
+
+  if ((project->RunState & tg::gui::kRunStartFailed) &&
+      !(project->RunState & tg::gui::kRunQueued)) {
+    project->RunState = tg::gui::kRunIdle;
+    m_ui.ShowMessage(kCouldNotStart);
+  }
+  m_host.SetRunning(project->RunState != tg::gui::kRunIdle);
+}
+
+void RunQueue::FinishCase(ProjectData& project, CaseData& c, int status, int position, int half) {
+  const std::string caseFolder = CaseFolderOf(project, c);
+  const std::string prefix = CasePrefix(c);
+  const auto pid = static_cast<pid_t>(c.ProcessId);
+  tg::gui::EndCaseRun(c);
+  // A stopped or failed Gale5 may have cut its last rows: nothing of it is
+  // converted.
+  if (m_stopped.count(pid) != 0) {
+    Problem(prefix + m_programs.gale5 + " stopped.");
+  } else if (status != 0) {
+    Problem(fmt::format("{}{} Error ! (exit code {})", prefix, m_programs.gale5, status));
+  } else {
+    RunWindSpeedClasses(caseFolder, c, prefix, position, half);
+    std::vector<YmaxSummary> summaries;
+    std::vector<YmaxResult> results;
+    const std::string caseRoot = tg::gui::GetTyphoonCaseRoot(&project);
+    if (m_conversion.convertCase) m_conversion.convertCase(caseRoot, c, summaries, results);
+    RunRecurrence(caseFolder, c, prefix, summaries, results);
+    if (m_conversion.convertWsr) m_conversion.convertWsr(c, caseRoot, results);
+    tg::gui::DeleteFilesByPattern(caseFolder + "fort.*");
+  }
+  SetPosition(position + half);
+}
+
+void RunQueue::RunWindSpeedClasses(const std::string& caseFolder, const CaseData& c,
+                                   const std::string& prefix, int& position, int half) {
+  const int m = static_cast<int>(c.Sites.size());
+  const bool runWcd = m_isCalcWcd && m_isCalcWcd();
+  for (const tg::gui::DesignSite& site : c.Sites) {
+    const std::string& label = site.SiteName;
+    if (!label.empty() && !IsSafeFileLabel(label)) {
+      Problem(fmt::format("{}{} skipped: the site label \"{}\" cannot name a file.", prefix,
+                          m_programs.wcd, label));
+    } else {
+      tg::gui::WsClassCaseRecord settings;
+      settings.Description = label;
+      if (!label.empty()) settings.tcFile = caseFolder + label + "_result.txt";
+      settings.simulationYears = c.L;
+      const std::string control =
+          caseFolder + (label.empty() ? std::string() : label + "_") + "TyphoonWCD.tvi";
+      if (!tg::gui::WriteWcdControl(settings, control)) {
+        Problem(fmt::format("{}The control file was not written. [{}]", prefix, control));
+      } else if (runWcd) {
+        const int code = RunEngine(m_programs.wcd, control, caseFolder);
+        if (code != 0)
+          Problem(fmt::format("{}{} Error ! (site {}, exit code {})", prefix, m_programs.wcd, label,
+                              code));
+      }
+    }
+    position += half / m;
+    SetPosition(position);
+  }
+}
+
+void RunQueue::RunRecurrence(const std::string& caseFolder, const CaseData& c,
+                             const std::string& prefix, const std::vector<YmaxSummary>& summaries,
+                             const std::vector<YmaxResult>& results) {
+  if (c.Consideration_of_the_uncertainty) {
+    tg::gui::CalucWsrParameters parameters;
+    parameters.Recurrence_period = c.Recurrence_period;
+    parameters.PeriodBeginning = c.db_period_begin;
+    parameters.PeriodEnd = c.db_period_end;
+    parameters.is_Consider_SigmaP = c.is_Consider_SigmaP;
+    parameters.GammaE = c.GammaE;
+    parameters.ResultPath = caseFolder;
+    const std::string control = caseFolder + tg::gui::kGaleWsrControlName;
+    if (!tg::gui::WriteGaleWsrControl(parameters, control, summaries)) {
+      Problem(fmt::format("{}The control file was not written. [{}]", prefix, control));
+      return;
+    }
+    const int code = RunEngine(m_programs.galeWsr, control, caseFolder);
+    if (code != 0)
+      Problem(fmt::format("{}{} Error ! (exit code {})", prefix, m_programs.galeWsr, code));
+    return;
+  }
+  // Nothing reads the table's result back but the conversion after it, which
+  // finds the file or not; a failed write shows up there.
+  tg::gui::WriteWsrUncertaintyTable(caseFolder + tg::gui::kWsrResultName,
+                                    MakeOwnWsrTable(c, summaries, results));
+}
+
+void RunQueue::StartNextCase(ProjectData& project) {
+  for (CaseData& c : project.TyphoonCases) {
+    if ((c.RunState & tg::gui::kRunQueued) == 0) continue;
+    if (!RunCaseStep(CaseFolderOf(project, c), c)) {
+      tg::gui::MarkCaseStartFailed(c);
+      return;
+    }
+    tg::gui::MarkCaseRunning(c);
+    const std::string first = c.CaseName.empty() ? std::string() : "Case [" + c.CaseName + "]";
+    const std::string second = "Calculating...";
+    if (!m_host.ProgressExists()) {
+      m_host.CreateProgress(tg::trim(m_appName), first, second);
+      m_host.SetProgressPosition(0);
+    }
+    m_host.SetProgressTexts(first, second);
+    Log(first + " " + second);
+    return;
+  }
+}
+
+void RunQueue::FinishRun(std::vector<ProjectData>& projects) {
+  SetPosition(100);
+  m_host.Pause(100);
+  for (ProjectData& p : projects)
+    for (CaseData& c : p.TyphoonCases) ClearProcess(c);
+  Log(kCalculationFinished);
+  m_host.DestroyProgress();
+  m_stopped.clear();
+  m_ui.ShowMessage(kCalculationFinished, tg::gui::MessageButtons::Ok,
+                   tg::gui::MessageIcon::Information);
+  if (m_problems.empty()) return;
+  std::string text = "These cases did not finish as they should:";
+  for (const std::string& line : m_problems) text += "\n" + line;
+  m_problems.clear();
+  m_ui.ShowMessage(text, tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Warning);
+}
+
+}  // namespace tg::shell

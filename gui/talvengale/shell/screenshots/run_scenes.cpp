@@ -1,0 +1,103 @@
+// Screenshot scene of a run in progress: the main window's output pane with
+// the run's log and the progress window over it, while the second of three
+// cases computes (the engines are the tests' stand-in).
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+
+#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/qt/CDlgProgress.h"
+#include "gui/foundation/qt/screenshots/screenshot_scenes.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/CProjectView.h"
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/RunControl.h"
+#include "gui/talvengale/shell/tests/fake_printer_service.h"
+
+namespace tg::shell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QImage RunInProgressScene() {
+  QTemporaryDir dir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
+  const std::string root = dir.path().toStdString() + "/";
+  const std::string bin = root + "bin/";
+  fs::create_directories(bin + "COMMON");
+  for (const char* name : {"Gale3", "GaleGround", "Gale5", "GaleWsr", "TSB_WCD"})
+    fs::copy_file(TALVEN_FAKE_ENGINE, bin + "COMMON/" + name);
+  // Gale5 of the second case runs until the scene ends.
+  std::ofstream(bin + "COMMON/Gale5.fake") << "waitfor go\n";
+
+  tg::gui::ScriptedUiService ui;
+  ui.SetUnexpectedCallHandler([](const std::string&) {});
+  FakePrinterService printer;
+  CTalvenGaleApp app(ui, printer, QString::fromStdString(bin));
+  app.InitInstance({});
+  CMainFrame* frame = app.mainFrame();
+
+  tg::gui::ProjectData project;
+  project.Folder = root + "Sample/";
+  project.FileName = "Sample.tgp";
+  project.Title = "Sample";
+  for (const char* name : {"Case1", "Case2", "Case3"}) {
+    tg::gui::CaseData c;
+    c.CaseName = name;
+    const std::string folder = project.Folder + "Project/EtV/" + name + "/";
+    fs::create_directories(folder);
+    std::ofstream(folder + "db.tgdb") << "db\n";
+    c.DB_information_file = folder + "db.tgdb";
+    for (const char* site : {"SiteA", "SiteB"}) {
+      tg::gui::DesignSite s;
+      s.SiteName = site;
+      c.Sites.push_back(s);
+    }
+    project.TyphoonCases.push_back(c);
+  }
+  std::ofstream(project.Folder + "Project/EtV/Case1/go") << "";
+  app.SetCurrentProject(project);
+  app.lifecycle().UpdateMainTitle();
+  app.projectView()->RebuildProjectTree();
+  frame->resize(1024, 700);
+  frame->show();
+
+  ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
+  frame->OnCommand(ID_RUN_ALL_START);
+  RunControl& run = frame->runControl();
+  run.OnTimer();  // Case1 starts
+  tg::gui::ProjectData& open = *app.GetCurrentProject();
+  const auto pid = static_cast<pid_t>(open.TyphoonCases[0].ProcessId);
+  while (run.runner().QueryProcessExitCode(pid, open.TyphoonCases[0].ProgramPath) ==
+         tg::gui::kStillActive)
+    QThread::msleep(10);
+  run.OnTimer();  // Case1 converted, Case2 starts
+  run.OnTimer();  // Case2 computes
+  tg::gui::SettleWindows();
+
+  QImage image = frame->grab().toImage();
+  if (tg::gui::CDlgProgress* progress = run.progressDialog()) {
+    const QImage dialog = progress->grab().toImage();
+    QPainter painter(&image);
+    const QPoint at((image.width() - dialog.width()) / 2, (image.height() - dialog.height()) / 2);
+    painter.fillRect(QRect(at, dialog.size()).adjusted(-1, -1, 1, 1), Qt::darkGray);
+    painter.drawImage(at, dialog);
+  }
+  // The stand-in ends; the run control stops whatever still runs.
+  std::ofstream(project.Folder + "Project/EtV/Case2/go") << "";
+  app.SetRunning(false);
+  frame->close();
+  return image;
+}
+
+const bool kRegistered =
+    tg::gui::RegisterScreenshotScene("talvengale_run_in_progress", &RunInProgressScene);
+
+}  // namespace
+
+}  // namespace tg::shell

@@ -1,0 +1,162 @@
+// The Run and Tool commands of the main window over stand-in engines and
+// tools, with the window's real 500 ms timer driving the monitor.
+#include <signal.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "common/testkit/testkit.h"
+#include "common/text.h"
+#include "gui/foundation/qt/CDlgProgress.h"
+#include "gui/talvengale/shell/CMainFrame.h"
+#include "gui/talvengale/shell/COutputList.h"
+#include "gui/talvengale/shell/COutputWnd.h"
+#include "gui/talvengale/shell/RunControl.h"
+#include "gui/talvengale/shell/tests/project_fixture.h"
+
+namespace tg::shell {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tt = tg::testing;
+
+class RunControlTest : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    const std::string bin = programFolder().toStdString();
+    fs::create_directories(bin + "COMMON");
+    for (const char* name : {"Gale2", "Gale3", "GaleGround", "Gale5", "GaleWsr", "TSB_WCD"})
+      fs::copy_file(TALVEN_FAKE_ENGINE, bin + "COMMON/" + name);
+    for (const char* tool : {"CompareTPD", "BlendDesk2"})
+      fs::copy_file(TALVEN_FAKE_ENGINE, bin + tool);
+  }
+
+  // The program with a project of one case "A" (one site, its database and
+  // station file in place), the case selected in the tree.
+  tg::gui::ProjectData& StartWithCase() {
+    StartProgram();
+    tg::gui::ProjectData project;
+    project.Title = "P";
+    project.Folder = Folder("proj");
+    project.FileName = "P.tgp";
+    tg::gui::CaseData c;
+    c.CaseName = "A";
+    m_caseFolder = project.Folder + "Project/EtV/A/";
+    tt::write_file(m_caseFolder + "db.tgdb", "db\n");
+    tt::write_file(m_caseFolder + "ObsFileT/101", "101\n");
+    c.DB_information_file = m_caseFolder + "db.tgdb";
+    tg::gui::DesignSite s;
+    s.SiteName = "S1";
+    c.Sites = {s};
+    project.TyphoonCases = {c};
+    tg::gui::ProjectData& shown = ShowProject(project);
+    tree().setCurrentItem(Item(shown.TyphoonCases[0].TreeItem));
+    return shown;
+  }
+
+  CMainFrame& frame() { return *m_app->mainFrame(); }
+  RunControl& run() { return frame().runControl(); }
+  QStringList OutputLines() {
+    QStringList lines;
+    const COutputList* list = frame().outputPane()->list();
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+  }
+  // Waits for the run to end; the test's boxes must be queued before.
+  bool WaitForEnd() {
+    return QTest::qWaitFor(
+        [&] { return m_ui.pending() == 0 && !m_app->isRunning() && !run().progressDialog(); },
+        30000);
+  }
+
+  std::string m_caseFolder;
+};
+
+// Run > Start on one case: the timer polls Gale5 while the progress window
+// shows the case, then the case is converted and the run closes.
+TEST_F(RunControlTest, StartOneCaseRunsThroughTheTimer) {
+  tg::gui::ProjectData& project = StartWithCase();
+  tt::write_file(programFolder().toStdString() + "COMMON/Gale5.fake", "waitfor go\n");
+  frame().UpdateCommandUi();
+  EXPECT_TRUE(frame().action(ID_RUN_START)->isEnabled());
+  EXPECT_FALSE(frame().action(ID_RUN_RESTART)->isEnabled());  // no earlier results
+  EXPECT_FALSE(frame().action(ID_RUN_STOP)->isEnabled());
+  // The project pane's case menu offers the same command.
+  auto* caseStart = pane().caseMenu()->findChild<QAction*>(QString::number(ID_RUN_START));
+  ASSERT_NE(caseStart, nullptr);
+  auto* runMenu = qobject_cast<QMenu*>(caseStart->parent());
+  ASSERT_NE(runMenu, nullptr);
+  Q_EMIT runMenu->aboutToShow();
+  EXPECT_TRUE(caseStart->isEnabled());
+
+  m_ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
+  frame().OnCommand(ID_RUN_START);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return run().progressDialog() != nullptr; }, 10000));
+  tg::gui::CDlgProgress* progress = run().progressDialog();
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_EQ(progress->windowTitle(), "TALVEN Gale");
+  EXPECT_EQ(progress->findChild<QLabel*>("28002")->text(), "Case [A]");
+  EXPECT_EQ(progress->findChild<QProgressBar*>("28001")->value(), 0);
+  EXPECT_TRUE(m_app->isRunning());
+  frame().UpdateCommandUi();
+  EXPECT_TRUE(frame().action(ID_RUN_STOP)->isEnabled());
+  EXPECT_FALSE(frame().action(ID_RUN_ALL_START)->isEnabled());
+
+  m_ui.ExpectMessage();  // Calculation finished.
+  tt::write_file(m_caseFolder + "go", "");
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(m_ui.calls().back().text, "Calculation finished.");
+  EXPECT_EQ(project.RunState, tg::gui::kRunIdle);
+  const QStringList lines = OutputLines();
+  EXPECT_TRUE(lines.contains("[A] Gale3 succeeded.")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("[A] GaleGround succeeded."));
+  EXPECT_EQ(lines.back(), "Calculation finished.");
+  // The conversion ran: the drawing data is there.
+  EXPECT_TRUE(tt::exists(m_caseFolder + "DrawData_ODM.dat"));
+  EXPECT_TRUE(tt::exists(m_caseFolder + "S1_TyphoonWCD.tvi"));
+}
+
+// Stop ends the running Gale5; no process is left and the case is listed.
+TEST_F(RunControlTest, StopLeavesNoProcess) {
+  tg::gui::ProjectData& project = StartWithCase();
+  tt::write_file(programFolder().toStdString() + "COMMON/Gale5.fake", "waitfor never\n");
+  m_ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
+  frame().OnCommand(ID_RUN_START);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return project.TyphoonCases[0].ProcessId != 0; }, 10000));
+  const auto pid = static_cast<pid_t>(project.TyphoonCases[0].ProcessId);
+  m_ui.ExpectMessage();  // Calculation finished.
+  m_ui.ExpectMessage();  // the stopped case
+  frame().UpdateCommandUi();
+  frame().OnCommand(ID_RUN_STOP);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(m_ui.calls().back().text,
+            "These cases did not finish as they should:\n[A] Gale5 stopped.");
+  EXPECT_NE(::kill(pid, 0), 0);  // gone, and reaped
+  EXPECT_FALSE(tt::exists(m_caseFolder + "DrawData_ODM.dat"));
+}
+
+// A tool command is enabled when its program is in the program folder; the
+// menu-less BlendDesk2 command works when sent.
+TEST_F(RunControlTest, ToolCommandsFollowTheirPrograms) {
+  StartWithCase();
+  frame().UpdateCommandUi();
+  EXPECT_TRUE(frame().action(32894)->isEnabled());
+  EXPECT_FALSE(frame().action(32895)->isEnabled());
+  frame().OnCommand(32897);
+  const std::vector<std::string> calls =
+      tg::split_lines(tt::read_file(programFolder().toStdString() + "calls.log"));
+  ASSERT_EQ(calls.size(), 1u);
+  const std::string folder = m_app->GetCurrentProject()->Folder + "Library/CompositionWxmix";
+  EXPECT_EQ(calls[0], "BlendDesk2|/tool|" + folder + "/TSB_Razez2.tvi|/TGPROJ|" +
+                          m_app->GetCurrentProject()->Folder + "P.tgp|" + folder);
+}
+
+}  // namespace
+}  // namespace tg::shell

@@ -1,0 +1,46 @@
+#include "gui/talvengale/views/tcgraph/CGraphDoc1.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/text.h"
+#include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/ui_service.h"
+#include "gui/talvengale/views/tcgraph/core/tc_graph_layout.h"
+
+namespace tg::views {
+
+CGraphDoc1::CGraphDoc1(int kind, tg::gui::ProjectData* project, QString caseName,
+                       tg::gui::UiService* ui)
+    : ResultDocument(kind), m_project(project), m_caseName(std::move(caseName)), m_ui(ui) {}
+
+bool CGraphDoc1::OnNewDocument() {
+  if (!m_project) return false;
+  // The case the window was opened for, found by name: the project's
+  // current-case index does not name a case when the tree's selection is
+  // elsewhere.
+  const std::string name = m_caseName.trimmed().toStdString();
+  const auto& cases = m_project->TyphoonCases;
+  const auto found = std::find_if(cases.begin(), cases.end(), [&](const tg::gui::CaseData& c) {
+    return !c.CaseName.empty() && tg::iequals(c.CaseName, name);
+  });
+  if (found == cases.end()) return false;
+  m_Case = *found;
+  const int mode = TcPageModeOfViewKind(kind());
+  m_nPageMode = mode >= 0 ? mode : 0;
+  std::optional<tg::gui::WaitCursor> wait;
+  if (m_ui) wait.emplace(*m_ui);
+  std::vector<tg::gui::YmaxResult> sites;
+  if (!tg::gui::LoadTcGraphData(m_Case, tg::gui::GetTyphoonCaseRoot(m_project), m_data, m_nPageMode,
+                                sites))
+    return false;
+  if (!sites.empty()) m_data.SiteYmax = std::move(sites.front());
+  return true;
+}
+
+bool CGraphDoc1::GetChartSeries(int panelKind, int series, std::vector<double>& x,
+                                std::vector<double>& y, double& gap) const {
+  return tg::views::GetChartSeries(m_data, panelKind, series, x, y, gap);
+}
+
+}  // namespace tg::views

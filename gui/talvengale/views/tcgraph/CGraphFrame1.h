@@ -1,0 +1,17 @@
+// The frame of the parameter graphs and of their single-panel pages: a
+// result frame without a toolbar, 640 x 480 at first.
+#pragma once
+
+#include "gui/talvengale/shell/ResultFrame.h"
+
+namespace tg::views {
+
+class CGraphFrame1 : public tg::shell::ResultFrame {
+  Q_OBJECT
+
+ public:
+  CGraphFrame1(tg::shell::ResultDocument* document, tg::shell::ResultView* view,
+               QWidget* parent = nullptr);
+};
+
+}  // namespace tg::views

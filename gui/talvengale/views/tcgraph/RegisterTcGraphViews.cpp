@@ -1,0 +1,50 @@
+#include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
+
+#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/shell/core/shell_texts.h"
+#include "gui/talvengale/views/tcgraph/CGraphDoc1.h"
+#include "gui/talvengale/views/tcgraph/CGraphFrame1.h"
+#include "gui/talvengale/views/tcgraph/CGraphView1.h"
+#include "gui/talvengale/views/tcgraph/CGraphView1_s.h"
+#include "gui/talvengale/views/tcgraph/core/tc_graph_layout.h"
+
+namespace tg::views {
+
+void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices& services) {
+  for (int mode = 0; mode < kTcPageModes; ++mode) {
+    for (const int kind : {kTcGraphPageKind0 + mode, kTcSinglePanelKind0 + mode}) {
+      const bool page = kind < kTcSinglePanelKind0;
+      tg::shell::DocTemplate t;
+      t.kind = kind;
+      const std::string_view title = tg::shell::ViewTitle(kind);
+      t.viewTitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+      t.titleCarriesCase = true;
+      if (page) {
+        t.makeDocument = [kind, services](tg::gui::ProjectData* project, const QString& caseName) {
+          return new CGraphDoc1(kind, project, caseName, services.ui);
+        };
+      }
+      t.makeFrame = [page,
+                     services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+        auto* doc = qobject_cast<CGraphDoc1*>(document);
+        if (!doc) return nullptr;
+        if (page) return new CGraphFrame1(doc, new CGraphView1(doc, services));
+        return new CGraphFrame1(doc, new CGraphView1_s(doc, services));
+      };
+      registry.RegisterTemplate(std::move(t));
+    }
+  }
+}
+
+void RegisterTcGraphViews(tg::shell::CTalvenGaleApp& app) {
+  ViewServices services;
+  services.ui = &app.ui();
+  services.printer = &app.printer();
+  services.registry = &app.views();
+  services.currentProject = [&app] { return app.GetCurrentProject(); };
+  services.projectSettings = [&app] { return &app.projectSettings(); };
+  RegisterTcGraphViews(app.views(), services);
+}
+
+}  // namespace tg::views

@@ -1,0 +1,19 @@
+// Registers the parameter graphs with the window registry: the graph pages
+// (kinds 3, 4, 5), each making its document, and the single-panel pages
+// (kinds 11, 12, 13), which open only on an existing graph document.
+#pragma once
+
+#include "gui/talvengale/views/ViewServices.h"
+
+namespace tg::shell {
+class CTalvenGaleApp;
+class ViewRegistry;
+}  // namespace tg::shell
+
+namespace tg::views {
+
+void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
+// The same with the application's services.
+void RegisterTcGraphViews(tg::shell::CTalvenGaleApp& app);
+
+}  // namespace tg::views

@@ -1,0 +1,11 @@
+#include "gui/talvengale/views/topo/CDataListDoc.h"
+
+#include "gui/talvengale/views/topo/core/topo_tables.h"
+
+namespace tg::views {
+
+bool CDataListDoc::OnNewDocument() {
+  return m_project && FindTyphoonCase(*m_project, m_caseName.toStdString()) != nullptr;
+}
+
+}  // namespace tg::views

@@ -1,0 +1,18 @@
+// Registers the topographic-multiplier table (kind 6), the composition page
+// (kind 7) and the wind-speed class list (kind 14) with the window registry.
+#pragma once
+
+#include "gui/talvengale/views/ViewServices.h"
+
+namespace tg::shell {
+class CTalvenGaleApp;
+class ViewRegistry;
+}  // namespace tg::shell
+
+namespace tg::views {
+
+void RegisterTopoViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
+// The same with the application's services.
+void RegisterTopoViews(tg::shell::CTalvenGaleApp& app);
+
+}  // namespace tg::views
