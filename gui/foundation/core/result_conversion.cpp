@@ -28,7 +28,7 @@ constexpr int kThetaCurvePoints = 361;
 constexpr double kMaxDminPoints = 1000001.0;
 
 // The number of Dmin points for a search radius: 1 + trunc(2 rsim), none for
-// a radius below -0.5 km or one that is not a number.
+// a radius of -0.5 km or less or one that is not a number.
 std::size_t DminPointCount(double rsim) {
   const double n = 1.0 + std::trunc(2.0 * rsim);
   if (!(n >= 1.0)) return 0;
@@ -96,8 +96,9 @@ std::vector<std::array<double, 5>> SampleCorrelationMatrix(const CorrelationSamp
 }
 
 std::string ResolveSiteFile(const std::string& name, const std::string& caseFolder) {
-  if (name.empty() || IsAbsolutePath(name)) return name;
-  return caseFolder + name;
+  const std::string path = tg::to_slash(name);
+  if (path.empty() || IsAbsolutePath(path)) return path;
+  return caseFolder + path;
 }
 
 const DesignWsRow* FindSectorRow(const DesignWindSpeedResult& ws, double theta) {

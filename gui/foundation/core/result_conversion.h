@@ -32,8 +32,9 @@ double MixedModelOrdinate(double x, const OdmParameterGroup& g);
 // of dp, rm and cc with their mixed-model ordinates and F = i / 701; theta =
 // 0 ... 360 degrees with (theta - Mu) / Sigma (0 when Sigma is 0); and
 // N = 1 + trunc(2 * rsim) points of the quadratic Dmin model at F = i / (N + 1)
-// (Dmin_x = F, Dmin = Dmin_z F^2 - (Dmin_z - 2 Dmin_r) F - Dmin_r). `p.Dmin_r`
-// is the search radius, km.
+// (Dmin_x = F, Dmin = Dmin_z F^2 - (Dmin_z - 2 Dmin_r) F - Dmin_r; no points
+// when N < 1 or rsim is not a number, at most 1000001). `p.Dmin_r` is the
+// search radius, km.
 CorrelationSamples ModelCurves(const OdmParameters& p);
 
 // The 5 x 5 correlation matrix of the raw samples dp, rm, cc, theta, dmin:
@@ -41,9 +42,9 @@ CorrelationSamples ModelCurves(const OdmParameters& p);
 // kNoDataValue above it.
 std::vector<std::array<double, 5>> SampleCorrelationMatrix(const CorrelationSamples& s);
 
-// The path a design site's file name stands for: unchanged when absolute
-// (begins with '/'), empty when empty, else inside `caseFolder` (ending in
-// '/').
+// The path a design site's file name stands for, '\' read as '/': kept when
+// absolute (it begins with '/'; a drive-letter name is kept too and is then
+// not found), empty when empty, else inside `caseFolder` (ending in '/').
 std::string ResolveSiteFile(const std::string& name, const std::string& caseFolder);
 
 // The first row of `ws` whose sector holds `theta` (degrees): with n rows

@@ -9,6 +9,7 @@
 //   tgcase results-exist CASEFOLDER MASK [--table INI]
 //   tgcase open-save PROJECT.tgp [--table INI]
 //   tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--years N] [--table INI]
+//   tgcase convert PROJECT.tgp [--case NAME] [--period R] [--years N] [--table INI]
 //   tgcase drawdata KIND IN... OUT (see tgcase_drawdata.cpp)
 //
 // A case folder loads as a project open loads each case: the case file, what
@@ -19,12 +20,15 @@
 // every design site of each typhoon case (or of the one named) and writes the
 // case's GaleWsr control file, R replacing the case's recurrence period and N
 // its simulation length (as write-controls --years, which does not save the
-// case file, wrote it into Gale5.tvi). MASK is decimal or
+// case file, wrote it into Gale5.tvi). convert, with the same options, turns
+// the results of each typhoon case (or of the one named) into its drawing
+// data, as a run does after the engines and GaleWsr. MASK is decimal or
 // 0x-hexadecimal (write-controls: 0x1f by default). Exit 0 on success; 1 after printing the coded
 // error (or the usage). results-exist exits 0 when every check passes, 1 when one fails, 2 when the
 // case cannot be read or the arguments are wrong.
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +44,7 @@
 #include "gui/foundation/core/chain_control_files.h"
 #include "gui/foundation/core/design_site_list.h"
 #include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/result_conversion.h"
 #include "gui/foundation/core/roughness_table.h"
 #include "gui/foundation/core/ui_service.h"
 #include "gui/foundation/core/ymax_summary.h"
@@ -57,6 +62,8 @@ constexpr const char* kUsage =
     "       tgcase results-exist CASEFOLDER MASK [--table INI]\n"
     "       tgcase open-save PROJECT.tgp [--table INI]\n"
     "       tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--years N]"
+    " [--table INI]\n"
+    "       tgcase convert PROJECT.tgp [--case NAME] [--period R] [--years N]"
     " [--table INI]\n"
     "       tgcase drawdata KIND IN... OUT\n";
 
@@ -247,9 +254,15 @@ int CaseFolderCommand(const std::string& command, int argc, char** argv) {
   return tg::gui::CaseResultsExistIn(folder, c, *mask) ? 0 : 1;
 }
 
-// wsr-control: the site summaries and GaleWsr.tvi of every typhoon case of a
-// project, or of the one named.
-int WsrControlCommand(int argc, char** argv) {
+// The work of a project command on one typhoon case in `root`; false after
+// setting `error`.
+using CaseAction = std::function<bool(const tg::gui::CaseData& c, const std::string& root,
+                                      std::optional<tg::Error>& error)>;
+
+// wsr-control and convert: `action` on every typhoon case of a project, or on
+// the one named, R and N replacing the case's recurrence period and
+// simulation length.
+int ProjectCasesCommand(int argc, char** argv, const CaseAction& action) {
   std::string path, caseName, table;
   std::optional<int> period, years;
   for (int i = 2; i < argc; ++i) {
@@ -290,18 +303,7 @@ int WsrControlCommand(int argc, char** argv) {
     }
     if (period) c.Recurrence_period = *period;
     if (years) c.L = *years;
-    std::vector<tg::gui::YmaxSummary> summaries;
-    std::vector<tg::gui::YmaxResult> results;
-    tg::gui::SummarizeYmaxResults(root, summaries, results, c);
-    tg::gui::CalucWsrParameters p;
-    p.Recurrence_period = c.Recurrence_period;
-    p.PeriodBeginning = c.db_period_begin;
-    p.PeriodEnd = c.db_period_end;
-    p.is_Consider_SigmaP = c.is_Consider_SigmaP;
-    p.GammaE = c.GammaE;
-    const std::string out =
-        tg::with_trailing_slash(root) + c.CaseName + "/" + tg::gui::kGaleWsrControlName;
-    if (!tg::gui::WriteGaleWsrControl(p, out, summaries, &error)) return Report(error);
+    if (!action(c, root, error)) return Report(error);
   }
   if (!found) {
     fmt::print(stderr, "{}\n",
@@ -310,6 +312,33 @@ int WsrControlCommand(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+// wsr-control: the site summaries and the case's GaleWsr.tvi.
+bool WriteWsrControl(const tg::gui::CaseData& c, const std::string& root,
+                     std::optional<tg::Error>& error) {
+  std::vector<tg::gui::YmaxSummary> summaries;
+  std::vector<tg::gui::YmaxResult> results;
+  tg::gui::SummarizeYmaxResults(root, summaries, results, c);
+  tg::gui::CalucWsrParameters p;
+  p.Recurrence_period = c.Recurrence_period;
+  p.PeriodBeginning = c.db_period_begin;
+  p.PeriodEnd = c.db_period_end;
+  p.is_Consider_SigmaP = c.is_Consider_SigmaP;
+  p.GammaE = c.GammaE;
+  const std::string out =
+      tg::with_trailing_slash(root) + c.CaseName + "/" + tg::gui::kGaleWsrControlName;
+  return tg::gui::WriteGaleWsrControl(p, out, summaries, &error);
+}
+
+// convert: the case's drawing data, as a run leaves it after GaleWsr.
+bool ConvertResults(const tg::gui::CaseData& c, const std::string& root,
+                    std::optional<tg::Error>&) {
+  std::vector<tg::gui::YmaxSummary> summaries;
+  std::vector<tg::gui::YmaxResult> results;
+  tg::gui::ConvertCaseResults(root, c, summaries, results);
+  tg::gui::ConvertWsrResults(c, root, results);
+  return true;
 }
 
 }  // namespace
@@ -334,7 +363,8 @@ int main(int argc, char** argv) {
 
   if (command == "write-controls" || command == "results-exist")
     return CaseFolderCommand(command, argc, argv);
-  if (command == "wsr-control") return WsrControlCommand(argc, argv);
+  if (command == "wsr-control") return ProjectCasesCommand(argc, argv, WriteWsrControl);
+  if (command == "convert") return ProjectCasesCommand(argc, argv, ConvertResults);
   if (command == "drawdata") return DrawDataCommand(argc, argv);
   if (command == "open-save") {
     Options o = ParseOptions(argc, argv, false);

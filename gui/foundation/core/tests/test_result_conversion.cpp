@@ -293,11 +293,14 @@ TEST(ResultConversion, ModelCurves) {
   ASSERT_EQ(t.dmin.size(), 1u);
   EXPECT_EQ(t.dmin_x[0], 0.5);
   EXPECT_EQ(t.dmin[0], 167.5 / 4.0);
-  // A radius below -1/2 km or not a number: no points.
-  for (double r : {-0.6, -500.0, std::nan("")}) {
+  // A radius of -1/2 km or less, or not a number: no points; an absurd one
+  // does not size the list.
+  for (double r : {-0.5, -500.0, std::nan("")}) {
     p.Dmin_r = r;
     EXPECT_TRUE(ModelCurves(p).dmin.empty()) << r;
   }
+  p.Dmin_r = 1e300;
+  EXPECT_EQ(ModelCurves(p).dmin.size(), 1000001u);
 }
 
 // Sixteen directions 0, 22.5, ... 337.5 (half-width 11.25): a direction on
@@ -337,8 +340,9 @@ TEST(ResultConversion, SiteFileNames) {
   const Case cases[] = {{"/data/SiteA.tpk", "/data/SiteA.tpk"},
                         {"SiteA.tpk", "/case/SiteA.tpk"},
                         {"sub/SiteA.tpk", "/case/sub/SiteA.tpk"},
-                        {"C:\\x\\SiteA.tpk", "C:\\x\\SiteA.tpk"},
-                        {"\\\\server\\SiteA.tpk", "\\\\server\\SiteA.tpk"},
+                        {".\\SiteA.tpk", "/case/./SiteA.tpk"},
+                        {"C:\\x\\SiteA.tpk", "C:/x/SiteA.tpk"},
+                        {"\\\\server\\SiteA.tpk", "//server/SiteA.tpk"},
                         {"", ""}};
   for (const Case& k : cases) EXPECT_EQ(ResolveSiteFile(k.name, "/case/"), k.path) << k.name;
 }

@@ -12,6 +12,7 @@
 #include "gui/foundation/core/design_site_list.h"
 #include "gui/foundation/core/tests/sample_chain_case.h"
 #include "gui/foundation/core/typhoon_db_info_file.h"
+#include "gui/foundation/core/wind_speed_drawdata.h"
 
 namespace tg::gui {
 namespace {
@@ -226,6 +227,9 @@ TEST(Tgcase, ProjectCommandFailures) {
       {{"wsr-control", project, "--case", "Other"}, "no typhoon case named 'Other'"},
       {{"wsr-control", project, "--period", "1"}, "usage:"},
       {{"wsr-control", dir / "none.tgp"}, "Cannot find file or folder!!"},
+      {{"convert", project, "--case", "Other"}, "no typhoon case named 'Other'"},
+      {{"convert", project, "--period", "1"}, "usage:"},
+      {{"convert", dir / "none.tgp"}, "Cannot find file or folder!!"},
   };
   for (const Case& c : cases) {
     const auto r = Tgcase(c.args, dir.path());
@@ -233,6 +237,7 @@ TEST(Tgcase, ProjectCommandFailures) {
     EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
   }
   EXPECT_FALSE(tt::exists(folder + "/Gale2.tvi"));
+  EXPECT_FALSE(tt::exists(folder + "/DrawData_ODM.dat"));
 }
 
 // wsr-control summarizes the sites that have annual maxima, with the period
@@ -270,6 +275,38 @@ TEST(Tgcase, WsrControlSummarizesTheSites) {
   EXPECT_NE(tt::read_file(folder + "SiteA_result_ymxV_S.log").find("\nSimulation_length = 300,\n"),
             std::string::npos);
   EXPECT_NE(Tgcase({"wsr-control", project, "--years", "0"}, dir.path()).exit_code, 0);
+}
+
+// convert writes the drawing data of the sample project's case from what
+// results it finds: here SiteA's annual maxima alone. SiteB's factors come
+// from the SiteB.tpk its design-site list names (EtS 1.05 in every
+// direction).
+TEST(Tgcase, ConvertWritesTheDrawingData) {
+  tt::TempDir dir;
+  std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
+                        std::filesystem::copy_options::recursive);
+  const std::string project = dir / "p/Sample.tgp";
+  const std::string folder = dir / "p/Project/EtV/Sample/";
+  std::string table =
+      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
+      "conymxA_d,Peak\n";
+  for (int i = 0; i < 300; ++i) table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  tt::write_file(folder + "SiteA_result_ymxV.txt", table);
+  const auto r = Tgcase({"convert", project, "--years", "300"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  for (const char* name :
+       {"DrawData_ODM.dat", "DrawData_Incidence.dat", "DrawData_AnMax.dat",
+        "DrawData_SimuPeriod.dat", "DrawData_Correl_E_OBS.dat", "DrawData_Correl_OBS.dat",
+        "DrawData_Correl_E_MOD.dat", "DrawData_Correl_MOD.dat", "DrawData_Expect.dat",
+        "DrawData_PredWS.dat", "SiteA_result_ymxV_S.txt", "SiteA_result_ymxV_S.log"})
+    EXPECT_TRUE(tt::exists(folder + name)) << name;
+  EXPECT_FALSE(tt::exists(folder + "SiteB_result_ymxV_S.txt"));
+  std::vector<PredWsEntry> pred;
+  ASSERT_TRUE(ReadPredWsDrawData(folder + "DrawData_PredWS.dat", pred));
+  ASSERT_EQ(pred.size(), 3u);
+  EXPECT_EQ(pred[1].CaseName, "SiteB");
+  EXPECT_EQ(pred[1].EtS, 1.05);
+  EXPECT_EQ(pred[0].EtV0, 1.5);  // 30 / 20
 }
 
 // The list the built Gale2 wrote for the sample case (a CTest fixture runs

@@ -2,9 +2,9 @@
 // the page of plots, the single-site page opened by a double-click, and the
 // parameter list. With TALVEN_SAMPLE_PROJECT naming a project file whose
 // case the typhoon chain has run (samples/run_chain.py), the scenes show
-// that case: its sites' annual-maximum tables are summarised and the two
-// drawing-data files written first, as the result conversion does after a
-// run. Without it they show a generated case of twelve sites.
+// that case: its results are converted into drawing data first, as a run
+// does after the engines. Without it they show a generated case of twelve
+// sites.
 #include <QApplication>
 #include <QMdiArea>
 #include <QSettings>
@@ -15,10 +15,9 @@
 #include "gui/foundation/core/case_folders.h"
 #include "gui/foundation/core/drawdata_files.h"
 #include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/result_conversion.h"
 #include "gui/foundation/core/roughness_table.h"
 #include "gui/foundation/core/scripted_ui_service.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
-#include "gui/foundation/core/ymax_summary.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
@@ -46,13 +45,8 @@ bool LoadSampleProject(const std::string& path, tg::gui::ProjectData& project) {
   for (const tg::gui::CaseData& c : project.TyphoonCases) {
     std::vector<tg::gui::YmaxSummary> summaries;
     std::vector<tg::gui::YmaxResult> results;
-    tg::gui::SummarizeYmaxResults(root, summaries, results, c);
-    for (std::size_t i = 0; i < results.size() && i < c.Sites.size(); ++i)
-      results[i].CaseName = c.Sites[i].SiteName;
-    const std::string folder = root + c.CaseName + "/";
-    tg::gui::WritePredWsDrawData(folder + tg::gui::kDrawDataPredWs, results);
-    tg::gui::WriteSimuPeriodDrawData(folder + tg::gui::kDrawDataSimuPeriod,
-                                     tg::gui::StandardSimuPeriods());
+    tg::gui::ConvertCaseResults(root, c, summaries, results);
+    tg::gui::ConvertWsrResults(c, root, results);
   }
   return !project.TyphoonCases.empty();
 }
