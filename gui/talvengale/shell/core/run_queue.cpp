@@ -102,13 +102,17 @@ RunQueue::RunQueue(tg::gui::ProcessRunner& runner, tg::gui::UiService& ui, RunMo
       m_host(host),
       m_engineRoot(std::move(engineRoot)),
       m_appName(std::move(appName)) {
-  m_conversion.convertCase = [](const std::string& root, const CaseData& c,
-                                std::vector<YmaxSummary>& summaries,
-                                std::vector<YmaxResult>& results) {
+  // The conversions block the window while they read and write the case's
+  // files: the wait cursor shows it.
+  m_conversion.convertCase = [this](const std::string& root, const CaseData& c,
+                                    std::vector<YmaxSummary>& summaries,
+                                    std::vector<YmaxResult>& results) {
+    tg::gui::WaitCursor wait(m_ui);
     tg::gui::ConvertCaseResults(root, c, summaries, results);
   };
-  m_conversion.convertWsr = [](const CaseData& c, const std::string& root,
-                               std::vector<YmaxResult>& results) {
+  m_conversion.convertWsr = [this](const CaseData& c, const std::string& root,
+                                   std::vector<YmaxResult>& results) {
+    tg::gui::WaitCursor wait(m_ui);
     tg::gui::ConvertWsrResults(c, root, results);
   };
 }

@@ -97,6 +97,9 @@ class RunQueue {
   // `appName` is the progress window's caption.
   RunQueue(tg::gui::ProcessRunner& runner, tg::gui::UiService& ui, RunMonitorHost& host,
            std::string engineRoot, std::string appName);
+  // The default conversions refer to this queue's UI service.
+  RunQueue(const RunQueue&) = delete;
+  RunQueue& operator=(const RunQueue&) = delete;
 
   void SetEnginePrograms(EnginePrograms programs) { m_programs = std::move(programs); }
   // The conversion is ConvertCaseResults and ConvertWsrResults unless set.
