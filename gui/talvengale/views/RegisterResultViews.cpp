@@ -32,13 +32,7 @@ void RegisterResultViews(tg::shell::ViewRegistry& registry, const ViewServices& 
 }
 
 void RegisterResultViews(tg::shell::CTalvenGaleApp& app) {
-  ViewServices services;
-  services.ui = &app.ui();
-  services.printer = &app.printer();
-  services.registry = &app.views();
-  services.currentProject = [&app] { return app.GetCurrentProject(); };
-  services.projectSettings = [&app] { return &app.projectSettings(); };
-  RegisterResultViews(app.views(), services);
+  RegisterResultViews(app.views(), ViewServicesOf(app));
 }
 
 }  // namespace tg::views

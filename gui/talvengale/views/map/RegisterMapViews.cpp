@@ -34,12 +34,6 @@ void RegisterMapViews(tg::shell::CTalvenGaleApp& app) {
   app.SetCoastlineReader([](const std::string& path, tg::gui::MapLayer& layer) {
     return tg::gui::ReadCoastlineFile(path, layer);
   });
-  ViewServices services;
-  services.ui = &app.ui();
-  services.printer = &app.printer();
-  services.registry = &app.views();
-  services.currentProject = [&app] { return app.GetCurrentProject(); };
-  services.projectSettings = [&app] { return &app.projectSettings(); };
   MapSources sources;
   sources.ui = &app.ui();
   sources.coastline = [&app] { return &app.coastline(); };
@@ -47,7 +41,7 @@ void RegisterMapViews(tg::shell::CTalvenGaleApp& app) {
   sources.output = [&app](const QString& text) {
     if (app.mainFrame()) app.mainFrame()->AppendOutput(text);
   };
-  RegisterMapViews(app.views(), services, sources);
+  RegisterMapViews(app.views(), ViewServicesOf(app), sources);
 }
 
 }  // namespace tg::views

@@ -38,13 +38,7 @@ void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices&
 }
 
 void RegisterTcGraphViews(tg::shell::CTalvenGaleApp& app) {
-  ViewServices services;
-  services.ui = &app.ui();
-  services.printer = &app.printer();
-  services.registry = &app.views();
-  services.currentProject = [&app] { return app.GetCurrentProject(); };
-  services.projectSettings = [&app] { return &app.projectSettings(); };
-  RegisterTcGraphViews(app.views(), services);
+  RegisterTcGraphViews(app.views(), ViewServicesOf(app));
 }
 
 }  // namespace tg::views

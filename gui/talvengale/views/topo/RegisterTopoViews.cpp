@@ -70,13 +70,7 @@ void RegisterTopoViews(tg::shell::ViewRegistry& registry, const ViewServices& se
 }
 
 void RegisterTopoViews(tg::shell::CTalvenGaleApp& app) {
-  ViewServices services;
-  services.ui = &app.ui();
-  services.printer = &app.printer();
-  services.registry = &app.views();
-  services.currentProject = [&app] { return app.GetCurrentProject(); };
-  services.projectSettings = [&app] { return &app.projectSettings(); };
-  RegisterTopoViews(app.views(), services);
+  RegisterTopoViews(app.views(), ViewServicesOf(app));
 }
 
 }  // namespace tg::views
