@@ -290,6 +290,13 @@ float inverse_normal(float p) {
 
 namespace {
 
+// c ? a : b without a branch: the searches' decisions, and the signs of
+// their midpoints, are coin tosses.
+float select_float(bool c, float a, float b) {
+  const uint32_t m = 0u - static_cast<uint32_t>(c);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & m) | (std::bit_cast<uint32_t>(b) & ~m));
+}
+
 // Four lanes of single-precision values, native to the vector unit; each
 // operation rounds every lane as the scalar operation would (IEEE
 // arithmetic, no contraction). Two of them make the kLanes lanes of a batch,
@@ -410,7 +417,7 @@ void normal_cdf_lanes(const float* x, float* out, int n) {
       continue;
     }
     const float g = 0.5f * p[i];
-    out[i] = x[i] >= 0.0f ? 0.5f + g : 0.5f - g;
+    out[i] = select_float(x[i] >= 0.0f, 0.5f + g, 0.5f - g);
   }
 }
 
@@ -441,16 +448,6 @@ struct InverseNormalTables {
 
 }  // namespace
 
-namespace {
-
-// c ? a : b without a branch: the searches' decisions are coin tosses.
-float select_float(bool c, float a, float b) {
-  const uint32_t m = 0u - static_cast<uint32_t>(c);
-  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & m) | (std::bit_cast<uint32_t>(b) & ~m));
-}
-
-}  // namespace
-
 void inverse_normals(std::span<float> values) {
   static const float cdf_low = normal_cdf(kInverseNormalLow);
   static const float cdf_high = normal_cdf(kInverseNormalHigh);
@@ -459,10 +456,15 @@ void inverse_normals(std::span<float> values) {
 
   // A group of searches side by side, level by level; the midpoints where
   // the hint cannot decide are evaluated together.
-  std::array<float, kGroup> estimate, target, pending_x, pending_cdf;
+  std::array<float, kGroup> estimate{}, target{}, pending_x, pending_cdf;
   std::array<uint32_t, kGroup> node, lane, pending_lane;
-  std::array<const NormalCdfBase*, kGroup> base;
   std::array<bool, kGroup> ended;
+  // The hint's base of each lane, a field an array, and the lane's offset
+  // from p at the level's midpoint: the hint of all lanes is one loop of
+  // independent arithmetic. Every lane of the group is computed, those that
+  // no longer search too (their values are never read).
+  std::array<double, kGroup> x0{}, cdf0{}, pdf0{}, curve{}, offset{};
+  std::array<float, kGroup> xmid{};
   for (std::size_t first = 0; first < values.size(); first += kGroup) {
     const std::size_t count = std::min(kGroup, values.size() - first);
     float* const p = values.data() + first;
@@ -492,7 +494,10 @@ void inverse_normals(std::span<float> values) {
         target[kept] = target[k];
         estimate[kept] = estimate[k];
         node[kept] = node[k];
-        base[kept] = base[k];
+        x0[kept] = x0[k];
+        cdf0[kept] = cdf0[k];
+        pdf0[kept] = pdf0[k];
+        curve[kept] = curve[k];
         ++kept;
       }
       live = kept;
@@ -513,26 +518,39 @@ void inverse_normals(std::span<float> values) {
           any_ended = any_ended || ended[k];
         }
       } else {
-        if (level == kHintFirstLevel)
-          for (std::size_t k = 0; k < live; ++k)
-            base[k] = &tables.base[node[k] - InverseNormalTables::kNodes];
+        if (level == kHintFirstLevel) {
+          for (std::size_t k = 0; k < live; ++k) {
+            const NormalCdfBase& b = tables.base[node[k] - InverseNormalTables::kNodes];
+            x0[k] = b.x0;
+            cdf0[k] = b.cdf0;
+            pdf0[k] = b.pdf0;
+            curve[k] = b.x0 * b.x0 - 1.0;
+          }
+        }
+        // normal_cdf_offset, term by term.
+        for (std::size_t k = 0; k < kGroup; ++k) {
+          xmid[k] = estimate[k] + dx;
+          const double h = static_cast<double>(xmid[k]) - x0[k];
+          const double cdf =
+              cdf0[k] + pdf0[k] * h * (1.0 - x0[k] * h * 0.5 + curve[k] * h * h / 6.0);
+          offset[k] = cdf - static_cast<double>(target[k]);
+        }
         // Decided lanes move on at once; the others queue for normal_cdf,
         // those of the series (|x| below sqrt(3), about) from the front and
         // those of the continued fraction from the back, so that lanes
         // evaluated together mostly take the same loop.
         std::size_t n_front = 0, n_back = 0;
         for (std::size_t k = 0; k < live; ++k) {
-          const float xmid = estimate[k] + dx;
-          const double d = normal_cdf_offset(*base[k], xmid, target[k]);
+          const double d = offset[k];
           // |d| not above the margin (as the hint's two tests), in one test.
           const bool open = !(std::fabs(d) > kHintMargin);
-          const bool front = std::fabs(xmid) < 1.7320508f;
+          const bool front = std::fabs(xmid[k]) < 1.7320508f;
           const std::size_t slot = front ? n_front : kGroup - 1 - n_back;
-          pending_x[slot] = xmid;
+          pending_x[slot] = xmid[k];
           pending_lane[slot] = static_cast<uint32_t>(k);
           n_front += open && front ? 1 : 0;
           n_back += open && !front ? 1 : 0;
-          estimate[k] = select_float(!open && d < 0.0, xmid, estimate[k]);
+          estimate[k] = select_float(!open && d < 0.0, xmid[k], estimate[k]);
           ended[k] = last && !open;
         }
         any_ended = last;
@@ -544,7 +562,7 @@ void inverse_normals(std::span<float> values) {
           for (std::size_t j = from; j < to; ++j) {
             const std::size_t k = pending_lane[j];
             const float fmid = pending_cdf[j] - target[k];
-            if (fmid <= 0.0f) estimate[k] = pending_x[j];
+            estimate[k] = select_float(fmid <= 0.0f, pending_x[j], estimate[k]);
             ended[k] = last || fmid == 0.0f;
             any_ended = any_ended || ended[k];
           }

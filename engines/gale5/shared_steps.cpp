@@ -31,8 +31,7 @@ InputFailure load_shared_steps(const std::string& path, int32_t simu_year,
       st.gdir = gradient_compass(st.grad.g);
       st.year = r.year;
       st.number = r.number;
-      const std::size_t y = static_cast<std::size_t>(r.year - 1);
-      st.slot = r.typhoon <= counts[y] ? static_cast<int32_t>(s.first_slot[y] + r.typhoon - 1) : -1;
+      st.typhoon = r.typhoon;
     }
   };
   if (InputFailure f = load_time_history_as(path, simu_year, s.steps, threads, steps_of)) {

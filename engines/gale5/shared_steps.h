@@ -15,14 +15,17 @@
 
 namespace tg::gale5 {
 
-// Only what the sites read: a run holds one per step of every typhoon.
+// Only what the sites read: a run holds one per step of every typhoon, so
+// it is kept to a cache line (the pages of the array are cleared and read by
+// the hundred megabytes). The loader's tables bound number and typhoon.
 struct SharedStep {
   StepShare grad;
-  double gdir = 0;     // compass degrees of grad.g, stored with the gradient maxima
-  int32_t year = 0;    // 1..SIMU_YEAR
-  int32_t number = 0;  // typhoon number printed in the step row
-  int32_t slot = -1;   // row of the per-typhoon maxima; -1 beyond the year's count
+  double gdir = 0;          // compass degrees of grad.g, stored with the gradient maxima
+  int32_t year = 0;         // 1..SIMU_YEAR
+  int32_t number : 24 = 0;  // typhoon number printed in the step row, -9999..99999
+  int32_t typhoon : 8 = 0;  // typhoon number that keys the per-typhoon maxima, 1..100
 };
+static_assert(sizeof(SharedStep) == 64);
 
 struct SharedSteps {
   LargeVector<SharedStep> steps;
@@ -44,6 +47,13 @@ struct SharedSteps {
   // The ug and g fields of every step's row (put_gradient_text), written
   // once for all sites, or ahead on the other threads; else empty.
   LargeVector<std::array<char, kGradientTextBytes>> gradient_text;
+
+  // The row of the per-typhoon maxima of a step: -1 beyond its year's count.
+  int64_t slot(const SharedStep& st) const {
+    const std::size_t y = static_cast<std::size_t>(st.year - 1);
+    const int64_t at = first_slot[y] + st.typhoon - 1;
+    return at < first_slot[y + 1] ? at : -1;
+  }
 
   // The known terms of step i, for site_step.
   KnownRoughnessTerms known(std::size_t i) const {

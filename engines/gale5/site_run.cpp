@@ -151,7 +151,8 @@ InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* devi
                                : put_sg_row(q, st.year, s, gradient));
     }
     update_maxima(years[static_cast<std::size_t>(st.year - 1)], s, st.gdir);
-    if (st.slot >= 0) update_maxima(typhoons[static_cast<std::size_t>(st.slot)], s, st.gdir);
+    if (const int64_t slot = in.shared->slot(st); slot >= 0)
+      update_maxima(typhoons[static_cast<std::size_t>(slot)], s, st.gdir);
   }
   if (out.is_open() && !out.close()) return write_failure(out);
   sg.close();

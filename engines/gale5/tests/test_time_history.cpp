@@ -221,9 +221,9 @@ TEST(SharedSteps, LoadedStepsAreThoseOfTheRecords) {
         ASSERT_EQ(st.year, r[i].year);
         ASSERT_EQ(st.number, r[i].number);
         const int32_t y = r[i].year - 1;
-        ASSERT_EQ(st.slot, r[i].typhoon <= counts[static_cast<std::size_t>(y)]
-                               ? static_cast<int32_t>(s.first_slot[y] + r[i].typhoon - 1)
-                               : -1);
+        ASSERT_EQ(s.slot(st), r[i].typhoon <= counts[static_cast<std::size_t>(y)]
+                                  ? s.first_slot[y] + r[i].typhoon - 1
+                                  : -1);
       }
     }
   }
