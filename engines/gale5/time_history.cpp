@@ -426,6 +426,35 @@ bool in_step1_lines(std::string_view text, const std::vector<std::size_t>& bound
          text.size() % kStep1LineBytes == 0;
 }
 
+// Reads the record of the line at `pos` of `text` into `v` and moves `pos`
+// past the line and `line_no` on to it. False for a blank line, and for a
+// line that does not read or holds a value outside the tables, which sets
+// `failure` naming the file as `found` and the line.
+bool read_record_line(std::string_view text, std::size_t& pos, std::size_t& line_no,
+                      int32_t simu_year, const std::string& found, RecordValues& v,
+                      InputFailure& failure) {
+  std::size_t e = 0;
+  const bool plain = read_plain_line(text, pos, v, e);
+  const std::string_view line = text.substr(pos, e - pos);
+  pos = e + 1;
+  ++line_no;
+  if (!plain) {
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) return false;
+    std::size_t used = 0;
+    int st = read_free_record(line, 1, v, used);
+    if (st == kReadEnd) st = kReadShortRow;
+    if (st != kReadOk) {
+      failure = InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no)};
+      return false;
+    }
+  }
+  if (!in_tables(v, simu_year)) {
+    failure = InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
+    return false;
+  }
+  return true;
+}
+
 // One record a line, every line in turn; `found` is the file's path as
 // found, `path` as given. A line that ends before its record does (a cut
 // last line among them) stops the load, never continues on the next one.
@@ -445,21 +474,11 @@ InputFailure read_lines_in_turn(const std::string& path, const std::string& foun
   for (std::string_view text = file.next(); !text.empty(); text = file.next()) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-      std::size_t e = 0;
-      const bool plain = read_plain_line(text, pos, v, e);
-      const std::string_view line = text.substr(pos, e - pos);
-      pos = e + 1;
-      ++line_no;
-      if (!plain) {
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;  // a blank line
-        std::size_t used = 0;
-        int st = read_free_record(line, 1, v, used);
-        if (st == kReadEnd) st = kReadShortRow;
-        if (st != kReadOk)
-          return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no)};
+      InputFailure failure;
+      if (!read_record_line(text, pos, line_no, simu_year, found, v, failure)) {
+        if (failure) return failure;
+        continue;  // a blank line
       }
-      if (!in_tables(v, simu_year))
-        return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
       block[n++] = to_record(v);
       if (n == kBlock) {
         convert_block(convert, std::span<const TrackRecord>(block.data(), n), out);
@@ -575,21 +594,11 @@ InputFailure load_time_history_as(const std::string& path, int32_t simu_year, La
   // One record a line: a line that ends before its record does (a cut last
   // line among them) stops the load, never continues on the next one.
   while (pos < text.size()) {
-    std::size_t e = 0;
-    const bool plain = read_plain_line(text, pos, v, e);
-    const std::string_view line = text.substr(pos, e - pos);
-    pos = e + 1;
-    ++line_no;
-    if (!plain) {
-      if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;  // a blank line
-      std::size_t used = 0;
-      int st = read_free_record(line, 1, v, used);
-      if (st == kReadEnd) st = kReadShortRow;
-      if (st != kReadOk)
-        return InputFailure{kErrorRead, st, fmt::format("{} line {}", found, line_no)};
+    InputFailure failure;
+    if (!read_record_line(text, pos, line_no, simu_year, found, v, failure)) {
+      if (failure) return failure;
+      continue;  // a blank line
     }
-    if (!in_tables(v, simu_year))
-      return InputFailure{kErrorRead, 0, fmt::format("{} line {}", found, line_no)};
     const TrackRecord record = to_record(v);
     convert_block(convert, std::span<const TrackRecord>(&record, 1), out);
   }
