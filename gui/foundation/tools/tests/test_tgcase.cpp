@@ -240,6 +240,17 @@ TEST(Tgcase, ProjectCommandFailures) {
   EXPECT_FALSE(tt::exists(folder + "/DrawData_ODM.dat"));
 }
 
+// A site's annual-maximum table in Gale5's layout: `years` equal rows
+// (mean gradient wind 20 m/s from 90 degrees, mean surface wind 30 m/s from
+// 45 degrees).
+std::string AnnualMaxTable(int years) {
+  std::string table =
+      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
+      "conymxA_d,Peak\n";
+  for (int i = 0; i < years; ++i) table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  return table;
+}
+
 // wsr-control summarizes the sites that have annual maxima, with the period
 // given, and writes GaleWsr.tvi for all of them.
 TEST(Tgcase, WsrControlSummarizesTheSites) {
@@ -248,10 +259,7 @@ TEST(Tgcase, WsrControlSummarizesTheSites) {
                         std::filesystem::copy_options::recursive);
   const std::string project = dir / "p/Sample.tgp";
   const std::string folder = dir / "p/Project/EtV/Sample/";
-  std::string table =
-      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
-      "conymxA_d,Peak\n";
-  for (int i = 0; i < 10000; ++i) table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  std::string table = AnnualMaxTable(10000);
   tt::write_file(folder + "SiteA_result_ymxV.txt", table);
   const auto r = Tgcase({"wsr-control", project, "--period", "100"}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -265,8 +273,7 @@ TEST(Tgcase, WsrControlSummarizesTheSites) {
   EXPECT_NE(wsr.find("tu_site(2).component(1).N = 0\n"), std::string::npos) << wsr;
 
   // --years: the length the chain ran with, which the case file does not hold.
-  table.resize(table.find('\n') + 1);
-  for (int i = 0; i < 300; ++i) table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  table = AnnualMaxTable(300);
   tt::write_file(folder + "SiteA_result_ymxV.txt", table);
   const auto r300 = Tgcase({"wsr-control", project, "--years", "300"}, dir.path());
   ASSERT_EQ(r300.exit_code, 0) << r300.output;
@@ -287,10 +294,7 @@ TEST(Tgcase, ConvertWritesTheDrawingData) {
                         std::filesystem::copy_options::recursive);
   const std::string project = dir / "p/Sample.tgp";
   const std::string folder = dir / "p/Project/EtV/Sample/";
-  std::string table =
-      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
-      "conymxA_d,Peak\n";
-  for (int i = 0; i < 300; ++i) table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  const std::string table = AnnualMaxTable(300);
   tt::write_file(folder + "SiteA_result_ymxV.txt", table);
   const auto r = Tgcase({"convert", project, "--years", "300"}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
