@@ -1,12 +1,13 @@
 #include "gale5/input_checks.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,12 +53,13 @@ void require_name(const Gale5Run& run, int32_t i, std::string_view field, const 
   if (trim(name).empty()) refuse(run, site_key(i, field) + " = ''", "names no file");
 }
 
-// The file a name stands for, as one text for every spelling of it: found
-// without regard to case, made absolute, links and "." / ".." resolved, in
-// lower case (so two names the design takes for one file compare equal).
-std::string file_identity(const std::string& name) {
+// The file a path stands for, as one text for every spelling of it: made
+// absolute, links and "." / ".." resolved, in lower case (so two names the
+// design takes for one file compare equal). `found` is a name as find_path
+// gives it.
+std::string identity_of_found(const std::string& found) {
   namespace fs = std::filesystem;
-  const fs::path p = fs::path(absolute_path(find_path(name))).lexically_normal();
+  const fs::path p = fs::path(absolute_path(found)).lexically_normal();
   std::error_code ec;
   const fs::path resolved = fs::weakly_canonical(p, ec);
   std::string s = (ec ? p : resolved).string();
@@ -66,19 +68,51 @@ std::string file_identity(const std::string& name) {
   return s;
 }
 
-bool is_folder(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::is_directory(find_path(name), ec);
-}
+std::string file_identity(const std::string& name) { return identity_of_found(find_path(name)); }
+
+// identity_of_found for the many names of one check, each folder resolved
+// once: the sites of a run name up to three thousand result files, mostly
+// in one folder, and each resolution costs a system call per folder level.
+class FileIdentities {
+ public:
+  std::string of_found(const std::string& found) {
+    namespace fs = std::filesystem;
+    const fs::path p = fs::path(absolute_path(found)).lexically_normal();
+    const fs::path name = p.filename();
+    struct stat st;
+    // A file that is not there resolves to its folder's identity and its
+    // name, as weakly_canonical makes it; anything else is resolved whole.
+    if (name.empty() || name == "." || name == ".." || ::stat(p.c_str(), &st) == 0 ||
+        errno != ENOENT)
+      return identity_of_found(found);
+    const std::string folder = p.parent_path().string();
+    auto [it, added] = folders_.try_emplace(folder);
+    if (added) {
+      std::error_code ec;
+      const fs::path resolved = fs::weakly_canonical(p.parent_path(), ec);
+      it->second = ec ? std::string() : resolved.string();
+    }
+    if (it->second.empty()) return identity_of_found(found);
+    std::string s = (fs::path(it->second) / name).string();
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> folders_;  // absolute folder -> resolved
+};
 
 // errno of a result file that cannot be written: its folder is missing or
-// not writable, or it exists and is not writable; 0 when it can be.
-int cannot_write(const std::string& name) {
-  const std::string path = find_path(name);
-  const std::string folder = folder_of(path);
-  if (!folder.empty() && !folder_exists(folder)) return ENOENT;
+// not writable, or it exists and is not writable; 0 when it can be. `found`
+// is the name as find_path gives it.
+int cannot_write(const std::string& found) {
+  struct stat st;
+  const std::string folder = folder_of(found);
+  if (!folder.empty() && !(::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return ENOENT;
   if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) return errno;
-  if (file_exists(path) && ::access(path.c_str(), W_OK) != 0) return errno;
+  if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(found.c_str(), W_OK) != 0)
+    return errno;
   return 0;
 }
 
@@ -117,9 +151,13 @@ void check_driver_values(const Gale5Run& run) {
 
 void check_output_names(const Gale5Run& run) {
   const Part5Parameters& p = run.p;
-  std::vector<std::pair<std::string, std::string>> inputs;  // identity, what it is
+  // identity -> what it is; the first name of a file gives its description.
+  std::unordered_map<std::string, std::string> inputs;
+  std::unordered_map<std::string, std::string> input_names;  // name -> identity
   const auto input = [&](const std::string& name, std::string what) {
-    inputs.emplace_back(file_identity(name), std::move(what));
+    auto [it, added] = input_names.try_emplace(name);
+    if (added) it->second = file_identity(name);
+    inputs.try_emplace(it->second, std::move(what));
   };
   input(run.control_file, "the control file");
   input(run.R + "typhoonNumber" + run.sid + ".txt", "the typhoon counts");
@@ -134,7 +172,8 @@ void check_output_names(const Gale5Run& run) {
       input(site_file_name(s.RATIO_FILE), fmt::format("the ratio file of Site({})", i));
   }
 
-  std::map<std::string, int32_t> results;  // identity -> site writing it
+  FileIdentities identities;
+  std::unordered_map<std::string, int32_t> results;  // identity -> site writing it
   for (int32_t i = 1; i <= p.N_SITE; ++i) {
     const SITE& s = p.SITE_LIST[static_cast<std::size_t>(i - 1)];
     const std::string key =
@@ -142,13 +181,16 @@ void check_output_names(const Gale5Run& run) {
     for (const std::string& name :
          {site_file_name(s.OUTPUT_FILE), result_file_name(s.OUTPUT_FILE, "_ymxV"),
           result_file_name(s.OUTPUT_FILE, "_tymxV")}) {
-      if (is_folder(name)) refuse(run, key, fmt::format("{} is a folder", name));
+      const std::string found = find_path(name);
+      std::error_code ec;
+      if (std::filesystem::is_directory(found, ec))
+        refuse(run, key, fmt::format("{} is a folder", name));
       // A file that could not be created would stop the run after the sites
       // before it had replaced their results.
-      if (const int err = cannot_write(name)) error_stop(kErrorNotFound, err, name);
-      const std::string id = file_identity(name);
-      for (const auto& [input_id, what] : inputs)
-        if (input_id == id) refuse(run, key, fmt::format("{} is {}", name, what));
+      if (const int err = cannot_write(found)) error_stop(kErrorNotFound, err, name);
+      const std::string id = identities.of_found(found);
+      if (const auto it = inputs.find(id); it != inputs.end())
+        refuse(run, key, fmt::format("{} is {}", name, it->second));
       if (is_station_file(id, name, run.g.OBSFILEPATH))
         refuse(run, key, fmt::format("{} is a station-history file", name));
       const auto [it, added] = results.emplace(id, i);

@@ -306,6 +306,8 @@ TEST(Gale5Hardening, OutputNameThatWouldOverwriteAnInputIsRefused) {
       {"time history", "Result_Part3/o101.txt"},
       {"another site's output", ".\\site_result.txt"},
       {"another site's annual maxima", "site_result_ymxV.txt"},
+      // Not there yet: the linked folder alone makes the two names one file.
+      {"another site's per-typhoon maxima, through a link", "alias\\SITE_RESULT_tymxV.txt"},
       {"a folder", "sub"},
       {"a folder by the per-typhoon form", "sub\\x.txt"},
   };
@@ -320,6 +322,7 @@ TEST(Gale5Hardening, OutputNameThatWouldOverwriteAnInputIsRefused) {
     c.sites = {Site{}, second};
     write_case(dir, c);
     fs::create_directories(dir / "sub/x_tymxV.txt");
+    fs::create_directory_symlink(".", dir / "alias");
     write_file(dir / "site_result.txt", "earlier\n");
     write_file(dir / "site_result_ymxV.txt", "earlier\n");
     const auto before = all_files(dir);
