@@ -3,6 +3,9 @@
 // --sites (1, 10 and 50 by default) on one thread and on every core. Prints
 // site-steps per second (in all, and per thread), the site-steps per second
 // that each site beyond the first adds, and the bytes written per site-step.
+// The case goes to /dev/shm when there is one: a run writes gigabytes, and on
+// a disk the kernel's write-back throttling, not the engine, would set the
+// figures (two threads could come out slower than one).
 //
 // usage: bench_gale5_sites [--years N] [--per-year K] [--sites 1,10,50]
 //                          [--threads 1,8] [--dir FOLDER] [--keep]
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -172,7 +176,12 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) {
-    std::string tmpl = (fs::temp_directory_path() / "gale5-bench-XXXXXX").string();
+    std::error_code ec;
+    const fs::path memory = "/dev/shm";
+    const fs::path base = fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0
+                              ? memory
+                              : fs::temp_directory_path();
+    std::string tmpl = (base / "gale5-bench-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return 1;
     dir = tmpl;
   }
