@@ -7,12 +7,15 @@
 // a disk the kernel's write-back throttling, not the engine, would set the
 // figures (two threads could come out slower than one).
 //
+// Each figure is the median of --runs runs.
+//
 // usage: bench_gale5_sites [--years N] [--per-year K] [--sites 1,10,50]
-//                          [--threads 1,8] [--dir FOLDER] [--keep]
+//                          [--threads 1,8] [--runs 3] [--dir FOLDER] [--keep]
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -146,7 +149,7 @@ std::uintmax_t count_lines(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int years = 1000, per_year = 3;
+  int years = 1000, per_year = 3, runs = 3;
   std::vector<int> sites{1, 10, 50};
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::vector<int> threads{1, cores};
@@ -161,6 +164,8 @@ int main(int argc, char** argv) {
       per_year = std::atoi(v), ++i;
     else if (a == "--sites")
       sites = int_list(v), ++i;
+    else if (a == "--runs")
+      runs = std::max(1, std::atoi(v)), ++i;
     else if (a == "--threads")
       threads = int_list(v), ++i;
     else if (a == "--dir")
@@ -169,8 +174,8 @@ int main(int argc, char** argv) {
       keep = true;
     else {
       std::fprintf(stderr,
-                   "usage: %s [--years N] [--per-year K] [--sites 1,10,50] [--threads 1,%d] [--dir "
-                   "F] [--keep]\n",
+                   "usage: %s [--years N] [--per-year K] [--sites 1,10,50] [--threads 1,%d] [--runs "
+                   "3] [--dir F] [--keep]\n",
                    argv[0], cores);
       return 2;
     }
@@ -200,9 +205,16 @@ int main(int argc, char** argv) {
   for (int t : threads) {
     double t_one = 0;
     for (int n : sites) {
-      fs::create_directories(dir / "out");
       write_text(dir / "Gale5.tvi", control(years, 0, n));
-      const double secs = run_engine(engine, dir, t);
+      // The median of the runs: a shared machine's speed drifts.
+      std::vector<double> times;
+      for (int r = 0; r < runs; ++r) {
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out");
+        times.push_back(run_engine(engine, dir, t));
+      }
+      std::sort(times.begin(), times.end());
+      const double secs = times[times.size() / 2];
       std::uintmax_t bytes = fs::file_size(dir / "Sg_log.txt");
       for (const auto& e : fs::directory_iterator(dir / "out")) bytes += e.file_size();
       const double site_steps = static_cast<double>(steps) * n;
