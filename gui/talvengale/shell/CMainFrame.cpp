@@ -168,9 +168,17 @@ CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(paren
   m_timer->setObjectName("1000");
   connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
   m_timer->start(kTimerMs);
+  // Copy, Print and Export follow the active result window at once, not at
+  // the next tick.
+  connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The MDI area outlives this class's members (it goes with the widget's
+  // children) and announces the last deactivation as its windows go: no
+  // update may reach a frame that is half gone.
+  disconnect(m_mdiArea, nullptr, this, nullptr);
+}
 
 QAction* CMainFrame::AddAction(int id, const QString& text) {
   auto* act = new QAction(text, this);

@@ -205,16 +205,25 @@ TEST_F(MainFrameTest, OutputListCommandsOnlyTell) {
   EXPECT_FALSE(frame.outputPane()->isVisible());
 }
 
+// The result window's commands follow it as it comes and goes, before any
+// timer tick; the last one closing brings back the project menu.
 TEST_F(MainFrameTest, LastResultWindowClosingBringsBackTheProjectMenu) {
   CMainFrame& frame = *Start().mainFrame();
   OpenProject(*m_app);
   m_app->views().RegisterTemplate(DummyTemplate(3, true));
+  frame.UpdateCommandUi();
+  EXPECT_FALSE(frame.action(ID_EDIT_COPY)->isEnabled());
   ResultDocument* document = m_app->views().OpenCaseView(3, "Case1");
   ASSERT_NE(document, nullptr);
+  for (int id : {ID_EDIT_COPY, ID_FILE_PRINT, ID_EXPORT_CSV})
+    EXPECT_TRUE(frame.action(id)->isEnabled()) << id;
   document->frames().front()->close();
   Flush();
   EXPECT_TRUE(m_app->views().Documents(3).empty());
   EXPECT_EQ(frame.currentMenuId(), 130);
+  EXPECT_FALSE(frame.action(ID_EDIT_COPY)->isEnabled());
+  // A window still open when the program ends goes after the frame's own parts.
+  m_app->views().OpenCaseView(3, "Case2");
 }
 
 TEST_F(MainFrameTest, LookIsAppliedAndStored) {
