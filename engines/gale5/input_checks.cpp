@@ -1,6 +1,5 @@
 #include "gale5/input_checks.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "common/console.h"
 #include "common/engine_frame.h"

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -113,57 +116,208 @@ InputFailure write_whole_file(const std::string& path, const std::string& text) 
   return {};
 }
 
+// One site's run. Its thread computes the steps in order (a step's
+// roughness iteration starts where the step before ended, so a site's steps
+// cannot be split between threads); a thread with nothing else to do may
+// take the formatting and writing of the rows, which the site's thread then
+// hands over a block of steps at a time. The rows are formatted by the same
+// writer in the same order either way, so the files do not depend on
+// whether, or from which step on, a helper took part.
+class SiteRun {
+ public:
+  SiteRun(SitePlan& plan, const SiteRunInputs& in, const float* deviates,
+          const std::atomic<bool>& stop)
+      : plan_(plan), in_(in), deviates_(deviates), stop_(stop) {}
+
+  // On the site's thread: every step, then the maxima files. Returns the
+  // failure of a file that could not be written; returns early, with no
+  // failure, when `stop` is set.
+  InputFailure run();
+
+  // Takes this run's rows on the calling thread: false, at once, when the
+  // run has a helper already or has computed its last step.
+  bool attach();
+  // On the helper's thread after attach(): formats and writes the rows
+  // handed over until the run has computed its last step.
+  void help();
+
+ private:
+  static constexpr std::size_t kBlockSteps = 512;
+  static constexpr std::size_t kBlocks = 4;
+  struct Block {
+    std::array<SiteStep, kBlockSteps> steps;
+    std::size_t begin = 0, end = 0;  // step indices
+  };
+
+  void compute(std::size_t i, SiteStep& s) {
+    const SharedStep& st = in_.shared->steps[i];
+    site_step(st.grad, plan_.model, deviates_[i], s, in_.shared->known(i));
+    update_maxima(years_[static_cast<std::size_t>(st.year - 1)], s, st.gdir);
+    if (const int64_t slot = in_.shared->slot(st); slot >= 0)
+      update_maxima(typhoons_[static_cast<std::size_t>(slot)], s, st.gdir);
+  }
+  void put_rows(std::size_t i, const SiteStep& s) {
+    const SharedStep& st = in_.shared->steps[i];
+    const auto& text = in_.shared->gradient_text;
+    const char* gradient = text.empty() ? nullptr : text[i].data();
+    char* row = nullptr;
+    if (out_.is_open()) {
+      row = out_.reserve(kStepRowBytes);
+      out_.commit(rows_.put(row, st.year, st.number, s, gradient));
+    }
+    if (sg_.is_open()) {
+      // The Sg_log row repeats fields of the step row, where the site writes one.
+      char* const q = sg_.reserve(kSgRowBytes);
+      sg_.commit(row != nullptr ? put_sg_row_from_step_row(q, row)
+                                : put_sg_row(q, st.year, s, gradient));
+    }
+  }
+  // The steps of [begin, end) computed and handed to the helper.
+  void hand_over(std::size_t begin, std::size_t end);
+  // The last step computed (or the run stopped): waits until a helper has
+  // written what it was handed. Once is enough; more calls change nothing.
+  void finish();
+
+  SitePlan& plan_;
+  const SiteRunInputs& in_;
+  const float* deviates_;
+  const std::atomic<bool>& stop_;
+  RowFile out_, sg_;
+  StepRowWriter rows_;
+  std::vector<Maxima> years_, typhoons_;
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::atomic<bool> helped_{false};
+  bool computed_ = false;     // the site's thread has no more steps to hand over
+  bool helper_left_ = false;  // the helper has written every block it was handed
+  std::vector<Block> blocks_;
+  std::deque<Block*> full_, empty_;
+  std::exception_ptr helper_error_;
+};
+
+InputFailure SiteRun::run() {
+  // However the run ends, a helper has written what it was handed before
+  // the files close.
+  struct Finish {
+    SiteRun& run;
+    ~Finish() { run.finish(); }
+  } finish_at_end{*this};
+  if (!plan_.write_output && !plan_.write_sg_log && !plan_.write_ymx && !plan_.write_tymx)
+    return {};
+  const std::vector<int32_t>& counts = *in_.counts;
+  if (plan_.write_output) {
+    if (!out_.open(plan_.output_file)) return write_failure(out_);
+    out_.write(kStepHeader);
+    out_.write("\n");
+  }
+  if (plan_.write_sg_log) sg_.open(in_.sg_log);  // a Sg_log.txt that cannot be opened is skipped
+
+  years_.assign(counts.size(), Maxima{});
+  typhoons_.assign(static_cast<std::size_t>(in_.shared->first_slot.back()), Maxima{});
+  const std::size_t n = in_.shared->steps.size();
+  bool stopped = false;
+  for (std::size_t b = 0; b < n && !stopped; b += kBlockSteps) {
+    if ((b & 0xFFFF) == 0 && stop_.load(std::memory_order_relaxed)) {
+      stopped = true;
+      break;
+    }
+    const std::size_t e = std::min(n, b + kBlockSteps);
+    if (helped_.load(std::memory_order_acquire)) {
+      hand_over(b, e);
+      continue;
+    }
+    SiteStep s;
+    for (std::size_t i = b; i < e; ++i) {
+      compute(i, s);
+      put_rows(i, s);
+    }
+  }
+  finish();
+  if (helper_error_) std::rethrow_exception(helper_error_);
+  if (stopped) return {};
+
+  if (out_.is_open() && !out_.close()) return write_failure(out_);
+  sg_.close();
+  if (plan_.write_ymx)
+    if (InputFailure f = write_whole_file(plan_.ymx_file, annual_maxima_text(years_))) return f;
+  if (plan_.write_tymx)
+    if (InputFailure f = write_whole_file(
+            plan_.tymx_file, typhoon_maxima_text(counts, in_.shared->first_slot, typhoons_)))
+      return f;
+  return {};
+}
+
+bool SiteRun::attach() {
+  std::lock_guard lock(m_);
+  if (computed_ || helped_.load()) return false;
+  blocks_.resize(kBlocks);
+  for (Block& b : blocks_) empty_.push_back(&b);
+  helped_.store(true, std::memory_order_release);
+  return true;
+}
+
+void SiteRun::hand_over(std::size_t begin, std::size_t end) {
+  Block* block = nullptr;
+  {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [&] { return !empty_.empty(); });
+    block = empty_.front();
+    empty_.pop_front();
+  }
+  block->begin = begin;
+  block->end = end;
+  for (std::size_t i = begin; i < end; ++i) compute(i, block->steps[i - begin]);
+  {
+    std::lock_guard lock(m_);
+    full_.push_back(block);
+  }
+  cv_.notify_all();
+}
+
+void SiteRun::help() {
+  for (;;) {
+    Block* block = nullptr;
+    {
+      std::unique_lock lock(m_);
+      cv_.wait(lock, [&] { return !full_.empty() || computed_; });
+      if (full_.empty()) {
+        // Told while the lock is held: the site's thread, which may end the
+        // run as soon as it hears, cannot wake before this thread lets go.
+        helper_left_ = true;
+        cv_.notify_all();
+        return;
+      }
+      block = full_.front();
+      full_.pop_front();
+    }
+    try {
+      if (!helper_error_)
+        for (std::size_t i = block->begin; i < block->end; ++i)
+          put_rows(i, block->steps[i - block->begin]);
+    } catch (...) {
+      helper_error_ = std::current_exception();  // read by the site's thread after finish()
+    }
+    {
+      std::lock_guard lock(m_);
+      empty_.push_back(block);
+    }
+    cv_.notify_all();
+  }
+}
+
+void SiteRun::finish() {
+  std::unique_lock lock(m_);
+  computed_ = true;
+  cv_.notify_all();
+  if (helped_.load()) cv_.wait(lock, [&] { return helper_left_; });
+}
+
 }  // namespace
 
 InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* deviates,
                       const std::atomic<bool>& stop) {
-  if (!plan.write_output && !plan.write_sg_log && !plan.write_ymx && !plan.write_tymx) return {};
-  const LargeVector<SharedStep>& steps = in.shared->steps;
-  const auto& text = in.shared->gradient_text;
-  const std::vector<int32_t>& counts = *in.counts;
-
-  RowFile out, sg;
-  if (plan.write_output) {
-    if (!out.open(plan.output_file)) return write_failure(out);
-    out.write(kStepHeader);
-    out.write("\n");
-  }
-  if (plan.write_sg_log) sg.open(in.sg_log);  // a Sg_log.txt that cannot be opened is skipped
-
-  std::vector<Maxima> years(counts.size());
-  std::vector<Maxima> typhoons(static_cast<std::size_t>(in.shared->first_slot.back()));
-  SiteStep s;
-  StepRowWriter rows;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if ((i & 0xFFFF) == 0 && stop.load(std::memory_order_relaxed)) return {};
-    const SharedStep& st = steps[i];
-    site_step(st.grad, plan.model, deviates[i], s, in.shared->known(i));
-    const char* gradient = text.empty() ? nullptr : text[i].data();
-    char* row = nullptr;
-    if (out.is_open()) {
-      row = out.reserve(kStepRowBytes);
-      out.commit(rows.put(row, st.year, st.number, s, gradient));
-    }
-    if (sg.is_open()) {
-      // The Sg_log row repeats fields of the step row, where the site writes one.
-      char* const q = sg.reserve(kSgRowBytes);
-      sg.commit(row != nullptr ? put_sg_row_from_step_row(q, row)
-                               : put_sg_row(q, st.year, s, gradient));
-    }
-    update_maxima(years[static_cast<std::size_t>(st.year - 1)], s, st.gdir);
-    if (const int64_t slot = in.shared->slot(st); slot >= 0)
-      update_maxima(typhoons[static_cast<std::size_t>(slot)], s, st.gdir);
-  }
-  if (out.is_open() && !out.close()) return write_failure(out);
-  sg.close();
-
-  if (plan.write_ymx)
-    if (InputFailure f = write_whole_file(plan.ymx_file, annual_maxima_text(years))) return f;
-  if (plan.write_tymx)
-    if (InputFailure f = write_whole_file(
-            plan.tymx_file, typhoon_maxima_text(counts, in.shared->first_slot, typhoons)))
-      return f;
-  return {};
+  return SiteRun(plan, in, deviates, stop).run();
 }
 
 void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int threads) {
@@ -181,12 +335,45 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
   std::size_t next_draw = 0;  // the site whose deviates are drawn next
   std::atomic<std::size_t> next_site{0};
   std::atomic<bool> stop{false};
+  std::vector<SiteRun*> running(n_sites, nullptr);  // under m
 
+  // A thread with no site left to start takes the rows of a site still
+  // running, one after another while there are such sites; it waits for
+  // sites that are about to start (drawing their deviates, or not yet
+  // listed) and leaves when every site has a helper or is past its steps.
+  const auto help_running_sites = [&] {
+    for (;;) {
+      SiteRun* run = nullptr;
+      {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] {
+          if (stop.load()) return true;
+          bool starting = false;
+          for (std::size_t k = 0; k < n_sites; ++k) {
+            if (done[k] != 0) continue;
+            if (running[k] == nullptr) {
+              starting = true;
+            } else if (running[k]->attach()) {
+              run = running[k];
+              return true;
+            }
+          }
+          return !starting;
+        });
+      }
+      if (run == nullptr) return;
+      run->help();
+    }
+  };
   const auto worker = [&] {
     std::vector<float> own;
     for (;;) {
       const std::size_t k = next_site.fetch_add(1);
-      if (k >= n_sites || stop.load()) return;
+      if (stop.load()) return;
+      if (k >= n_sites) {
+        help_running_sites();
+        return;
+      }
       InputFailure f;
       std::exception_ptr error;
       try {
@@ -205,7 +392,22 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
           normal_deviates_of(own, 1);
           deviates = own.data();
         }
-        f = run_site(plans[k], in, deviates, stop);
+        SiteRun run(plans[k], in, deviates, stop);
+        {
+          std::lock_guard lock(m);
+          running[k] = &run;
+        }
+        cv.notify_all();
+        // Unlisted before it goes, whatever way run() ends.
+        struct Unlist {
+          std::mutex& m;
+          SiteRun*& entry;
+          ~Unlist() {
+            std::lock_guard lock(m);
+            entry = nullptr;
+          }
+        } unlist{m, running[k]};
+        f = run.run();
       } catch (const std::bad_alloc&) {
         f = InputFailure{kErrorAllocation, 0, {}};
       } catch (...) {
@@ -221,8 +423,9 @@ void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int thread
     }
   };
 
+  // Up to one helper for each site.
   const std::size_t n_threads =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), n_sites);
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 2 * n_sites);
   std::vector<std::thread> pool;
   try {
     for (std::size_t t = 0; t < n_threads; ++t) pool.emplace_back(worker);

@@ -1,5 +1,6 @@
-// Running prepared sites over the shared steps, many at a time: each site on
-// one thread, owning the files it writes; the console text of the sites is
+// Running prepared sites over the shared steps, many at a time: each site's
+// steps on one thread, and its rows formatted and written there or, once no
+// site is left to start, by a spare thread; the console text of the sites is
 // printed in site order, so a run reads as if the sites ran one after another.
 #pragma once
 
@@ -42,10 +43,11 @@ struct SiteRunInputs {
 InputFailure run_site(SitePlan& plan, const SiteRunInputs& in, const float* deviates,
                       const std::atomic<bool>& stop);
 
-// Runs the plans on up to `threads` threads. As each site is done, in site
-// order, prints its console text, the progress lines and "---> writing output
-// file". A site whose files could not be written stops the run (error stop 1
-// naming the file) once the sites before it are printed.
+// Runs the plans on up to `threads` threads (at most two a site). As each
+// site is done, in site order, prints its console text, the progress lines
+// and "---> writing output file". A site whose files could not be written
+// stops the run (error stop 1 naming the file) once the sites before it are
+// printed.
 void run_sites(std::vector<SitePlan>& plans, const SiteRunInputs& in, int threads);
 
 }  // namespace tg::gale5

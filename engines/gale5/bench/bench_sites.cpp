@@ -173,10 +173,11 @@ int main(int argc, char** argv) {
     else if (a == "--keep")
       keep = true;
     else {
-      std::fprintf(stderr,
-                   "usage: %s [--years N] [--per-year K] [--sites 1,10,50] [--threads 1,%d] [--runs "
-                   "3] [--dir F] [--keep]\n",
-                   argv[0], cores);
+      std::fprintf(
+          stderr,
+          "usage: %s [--years N] [--per-year K] [--sites 1,10,50] [--threads 1,%d] [--runs "
+          "3] [--dir F] [--keep]\n",
+          argv[0], cores);
       return 2;
     }
   }

@@ -268,5 +268,41 @@ TEST_P(Equivalence, ParallelRunEqualsSitesOneAfterAnother) {
 
 INSTANTIATE_TEST_SUITE_P(UniSeedType, Equivalence, ::testing::Values(0, 1));
 
+// Threads with no site left to start write the rows of sites still
+// running, from the first step (more threads than sites) or from somewhere
+// in the run (the last sites): the files stay those of one thread. A
+// hundred years of two typhoons give many blocks of steps to hand over.
+TEST(EquivalenceWithHelpers, RowsWrittenByAnotherThreadAreTheSame) {
+  Case c = equivalence_case(0);
+  c.simu_year = 100;
+  c.counts.assign(100, 2);
+  c.typhoons.clear();
+  for (int k = 0; k < 200; ++k)
+    c.typhoons.push_back({15.0 + (k * 37) % 60, 20.0 + (k * 53) % 80, 15.0 + (k * 29) % 45,
+                          static_cast<double>((k * 97) % 360), -150.0 + (k * 71) % 300});
+  c.sites.resize(3);
+  TempDir one;
+  write_case(one, c);
+  write_extra_files(one);
+  const auto r1 = run_gale5(one, 1);
+  ASSERT_EQ(r1.exit_code, 0) << r1.output;
+  const auto f1 = all_files(one);
+  ASSERT_GT(read_file(one / "a_result.txt").size(), 100u * 2048u);  // blocks of steps to hand over
+  for (const int threads : {2, 4, 16}) {
+    SCOPED_TRACE(threads);
+    TempDir many;
+    write_case(many, c);
+    write_extra_files(many);
+    const auto r = run_gale5(many, threads);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto f = all_files(many);
+    ASSERT_EQ(f1.size(), f.size());
+    for (const auto& [name, text] : f1) {
+      ASSERT_TRUE(f.count(name)) << name;
+      EXPECT_TRUE(text == f.at(name)) << name << ": " << first_difference(text, f.at(name));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tg::gale5
