@@ -70,4 +70,14 @@ void ClearCorrelationSamples(CorrelationSamples& s) {
     list->clear();
 }
 
+CalucWsrParameters WsrParametersOf(const CaseData& c) {
+  CalucWsrParameters p;
+  p.Recurrence_period = c.Recurrence_period;
+  p.PeriodBeginning = c.db_period_begin;
+  p.PeriodEnd = c.db_period_end;
+  p.is_Consider_SigmaP = c.is_Consider_SigmaP;
+  p.GammaE = c.GammaE;
+  return p;
+}
+
 }  // namespace tg::gui

@@ -325,6 +325,9 @@ struct CalucWsrParameters {
   double Factor = 1.0;
   std::string ResultPath;
 };
+// The settings a typhoon case gives GaleWsr; the result folder is the
+// caller's.
+CalucWsrParameters WsrParametersOf(const CaseData& c);
 
 // One component of a recurrence-uncertainty row (0 real terrain, 1 flat).
 struct WsrComponent {

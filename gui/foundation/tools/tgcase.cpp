@@ -320,12 +320,7 @@ bool WriteWsrControl(const tg::gui::CaseData& c, const std::string& root,
   std::vector<tg::gui::YmaxSummary> summaries;
   std::vector<tg::gui::YmaxResult> results;
   tg::gui::SummarizeYmaxResults(root, summaries, results, c);
-  tg::gui::CalucWsrParameters p;
-  p.Recurrence_period = c.Recurrence_period;
-  p.PeriodBeginning = c.db_period_begin;
-  p.PeriodEnd = c.db_period_end;
-  p.is_Consider_SigmaP = c.is_Consider_SigmaP;
-  p.GammaE = c.GammaE;
+  const tg::gui::CalucWsrParameters p = tg::gui::WsrParametersOf(c);
   const std::string out =
       tg::with_trailing_slash(root) + c.CaseName + "/" + tg::gui::kGaleWsrControlName;
   return tg::gui::WriteGaleWsrControl(p, out, summaries, &error);

@@ -242,13 +242,7 @@ TEST(ChainOnEngines, SampleCaseWrittenReadAndRun) {
     }
   }
 
-  CalucWsrParameters p;
-  p.Recurrence_period = c.Recurrence_period;
-  p.PeriodBeginning = c.db_period_begin;
-  p.PeriodEnd = c.db_period_end;
-  p.is_Consider_SigmaP = c.is_Consider_SigmaP;
-  p.GammaE = c.GammaE;
-  ASSERT_TRUE(WriteGaleWsrControl(p, folder + kGaleWsrControlName, summaries));
+  ASSERT_TRUE(WriteGaleWsrControl(WsrParametersOf(c), folder + kGaleWsrControlName, summaries));
   const tt::RunResult wsr = RunEngine("GaleWsr", folder);
   ASSERT_EQ(wsr.exit_code, 0) << wsr.output;
   const std::string resultPath = folder + kWsrResultName;

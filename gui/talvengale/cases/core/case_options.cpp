@@ -139,14 +139,9 @@ bool SaveDesignDirection(const CaseServices& s, ProjectData& p, CaseData& c,
   tg::gui::SummarizeYmaxResults(tg::gui::GetTyphoonCaseRoot(&p), summaries, results, c);
   if (c.Consideration_of_the_uncertainty) {
     const std::string folder = CaseFolderOf(p, c);
-    tg::gui::CalucWsrParameters parameters;
-    parameters.Recurrence_period = c.Recurrence_period;
-    parameters.PeriodBeginning = c.db_period_begin;
-    parameters.PeriodEnd = c.db_period_end;
-    parameters.is_Consider_SigmaP = c.is_Consider_SigmaP;
-    // The case's own constant, as the run writes it: the file must not undo
-    // what the uncertainty option set.
-    parameters.GammaE = c.GammaE;
+    // The case's own constant among them, as the run writes it: the file
+    // must not undo what the uncertainty option set.
+    tg::gui::CalucWsrParameters parameters = tg::gui::WsrParametersOf(c);
     parameters.ResultPath = folder;
     return tg::gui::WriteGaleWsrControl(parameters, folder + tg::gui::kGaleWsrControlName,
                                         summaries);

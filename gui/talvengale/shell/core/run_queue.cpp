@@ -339,12 +339,7 @@ void RunQueue::RunRecurrence(const std::string& caseFolder, const CaseData& c,
                              const std::string& prefix, const std::vector<YmaxSummary>& summaries,
                              const std::vector<YmaxResult>& results) {
   if (c.Consideration_of_the_uncertainty) {
-    tg::gui::CalucWsrParameters parameters;
-    parameters.Recurrence_period = c.Recurrence_period;
-    parameters.PeriodBeginning = c.db_period_begin;
-    parameters.PeriodEnd = c.db_period_end;
-    parameters.is_Consider_SigmaP = c.is_Consider_SigmaP;
-    parameters.GammaE = c.GammaE;
+    tg::gui::CalucWsrParameters parameters = tg::gui::WsrParametersOf(c);
     parameters.ResultPath = caseFolder;
     const std::string control = caseFolder + tg::gui::kGaleWsrControlName;
     if (!tg::gui::WriteGaleWsrControl(parameters, control, summaries)) {
