@@ -44,7 +44,9 @@ class ProjectTree : public ProjectFixture {
     editor->setText(text);
     QTest::keyClick(editor, Qt::Key_Return);
     Flush();
-    QTest::qWaitFor([this] { return tree().editControl() != nullptr; }, 100);
+    // Waits for a reopened editor, if the name was refused; none is fine too.
+    static_cast<void>(
+        QTest::qWaitFor([this] { return tree().editControl() != nullptr; }, 100));
   }
 
   std::vector<QString> m_menus;
