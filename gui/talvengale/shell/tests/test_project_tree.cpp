@@ -45,8 +45,7 @@ class ProjectTree : public ProjectFixture {
     QTest::keyClick(editor, Qt::Key_Return);
     Flush();
     // Waits for a reopened editor, if the name was refused; none is fine too.
-    static_cast<void>(
-        QTest::qWaitFor([this] { return tree().editControl() != nullptr; }, 100));
+    static_cast<void>(QTest::qWaitFor([this] { return tree().editControl() != nullptr; }, 100));
   }
 
   std::vector<QString> m_menus;
