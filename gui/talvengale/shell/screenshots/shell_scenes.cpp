@@ -2,10 +2,7 @@
 // open, its project pane and output pane docked and a result window open.
 #include <QApplication>
 #include <QLabel>
-#include <QSettings>
-#include <QTemporaryDir>
 
-#include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CProjectView.h"
@@ -15,19 +12,15 @@
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ResultView.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/shell/screenshots/scene_app.h"
 
 namespace tg::shell {
 
 namespace {
 
 QImage MainWindowScene() {
-  QTemporaryDir settings;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-  tg::gui::ScriptedUiService ui;
-  ui.SetUnexpectedCallHandler([](const std::string&) {});
-  FakePrinterService printer;
-  CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  SceneApp scene;
+  CTalvenGaleApp& app = scene.app();
   app.InitInstance({});
   CMainFrame* frame = app.mainFrame();
 

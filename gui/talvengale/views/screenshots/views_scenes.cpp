@@ -7,7 +7,6 @@
 // sites.
 #include <QApplication>
 #include <QMdiArea>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +16,12 @@
 #include "gui/foundation/core/project_file.h"
 #include "gui/foundation/core/result_conversion.h"
 #include "gui/foundation/core/roughness_table.h"
-#include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/CDlgList.h"
 #include "gui/talvengale/views/CFreqWSDoc.h"
 #include "gui/talvengale/views/CFreqWSView.h"
@@ -52,12 +50,9 @@ bool LoadSampleProject(const std::string& path, tg::gui::ProjectData& project) {
 }
 
 QImage GumbelScene(Shot shot) {
-  QTemporaryDir settingsDir, caseDir;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-  tg::gui::ScriptedUiService ui;
-  ui.SetUnexpectedCallHandler([](const std::string&) {});
-  tg::shell::FakePrinterService printer;
-  tg::shell::CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  QTemporaryDir caseDir;
+  tg::shell::SceneApp scene;
+  tg::shell::CTalvenGaleApp& app = scene.app();
   RegisterResultViews(app);
   app.InitInstance({});
   tg::shell::CMainFrame* frame = app.mainFrame();

@@ -5,19 +5,16 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include "gui/foundation/core/project_file.h"
 #include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ResultDocument.h"
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/map/RegisterMapViews.h"
 
 namespace tg::views {
@@ -29,12 +26,8 @@ const std::string kProjectPath = std::string(TALVEN_MAP_SAMPLE_DIR) + "/project/
 
 QImage SampleMapScene(int kind) {
   const std::string& projectPath = kProjectPath;
-  QTemporaryDir settingsFolder;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-  tg::gui::ScriptedUiService ui;
-  ui.SetUnexpectedCallHandler([](const std::string&) {});
-  tg::shell::FakePrinterService printer;
-  tg::shell::CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  tg::shell::SceneApp scene;
+  tg::shell::CTalvenGaleApp& app = scene.app();
   RegisterMapViews(app);
   app.InitInstance({});
   tg::shell::CMainFrame* frame = app.mainFrame();

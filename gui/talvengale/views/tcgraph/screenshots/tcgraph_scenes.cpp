@@ -6,7 +6,6 @@
 // comparison of correlations and the occurrence chart.
 #include <QFileInfo>
 #include <QMdiSubWindow>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
 
@@ -14,14 +13,13 @@
 #include "gui/foundation/core/project_file.h"
 #include "gui/foundation/core/project_settings.h"
 #include "gui/foundation/core/result_conversion.h"
-#include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ResultDocument.h"
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/tcgraph/CGraphDoc1.h"
 #include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
 #include "gui/talvengale/views/tcgraph/core/tc_graph_layout.h"
@@ -40,12 +38,8 @@ QImage SampleGraphScene(int pageKind, int chartKind) {
   const std::filesystem::path copy = std::filesystem::path(work.path().toStdString()) / "project";
   std::filesystem::copy(kSampleFolder, copy, std::filesystem::copy_options::recursive, ec);
   if (ec) return {};
-  QTemporaryDir settingsFolder;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-  tg::gui::ScriptedUiService ui;
-  ui.SetUnexpectedCallHandler([](const std::string&) {});
-  tg::shell::FakePrinterService printer;
-  tg::shell::CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  tg::shell::SceneApp scene;
+  tg::shell::CTalvenGaleApp& app = scene.app();
   RegisterTcGraphViews(app);
   app.InitInstance({});
   tg::shell::CMainFrame* frame = app.mainFrame();

@@ -10,7 +10,6 @@
 // long and Japanese names, to see the names cut in the table.
 #include <QComboBox>
 #include <QMdiArea>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
 
@@ -20,7 +19,6 @@
 #include "gui/foundation/core/project_file.h"
 #include "gui/foundation/core/project_settings.h"
 #include "gui/foundation/core/result_conversion.h"
-#include "gui/foundation/core/scripted_ui_service.h"
 #include "gui/foundation/core/wind_class_control_file.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/shell/CMainFrame.h"
@@ -28,7 +26,7 @@
 #include "gui/talvengale/shell/ResultDocument.h"
 #include "gui/talvengale/shell/ResultFrame.h"
 #include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/topo/CCompositionDoc.h"
 #include "gui/talvengale/views/topo/CDataListDoc.h"
 #include "gui/talvengale/views/topo/CDataListFrame.h"
@@ -100,12 +98,9 @@ tg::gui::ProjectData LongNameProject(const std::string& root) {
 }
 
 QImage TopoScene(int kind, bool longNames = false) {
-  QTemporaryDir settingsFolder, caseFolder;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-  tg::gui::ScriptedUiService ui;
-  ui.SetUnexpectedCallHandler([](const std::string&) {});
-  tg::shell::FakePrinterService printer;
-  tg::shell::CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  QTemporaryDir caseFolder;
+  tg::shell::SceneApp scene;
+  tg::shell::CTalvenGaleApp& app = scene.app();
   RegisterTopoViews(app);
   app.InitInstance({});
   tg::shell::CMainFrame* frame = app.mainFrame();
@@ -113,7 +108,7 @@ QImage TopoScene(int kind, bool longNames = false) {
   tg::gui::ProjectData project;
   if (longNames)
     project = LongNameProject(caseFolder.path().toStdString() + "/");
-  else if (!PrepareSample(project, ui))
+  else if (!PrepareSample(project, scene.ui()))
     return {};
   app.SetCurrentProject(project);
   app.projectSettings().IsCalcWCD = true;
