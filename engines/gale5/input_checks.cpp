@@ -53,6 +53,13 @@ void require_name(const Gale5Run& run, int32_t i, std::string_view field, const 
   if (trim(name).empty()) refuse(run, site_key(i, field) + " = ''", "names no file");
 }
 
+// ASCII capitals made small; other bytes kept.
+std::string lower_case(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 // The file a path stands for, as one text for every spelling of it: made
 // absolute, links and "." / ".." resolved, in lower case (so two names the
 // design takes for one file compare equal). `found` is a name as find_path
@@ -62,10 +69,7 @@ std::string identity_of_found(const std::string& found) {
   const fs::path p = fs::path(absolute_path(found)).lexically_normal();
   std::error_code ec;
   const fs::path resolved = fs::weakly_canonical(p, ec);
-  std::string s = (ec ? p : resolved).string();
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
+  return lower_case((ec ? p : resolved).string());
 }
 
 std::string file_identity(const std::string& name) { return identity_of_found(find_path(name)); }
@@ -93,10 +97,7 @@ class FileIdentities {
       it->second = ec ? std::string() : resolved.string();
     }
     if (it->second.empty()) return identity_of_found(found);
-    std::string s = (fs::path(it->second) / name).string();
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return lower_case((fs::path(it->second) / name).string());
   }
 
  private:
