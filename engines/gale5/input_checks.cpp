@@ -16,6 +16,7 @@
 #include "common/console.h"
 #include "common/engine_frame.h"
 #include "common/error_stop.h"
+#include "common/file_identity.h"
 #include "common/paths.h"
 #include "common/station_history.h"
 #include "common/text.h"
@@ -52,57 +53,6 @@ void require_value(const Gale5Run& run, std::string_view key, double v, double l
 void require_name(const Gale5Run& run, int32_t i, std::string_view field, const std::string& name) {
   if (trim(name).empty()) refuse(run, site_key(i, field) + " = ''", "names no file");
 }
-
-// ASCII capitals made small; other bytes kept.
-std::string lower_case(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-// The file a path stands for, as one text for every spelling of it: made
-// absolute, links and "." / ".." resolved, in lower case (so two names the
-// design takes for one file compare equal). `found` is a name as find_path
-// gives it.
-std::string identity_of_found(const std::string& found) {
-  namespace fs = std::filesystem;
-  const fs::path p = fs::path(absolute_path(found)).lexically_normal();
-  std::error_code ec;
-  const fs::path resolved = fs::weakly_canonical(p, ec);
-  return lower_case((ec ? p : resolved).string());
-}
-
-std::string file_identity(const std::string& name) { return identity_of_found(find_path(name)); }
-
-// identity_of_found for the many names of one check, each folder resolved
-// once: the sites of a run name up to three thousand result files, mostly
-// in one folder, and each resolution costs a system call per folder level.
-class FileIdentities {
- public:
-  std::string of_found(const std::string& found) {
-    namespace fs = std::filesystem;
-    const fs::path p = fs::path(absolute_path(found)).lexically_normal();
-    const fs::path name = p.filename();
-    struct stat st;
-    // A file that is not there resolves to its folder's identity and its
-    // name, as weakly_canonical makes it; anything else is resolved whole.
-    if (name.empty() || name == "." || name == ".." || ::stat(p.c_str(), &st) == 0 ||
-        errno != ENOENT)
-      return identity_of_found(found);
-    const std::string folder = p.parent_path().string();
-    auto [it, added] = folders_.try_emplace(folder);
-    if (added) {
-      std::error_code ec;
-      const fs::path resolved = fs::weakly_canonical(p.parent_path(), ec);
-      it->second = ec ? std::string() : resolved.string();
-    }
-    if (it->second.empty()) return identity_of_found(found);
-    return lower_case((fs::path(it->second) / name).string());
-  }
-
- private:
-  std::unordered_map<std::string, std::string> folders_;  // absolute folder -> resolved
-};
 
 // errno of a result file that cannot be written: its folder is missing or
 // not writable, or it exists and is not writable; 0 when it can be. `found`

@@ -1,0 +1,110 @@
+#include "common/result_files.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "common/console.h"
+#include "common/error_stop.h"
+#include "common/file_identity.h"
+#include "common/paths.h"
+
+namespace tg {
+
+ResultFiles::ResultFiles(std::string control_file) : m_control_file(std::move(control_file)) {}
+
+ResultFiles::~ResultFiles() {
+  if (m_committed) return;
+  for (File& f : m_files) f.discard();
+}
+
+void ResultFiles::add_input(std::string_view name, std::string what) {
+  if (name.empty()) return;
+  m_inputs.try_emplace(file_identity(name), std::move(what));
+}
+
+void ResultFiles::refuse(const std::string& key, const std::string& why) const {
+  console_line(fmt::format("{}: {}", key, why));
+  error_stop(kErrorRead, 0, m_control_file);
+}
+
+ResultFiles::File& ResultFiles::add_output(std::string_view name, std::string key) {
+  const std::string target = find_path(name);
+  std::error_code ec;
+  if (std::filesystem::is_directory(target, ec)) refuse(key, fmt::format("{} is a folder", name));
+  const std::string id = file_identity(target);
+  if (const auto it = m_inputs.find(id); it != m_inputs.end())
+    refuse(key, fmt::format("{} is {}", name, it->second));
+  if (const auto [it, added] = m_outputs.try_emplace(id, key); !added)
+    refuse(key, fmt::format("{} is the result of {} as well", name, it->second));
+  return m_files.emplace_back(target, std::move(key));
+}
+
+void ResultFiles::commit() {
+  // Every file closed (a full disk shows at the close) before the first
+  // target is replaced.
+  for (File& f : m_files)
+    if (f.written()) f.close();
+  for (File& f : m_files)
+    if (f.written()) f.replace_target();
+  m_committed = true;
+}
+
+ResultFiles::File::File(std::string target, std::string key)
+    : m_target(std::move(target)),
+      m_partial(m_target + std::string(kPartialSuffix)),
+      m_key(std::move(key)) {
+  // What a killed run left behind.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(m_partial, ec)) std::filesystem::remove(m_partial, ec);
+}
+
+ResultFiles::File::~File() {
+  if (m_file != nullptr) std::fclose(m_file);
+}
+
+std::FILE* ResultFiles::File::stream() {
+  if (m_file == nullptr) {
+    if (m_placed || m_written) error_stop(kErrorInternal, 0, m_target);  // written once only
+    m_file = std::fopen(m_partial.c_str(), "wb");
+    if (m_file == nullptr) error_stop(kErrorNotFound, errno, m_target);
+  }
+  return m_file;
+}
+
+void ResultFiles::File::write(std::string_view text) {
+  std::FILE* f = stream();
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size())
+    error_stop(kErrorInternal, errno, m_target);
+}
+
+void ResultFiles::File::close() {
+  if (m_file == nullptr) return;
+  const bool flushed = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
+  const int flush_errno = errno;
+  const bool closed = std::fclose(m_file) == 0;
+  m_file = nullptr;
+  m_written = true;
+  if (!flushed || !closed) error_stop(kErrorInternal, flushed ? errno : flush_errno, m_target);
+}
+
+void ResultFiles::File::replace_target() {
+  close();
+  if (std::rename(m_partial.c_str(), m_target.c_str()) != 0)
+    error_stop(kErrorInternal, errno, m_target);
+  m_placed = true;
+}
+
+void ResultFiles::File::discard() {
+  if (m_file != nullptr) {
+    std::fclose(m_file);
+    m_file = nullptr;
+    m_written = true;
+  }
+  if (m_written && !m_placed) std::remove(m_partial.c_str());
+}
+
+}  // namespace tg
