@@ -9,14 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
 #include "timeseries/common/ts_engine.h"
+#include "timeseries/common/ts_rows.h"
 #include "timeseries/tsb_gumbel/modified_gumbel.h"
 #include "timeseries/tsb_gumbel/ymax_group.h"
 
@@ -30,22 +34,6 @@ std::string input_path(const std::string& raw, const std::string& base) {
   const std::string p = to_slash(trim(raw));
   if (p.empty() || p[0] == '/') return p;
   return base + p;
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// Writes the whole text to `path`, replacing the file; code 1 when it cannot
-// be opened or written.
-void write_result(const std::string& path, const std::string& text) {
-  console_line("output_file=[" + path + "]");
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-  if (!f) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, path);
-  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, path);
-  if (std::fclose(f.release()) != 0) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, path);
 }
 
 std::string mg_tc_text(const ts::r_param_table& table) {
@@ -79,36 +67,38 @@ std::string modified_gumbel_csv(const std::vector<ts::compose_row>& rows, float 
   return out;
 }
 
-void run_site(const GumbelSite& site, const std::string& work, const std::string& result_path,
-              float period) {
-  const std::string label = trim(site.label);
+// One site's names: its ymax file and its two results.
+struct SitePaths {
+  std::string label;
+  std::string ymax;
+  ResultFiles::File* mg = nullptr;
+  ResultFiles::File* csv = nullptr;
+};
+
+// Runs one site into its two results; false when the site writes none (no
+// years, or no positive speed), as its message says.
+bool run_site(const SitePaths& site, float period) {
   console_line(kRule);
-  console_line("Site [" + label + "]");
+  console_line("Site [" + site.label + "]");
   console_line(kRule);
 
-  // Tables of an earlier run never survive a site that now writes none.
-  const std::string mg_path = find_path(result_path + label + "_mg_tc.dat");
-  const std::string csv_path = find_path(result_path + label + "_ModifiedGumbel.csv");
-  for (const std::string& old : {mg_path, csv_path})
-    if (file_exists(old)) std::remove(old.c_str());
-
-  const std::string path = find_path(input_path(site.ymax_file, work));
+  const std::string& path = site.ymax;
   console_line("input_file=[" + path + "]");
   LineReader file;
-  if (path.empty() || !file_exists(path) || !file.open(path))
-    error_stop(kErrorNotFound, 0, path.empty() ? std::string("YMAX_FILE") : path);
+  if (!file_exists(path) || !file.open(path)) error_stop(kErrorNotFound, 0, path);
   ts::YmaxParameters y;
   const int status = read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start);
   if (status != 0) error_stop(kErrorRead, status, path);
+  ts::check_ymax_parameters(y, path);
 
+  std::vector<float> speeds = ts::read_typhoon_speeds(file, y.YMAX_YEAR_NUM, path);
   if (y.YMAX_YEAR_NUM < 1) {
     console(FreeLine() << "Simulation years are zero or less !!");
-    return;
+    return false;
   }
-  std::vector<float> speeds = ts::read_typhoon_speeds(file, y.YMAX_YEAR_NUM, path);
   if (speeds.empty()) {
     console(FreeLine() << "All wind speed is 0.0 or less !!");
-    return;
+    return false;
   }
   ts::sort_ascending(speeds);
   for (std::size_t i = 0; i < speeds.size(); ++i)
@@ -134,8 +124,12 @@ void run_site(const GumbelSite& site, const std::string& work, const std::string
   }
   ts::compose_probabilities(rows, y.AVERAGE_V_SW, y.SIGMA_U_SW);
 
-  write_result(mg_path, mg_tc_text(table));
-  write_result(csv_path, modified_gumbel_csv(rows, period));
+  for (auto [file_of, text] : {std::pair{site.mg, mg_tc_text(table)},
+                               std::pair{site.csv, modified_gumbel_csv(rows, period)}}) {
+    console_line("output_file=[" + file_of->target() + "]");
+    file_of->write(text);
+  }
+  return true;
 }
 
 }  // namespace
@@ -159,7 +153,9 @@ void run_gumbel(const EngineFrame& frame, const GumbelParameters& p) {
   if (p.TSBG_SITE_NUM < 0 || p.TSBG_SITE_NUM > kMaxSites) error_stop(kErrorRead, 0, control);
   // F = 1 - 1/P must lie in (0, 1).
   if (!(p.RECURRENCE_PERIOD > 1.0f) || !std::isfinite(p.RECURRENCE_PERIOD))
-    error_stop(kErrorRead, 0, control);
+    ts::value_error(control,
+                    fmt::format("RECURRENCE_PERIOD = {}: a return period must exceed 1 year",
+                                p.RECURRENCE_PERIOD));
   for (int32_t i = 0; i < p.TSBG_SITE_NUM; ++i)
     if (!is_safe_name_part(trim(p.TSBG_SITE[std::size_t(i)].label)))
       error_stop(kErrorRead, 0, control);
@@ -175,8 +171,34 @@ void run_gumbel(const EngineFrame& frame, const GumbelParameters& p) {
         with_trailing_slash(std::filesystem::path(find_path(key)).lexically_normal().string());
   }
 
-  for (int32_t i = 0; i < p.TSBG_SITE_NUM; ++i)
-    run_site(p.TSBG_SITE[std::size_t(i)], work, result_path, p.RECURRENCE_PERIOD);
+  // Every name is checked before a result is written: no result may
+  // replace an input or another result.
+  ResultFiles results(control);
+  results.add_input(control, "the control file");
+  std::vector<SitePaths> sites(std::size_t(p.TSBG_SITE_NUM));
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    const GumbelSite& site = p.TSBG_SITE[i];
+    SitePaths& s = sites[i];
+    s.label = trim(site.label);
+    s.ymax = find_path(input_path(site.ymax_file, work));
+    if (s.ymax.empty()) error_stop(kErrorNotFound, 0, "YMAX_FILE");
+    if (!file_exists(s.ymax)) error_stop(kErrorNotFound, 0, s.ymax);
+    results.add_input(s.ymax, fmt::format("the input TSBG_SITE({}).YMAX_FILE", i + 1));
+  }
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    SitePaths& s = sites[i];
+    const std::string key = fmt::format("TSBG_SITE({}).LABEL = '{}'", i + 1, s.label);
+    s.mg = &results.add_output(result_path + s.label + "_mg_tc.dat", key);
+    s.csv = &results.add_output(result_path + s.label + "_ModifiedGumbel.csv", key);
+  }
+
+  std::vector<const ResultFiles::File*> none_written;
+  for (const SitePaths& s : sites)
+    if (!run_site(s, p.RECURRENCE_PERIOD)) none_written.insert(none_written.end(), {s.mg, s.csv});
+  results.commit();
+  // Tables of an earlier run never survive a site that now writes none.
+  for (const ResultFiles::File* f : none_written)
+    if (file_exists(f->target())) std::remove(f->target().c_str());
   console(FreeLine() << "TSB_Gumbel end");
 }
 

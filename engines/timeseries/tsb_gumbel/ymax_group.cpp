@@ -1,10 +1,14 @@
 #include "timeseries/tsb_gumbel/ymax_group.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/free_format.h"
+#include "timeseries/common/ts_rows.h"
 
 namespace tg::ts {
 
@@ -35,9 +39,10 @@ constexpr float kMissingMark = 888.0f;
 
 std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path) {
   std::vector<float> speeds;
-  speeds.reserve(std::size_t(years));
+  int64_t rows = 0;
   file.rewind();
   bool in_data = false;
+  bool closed = false;
   std::string raw;
   while (file.next(raw)) {
     const std::string line = trim(raw);
@@ -47,18 +52,35 @@ std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const st
       if (line.compare(0, 10, "&ymax_data") == 0) in_data = true;
       continue;
     }
-    if (line[0] == '/' || line[0] == '&') break;
+    if (line[0] == '/' || line[0] == '&') {
+      closed = true;
+      break;
+    }
     if (line[0] == '!') continue;
     int32_t ye = 0, mo = 0, da = 0, ho = 0, mi = 0;
-    float wd = 0, ws = 0;
-    const FreeTarget targets[] = {&ye, &mo, &da, &ho, &mi, &wd, &ws};
-    if (read_free_line(line, targets) != 0) break;
+    float wd = 0, ws = 0, seasonal[7] = {};
+    const FreeTarget targets[] = {&ye,          &mo,          &da,          &ho,
+                                  &mi,          &wd,          &ws,          &seasonal[0],
+                                  &seasonal[1], &seasonal[2], &seasonal[3], &seasonal[4],
+                                  &seasonal[5], &seasonal[6]};
+    const int status = read_number_row(line, targets);
+    if (status != kReadOk) row_error(path, int64_t(file.line_number()), status);
+    ++rows;
     if (!(ws > 0.0f) || ws >= kMissingAtOrAbove || ws == kMissingMark) continue;
-    if (int32_t(speeds.size()) >= years)
-      error_stop(kErrorRead, 0, path, int64_t(file.line_number()));
     speeds.push_back(ws);
   }
+  // The table must be closed: a file cut inside it has lost rows.
+  if (in_data && !closed) row_error(path, int64_t(file.line_number()));
+  if (years < 1 && rows == 0) return speeds;
+  check_row_count("YMAX_YEAR_NUM", years, rows, path, int64_t(file.line_number()));
   return speeds;
+}
+
+void check_ymax_parameters(const YmaxParameters& y, const std::string& path) {
+  for (const auto& [key, value] :
+       {std::pair{"SIGMA_U_TY", y.SIGMA_U_TY}, {"SIGMA_U_SW", y.SIGMA_U_SW}}) {
+    if (value < 0.0f) value_error(path, fmt::format("{} = {} is negative", key, value));
+  }
 }
 
 void sort_ascending(std::vector<float>& v) {

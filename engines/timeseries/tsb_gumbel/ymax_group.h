@@ -22,11 +22,19 @@ struct YmaxParameters {
 
 GroupSpec ymax_group_spec(YmaxParameters& y);
 
-// The typhoon annual maxima of the data section (after "&ymax_data"), in file
-// order, echoing every non-blank line read. Speeds not above 0, at or above
-// 999 and exactly 888 (marks of a missing maximum) are not taken. More
-// speeds than `years` is code 2 naming `path` and the line.
+// The typhoon annual maxima of the data section (after "&ymax_data", up to
+// the "/" that closes it), in file order, echoing every non-blank line read.
+// Every row holds the 14 values of a typhoon and a seasonal maximum; speeds
+// not above 0, at or above 999 and exactly 888 (marks of a missing maximum)
+// are not taken, but their rows count. A row that cannot be read, a section
+// that the file ends inside, or a row count other than `years` is code 2
+// naming `path` and the line; `years` below 1 with no rows is accepted
+// (no speeds).
 std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path);
+
+// The parameters the Gumbel fits divide by or take as deviations: a negative
+// standard deviation is code 2 naming `path`, the key on the console.
+void check_ymax_parameters(const YmaxParameters& y, const std::string& path);
 
 // Sorts the speeds (positive, no NaN) ascending.
 void sort_ascending(std::vector<float>& v);

@@ -26,9 +26,9 @@ RunResult run(const std::string& control, const std::string& cwd) {
   return run_program(engine_path("TSB_Gumbel"), {control}, cwd);
 }
 
-// Ten years: eight typhoon maxima, one year without (0) and the two missing
-// marks, which count as years without a typhoon maximum.
-const std::vector<float> kSiteA = {30, 20, 0, 27, 999.0f, 22, 40, 25, 888.0f, 35, 33};
+// Ten years: eight typhoon maxima and the two missing marks, which count as
+// years without a typhoon maximum (a row of 0 counts the same way: site B).
+const std::vector<float> kSiteA = {30, 20, 27, 999.0f, 22, 40, 25, 888.0f, 35, 33};
 const std::vector<float> kSpeeds = {20, 22, 25, 27, 30, 33, 35, 40};
 
 TEST(GumbelEngine, WritesBothTablesAndSkipsSitesWithoutSpeeds) {
