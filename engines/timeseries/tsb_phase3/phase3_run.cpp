@@ -1,19 +1,19 @@
 #include "timeseries/tsb_phase3/phase3_run.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
-#include "common/line_stream.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
+#include "timeseries/common/ts_rows.h"
 #include "timeseries/tsb_gumbel/ymax_group.h"
 
 namespace tg::phase3 {
@@ -28,55 +28,61 @@ std::function<FreeTarget(std::size_t)> site_field(Phase3Parameters& p, T SiteInf
 struct SiteFailure {
   int32_t code = kErrorNone;
   std::string path;
+  int64_t line = 0;
 };
 
-// The per-site message: the error text, the path and the fixed digit.
-void site_message(int32_t code, const std::string& path, SiteFailure& first) {
+// The per-site message: the error text, the path (with the line of a row that
+// cannot be read) and the fixed digit.
+void site_message(int32_t code, const std::string& path, SiteFailure& first, int64_t line = 0) {
   const char* text = code == kErrorRead ? "file read error!!" : "Cannot find file or folder!!";
-  console(FreeLine() << text << " [" << path << "]"
+  const std::string where = line > 0 ? path + ", line " + std::to_string(line) : path;
+  console(FreeLine() << text << " [" << where << "]"
                      << " ecode=(" << std::to_string(code) << ")");
-  if (first.code == kErrorNone) first = {code, path};
+  if (first.code == kErrorNone) first = {code, path, line};
 }
 
 std::string f10_5(float v) { return fmt_f(double(v), 10, 5); }
 
 std::string site_path(const std::string& raw) { return find_path(to_slash(trim(raw))); }
 
-// The composition rows of a sorted simulation result: one per line after
-// the header (blank lines included); reading stops at the first line that is
-// not a full record, later rows keeping their initial values. The file is
-// read as a stream: its values are numbers, which read the same from the
-// bytes as from the decoded text. False when it cannot be opened or read.
-bool read_simulation(const std::string& path, int32_t u_kind, std::vector<ts::compose_row>& rows) {
+// The composition rows of a sorted simulation result: one per row after the
+// header line (blank lines skipped), each row whole: twelve speeds and
+// directions, the peak, the rank, F and Y. A row that cannot be read, an F
+// outside [0, 1) (F_C = F_E F_T and its reduced variate need a probability
+// below 1) or a file without rows stops with error stop 2 naming the file
+// and the line; a file that cannot be opened with error stop 1.
+void read_simulation(const std::string& path, int32_t u_kind, std::vector<ts::compose_row>& rows) {
   rows.clear();
-  LineStream file;
-  if (!file.open(path)) return false;
+  ts::RowFile file;
+  file.open(path);
   ts::compose_row initial;
   initial.R = initial.F_T = initial.Y_T = initial.F_E = initial.Y_E = initial.F_C = initial.Y_C =
       999.0f;
   std::string_view line;
-  bool reading = file.next(line);  // the header
-  while (file.next(line)) {
-    ts::compose_row& r = rows.emplace_back(initial);
-    if (!reading) continue;
+  if (!file.next_line(line)) file.fail();  // not even the header
+  while (file.next_row(line)) {
     float v[12] = {};
     float peak = 0;
     int32_t rank = 0;
     float F = 0, Y = 0;
     const FreeTarget targets[] = {&v[0], &v[1], &v[2],  &v[3],  &v[4], &v[5], &v[6], &v[7],
                                   &v[8], &v[9], &v[10], &v[11], &peak, &rank, &F,    &Y};
-    if (ts::read_number_line(line, targets) != 0) {
-      reading = false;
-      continue;
-    }
+    file.read(line, targets);
+    if (!(F >= 0.0f && F < 1.0f))
+      ts::value_error(path,
+                      fmt::format("F = {}: a non-exceedance probability of the sample lies "
+                                  "in [0, 1)",
+                                  F),
+                      file.line_number());
+    ts::compose_row& r = rows.emplace_back(initial);
     r.U = v[2 * u_kind - 2];
     r.Theta_d = v[2 * u_kind - 1];
     r.extra = rank;
     r.F_T = F;
     r.Y_T = Y;
-    if (r.F_T != 1.0f) r.R = 1.0f / (1.0f - r.F_T);
+    r.R = 1.0f / (1.0f - r.F_T);
   }
-  return !file.failed();
+  if (rows.empty()) file.fail();  // a header and no row: nothing to compose
 }
 
 // The composition table into `out` (its storage is reused from site to site).
@@ -96,18 +102,6 @@ void composition_table(const std::vector<ts::compose_row>& rows, std::string& ou
   }
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// Writes the whole text; false when the file cannot be created or written.
-bool write_whole(const std::string& path, const std::string& text) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-  if (!f) return false;
-  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size()) return false;
-  return std::fclose(f.release()) == 0;
-}
-
 // Storage reused from site to site: tables of 10,000 rows would otherwise
 // be allocated afresh for every site.
 struct SiteWork {
@@ -115,16 +109,18 @@ struct SiteWork {
   std::string text;
 };
 
-void run_site(const SiteInfo& site, int32_t u_kind, SiteFailure& first, SiteWork& work) {
+// One site's names, resolved in the output folder before any site runs.
+struct SitePaths {
+  std::string ymax, simulation;
+  ResultFiles::File* output = nullptr;  // none when OUTPUT_FILE is blank
+};
+
+void run_site(const SitePaths& site, int32_t u_kind, SiteFailure& first, SiteWork& work) {
   console_line(std::string(57, '-'));
   console(FreeLine() << "Phase3_main start.");
   console_line("");
 
-  // A table of an earlier run never survives a site that now fails.
-  const std::string output = site_path(site.OUTPUT_FILE);
-  if (!output.empty() && file_exists(output)) std::remove(output.c_str());
-
-  const std::string ymax = site_path(site.YMAX_FILE);
+  const std::string& ymax = site.ymax;
   console(FreeLine() << "ymax file is [" << ymax << "]");
   LineReader ymax_file;
   if (ymax.empty() || !file_exists(ymax) || !ymax_file.open(ymax)) {
@@ -140,20 +136,27 @@ void run_site(const SiteInfo& site, int32_t u_kind, SiteFailure& first, SiteWork
   console_line("Seasonal V = " + f10_5(y.AVERAGE_V_SW) + ", Sigma_p = " + f10_5(y.SIGMA_U_SW));
   console_line("Typhoon  V = " + f10_5(y.AVERAGE_V_TY) + ", Sigma_p = " + f10_5(y.SIGMA_U_TY));
 
-  const std::string simulation = site_path(site.SIMULATION_RESULT_FILE);
+  const std::string& simulation = site.simulation;
   std::vector<ts::compose_row>& rows = work.rows;
-  if (simulation.empty() || !file_exists(simulation) ||
-      !read_simulation(simulation, u_kind, rows)) {
+  if (simulation.empty() || !file_exists(simulation)) {
     site_message(kErrorNotFound, simulation.empty() ? "SIMULATION_RESULT_FILE" : simulation, first);
+    return;
+  }
+  try {
+    ts::check_ymax_parameters(y, ymax);
+    read_simulation(simulation, u_kind, rows);
+  } catch (const Error& e) {
+    site_message(e.code(), e.path(), first, e.line());
     return;
   }
   ts::compose_probabilities(rows, y.AVERAGE_V_SW, y.SIGMA_U_SW);
 
-  composition_table(rows, work.text);
-  if (output.empty() || !write_whole(output, work.text)) {
-    site_message(kErrorNotFound, output.empty() ? std::string("OUTPUT_FILE") : output, first);
+  if (site.output == nullptr) {
+    site_message(kErrorNotFound, "OUTPUT_FILE", first);
     return;
   }
+  composition_table(rows, work.text);
+  site.output->write(work.text);
   console(FreeLine() << "Phase3_main end.");
   console_line("");
 }
@@ -187,11 +190,33 @@ void run_phase3(const EngineFrame& frame, Phase3Parameters& p) {
   require_folder(folder);
   if (!change_folder(find_path(folder))) error_stop(kErrorNotFound, 0, folder);
 
+  // Every name is checked before a result is written: no result may
+  // replace an input or another result.
+  ResultFiles results(control);
+  results.add_input(control, "the control file");
+  std::vector<SitePaths> sites(std::size_t(p.SITE_NUM));
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    const SiteInfo& info = p.SITE_INFO[i];
+    sites[i].ymax = site_path(info.YMAX_FILE);
+    sites[i].simulation = site_path(info.SIMULATION_RESULT_FILE);
+    results.add_input(sites[i].ymax, fmt::format("the input SITE_INFO({}).YMAX_FILE", i + 1));
+    results.add_input(sites[i].simulation,
+                      fmt::format("the input SITE_INFO({}).SIMULATION_RESULT_FILE", i + 1));
+  }
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    const std::string output = site_path(p.SITE_INFO[i].OUTPUT_FILE);
+    if (output.empty()) continue;
+    sites[i].output = &results.add_output(
+        output,
+        fmt::format("SITE_INFO({}).OUTPUT_FILE = '{}'", i + 1, trim(p.SITE_INFO[i].OUTPUT_FILE)));
+  }
+
+  // Every site runs and reports; a run with a failed site replaces no result.
   SiteFailure first;
   SiteWork work;
-  for (int32_t i = 0; i < p.SITE_NUM; ++i)
-    run_site(p.SITE_INFO[std::size_t(i)], p.U_KIND, first, work);
-  if (first.code != kErrorNone) error_stop(first.code, 0, first.path);
+  for (const SitePaths& site : sites) run_site(site, p.U_KIND, first, work);
+  if (first.code != kErrorNone) error_stop(first.code, 0, first.path, first.line);
+  results.commit();
 }
 
 }  // namespace tg::phase3

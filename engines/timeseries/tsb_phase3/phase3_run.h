@@ -35,9 +35,11 @@ struct Phase3Parameters {
 
 GroupSpec phase3_group_spec(Phase3Parameters& p);
 
-// Runs every site. A site that cannot be completed prints its message and the
-// run goes on; afterwards the first such failure ends the run with its code
-// and path.
+// Checks every result name against the inputs and the other results, then
+// runs every site. A site that cannot be completed prints its message and the
+// run goes on; afterwards the first such failure ends the run with its code,
+// path and line, and no result is replaced. A run without failure replaces
+// the sites' tables together.
 void run_phase3(const EngineFrame& frame, Phase3Parameters& p);
 
 }  // namespace tg::phase3

@@ -1,21 +1,22 @@
 #include "timeseries/tsb_razez2/razez2_run.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
 #include "timeseries/common/ts_engine.h"
+#include "timeseries/common/ts_rows.h"
 #include "timeseries/tsb_gumbel/modified_gumbel.h"
 #include "timeseries/tsb_gumbel/ymax_group.h"
 
@@ -24,20 +25,6 @@ namespace {
 
 constexpr float kGamma = 0.5772157f;
 constexpr float kPiOverRoot6 = 1.2825499f;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// Creates or replaces the file with the text; the errno of a failure, else 0.
-int write_whole(const std::string& path, const std::string& text) {
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-  if (!f) return errno != 0 ? errno : EIO;
-  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-    return errno != 0 ? errno : EIO;
-  return std::fclose(f.release()) == 0 ? 0 : (errno != 0 ? errno : EIO);
-}
 
 std::string f10_5(float v) { return fmt_f(double(v), 10, 5); }
 
@@ -90,7 +77,10 @@ GroupSpec razez2_group_spec(Razez2Parameters& p) {
 void run_razez2(const EngineFrame& frame, const Razez2Parameters& p) {
   const std::string& control = frame.control_file;
   // F = 1 - 1/P must lie in (0, 1) with a finite reduced variate.
-  if (p.RECURRENCE_PERIOD < 2) error_stop(kErrorRead, 0, control);
+  if (p.RECURRENCE_PERIOD < 2)
+    ts::value_error(control, fmt::format("RECURRENCE_PERIOD = {}: a return period must be 2 "
+                                         "years or more",
+                                         p.RECURRENCE_PERIOD));
   const std::string site = trim(p.SITENAME);
   if (!site.empty() && !is_safe_name_part(site)) error_stop(kErrorRead, 0, control);
   const std::string prefix = site.empty() ? std::string() : site + "_";
@@ -112,13 +102,24 @@ void run_razez2(const EngineFrame& frame, const Razez2Parameters& p) {
   LineReader file;
   if (ymax.empty() || !file_exists(ymax) || !file.open(ymax))
     error_stop(kErrorNotFound, 0, ymax.empty() ? std::string("YMAX_FILE") : ymax);
+
+  // Every name is checked before a result is written.
+  ResultFiles results(control);
+  results.add_input(control, "the control file");
+  results.add_input(ymax, "the input YMAX_FILE");
+  const std::string key = fmt::format("SITENAME = '{}'", site);
+  ResultFiles::File& observation =
+      results.add_output(folder + prefix + "ObservationCyclone.csv", key);
+  ResultFiles::File& two_point =
+      results.add_output(folder + prefix + "ExtratropicalCyclone_2point.csv", key);
+
   ts::YmaxParameters y;
   const int status = read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start);
   if (status != 0) error_stop(kErrorRead, status, ymax);
+  ts::check_ymax_parameters(y, ymax);
 
-  std::vector<float> speeds;
+  std::vector<float> speeds = ts::read_typhoon_speeds(file, y.YMAX_YEAR_NUM, ymax);
   if (y.YMAX_YEAR_NUM >= 1) {
-    speeds = ts::read_typhoon_speeds(file, y.YMAX_YEAR_NUM, ymax);
     if (speeds.empty()) {
       console(FreeLine() << "All wind speed is 0.0 or less !!");
       error_stop(kErrorInternal, 0, "All wind speed is 0.0 or less !!");
@@ -143,27 +144,16 @@ void run_razez2(const EngineFrame& frame, const Razez2Parameters& p) {
       r.F_E = r.Y_E = 999.0f;
       ts::gumbel_moments(r.U, y.AVERAGE_V_SW, y.SIGMA_U_SW, r.F_E, r.Y_E);
     }
-    const std::string path = find_path(folder + prefix + "ObservationCyclone.csv");
-    if (const int e = write_whole(path, observation_table(rows, p.RECURRENCE_PERIOD)); e != 0)
-      error_stop(kErrorNotFound, e, path);
+    observation.write(observation_table(rows, p.RECURRENCE_PERIOD));
   }
 
-  // The seasonal line's points; a file that cannot be written is reported and
-  // the run still ends normally.
+  // The seasonal line's points.
   console_line(std::string(57, '-'));
-  const std::string two_point = find_path(folder + prefix + "ExtratropicalCyclone_2point.csv");
   const std::string p_text = std::to_string(p.RECURRENCE_PERIOD);
-  const std::string text =
-      "U_E1, F_E1, Y_E1, U_E2, F_E2, Y_E2, U" + p_text + ", F" + p_text + ", yi" + p_text +
-      ", RecuPeriod\n" + two_point_values(y.AVERAGE_V_SW, y.SIGMA_U_SW, p.RECURRENCE_PERIOD) + "\n";
-  if (write_whole(two_point, text) != 0) {
-    console(FreeLine() << "Cannot find file or folder!!"
-                       << " [" << two_point << "]"
-                       << " ecode=("
-                       << "1"
-                       << ")");
-    return;
-  }
+  two_point.write("U_E1, F_E1, Y_E1, U_E2, F_E2, Y_E2, U" + p_text + ", F" + p_text + ", yi" +
+                  p_text + ", RecuPeriod\n" +
+                  two_point_values(y.AVERAGE_V_SW, y.SIGMA_U_SW, p.RECURRENCE_PERIOD) + "\n");
+  results.commit();
   console_line("");
 }
 

@@ -22,6 +22,10 @@ struct Razez2Parameters {
 
 GroupSpec razez2_group_spec(Razez2Parameters& p);
 
+// Checks the control values and the names of every input and result, then
+// writes <SITENAME>_ObservationCyclone.csv (when the ymax file has years) and
+// <SITENAME>_ExtratropicalCyclone_2point.csv, replacing the earlier results
+// together once both are complete.
 void run_razez2(const EngineFrame& frame, const Razez2Parameters& p);
 
 // The seasonal Gumbel line at reduced variates -3 and 8 and at the recurrence

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/free_format.h"
@@ -124,23 +125,22 @@ TEST(Phase3Engine, ComposesTheChosenPairAndFeedsTheWholeSequence) {
   }
 }
 
-TEST(Phase3Engine, HeaderOnlyAndTrailingBlankLine) {
+TEST(Phase3Engine, HeaderOnlyResultStopsAndBlankLinesAreSkipped) {
   TempDir dir;
   write_file(dir / "ymax.dat", gumbel_test::ymax_file({30}, 1));
   write_file(dir / "empty.txt", simulation_result(0));
   write_file(dir / "blank.txt", simulation_result(2) + "\n");
-  write_file(dir / "c.tvi", control_file({{"ymax.dat", "empty.txt", "e.csv"},
-                                          {"ymax.dat", "blank.txt", "b.csv"}}));
-  const RunResult r = run("TSB_Phase3", dir / "c.tvi", dir.path());
+  write_file(dir / "c.tvi", control_file({{"ymax.dat", "empty.txt", "e.csv"}}));
+  RunResult r = run("TSB_Phase3", dir / "c.tvi", dir.path());
+  EXPECT_EQ(r.exit_code, 2) << r.output;
+  EXPECT_THAT(r.output, ::testing::ContainsRegex("file read error!!.*empty.txt, line 1"));
+  EXPECT_FALSE(exists(dir / "e.csv"));
+  write_file(dir / "c.tvi", control_file({{"ymax.dat", "blank.txt", "b.csv"}}));
+  r = run("TSB_Phase3", dir / "c.tvi", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(read_file(dir / "e.csv"),
-            "! data_num =            0\n! n, R, u, theta, F_T, Y_T, F_E, Y_E, F_C, Y_C\n");
   const auto b = tg::split_lines(read_file(dir / "b.csv"));
-  ASSERT_EQ(b.size(), 5u);
-  EXPECT_EQ(b[0], "! data_num =            3");
-  EXPECT_EQ(b[4],
-            "           3,     999.0000000,       0.0000000,       0.0000000,     999.0000000,"
-            "     999.0000000,     999.0000000,     999.0000000,     999.0000000,     999.0000000");
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_EQ(b[0], "! data_num =            2");
 }
 
 TEST(Phase3Engine, SiteFailuresRunEverySiteThenStop) {
@@ -163,9 +163,10 @@ TEST(Phase3Engine, SiteFailuresRunEverySiteThenStop) {
   EXPECT_THAT(r.output,
               ::testing::ContainsRegex("file read error!! \\[.*bad_ymax.dat\\] ecode=\\(2\\)"));
   EXPECT_THAT(r.output, ::testing::ContainsRegex("missing_sim.txt\\] ecode=\\(1\\)"));
-  EXPECT_FALSE(exists(dir / "1.csv"));
-  EXPECT_TRUE(exists(dir / "2.csv"));
-  EXPECT_FALSE(exists(dir / "3.csv"));
+  // A failed run replaces no result: the earlier tables stay, no new one appears.
+  EXPECT_EQ(read_file(dir / "1.csv"), "stale");
+  EXPECT_FALSE(exists(dir / "2.csv"));
+  EXPECT_EQ(read_file(dir / "3.csv"), "stale");
   EXPECT_FALSE(exists(dir / "4.csv"));
 }
 
