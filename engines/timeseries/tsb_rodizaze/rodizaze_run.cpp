@@ -1,23 +1,23 @@
 #include "timeseries/tsb_rodizaze/rodizaze_run.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/extreme_value.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
-#include "common/line_stream.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
 #include "timeseries/common/ts_engine.h"
+#include "timeseries/common/ts_rows.h"
 
 namespace tg::rodizaze {
 namespace {
@@ -39,30 +39,21 @@ std::function<FreeTarget(std::size_t)> component_field(RodizAzeParameters& p, st
   };
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-void write_text(std::FILE* f, const std::string& text, const std::string& path) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size())
-    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, path);
-}
-
 std::string f10_5(float v) { return fmt_f(double(v), 10, 5); }
 
 // The rows of a composition table (TSB_Phase3's or TSB_Gumbel's: the same
-// columns). The number of rows is the header's data_num, fewer when the
-// table ends early; a value that cannot be read or is not finite is code 2
-// naming the table and line. The table is read as a stream: its values are
-// numbers, which read the same from the bytes as from the decoded text.
+// columns): exactly the header's data_num rows, each one whole line of finite
+// numbers. A missing data_num, a row that cannot be read, fewer or more rows
+// than data_num are code 2 naming the table and the line; a table that cannot
+// be opened is code 1.
 std::vector<ts::compose_row> read_composition(const std::string& path) {
-  LineStream file;
-  if (!file_exists(path) || !file.open(path)) error_stop(kErrorNotFound, 0, path);
+  if (!file_exists(path)) error_stop(kErrorNotFound, 0, path);
+  ts::RowFile file;
+  file.open(path);
   int32_t data_num = 0;
   std::string_view line;
-  bool more = file.next(line);
-  for (; more; more = file.next(line)) {
+  bool more = file.next_line(line);
+  for (; more; more = file.next_line(line)) {
     const std::string_view text = ts::trim_view(line);
     if (text.empty() || text[0] != '!') break;
     const std::string_view rest = ts::trim_view(text.substr(1));
@@ -76,25 +67,20 @@ std::vector<ts::compose_row> read_composition(const std::string& path) {
   }
   if (data_num < 1) error_stop(kErrorRead, 0, path);
 
-  // The rows begin on the line that ended the comments; blank lines between
-  // rows are skipped, and every row is one whole line.
+  // The rows begin on the line that ended the comments; blank lines are
+  // skipped. The vector grows with the rows read, so a damaged data_num
+  // allocates nothing.
   std::vector<ts::compose_row> rows;
-  rows.reserve(std::size_t(data_num));
-  for (; more && int32_t(rows.size()) < data_num; more = file.next(line)) {
+  for (; more; more = file.next_row(line)) {
     if (ts::trim_view(line).empty()) continue;
-    ts::compose_row r;
+    if (int64_t(rows.size()) == data_num) {
+      ts::check_row_count("data_num", data_num, int64_t(rows.size()) + 1, path, file.line_number());
+    }
+    ts::compose_row& r = rows.emplace_back();
     r.R = r.F_T = r.Y_T = r.F_E = r.Y_E = r.F_C = r.Y_C = 999.0f;
-    const FreeTarget targets[] = {&r.n,   &r.R,   &r.U,   &r.Theta_d, &r.F_T,
-                                  &r.Y_T, &r.F_E, &r.Y_E, &r.F_C,     &r.Y_C};
-    int status = ts::read_number_line(line, targets);
-    if (status == kReadEnd) status = kReadShortRow;
-    const int64_t number = int64_t(file.line_number());
-    if (status != kReadOk) error_stop(kErrorRead, status, path, number);
-    for (float v : {r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C})
-      if (!std::isfinite(v)) error_stop(kErrorRead, 0, path, number);
-    rows.push_back(r);
+    file.read_row(line, r.n, r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C);
   }
-  if (file.failed()) error_stop(kErrorNotFound, 0, path);
+  ts::check_row_count("data_num", data_num, int64_t(rows.size()), path, file.line_number());
   return rows;
 }
 
@@ -247,10 +233,40 @@ GroupSpec rodizaze_group_spec(RodizAzeParameters& p) {
   return g;
 }
 
-void run_rodizaze(const EngineFrame& frame, RodizAzeParameters& p) {
-  const std::string& control = frame.control_file;
+namespace {
+
+// The control values the formulas need, each refused with its key named.
+void check_control_values(const RodizAzeParameters& p, const std::string& control) {
   if (p.CALC_KIND < 1 || p.CALC_KIND > 2) error_stop(kErrorRead, 0, control);
   if (p.TU_SITE_NUM < 0 || p.TU_SITE_NUM > kMaxSites) error_stop(kErrorRead, 0, control);
+  // F = 1 - 1/T and Y = -ln(-ln F) need T above 1.
+  if (p.RECURRENCE_PERIOD < 2)
+    ts::value_error(control, fmt::format("RECURRENCE_PERIOD = {}: a return period must be 2 "
+                                         "years or more",
+                                         p.RECURRENCE_PERIOD));
+  if (p.TDB_PERIOD < 1)
+    ts::value_error(control, fmt::format("TDB_PERIOD = {}: the typhoon database spans at least "
+                                         "one year",
+                                         p.TDB_PERIOD));
+  for (int32_t i = 0; i < p.TU_SITE_NUM; ++i) {
+    for (std::size_t j = 0; j < 2; ++j) {
+      const Component& c = p.TU_SITE[std::size_t(i)].COMPONENT[j];
+      // N below 1 means no sampling uncertainty; a negative size is no sample.
+      if (c.N < 0)
+        ts::value_error(control, fmt::format("TU_SITE({}).COMPONENT({})%N = {} is negative", i + 1,
+                                             j + 1, c.N));
+      if (c.SIGMA_N < 0.0f)
+        ts::value_error(control, fmt::format("TU_SITE({}).COMPONENT({})%SIGMA_N = {} is negative",
+                                             i + 1, j + 1, c.SIGMA_N));
+    }
+  }
+}
+
+}  // namespace
+
+void run_rodizaze(const EngineFrame& frame, RodizAzeParameters& p) {
+  const std::string& control = frame.control_file;
+  check_control_values(p, control);
 
   const std::string work = with_trailing_slash(current_folder());
   std::string result_path = p.RESULTPATH;
@@ -260,6 +276,22 @@ void run_rodizaze(const EngineFrame& frame, RodizAzeParameters& p) {
   if (!folder_exists(result_path)) error_stop(kErrorNotFound, 0, result_path);
   result_path = with_trailing_slash(
       std::filesystem::path(find_path(result_path)).lexically_normal().string());
+
+  // Every table exists and no result name is an input before anything runs.
+  ResultFiles results(control);
+  results.add_input(control, "the control file");
+  std::vector<std::string> tables(std::size_t(p.TU_SITE_NUM));
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const std::string name = to_slash(trim(p.TU_SITE[i].COMPOSITION_RESULT_FILE));
+    tables[i] = find_path(!name.empty() && name[0] == '/' ? name : result_path + name);
+    if (!file_exists(tables[i])) error_stop(kErrorNotFound, 0, tables[i]);
+    results.add_input(tables[i],
+                      fmt::format("the input TU_SITE({}).COMPOSITION_RESULT_FILE", i + 1));
+  }
+  std::string base = file_name_of(control);
+  if (const auto dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+  ResultFiles::File& out =
+      results.add_output(result_path + base + "_result.dat", "the control file's name");
 
   float F = 0, Y = 0;
   gumbel_variate_rp(p.RECURRENCE_PERIOD, F, Y);
@@ -272,26 +304,14 @@ void run_rodizaze(const EngineFrame& frame, RodizAzeParameters& p) {
     }
   }
 
-  std::string base = file_name_of(control);
-  if (const auto dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
-  const std::string out_path = find_path(result_path + base + "_result.dat");
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(out_path.c_str(), "wb"));
-  if (!out) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, out_path);
-  write_text(out.get(), header(p, F, Y), out_path);
-
+  out.write(header(p, F, Y));
   for (int32_t i = 0; i < p.TU_SITE_NUM; ++i) {
     Site& s = p.TU_SITE[std::size_t(i)];
-    const std::string name = to_slash(trim(s.COMPOSITION_RESULT_FILE));
-    const std::string table =
-        find_path(!name.empty() && name[0] == '/' ? name : result_path + name);
-    const std::vector<ts::compose_row> rows = read_composition(table);
+    const std::vector<ts::compose_row> rows = read_composition(tables[std::size_t(i)]);
     compute_site(p, Y, s, rows);
-    write_text(out.get(), result_row(i + 1, p.RECURRENCE_PERIOD, Y, s), out_path);
+    out.write(result_row(i + 1, p.RECURRENCE_PERIOD, Y, s));
   }
-  errno = 0;
-  if (std::fclose(out.release()) != 0)
-    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, out_path);
+  results.commit();
   console(FreeLine() << "TSB_RodizAze end");
 }
 

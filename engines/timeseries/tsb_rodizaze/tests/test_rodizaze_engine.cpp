@@ -172,7 +172,7 @@ TEST(RodizAzeEngine, McpOnTheModifiedGumbelTable) {
   EXPECT_EQ(v[19], f7(alpha));
 }
 
-// A composition table in the common layout; data_num may promise more rows.
+// A composition table in the common layout with its data_num.
 std::string composition(int data_num, const std::vector<std::string>& rows) {
   std::string out = fmt::format(
       "! data_num = {:12d}\n!\n! spec_r_no = {:12d}\n!\n"
@@ -190,10 +190,9 @@ const std::vector<std::string> kRows = {
     "5, 50, 40, 130, 0.98, 3.9, 1.0, 15.0, 0.98, 3.9",
 };
 
-TEST(RodizAzeEngine, McsDirectionAverageShortTableAndEqualSpeeds) {
+TEST(RodizAzeEngine, McsDirectionAverageAndEqualSpeeds) {
   TempDir dir;
-  // data_num promises six rows: the table simply ends after five.
-  write_file(dir / "c.csv", composition(6, kRows));
+  write_file(dir / "c.csv", composition(5, kRows));
   SiteInput a;
   a.file = "c.csv";
   a.u_t = 30;
