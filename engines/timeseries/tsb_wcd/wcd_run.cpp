@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "common/console.h"
 #include "common/error_stop.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
 #include "timeseries/tsb_wcd/wind_class_division.h"
 
@@ -44,6 +48,13 @@ void run_wcd(const EngineFrame& frame, WcdParameters& p) {
     error_stop(kErrorRead, 0, frame.control_file);
   }
 
+  // The class counts are allocated from this count.
+  if (in.classes > kMaxClasses) {
+    console_line(
+        fmt::format(" WS_CLASS_NUM = {} is above its limit of {}", in.classes, kMaxClasses));
+    error_stop(kErrorAllocation, 0, frame.control_file);
+  }
+
   std::string output = p.OUTPUT_FOLDER;
   require_folder(output);
   output = with_trailing_slash(
@@ -53,10 +64,17 @@ void run_wcd(const EngineFrame& frame, WcdParameters& p) {
   in.tc_file = existing_input(p.TC_FILE, "TC_FILE");
   if (two) in.ec_file = existing_input(p.EC_FILE, "EC_FILE");
   const std::string prefix = description.empty() ? std::string() : description + "_";
-  in.result_path = find_path(output + prefix + "ws_class.dat");
 
-  const int32_t status = wind_class_division(in);
+  ResultFiles results(frame.control_file);
+  results.add_input(frame.control_file, "the control file");
+  results.add_input(in.tc_file, "the input TC_FILE");
+  if (two) results.add_input(in.ec_file, "the input EC_FILE");
+  ResultFiles::File& result = results.add_output(output + prefix + "ws_class.dat",
+                                                 fmt::format("DESCRIPTION = '{}'", description));
+
+  const int32_t status = wind_class_division(in, result);
   if (status != 0) error_stop(kErrorInternal, status);
+  results.commit();
 }
 
 }  // namespace tg::wcd

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <string>
 
@@ -27,10 +26,6 @@ bool ends_token(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
 // Class counts are written like the other integers, in 12 columns at least.
 std::string count_text(int64_t value) { return fmt_i(value, 12); }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // Counts the speeds of one file into `counts` (class counts only when there
 // are classes). Returns 0, or the I/O status when the file does not open.
@@ -134,6 +129,11 @@ bool SpeedRecords::next(float& speed) {
         return true;
       }
     }
+    // A record is one line: a line with values that ends before the speed
+    // is a short row, never the start of a record on the next line.
+    if (k > 0 || after_value) {
+      error_stop(kErrorRead, kReadShortRow, m_lines.name(), int64_t(m_lines.line_number()));
+    }
   }
   return false;
 }
@@ -193,7 +193,7 @@ std::string ws_class_text(const DivisionInput& in, const ClassCounts& counts) {
   return t;
 }
 
-int32_t wind_class_division(const DivisionInput& in) {
+int32_t wind_class_division(const DivisionInput& in, ResultFiles::File& result) {
   console_line(std::string(57, '-'));
   console_line("Class division start.");
 
@@ -224,15 +224,7 @@ int32_t wind_class_division(const DivisionInput& in) {
     }
   }
 
-  const std::string text = ws_class_text(in, counts);
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(in.result_path.c_str(), "wb"));
-  if (!out) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, in.result_path);
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), out.get()) != text.size() ||
-      std::fclose(out.release()) != 0) {
-    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, in.result_path);
-  }
+  result.write(ws_class_text(in, counts));
   console_line("Class division end.");
   return status;
 }

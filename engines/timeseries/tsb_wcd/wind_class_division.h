@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/line_stream.h"
+#include "common/result_files.h"
 
 namespace tg::wcd {
 
@@ -16,17 +17,17 @@ namespace tg::wcd {
 // class 1, those of -width or less included. `width` > 0 when classes >= 1.
 int32_t wind_class(float speed, float width, int32_t classes);
 
-// The speeds of a record file: after `header_lines` lines, each record gives
-// its first `position` values free-form (blanks or one comma between values,
-// "r*v" repeats, an empty field or a '/' leaves a value 0); a record short of
-// values continues on the next line. The speed is value `position`.
+// The speeds of a record file: after `header_lines` lines, each record is one
+// line that gives its first `position` values free-form (blanks or one comma
+// between values, "r*v" repeats, an empty field or a '/' leaves a value 0);
+// blank lines are skipped. The speed is value `position`.
 class SpeedRecords {
  public:
   // False when the file cannot be opened (errno tells why).
   bool open(const std::string& path, int32_t header_lines, int32_t position);
-  // The next record's speed; false at the end of the file (a record cut off
-  // by the end does not count). A value up to the speed position that is not
-  // a number is error stop 2 naming the file and the line.
+  // The next record's speed; false at the end of the file. A value up to the
+  // speed position that is not a number, or a line that ends before it, is
+  // error stop 2 naming the file and the line.
   bool next(float& speed);
 
  private:
@@ -40,7 +41,6 @@ struct DivisionInput {
   int32_t kind = 1;                          // 1 simulated series, 2 typhoon and seasonal records
   std::string tc_file;                       // typhoon records
   std::string ec_file;                       // seasonal records (kind 2)
-  std::string result_path;                   // ws_class.dat to create or replace
   int32_t years = 0;                         // years the records cover
   int32_t header_tc = 0, header_ec = 0;      // header lines of each file
   int32_t position_tc = 1, position_ec = 1;  // 1-based speed positions
@@ -57,10 +57,14 @@ struct ClassCounts {
 // The text of ws_class.dat for the counts of a division.
 std::string ws_class_text(const DivisionInput& in, const ClassCounts& counts);
 
-// Reads the records, writes the result file and returns 0, -1 when a kind has
-// no record (kind 2 with no record at all writes no file), or the I/O status
-// of an input that fails to open (no file written). A result file that cannot
-// be written is error stop 1 naming it.
-int32_t wind_class_division(const DivisionInput& in);
+// The most classes a division takes: a count above it is refused before
+// anything is allocated (error stop 3).
+inline constexpr int32_t kMaxClasses = 100000;
+
+// Reads the records, writes the result text into `result` and returns 0, -1
+// when a kind has no record (kind 2 with no record at all writes nothing), or
+// the I/O status of an input that fails to open (nothing written). The caller
+// replaces the earlier result only on 0.
+int32_t wind_class_division(const DivisionInput& in, ResultFiles::File& result);
 
 }  // namespace tg::wcd

@@ -62,28 +62,44 @@ TEST(WindClass, SpeedOfMinusOneWidthOrLessCountsInClassOne) {
   EXPECT_EQ(tg::wcd::wind_class(-2.5F, 2.5F, 10), 1);
 }
 
-TEST(SpeedRecords, FreeFormRecordsAcrossLines) {
+TEST(SpeedRecords, FreeFormRecordsOneLineEach) {
   TempDir dir;
   const std::string path = dir / "rows.csv";
-  // Header; a plain row; a row short of values that continues on the next
-  // line; repeats and an empty field; a '/' before the speed (speed 0); a
-  // blank line; a record cut off by the end of the file.
+  // Header; a plain row; repeats and an empty field; a '/' before the speed
+  // (speed 0); a blank line; a trailing comma.
   write_file(path,
              "year,id,speed\r\n"
              "1, 2, 3.5, 9\r\n"
-             "1 2\r\n"
-             "  4.25 ,9\r\n"
+             "  1 2 4.25 ,9\r\n"
              "2*7,,\r\n"
              "1,2/\r\n"
              "\r\n"
-             "1,2,8.5,\r\n"
-             "5,6\r\n");
+             "1,2,8.5,\r\n");
   tg::wcd::SpeedRecords r;
   ASSERT_TRUE(r.open(path, 1, 3));
   std::vector<float> got;
   float s = -1.0F;
   while (r.next(s)) got.push_back(s);
   EXPECT_EQ(got, (std::vector<float>{3.5F, 4.25F, 0.0F, 0.0F, 8.5F}));
+}
+
+TEST(SpeedRecords, RowShortOfTheSpeedStopsWithFileAndLine) {
+  TempDir dir;
+  const std::string path = dir / "rows.csv";
+  // A short row never continues on the next line; a row cut by the end of
+  // the file is short too.
+  for (const char* rows : {"1 2\n4.25,9\n", "1,2,3\n5,6"}) {
+    write_file(path, std::string("h\n") + rows);
+    tg::wcd::SpeedRecords r;
+    ASSERT_TRUE(r.open(path, 1, 3));
+    const auto read_all = [&r] {
+      float s = 0.0F;
+      while (r.next(s)) {
+      }
+    };
+    SCOPED_TRACE(rows);
+    EXPECT_ENGINE_ERROR(read_all(), 2, HasSubstr("rows.csv, line"));
+  }
 }
 
 TEST(SpeedRecords, ValueBeforeTheSpeedThatIsNotANumberStopsWithFileAndLine) {
@@ -329,13 +345,14 @@ TEST(WcdEngine, NoClassesWritesOneLineAndZeroTotals) {
 
 TEST(WcdEngine, NoRecords) {
   TempDir dir;
-  // Kind 1: the result is written with zero counts, then exit 255.
+  // Kind 1: exit 255, and the earlier result stays as it was.
   write_file(dir / "s.csv", kStepHeader);
   write_file(dir / "c.tvi", gale_control("s.csv", 10));
+  write_file(dir / "site01_ws_class.dat", "earlier");
   RunResult r = run("c.tvi", dir.path());
   EXPECT_EQ(r.exit_code, 255) << r.output;
   EXPECT_THAT(r.output, HasSubstr("data size error!!"));
-  EXPECT_THAT(read_file(dir / "site01_ws_class.dat"), HasSubstr("tc_minute = " + right("0", 23)));
+  EXPECT_EQ(read_file(dir / "site01_ws_class.dat"), "earlier");
   // Kind 2 with no record at all: no result file.
   write_observed(dir / "k2/", 0, 0);
   write_file(dir / "k2/TropicalCyclone.csv", "");
@@ -373,12 +390,14 @@ TEST(WcdEngine, MissingInputsAndUncreatableResultStopWithCodeOne) {
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_THAT(r.output, HasSubstr("absent.csv"));
 
-  // The result name is taken by a folder.
+  // The result name is taken by a folder: refused before anything is
+  // written, naming the control file.
   write_file(dir / "s.csv", std::string(kStepHeader) + step_row(1, 12.0F));
   write_file(dir / "c.tvi", gale_control("s.csv", 10));
   write_file(dir / "site01_ws_class.dat/keep", "");
   r = run("c.tvi", dir.path());
-  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_EQ(r.exit_code, 2) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("c.tvi"));
   EXPECT_THAT(r.output, HasSubstr("site01_ws_class.dat"));
 }
 
