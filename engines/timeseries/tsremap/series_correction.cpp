@@ -4,15 +4,18 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "common/console.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/line_stream.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
+#include "timeseries/common/ts_rows.h"
 
 namespace tg::tsremap {
 namespace {
@@ -24,10 +27,6 @@ constexpr std::size_t kHeaderLength = 1000;
 const char* const kValueNames =
     ",wind_speed(correct),wind_speed_max(correct),wind_direction(correct),wind_speed_ratio,"
     "wind_direction_dangle,gust coefficient,coefficient";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // A data line as the series reader sees it, into `line`: cut to its longest
 // length, and a comma that ends it (before blanks) taken as a blank.
@@ -63,33 +62,22 @@ void append_value(std::string& row, float v) {
 // the cache and be reused from file to file.
 constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
 
+// A result written through a block buffer.
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path) : m_path(path) {
-    errno = 0;
-    m_file.reset(std::fopen(path.c_str(), "wb"));
-    if (!m_file) fail();
-    m_buffer.reserve(2 * kBlockBytes);
-  }
+  explicit OutputFile(ResultFiles::File& file) : m_file(file) { m_buffer.reserve(2 * kBlockBytes); }
   void write(std::string_view text) {
     m_buffer += text;
     if (m_buffer.size() >= kBlockBytes) flush();
   }
-  void close() {
-    flush();
-    errno = 0;
-    if (std::fclose(m_file.release()) != 0) fail();
-  }
+  void close() { flush(); }
 
  private:
-  [[noreturn]] void fail() { error_stop(kErrorInternal, errno != 0 ? errno : EIO, m_path); }
   void flush() {
-    errno = 0;
-    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file.get()) != m_buffer.size()) fail();
+    m_file.write(m_buffer);
     m_buffer.clear();
   }
-  std::string m_path;
-  std::unique_ptr<std::FILE, FileCloser> m_file;
+  ResultFiles::File& m_file;
   std::string m_buffer;
 };
 
@@ -111,7 +99,14 @@ std::vector<Sector> read_ratio_file(const std::string& path) {
     float v[6] = {};
     const FreeTarget targets[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]};
     // A row that does not give six numbers ends the table.
-    if (read_free_line(line, targets) != kReadOk) break;
+    if (ts::read_number_row(line, targets) != kReadOk) break;
+    if (v[3] < 0.0F || v[5] < 0.0F) {
+      console_line(
+          fmt::format(" windspeed_ratio = {}, gust_coef = {}: a factor of a speed is not "
+                      "negative",
+                      v[3], v[5]));
+      error_stop(kErrorInternal, 0, path, int64_t(in.line_number()));
+    }
     table.push_back(Sector{v[1], v[3], v[4], v[5]});
   }
   // Missing rows would correct speeds by a ratio of 0.
@@ -172,7 +167,7 @@ Correction correct_record(float ws, float wd, const std::vector<Sector>& table, 
   return {speed, speed * gust, direction, ratio, change, gust, weight};
 }
 
-void remap_series(const std::string& input, const std::string& output, const SeriesLayout& layout,
+void remap_series(const std::string& input, ResultFiles::File& output, const SeriesLayout& layout,
                   const std::vector<Sector>& table, bool interpolate, const Bounds& bounds) {
   // First pass: the widest data line fixes the cells of every row.
   std::size_t columns = 0;
@@ -207,12 +202,15 @@ void remap_series(const std::string& input, const std::string& output, const Ser
 
   std::vector<std::string> cells;
   std::string line, row;
+  std::size_t data_rows = 0;
   if (in.open(input)) {
     while (in.next(raw)) {
       const std::size_t number = in.line_number();
       if (number <= std::size_t(layout.header_lines))
         headers.emplace_back(raw.substr(0, kHeaderLength));
       if (number < std::size_t(layout.row_first)) continue;
+      if (ts::trim_view(raw).empty()) continue;
+      ++data_rows;
       if (!headers_written) write_headers();
       data_line(raw, line);
       ts::split_fields(line, ",", cells, kCellLength);
@@ -230,7 +228,8 @@ void remap_series(const std::string& input, const std::string& output, const Ser
       if (after_last(layout, number)) break;
     }
   }
-  if (!headers_written) write_headers();
+  // A series without data would leave a result of headers only.
+  if (data_rows == 0) error_stop(kErrorRead, 0, input, int64_t(in.line_number()));
   out.close();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result_files.h"
+
 namespace tg::tsremap {
 
 // One direction sector: centre (degrees), wind-speed ratio, direction change
@@ -19,8 +21,9 @@ struct Sector {
 // Reads the ratio file: line 1 the sector count n (an integer within its
 // first 12 characters), line 2 skipped, then n rows whose first six values are
 // the row number, direction, speed, ratio, change and gust coefficient. A file
-// that does not open, an n below 1, or fewer than n rows giving six numbers is
-// error stop -1 naming the file.
+// that does not open, an n below 1, fewer than n rows giving six finite
+// numbers, or a negative ratio or gust coefficient (they multiply speeds) is
+// error stop -1 naming the file and the line.
 std::vector<Sector> read_ratio_file(const std::string& path);
 
 // The marker of a value not set.
@@ -50,10 +53,10 @@ struct SeriesLayout {
 };
 
 // Corrects one series file into `output`: the header lines, then every data
-// line's cells followed by the seven corrected values. A speed or direction
-// cell that is missing or not a number is error stop 2 naming the file and
-// line; an output that cannot be written is error stop -1 naming it.
-void remap_series(const std::string& input, const std::string& output, const SeriesLayout& layout,
+// line's cells followed by the seven corrected values (blank lines skipped).
+// A speed or direction cell that is missing or not a number, and a series
+// without a data line, are error stop 2 naming the file and line.
+void remap_series(const std::string& input, ResultFiles::File& output, const SeriesLayout& layout,
                   const std::vector<Sector>& table, bool interpolate, const Bounds& bounds);
 
 }  // namespace tg::tsremap

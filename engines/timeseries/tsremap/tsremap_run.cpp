@@ -1,7 +1,6 @@
 #include "timeseries/tsremap/tsremap_run.h"
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,9 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
+#include "timeseries/common/ts_rows.h"
 #include "timeseries/tsremap/series_correction.h"
 
 namespace tg::tsremap {
@@ -55,6 +56,15 @@ void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argum
       (!description.empty() && !is_safe_name_part(description))) {
     error_stop(kErrorRead, 0, frame.control_file);
   }
+  // A valid range with its ends reversed would take no record.
+  if (p.VALID_WS_LOWER > p.VALID_WS_UPPER)
+    ts::value_error(frame.control_file,
+                    fmt::format("VALID_WS_LOWER = {} is above VALID_WS_UPPER = {}",
+                                p.VALID_WS_LOWER, p.VALID_WS_UPPER));
+  if (p.VALID_WD_LOWER > p.VALID_WD_UPPER)
+    ts::value_error(frame.control_file,
+                    fmt::format("VALID_WD_LOWER = {} is above VALID_WD_UPPER = {}",
+                                p.VALID_WD_LOWER, p.VALID_WD_UPPER));
 
   std::vector<std::string> inputs;
   for (int32_t i = 1; i <= count; ++i) {
@@ -81,14 +91,18 @@ void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argum
 
   // Every output is named before any is written: none may replace an input
   // or another output of the run.
-  std::vector<std::string> outputs;
-  std::set<std::string> taken(inputs.begin(), inputs.end());
-  taken.insert(ratio_file);
-  for (const std::string& in : inputs) {
-    const std::string stem = std::filesystem::path(in).stem().string();
-    const std::string out = normal(find_path(work + header + stem + footer + ".csv"));
-    if (!taken.insert(out).second) error_stop(kErrorInternal, 0, out);
-    outputs.push_back(out);
+  ResultFiles results(frame.control_file);
+  results.add_input(frame.control_file, "the control file");
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    results.add_input(inputs[i], fmt::format("the input TIMESERIES_FILE({})", i + 1));
+  results.add_input(ratio_file, "the input WINDSPEED_RATIO_FILE");
+  std::vector<ResultFiles::File*> outputs;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const std::string stem = std::filesystem::path(inputs[i]).stem().string();
+    outputs.push_back(&results.add_output(
+        normal(find_path(work + header + stem + footer + ".csv")),
+        fmt::format("TIMESERIES_FILE({}) with OUTPUT_FILE_HEADER = '{}', OUTPUT_FILE_FOOTER = '{}'",
+                    i + 1, header, footer)));
   }
 
   const std::vector<Sector> table = read_ratio_file(ratio_file);
@@ -102,9 +116,10 @@ void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argum
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     console_line("");
     console_line("infile =[" + inputs[i] + "]");
-    console_line("outfile=[" + outputs[i] + "]");
-    remap_series(inputs[i], outputs[i], layout, table, p.INTERPOLATION_WD, bounds);
+    console_line("outfile=[" + outputs[i]->target() + "]");
+    remap_series(inputs[i], *outputs[i], layout, table, p.INTERPOLATION_WD, bounds);
   }
+  results.commit();
   console_line("");
 }
 

@@ -217,7 +217,7 @@ TEST(TsRemapEngine, OutputThatWouldReplaceAnInputOrAnotherOutputStopsBeforeWriti
   write_file(dir / "c.tvi", desk_control("TIMESERIES_FILE(1) = '2001.csv',\r\n", 1,
                                          "OUTPUT_FILE_FOOTER = '',\r\n"));
   RunResult r = run({"c.tvi"}, dir.path());
-  EXPECT_EQ(r.exit_code, 255) << r.output;
+  EXPECT_EQ(r.exit_code, 2) << r.output;
   EXPECT_THAT(r.output, HasSubstr("2001.csv"));
   EXPECT_EQ(read_file(dir / "2001.csv"), kSeries);
   // Two inputs of one name.
@@ -225,7 +225,7 @@ TEST(TsRemapEngine, OutputThatWouldReplaceAnInputOrAnotherOutputStopsBeforeWriti
                                          "TIMESERIES_FILE(2) = 'b\\2001.csv',\r\n",
                                          2));
   r = run({"c.tvi"}, dir.path());
-  EXPECT_EQ(r.exit_code, 255) << r.output;
+  EXPECT_EQ(r.exit_code, 2) << r.output;
   EXPECT_THAT(r.output, HasSubstr("2001_conv.csv"));
   EXPECT_FALSE(exists(dir / "2001_conv.csv"));
 }
