@@ -1,12 +1,10 @@
 #include "timeseries/tsb_rirud1/divide_wind_series.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <vector>
 
 #include <fmt/format.h>
@@ -18,13 +16,12 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
+#include "timeseries/common/ts_rows.h"
 
 namespace tg::rirud1 {
 namespace {
 
 constexpr std::size_t kFieldLength = 20;  // the widest field of the layout
-
-int io_status() { return errno != 0 ? errno : EIO; }
 
 // The row writer and the number readers below run once per observation (tens
 // of millions of calls per run); they take the common helpers' path whenever a
@@ -128,48 +125,45 @@ ObservationHead head_of(const std::string& line, int64_t line_number, const Divi
   std::vector<std::string> fields;
   head.fields = ts::split_fields(line, ",", fields, kFieldLength);
   if (fields.empty() || !parse_int32(fields[0], head.year)) fail(kReadBadValue);
-  if (head.year < s.period_s || head.year > s.period_e) fail(0);
+  if (head.year < s.period_s || head.year > s.period_e) {
+    // A year outside the period would count as a year without typhoons.
+    console_line(fmt::format(" The observation year {} lies outside PERIOD_S = {} .. PERIOD_E = {}",
+                             head.year, s.period_s, s.period_e));
+    fail(0);
+  }
   // Year to minute and both used columns must lie within the line.
   const int32_t needed = std::max({5, s.col_ws, s.col_wd});
   if (head.fields < needed || s.col_ws < 1 || s.col_wd < 1) fail(kReadShortRow);
   return head;
 }
 
-// One output file, written through a buffer.
+// One result written through a buffer.
 class OutputFile {
  public:
-  OutputFile(std::string path, const char* mode) : m_path(std::move(path)) {
-    errno = 0;
-    m_file.reset(std::fopen(m_path.c_str(), mode));
-    if (!m_file) error_stop(kErrorNotFound, io_status(), m_path);
-    m_buffer.reserve(kFlushSize + 64);
-  }
+  explicit OutputFile(ResultFiles::File& file) : m_file(file) { m_buffer.reserve(kFlushSize + 64); }
   std::string& buffer() { return m_buffer; }
   void row_done() {
     if (m_buffer.size() >= kFlushSize) flush();
   }
-  void close() {
-    flush();
-    errno = 0;
-    if (std::fclose(m_file.release()) != 0) error_stop(kErrorNotFound, io_status(), m_path);
-  }
+  // Writes what is buffered; the result exists afterwards, empty or not.
+  void close() { flush(); }
 
  private:
   static constexpr std::size_t kFlushSize = 1 << 16;
   void flush() {
-    errno = 0;
-    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file.get()) != m_buffer.size()) {
-      error_stop(kErrorNotFound, io_status(), m_path);
-    }
+    m_file.write(m_buffer);
     m_buffer.clear();
   }
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::string m_path;
-  std::unique_ptr<std::FILE, Closer> m_file;
+  ResultFiles::File& m_file;
   std::string m_buffer;
 };
+
+// A date of the calendar as the series write it: 24:00 ends a day.
+bool is_calendar_time(const ts::datetime_rec& t) {
+  return t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+         t.day <= ts::month_length(t.year, t.month) && t.hour >= 0 && t.minute >= 0 &&
+         t.minute <= 59 && (t.hour < 24 || (t.hour == 24 && t.minute == 0));
+}
 
 std::string date_text(const ts::datetime_rec& t) {
   std::string s = fmt_i(t.year, 4);
@@ -227,8 +221,8 @@ ObservationHead check_observation_head(const std::string& path, const DivideSett
   error_stop(kErrorRead, 0, path);  // no data line
 }
 
-DivisionResult divide_wind_series(const std::string& work_folder, const std::string& path,
-                                  const TyphoonTimes& table, const DivideSettings& s) {
+DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& table,
+                                  const DivideSettings& s, const DivisionFiles& files) {
   DivisionResult result;
   for (year_max_rec* m : {&result.tc, &result.ec}) m->t = ts::datetime_rec{};
   console(FreeLine() << std::string(57, '-'));
@@ -256,11 +250,10 @@ DivisionResult divide_wind_series(const std::string& work_folder, const std::str
   result.tc.speed = result.tc.direction = 0.0f;
   result.ec.speed = result.ec.direction = 0.0f;
 
-  const std::string year_text = fmt::format("{:04d}", head.year);
-  OutputFile ec_year(find_path(work_folder + year_text + "_ec.csv"), "wb");
-  OutputFile tc_year(find_path(work_folder + year_text + "_tc.csv"), "wb");
-  OutputFile ec_all(find_path(work_folder + "ExtratropicalCyclone.csv"), "ab");
-  OutputFile tc_all(find_path(work_folder + "TropicalCyclone.csv"), "ab");
+  OutputFile ec_year(*files.ec_year);
+  OutputFile tc_year(*files.tc_year);
+  OutputFile ec_all(*files.ec_all);
+  OutputFile tc_all(*files.tc_all);
 
   std::vector<std::string_view> fields;
   const auto ws = std::size_t(s.col_ws - 1);
@@ -278,6 +271,12 @@ DivisionResult divide_wind_series(const std::string& work_folder, const std::str
     }
     if (r.t.year < s.period_s) continue;
     if (r.t.year > s.period_e) break;
+    if (!is_calendar_time(r.t)) {
+      ts::value_error(path,
+                      fmt::format("{}/{}/{} {}:{} is no date and time of the calendar", r.t.year,
+                                  r.t.month, r.t.day, r.t.hour, r.t.minute),
+                      int64_t(lines.line_number()));
+    }
 
     const int64_t key = ts::datetime_key(r.t);
     while (next != table.keys.end() && *next < key) ++next;
@@ -304,6 +303,20 @@ DivisionResult divide_wind_series(const std::string& work_folder, const std::str
   console(FreeLine() << "year [" << head.year << "] end.");
   console_line("");
   return result;
+}
+
+DivisionResult divide_wind_series(const std::string& work_folder, const std::string& path,
+                                  const TyphoonTimes& table, const DivideSettings& s) {
+  const ObservationHead head = check_observation_head(path, s);
+  ResultFiles results(path);
+  const std::string year_text = fmt::format("{:04d}", head.year);
+  const DivisionFiles files{&results.add_output(work_folder + year_text + "_tc.csv", path),
+                            &results.add_output(work_folder + year_text + "_ec.csv", path),
+                            &results.add_output(work_folder + "TropicalCyclone.csv", path),
+                            &results.add_output(work_folder + "ExtratropicalCyclone.csv", path)};
+  const DivisionResult r = divide_wind_series(path, table, s, files);
+  results.commit();
+  return r;
 }
 
 }  // namespace tg::rirud1

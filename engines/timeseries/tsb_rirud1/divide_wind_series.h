@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/result_files.h"
 #include "timeseries/common/ts_datetime.h"
 #include "timeseries/tsb_rirud1/typhoon_times.h"
 
@@ -56,17 +57,30 @@ struct DivisionResult {
   year_max_rec ec;
 };
 
+// The four results one observation file writes into: its year's typhoon and
+// seasonal records and the combined files of every year.
+struct DivisionFiles {
+  ResultFiles::File* tc_year = nullptr;  // <year>_tc.csv
+  ResultFiles::File* ec_year = nullptr;  // <year>_ec.csv
+  ResultFiles::File* tc_all = nullptr;   // TropicalCyclone.csv
+  ResultFiles::File* ec_all = nullptr;   // ExtratropicalCyclone.csv
+};
+
 // Divides the observation file `path` and writes its records as rows
-// "yyyy, mm, dd, hh, mi, ddd.d, sss.s" to <year>_tc.csv and <year>_ec.csv
-// (truncated) and appends them to TropicalCyclone.csv and
-// ExtratropicalCyclone.csv, all in `work_folder` (ending in '/'). Records of a
-// year before the period are skipped; the first record after it ends the file.
-// Returns the year's largest typhoon and seasonal records (speed below 999,
-// not 888, direction in [0, 360); the earliest among equal speeds). With no
-// table time in the year every record is seasonal and the typhoon maximum is 0.
-// Errors: a data line with fewer fields than the first, or whose used fields
-// are not numbers, is error stop 2 naming the file and line; an output file
-// that cannot be opened or written is error stop 1 naming it.
+// "yyyy, mm, dd, hh, mi, ddd.d, sss.s" to the year's files and appends them to
+// the combined ones. Records of a year before the period are skipped; the
+// first record after it ends the file. Returns the year's largest typhoon
+// and seasonal records (speed below 999, not 888, direction in [0, 360); the
+// earliest among equal speeds). With no table time in the year every record
+// is seasonal and the typhoon maximum is 0. Errors: a data line with fewer
+// fields than the first, whose used fields are not numbers, or whose date
+// is not a date of the calendar (month 1-12, its days, hour 0-24 with 24 only
+// at minute 0, minute 0-59), is error stop 2 naming the file and line.
+DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& table,
+                                  const DivideSettings& s, const DivisionFiles& files);
+
+// The same for one file on its own: the four results in `work_folder`
+// (ending in '/'), the combined ones holding this file's records only.
 DivisionResult divide_wind_series(const std::string& work_folder, const std::string& path,
                                   const TyphoonTimes& table, const DivideSettings& s);
 

@@ -1,9 +1,7 @@
 #include "timeseries/tsb_rirud1/rirud1_run.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
 #include "timeseries/tsb_rirud1/annual_maxima.h"
 #include "timeseries/tsb_rirud1/divide_wind_series.h"
@@ -33,17 +32,6 @@ void require_file(const std::string& path, const std::string& key) {
   if (path.empty()) error_stop(kErrorNotFound, 0, key);
   if (!file_exists(path)) error_stop(kErrorNotFound, 0, path);
 }
-
-void write_whole(std::FILE* f, const std::string& text, const std::string& path) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
-    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, path);
-  }
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -73,7 +61,9 @@ void run_rirud1(const EngineFrame& frame, Rirud1Parameters& p) {
   const std::string rsim = input_path(p.RSIM_FILE, output);
   if (count > 0) require_file(rsim, "RSIM_FILE");
   const DivideSettings settings{p.COL_WS, p.COL_WD, p.PERIOD_S, p.PERIOD_E};
-  for (const std::string& f : files) check_observation_head(f, settings);
+  std::vector<ObservationHead> heads;
+  heads.reserve(files.size());
+  for (const std::string& f : files) heads.push_back(check_observation_head(f, settings));
   const TyphoonTimes table = count > 0 ? read_typhoon_times(rsim) : TyphoonTimes{};
 
   std::string work = output;
@@ -82,23 +72,33 @@ void run_rirud1(const EngineFrame& frame, Rirud1Parameters& p) {
     ensure_folder(work);
   }
 
-  // The combined files are appended to file by file: each run starts them anew.
-  for (const char* name : {"ExtratropicalCyclone.csv", "TropicalCyclone.csv"}) {
-    const std::string path = find_path(work + name);
-    if (file_exists(path)) std::remove(path.c_str());
+  // Every name is checked before a result is written: no result may replace
+  // an input or another result (two files of one year would share theirs).
+  ResultFiles results(control);
+  results.add_input(control, "the control file");
+  for (std::size_t i = 0; i < files.size(); ++i)
+    results.add_input(files[i], fmt::format("the input AMEDAS_TS_FILE({})", i + 1));
+  if (count > 0) results.add_input(rsim, "the input RSIM_FILE");
+  const std::string all_key = "OUTPUT_FOLDER = '" + trim(p.OUTPUT_FOLDER) + "'";
+  ResultFiles::File& ymax = results.add_output(work + "ymax.dat", all_key);
+  ResultFiles::File& tc_all = results.add_output(work + "TropicalCyclone.csv", all_key);
+  ResultFiles::File& ec_all = results.add_output(work + "ExtratropicalCyclone.csv", all_key);
+  std::vector<DivisionFiles> year_files;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string key = fmt::format("AMEDAS_TS_FILE({}) = '{}' (year {})", i + 1,
+                                        trim(p.observation_file(i + 1)), heads[i].year);
+    const std::string year_text = fmt::format("{:04d}", heads[i].year);
+    ResultFiles::File& tc = results.add_output(work + year_text + "_tc.csv", key);
+    ResultFiles::File& ec = results.add_output(work + year_text + "_ec.csv", key);
+    year_files.push_back(DivisionFiles{&tc, &ec, &tc_all, &ec_all});
   }
 
-  const std::string ymax_path = find_path(work + "ymax.dat");
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> ymax(std::fopen(ymax_path.c_str(), "wb"));
-  if (!ymax) error_stop(kErrorNotFound, errno != 0 ? errno : EIO, ymax_path);
   std::string text = ymax_header(count);
-
   std::vector<year_max_rec> tc_max, ec_max;
   tc_max.reserve(files.size());
   ec_max.reserve(files.size());
-  for (const std::string& f : files) {
-    const DivisionResult r = divide_wind_series(work, f, table, settings);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const DivisionResult r = divide_wind_series(files[i], table, settings, year_files[i]);
     tc_max.push_back(r.tc);
     ec_max.push_back(r.ec);
     text += ymax_row(r.tc, r.ec);
@@ -109,10 +109,12 @@ void run_rirud1(const EngineFrame& frame, Rirud1Parameters& p) {
   console_line(statistics_line(tc, "TC"));
   console_line(statistics_line(ec, "EC"));
   text += ymax_parameters(count, tc, ec, time_shares(table.lines, table.year_runs));
-  write_whole(ymax.get(), text, ymax_path);
-  errno = 0;
-  if (std::fclose(ymax.release()) != 0)
-    error_stop(kErrorNotFound, errno != 0 ? errno : EIO, ymax_path);
+  ymax.write(text);
+  results.commit();
+  // The combined files hold every file's records: a run without files
+  // leaves none from an earlier run.
+  for (const ResultFiles::File* f : {&tc_all, &ec_all})
+    if (!f->written() && file_exists(f->target())) std::remove(f->target().c_str());
 }
 
 }  // namespace tg::rirud1

@@ -13,9 +13,11 @@ namespace tg::rirud1 {
 // time file must exist and each observation file must begin its data in the
 // period before any output is touched. The work folder is OUTPUT_FOLDER, or
 // its sub-folder DESCRIPTION (created when missing); it receives the per-year
-// and combined CSV files and ymax.dat. Errors are tg::Error stops: 1 for a
-// missing folder or file or an output that cannot be written, 2 for a bad
-// control value or input line, 4 for a sub-folder that cannot be created.
+// and combined CSV files and ymax.dat, which replace the earlier results
+// together once every file is divided. Errors are tg::Error stops: 1 for a
+// missing folder or file or an output that cannot be created, 2 for a bad
+// control value or input line or a result named like an input, another result
+// or a folder, 4 for a sub-folder that cannot be created.
 void run_rirud1(const EngineFrame& frame, Rirud1Parameters& p);
 
 }  // namespace tg::rirud1

@@ -328,15 +328,14 @@ TEST(Rirud1Run, ChecksBeforeAnyOutputIsTouched) {
   }
 }
 
-TEST(Rirud1Run, OutputsThatCannotBeOpenedStopWithCode1) {
+TEST(Rirud1Run, OutputsTakenByAFolderAreRefusedNamingTheControlFile) {
   for (const char* blocked : {"ymax.dat", "2001_ec.csv", "TropicalCyclone.csv"}) {
     TempDir dir;
     Rirud1Parameters p = two_years(dir.path());
     write_file(dir / (std::string(blocked) + "/x"), "");  // a folder in the file's place
     SCOPED_TRACE(blocked);
-    EXPECT_ENGINE_ERROR(
-        run_in(dir.path(), p), 1,
-        std::string("Cannot find file or folder!! ecode=\\(21\\) \\[.*") + blocked + "\\]");
+    EXPECT_ENGINE_ERROR(run_in(dir.path(), p), 2,
+                        "file read error!! \\[.*DivideWindVelocity.tvi\\]");
   }
   TempDir dir;
   Rirud1Parameters p = two_years(dir.path());
