@@ -319,7 +319,9 @@ TEST_F(BlendDesk3DlgTest, ASimulationResultOfOnlyItsHeaderStopsTheMcsUncertainty
   m_ui.ExpectMessage();
   Run();
   EXPECT_EQ(m_ui.LastMessage(), "Proccess Error. ExitCode=[00002]\n");
-  EXPECT_TRUE(exists(m_dir / "out/Run1/TSB_RodizAze_MCS.tvi"));
+  // TSB_Phase3 refuses the table itself: the sequence stops before the
+  // uncertainty's control files are written.
+  EXPECT_FALSE(exists(m_dir / "out/Run1/TSB_RodizAze_MCS.tvi"));
   EXPECT_FALSE(exists(m_dir / "out/Run1/TSB_RodizAze_MCP.tvi"));
 }
 
