@@ -119,7 +119,7 @@ void run_site(const GumbelSite& site, const std::string& work, const std::string
                ", Sigma_p = " + fmt_f(y.SIGMA_U_TY, 10, 5));
 
   ts::r_param_table table;
-  ts::modified_gumbel_table(y.YMAX_YEAR_NUM, speeds, period, table);
+  ts::modified_gumbel_table(y.YMAX_YEAR_NUM, speeds, period, table, label);
 
   std::vector<ts::compose_row> rows(table.size());
   for (std::size_t j = 0; j < table.size(); ++j) {
