@@ -282,8 +282,11 @@ std::string compute_site(const RodizAzeParameters& p, float Y, int32_t number, S
       warning +=
           fmt::format("the composition table does not reach the composed probability {:.7f}", th);
     }
-    warning += fmt::format("; U_C is taken as max(U_T, U_E), {:.4f} m/s, with Alpha {}.",
-                           floor_speed, seasonal ? "1 (seasonal)" : "0 (typhoon)");
+    warning +=
+        fmt::format("; U_C is taken as max(U_T, U_E), {:.4f} m/s, with Alpha {}.", floor_speed,
+                    seasonal     ? "1 (seasonal)"
+                    : e.U == t.U ? "0.5 (equal speeds)"
+                                 : "0 (typhoon)");
     s.U_C = floor_speed;
     s.THETA_C = seasonal ? e.THETA_D : t.THETA_D;
   } else {
