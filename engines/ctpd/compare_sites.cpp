@@ -327,9 +327,8 @@ void run(int argc, char** argv) {
 
     std::vector<direction_comparison> comparisons = pickups;
     interpolate_predictions(comparisons, prediction, nominal, pred_q);
-    const std::string progress = out + trim(g.PROGRESS_FILE_HEADER) + tag + "_progress.dat";
-    write_table(write_progress_table(progress, comparisons), progress);
-    select_pickups(comparisons, g.JUDGE_FLAG);
+    select_pickups(comparisons, g.JUDGE_FLAG);  // leaves the rows as they are
+    std::vector<std::string> notes;
     for (const direction_comparison& dc : comparisons) {
       // The line stays in the table (its row is the direction's slot); the
       // engineer is told that it holds no ratio.
@@ -340,7 +339,16 @@ void run(int argc, char** argv) {
       } else if (dc.selected[1] == 0) {
         console_line("warning: " + where + ": reference wind speed 0");
       }
+      if (!dc.rows.empty() && std::fabs(dc.selected[3]) > kLargeDeflection) {
+        notes.push_back(
+            fmt::format("warning: {}: the selected pickup deflects the flow by {:.2f} degrees "
+                        "(more than {:.0f})",
+                        where, dc.selected[3], kLargeDeflection));
+        console_line(notes.back());
+      }
     }
+    const std::string progress = out + trim(g.PROGRESS_FILE_HEADER) + tag + "_progress.dat";
+    write_table(write_progress_table(progress, comparisons, notes), progress);
     const std::string result = out + trim(g.OUTPUT_FILE_HEADER) + tag + "_result.csv";
     write_table(write_result_csv(result, comparisons), result);
   }

@@ -62,7 +62,8 @@ std::string format_profile_table(std::span<const direction_result> results) {
   return out;
 }
 
-std::string format_progress_table(std::span<const direction_comparison> comparisons) {
+std::string format_progress_table(std::span<const direction_comparison> comparisons,
+                                  std::span<const std::string> notes) {
   std::size_t total = 0;
   for (const direction_comparison& dc : comparisons) total += dc.rows.size();
   std::string out;
@@ -86,6 +87,7 @@ std::string format_progress_table(std::span<const direction_comparison> comparis
       out += ",\n";
     }
   }
+  for (const std::string& note : notes) out += "! " + note + "\n";
   return out;
 }
 
@@ -110,8 +112,9 @@ int32_t write_profile_table(const std::string& path, std::span<const direction_r
   return write_text(path, format_profile_table(results));
 }
 int32_t write_progress_table(const std::string& path,
-                             std::span<const direction_comparison> comparisons) {
-  return write_text(path, format_progress_table(comparisons));
+                             std::span<const direction_comparison> comparisons,
+                             std::span<const std::string> notes) {
+  return write_text(path, format_progress_table(comparisons, notes));
 }
 int32_t write_result_csv(const std::string& path,
                          std::span<const direction_comparison> comparisons) {

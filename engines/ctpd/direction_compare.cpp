@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/console.h"
 #include "common/fixed_format.h"
 
@@ -75,6 +77,36 @@ std::vector<direction_comparison> find_pickups(std::span<const direction_result>
                                                std::span<const float> nominal) {
   const std::size_t n = reference.size();
   std::vector<direction_comparison> out(n);
+
+  // Flow directions that go round the compass once (the forward turns from
+  // each slot to the next add up to 360 degrees) pair every neighbour
+  // forwards. Otherwise some flows run backwards (deflected by terrain), and
+  // a pair whose forward turn exceeds 180 degrees is taken by its shorter,
+  // backward turn: it then covers only the short arc from its second
+  // direction up to its first, not most of the compass.
+  std::vector<char> backward(n, 0);
+  std::size_t backward_count = 0, first_backward = 0;
+  double winding = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t j2 = j + 1 < n ? j + 1 : 0;
+    winding += deflection_angle(reference[j].stats[1], reference[j2].stats[1], false);
+  }
+  for (std::size_t j = 0; j < n && winding > 540.0; ++j) {
+    const std::size_t j2 = j + 1 < n ? j + 1 : 0;
+    if (deflection_angle(reference[j].stats[1], reference[j2].stats[1], true) < 0.0f) {
+      if (backward_count++ == 0) first_backward = j;
+      backward[j] = 1;
+    }
+  }
+  if (backward_count > 0) {
+    const std::size_t j = first_backward, j2 = j + 1 < n ? j + 1 : 0;
+    console_line(fmt::format(
+        "warning: the reference flow directions are not monotonic: {} pair(s) turn backwards, "
+        "the first slots {} ({:.2f}) and {} ({:.2f}); such pairs enclose only the directions "
+        "of their shorter turn",
+        backward_count, j + 1, reference[j].stats[1], j2 + 1, reference[j2].stats[1]));
+  }
+
   std::string line;
   for (std::size_t p = 0; p < n; ++p) {
     direction_comparison& dc = out[p];
@@ -85,10 +117,20 @@ std::vector<direction_comparison> find_pickups(std::span<const direction_result>
       const float wd1 = reference[j].stats[1], wd2 = reference[j2].stats[1];
       const float ws1 = reference[j].stats[0], ws2 = reference[j2].stats[0];
       const float g1 = reference[j].stats[7], g2 = reference[j2].stats[7];
-      float e = deflection_angle(dp, wd1, false);
-      const float f = deflection_angle(dp, wd2, false);
-      if (f < e) e -= 360.0f;
-      if (!(e <= 0 && f > 0)) continue;
+      float e = 0, f = 0;
+      if (backward[j]) {
+        // Signed offsets of the two directions from d_p: d_p lies on the
+        // turn from wd1 back to wd2 when wd1 is at or ahead of it and wd2
+        // behind it.
+        e = deflection_angle(dp, wd1, true);
+        f = deflection_angle(dp, wd2, true);
+        if (!(e >= 0 && f < 0)) continue;
+      } else {
+        e = deflection_angle(dp, wd1, false);
+        f = deflection_angle(dp, wd2, false);
+        if (f < e) e -= 360.0f;
+        if (!(e <= 0 && f > 0)) continue;
+      }
       const float h = f != e ? -e / (f - e) : 0.0f;
 
       line.clear();
@@ -111,6 +153,8 @@ std::vector<direction_comparison> find_pickups(std::span<const direction_result>
       row[2] = h;
       row[0] = ws1 + (ws2 - ws1) * h;
       row[1] = std::fmod(wd1 + (f - e) * h, 360.0f);
+      // A backward turn may cross north downwards.
+      if (backward[j] && row[1] < 0.0f) row[1] += 360.0f;
       row[5] = g1 + (g2 - g1) * h;
       row[6] = wd1;
       row[7] = wd2;

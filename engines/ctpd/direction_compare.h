@@ -68,8 +68,9 @@ void spread_single_file_deviation(std::span<direction_result> results, int32_t f
                                   std::span<const float> nominal);
 
 // For every nominal direction the reference slot pairs (j, j + 1, the last
-// with the first) whose flow directions enclose it; columns 1-3 and 6-12 of
-// each row. One console line per row.
+// with the first) whose flow directions enclose it on the shorter turn from
+// one to the other; columns 1-3 and 6-12 of each row. One console line per
+// row, and one warning when some pairs turn backwards.
 std::vector<direction_comparison> find_pickups(std::span<const direction_result> reference,
                                                std::span<const float> nominal);
 
@@ -83,5 +84,9 @@ void interpolate_predictions(std::span<direction_comparison> comparisons,
 // larger ratio among deflections within 0.0001), else the first row. The
 // selected direction is the nominal one; all zero without a row.
 void select_pickups(std::span<direction_comparison> comparisons, int32_t judge_flag);
+
+// A selected deflection beyond this (degrees, either sign) turns the flow
+// across the wind: the engineer is warned.
+inline constexpr float kLargeDeflection = 90.0f;
 
 }  // namespace tg::ctpd

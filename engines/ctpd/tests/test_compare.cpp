@@ -171,13 +171,58 @@ TEST(Pickups, PairsEncloseEachNominalDirection) {
   EXPECT_NEAR(bent[1].rows[0][2], 80.0f / 190.0f, 1e-6);
   EXPECT_EQ(bent[3].rows.size(), 1u);  // 270 between 260 and 350
 
-  // Flow directions doubling back: 0 is enclosed by (1, 2) and (3, 4).
+  // Flow directions doubling back (they go round the compass twice): every
+  // pair is taken by its shorter turn, so 0 is enclosed by (1, 2) and (3, 4)
+  // forwards and by (2, 3) and (4, 1) backwards, the others by none (not by
+  // turns of 345 and 330 degrees).
   auto twice = find_pickups(results({1, 1, 1, 1}, {350, 10, 355, 20}, nominal), nominal);
-  ASSERT_EQ(twice[0].rows.size(), 2u);
-  EXPECT_EQ(twice[0].id1, (std::vector<int32_t>{1, 3}));
+  ASSERT_EQ(twice[0].rows.size(), 4u);
+  EXPECT_EQ(twice[0].id1, (std::vector<int32_t>{1, 2, 3, 4}));
+  // (2, 3) turns back from 10 to 355: e = 10, f = -5, weight 10 / 15.
+  EXPECT_FLOAT_EQ(twice[0].rows[1][8], 10.0f);
+  EXPECT_FLOAT_EQ(twice[0].rows[1][9], -5.0f);
+  EXPECT_FLOAT_EQ(twice[0].rows[1][2], 2.0f / 3.0f);
+  for (std::size_t p = 1; p < 4; ++p) EXPECT_TRUE(twice[p].rows.empty()) << p;
   // One flow direction for every slot encloses nothing.
   for (const auto& dc : find_pickups(results({1, 1, 1, 1}, {45, 45, 45, 45}, nominal), nominal))
     EXPECT_TRUE(dc.rows.empty());
+}
+
+TEST(Pickups, BackwardReferenceIsPairedByTheShorterTurn) {
+  // 16 slots; the reference flow of slot 5 (90) is 95.5, that of slot 6
+  // (112.5) 88: the pair (5, 6) turns back by 7.5 degrees. The prediction
+  // site has the reference's flow directions and 1.5 times its speed at
+  // slots 5 and 6 only, so a pair through them wins every ratio comparison.
+  std::vector<float> nominal, flow, ref_speed, pred_speed;
+  for (int i = 0; i < 16; ++i) {
+    nominal.push_back(22.5f * float(i));
+    flow.push_back(i == 4 ? 95.5f : i == 5 ? 88.0f : 22.5f * float(i));
+    ref_speed.push_back(10.0f);
+    pred_speed.push_back(i == 4 || i == 5 ? 15.0f : 10.0f);
+  }
+  auto comparisons = find_pickups(results(ref_speed, flow, nominal), nominal);
+  quantity_settings pred;
+  pred.take_deflection = true;
+  interpolate_predictions(comparisons, results(pred_speed, flow, nominal), nominal, pred);
+  select_pickups(comparisons, 0);
+  for (std::size_t p = 0; p < 16; ++p) {
+    SCOPED_TRACE(nominal[p]);
+    // Only 90 lies within the backward turn; no row turns further than the
+    // short arc of its pair, and no selection deflects the flow across it.
+    EXPECT_EQ(comparisons[p].rows.size(), p == 4 ? 3u : 1u);
+    for (const pickup_row& row : comparisons[p].rows) EXPECT_LE(std::fabs(row[9] - row[8]), 47.0f);
+    EXPECT_LE(std::fabs(comparisons[p].selected[3]), 1e-3f);
+  }
+  // 90: (4, 5) at 22.5 / 28, (5, 6) backwards at 5.5 / 7.5, (6, 7) at 2 / 47.
+  const direction_comparison& d = comparisons[4];
+  EXPECT_EQ(d.id1, (std::vector<int32_t>{4, 5, 6}));
+  EXPECT_NEAR(d.rows[0][2], 22.5f / 28.0f, 1e-6f);
+  EXPECT_NEAR(d.rows[1][2], 5.5f / 7.5f, 1e-6f);
+  EXPECT_NEAR(d.rows[1][1], 90.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(d.rows[1][8], 5.5f);
+  EXPECT_FLOAT_EQ(d.rows[1][9], -2.0f);
+  EXPECT_NEAR(d.rows[2][2], 2.0f / 47.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(d.selected[2], 1.5f);  // the pair (5, 6): both at 1.5
 }
 
 TEST(Pickups, SelectionByRatioOrDeflection) {

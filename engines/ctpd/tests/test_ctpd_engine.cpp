@@ -2,6 +2,7 @@
 // the control file as the comparison tool writes it on a basic folder whose
 // profiles have known speed-ups and deflections, mode 0 with one reference
 // file, the start without an argument, and the error stops.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -387,6 +388,50 @@ TEST(CtpdEngine, MissingProfilesAreExtractedOnceARerunFindsThemAll) {
     EXPECT_NE(again.output.find(found, at + 1), std::string::npos) << tag;
   }
   EXPECT_EQ(read_file(dir / "extract_A1_result.csv"), result);
+}
+
+TEST(CtpdEngine, BackwardReferenceAndLargeDeflectionsAreReported) {
+  // The reference flows of slots 2 and 3 run backwards (95.5 then 88
+  // degrees: inflow angles -5.5 and 92); site A1 turns slot 3's flow by 120
+  // degrees (to 300).
+  TempDir dir;
+  write_basic_case(dir);
+  const site_flow reference{{1, 1, 1, 1}, {9, -5.5, 92, 9}, {0.4, 0.4, 0.4, 0.4}};
+  const site_flow a1{{1, 1, 1, 1}, {0, 0, -120, 0}, {0.5, 0.5, 0.5, 0.5}};
+  const char* const tags[N] = {"000_0", "090_0", "180_0", "270_0"};
+  for (int i = 0; i < N; ++i) {
+    write_file(dir / ("basic/" + tpd_file_name(tags[i], at(kRefLat, kRefLon))),
+               profile_text(reference, i));
+    write_file(dir / ("basic/" + tpd_file_name(tags[i], at(kA1Lat, kA1Lon))), profile_text(a1, i));
+  }
+  const auto run = run_ctpd(dir);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  // Reported once for the run, not per site.
+  const std::string backward =
+      "warning: the reference flow directions are not monotonic: 1 pair(s) turn backwards, the "
+      "first slots 2 (95.50) and 3 (88.00)";
+  const std::size_t first = run.output.find(backward);
+  ASSERT_NE(first, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(backward, first + 1), std::string::npos);
+
+  // 180 lies only in the pair (3, 4), 88 to 261 degrees, at weight 92 / 173;
+  // A1's flow there turns from 300 back to 270: 300 - 30 x 0.5318 = 284.05,
+  // 104.05 degrees from 180.
+  const std::string large =
+      "warning: site A1 direction 180.00: the selected pickup deflects the flow by 104.05 "
+      "degrees (more than 90)";
+  EXPECT_THAT(run.output, ::testing::HasSubstr(large));
+  EXPECT_THAT(read_file(dir / "extract_A1_progress.dat"),
+              ::testing::HasSubstr("\n! " + large + "\n"));
+
+  // The result table keeps its layout: count, header, one line per direction.
+  const std::string result = read_file(dir / "extract_A1_result.csv");
+  EXPECT_THAT(result, ::testing::StartsWith("         4\nid,winddirection,windspeed,"));
+  EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 6);
+  const std::vector<tsremap::Sector> sectors =
+      tsremap::read_ratio_file(dir / "extract_A1_result.csv");
+  ASSERT_EQ(sectors.size(), 4u);
+  EXPECT_NEAR(sectors[2].change, 104.05f, 0.01f);
 }
 
 TEST(CtpdEngine, DirectionsWithoutARatioKeepTheirLineAndWarn) {

@@ -109,7 +109,7 @@ bool run_site(const SitePaths& site, float period) {
                ", Sigma_p = " + fmt_f(y.SIGMA_U_TY, 10, 5));
 
   ts::r_param_table table;
-  ts::modified_gumbel_table(y.YMAX_YEAR_NUM, speeds, period, table);
+  ts::modified_gumbel_table(y.YMAX_YEAR_NUM, speeds, period, table, site.label);
 
   std::vector<ts::compose_row> rows(table.size());
   for (std::size_t j = 0; j < table.size(); ++j) {

@@ -117,7 +117,7 @@ int32_t r_param_sort(r_param_table& table) {
 }
 
 int32_t modified_gumbel_table(int32_t N, std::span<const float> values, float RP,
-                              r_param_table& table) {
+                              r_param_table& table, std::string_view site) {
   console_line(kRule);
   console_line("Calculation Modified Gumbel");
   const auto n = int32_t(values.size());
@@ -136,6 +136,15 @@ int32_t modified_gumbel_table(int32_t N, std::span<const float> values, float RP
   console_line("u_ave=" + f15_8(m.mean) + ", sigma_u=" + f15_8(m.sigma));
   console_line("F0=" + f15_8(m.F0) + ", Fnon0=" + f15_8(p) + ", Fnon0^-1=" + f15_8(m.N_over_n));
   console_line(kRule);
+  const std::string where =
+      site.empty() ? std::string("the site") : "site [" + std::string(site) + "]";
+  if (m.sigma == 0.0f) {
+    // One distinct speed: the fit has no spread, every return period gives
+    // that speed. The table stands, but the engineer must know.
+    console(FreeLine() << "Warning: " + where + ": the typhoon speeds have standard deviation 0;" +
+                              " every return period gives " + fmt::format("{:.2f}", m.mean) +
+                              " m/s.");
+  }
 
   r_param work;
   // Anchor row at F0.
@@ -200,6 +209,9 @@ int32_t modified_gumbel_table(int32_t N, std::span<const float> values, float RP
   m.insert_period(table, work, 10000.0f);
   m.insert_period(table, work, RP);
   r_param_sort(table);
+  // A wide sample puts the lowest non-zero probabilities below 0 m/s: no
+  // annual maximum is negative, so such rows are left out.
+  const auto negative = std::erase_if(table, [](const r_param& r) { return r.U < 0.0f; });
 
   console_line(kRule);
   for (std::size_t i = 1; i < table.size(); ++i) {
@@ -207,6 +219,10 @@ int32_t modified_gumbel_table(int32_t N, std::span<const float> values, float RP
     console_line("i=" + fmt_i(int64_t(i + 1), 3) + ", R=" + f15_8(r.R) + ", F=" + f15_8(r.F) +
                  ", Y=" + f15_8(r.Y) + ", Fnon0=" + f15_8(r.Fnon0) + ", Ynon0=" + f15_8(r.Ynon0) +
                  ", U=" + f15_8(r.U));
+  }
+  if (negative > 0) {
+    console(FreeLine() << "Warning: " + where + ": " + std::to_string(negative) +
+                              " rows with a negative wind speed are left out of the table.");
   }
   return 0;
 }

@@ -47,10 +47,12 @@ int32_t r_param_sort(r_param_table& table);
 
 // Appends the modified Gumbel table of N years with the non-zero annual maxima
 // `values` (m/s) to `table`, with extra rows at R = 10000 and R = RP, sorts it
-// and echoes it to the console. Returns 0, or -1 (table untouched) when
+// and echoes it to the console. Rows whose speed would be negative are left
+// out. A warning naming `site` reports a sample with standard deviation 0 and
+// the number of rows left out. Returns 0, or -1 (table untouched) when
 // `values` is empty. N must be at least 1.
 int32_t modified_gumbel_table(int32_t N, std::span<const float> values, float RP,
-                              r_param_table& table);
+                              r_param_table& table, std::string_view site = {});
 
 // The head of a modified Gumbel table file: "! data_num = <rows>", "! spec_r_no
 // = <n>" (the row whose R equals `period`, 0 when none, each followed by a

@@ -131,7 +131,8 @@ void run_razez2(const EngineFrame& frame, const Razez2Parameters& p) {
 
   if (y.YMAX_YEAR_NUM >= 1) {
     ts::r_param_table table;
-    ts::modified_gumbel_table(y.YMAX_YEAR_NUM, speeds, float(p.RECURRENCE_PERIOD), table);
+    ts::modified_gumbel_table(y.YMAX_YEAR_NUM, speeds, float(p.RECURRENCE_PERIOD), table,
+                              site.empty() ? ymax : site);
     std::vector<ts::compose_row> rows(table.size());
     for (std::size_t j = 0; j < table.size(); ++j) {
       ts::compose_row& r = rows[j];

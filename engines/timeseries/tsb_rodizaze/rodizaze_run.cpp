@@ -1,5 +1,6 @@
 #include "timeseries/tsb_rodizaze/rodizaze_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -124,8 +125,114 @@ std::string result_row(int32_t i, int32_t period, float Y, const Site& s) {
   return out;
 }
 
-void compute_site(const RodizAzeParameters& p, float Y, Site& s,
-                  const std::vector<ts::compose_row>& rows) {
+// Gumbel reduced variate -ln(-ln F) in double precision, F held inside
+// (0, 1) so that a probability that rounded to 0 or 1 in single precision
+// still has a finite variate (about -6.6 and 20.7 at the limits).
+double reduced_variate(double F) {
+  F = std::clamp(F, 1.0e-300, 1.0 - 1.0e-9);
+  return -std::log(-std::log(F));
+}
+
+// The probability at speed u between two rows (ua, Fa) and (ub, Fb), ua < ub:
+// linear in the reduced variate, which is exact for a Gumbel law.
+double interpolate_probability(double ua, double Fa, double ub, double Fb, double u) {
+  const double ya = reduced_variate(Fa), yb = reduced_variate(Fb);
+  const double y = ya + (yb - ya) * (u - ua) / (ub - ua);
+  return std::exp(-std::exp(-y));
+}
+
+bool is_probability(float F) { return F >= 0.0f && F <= 1.0f; }
+
+// The typhoon non-exceedance probability of U_T on the table: the F_T of the
+// last row whose speed does not exceed U_T, interpolated towards the next row
+// when U_T lies between the two; the first row's F_T when every row is faster.
+double typhoon_probability(const std::vector<ts::compose_row>& rows, float u_t) {
+  for (std::size_t j = rows.size(); j-- > 0;) {
+    const ts::compose_row& a = rows[j];
+    if (!(u_t >= a.U)) continue;
+    if (j + 1 == rows.size() || u_t == a.U) return a.F_T;
+    const ts::compose_row& b = rows[j + 1];  // faster than U_T
+    if (!is_probability(a.F_T) || !is_probability(b.F_T) || !(b.U > a.U)) return a.F_T;
+    return interpolate_probability(a.U, a.F_T, b.U, b.F_T, u_t);
+  }
+  return rows[0].F_T;
+}
+
+// The speed between rows a and b (a.U < b.U, F_C(a) < th < F_C(b)) where the
+// composed probability reaches th. Where both rows give both components,
+// each component's reduced variate is interpolated linearly in the speed and
+// F_C = F_T F_E is solved by bisection: exact for Gumbel components, and
+// never below the typhoon curve interpolated the same way. Otherwise the
+// composed variate itself is interpolated.
+double composed_speed_between(const ts::compose_row& a, const ts::compose_row& b, double th) {
+  const double ua = a.U, ub = b.U;
+  if (is_probability(a.F_T) && is_probability(b.F_T) && is_probability(a.F_E) &&
+      is_probability(b.F_E)) {
+    const double yta = reduced_variate(a.F_T), ytb = reduced_variate(b.F_T);
+    const double yea = reduced_variate(a.F_E), yeb = reduced_variate(b.F_E);
+    // -ln F_C = e^-y_T + e^-y_E falls as the speed grows; the target is -ln th.
+    const double target = -std::log(std::max(th, 1.0e-300));
+    auto intensity = [&](double u) {
+      const double w = (u - ua) / (ub - ua);
+      return std::exp(-(yta + (ytb - yta) * w)) + std::exp(-(yea + (yeb - yea) * w));
+    };
+    double lo = ua, hi = ub;
+    if (intensity(lo) <= target) return lo;
+    if (intensity(hi) >= target) return hi;
+    for (int k = 0; k < 200 && hi - lo > 1.0e-12 * std::max(1.0, hi); ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (intensity(mid) > target ? lo : hi) = mid;
+    }
+    return hi;
+  }
+  const double yca = reduced_variate(a.F_C), ycb = reduced_variate(b.F_C);
+  if (!(ycb > yca)) return ua;
+  const double w = (reduced_variate(th) - yca) / (ycb - yca);
+  return ua + (ub - ua) * std::clamp(w, 0.0, 1.0);
+}
+
+// Where the composed distribution reaches th: the speed and the row at or
+// below it; none when the table does not reach th.
+struct ComposedPoint {
+  bool found = false;
+  double U = 0;
+  std::size_t row = 0;
+};
+
+ComposedPoint composed_speed(const std::vector<ts::compose_row>& rows, double th) {
+  ComposedPoint c;
+  for (std::size_t j = rows.size(); j-- > 0;) {
+    const ts::compose_row& a = rows[j];
+    if (!(th >= double(a.F_C))) continue;  // also skips rows without a probability
+    c.row = j;
+    if (th == double(a.F_C)) {
+      c.found = true;
+      c.U = a.U;
+    } else if (j + 1 < rows.size() && is_probability(rows[j + 1].F_C) && rows[j + 1].U > a.U) {
+      c.found = true;
+      c.U = composed_speed_between(a, rows[j + 1], th);
+    }
+    return c;
+  }
+  return c;
+}
+
+// "site <i> [<label>]" for the messages.
+std::string site_name(int32_t i, const Site& s) {
+  std::string out = "site " + std::to_string(i);
+  const std::string label = trim(s.LABEL);
+  if (!label.empty()) out += " [" + label + "]";
+  return out;
+}
+
+// The composed speed may lie this far (m/s) below a component's speed and
+// still count as equal to it: the rounding of single-precision tables.
+constexpr double kSpeedTolerance = 1.0e-3;
+
+// Computes the site's results; returns a warning when the table and the
+// control components disagree (empty otherwise).
+std::string compute_site(const RodizAzeParameters& p, float Y, int32_t number, Site& s,
+                         const std::vector<ts::compose_row>& rows) {
   const bool mcs = p.CALC_KIND == 1;
   Component& t = s.COMPONENT[0];
   Component& e = s.COMPONENT[1];
@@ -138,29 +245,47 @@ void compute_site(const RodizAzeParameters& p, float Y, Site& s,
   s.SIGMA_P = mcs && p.IS_CONSIDER_SIGMAP ? s.GAMMA_P * t.U : 0.0f;
   s.SIGMA_T = t.SIGMA_U + s.SIGMA_P;
 
-  // The typhoon probability of U_T, then the composed speed of that probability.
-  const auto count = rows.size();
-  float th = rows[0].F_T;
-  for (std::size_t j = count; j-- > 0;) {
-    if (t.U >= rows[j].U) {
-      th = rows[j].F_T;
-      break;
+  // The typhoon probability of U_T, then the composed speed of that
+  // probability. F_C = F_T F_E never exceeds F_T, so the composed speed is
+  // at least U_T; it is at least U_E when the table's seasonal part agrees
+  // with U_E. Where it does not (or the table ends before the probability),
+  // the larger component speed is the composed one.
+  const double th = typhoon_probability(rows, t.U);
+  const ComposedPoint c = composed_speed(rows, th);
+  const float floor_speed = std::max(t.U, e.U);
+  std::string warning;
+  if (!c.found || c.U < double(floor_speed) - kSpeedTolerance) {
+    const bool seasonal = e.U > t.U;
+    warning = "Warning: " + site_name(number, s) + ": ";
+    if (c.found) {
+      warning += fmt::format(
+          "the table's composed speed {:.4f} m/s lies below U_{} {:.4f} m/s, table and "
+          "components disagree",
+          c.U, seasonal ? 'E' : 'T', floor_speed);
+    } else {
+      warning +=
+          fmt::format("the composition table does not reach the composed probability {:.7f}", th);
     }
+    warning +=
+        fmt::format("; U_C is taken as max(U_T, U_E), {:.4f} m/s, with Alpha {}.", floor_speed,
+                    seasonal     ? "1 (seasonal)"
+                    : e.U == t.U ? "0.5 (equal speeds)"
+                                 : "0 (typhoon)");
+    s.U_C = floor_speed;
+    s.THETA_C = seasonal ? e.THETA_D : t.THETA_D;
+  } else {
+    // Rounding aside, the composed speed is not below either component.
+    s.U_C = std::max(float(c.U), floor_speed);
+    s.THETA_C = rows[c.row].Theta_d;
   }
-  std::size_t jc = 0;
-  for (std::size_t j = count; j-- > 0;) {
-    if (th >= rows[j].F_C) {
-      s.U_C = rows[j].U;
-      s.THETA_C = rows[j].Theta_d;
-      jc = j;
-      break;
-    }
-  }
+  const std::size_t jc = c.row;
   if (!mcs) s.THETA_C = t.THETA_D;
   console_line("U(T,E,C,Theta)=" + f10_5(t.U) + f10_5(e.U) + f10_5(s.U_C) + f10_5(s.THETA_C));
+  if (!warning.empty()) console_line(warning);
 
-  if (mcs && p.MOVINGAVARAGERANGE > 0.0f) {
+  if (mcs && p.MOVINGAVARAGERANGE > 0.0f && warning.empty()) {
     // Mean direction of the rows within half the range of U_C around jc.
+    const std::size_t count = rows.size();
     const float h = p.MOVINGAVARAGERANGE * 0.5f;
     float sum_cos = std::cos(s.THETA_C * kDegree);
     float sum_sin = std::sin(s.THETA_C * kDegree);
@@ -179,6 +304,7 @@ void compute_site(const RodizAzeParameters& p, float Y, Site& s,
   }
   console_line("MovingAvarageRange=" + f10_5(p.MOVINGAVARAGERANGE) + ", th=" + f10_5(s.THETA_C));
 
+  // U_C is at least both speeds, so the weight lies in [0, 1].
   const float denominator = (s.U_C - t.U) + (s.U_C - e.U);
   if (denominator == 0.0f) {
     // U_C equals both recurrence speeds: neither part dominates.
@@ -191,6 +317,7 @@ void compute_site(const RodizAzeParameters& p, float Y, Site& s,
   e.U_RESULT = e.U + e.SIGMA_U;
   s.SIGMA_C = s.ALPHA * e.SIGMA_U + (1.0f - s.ALPHA) * s.SIGMA_T;
   s.U_C_RESULT = s.U_C + s.SIGMA_C;
+  return warning;
 }
 
 }  // namespace
@@ -308,8 +435,10 @@ void run_rodizaze(const EngineFrame& frame, RodizAzeParameters& p) {
   for (int32_t i = 0; i < p.TU_SITE_NUM; ++i) {
     Site& s = p.TU_SITE[std::size_t(i)];
     const std::vector<ts::compose_row> rows = read_composition(tables[std::size_t(i)]);
-    compute_site(p, Y, s, rows);
-    out.write(result_row(i + 1, p.RECURRENCE_PERIOD, Y, s));
+    const std::string warning = compute_site(p, Y, i + 1, s, rows);
+    std::string text = result_row(i + 1, p.RECURRENCE_PERIOD, Y, s);
+    if (!warning.empty()) text += "! " + warning + "\n";
+    out.write(text);
   }
   results.commit();
   console(FreeLine() << "TSB_RodizAze end");

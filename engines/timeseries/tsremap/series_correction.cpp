@@ -167,8 +167,10 @@ Correction correct_record(float ws, float wd, const std::vector<Sector>& table, 
   return {speed, speed * gust, direction, ratio, change, gust, weight};
 }
 
-void remap_series(const std::string& input, ResultFiles::File& output, const SeriesLayout& layout,
-                  const std::vector<Sector>& table, bool interpolate, const Bounds& bounds) {
+std::size_t remap_series(const std::string& input, ResultFiles::File& output,
+                         const SeriesLayout& layout, const std::vector<Sector>& table,
+                         bool interpolate, const Bounds& bounds) {
+  std::size_t marked = 0;
   // First pass: the widest data line fixes the cells of every row.
   std::size_t columns = 0;
   LineStream in(kBlockBytes);
@@ -214,15 +216,23 @@ void remap_series(const std::string& input, ResultFiles::File& output, const Ser
       if (!headers_written) write_headers();
       data_line(raw, line);
       ts::split_fields(line, ",", cells, kCellLength);
-      float wd = cell_value(cells, layout.col_wd, in);
-      wd = std::fmod(wd, 360.0F);
+      const float wd_read = cell_value(cells, layout.col_wd, in);
       const float ws = cell_value(cells, layout.col_ws, in);
       row.clear();
       for (std::size_t c = 0; c < columns; ++c) {
         if (c < cells.size()) row += ts::trim_view(cells[c]);
         row += ',';
       }
-      for (float v : correct_record(ws, wd, table, interpolate, bounds)) append_value(row, v);
+      Correction values;
+      if (is_missing_mark(ws) || is_missing_mark(wd_read)) {
+        // A missing reading is no direction or speed to correct: the marks
+        // stay as read, so the output still shows the gap.
+        values = {ws, ws, wd_read, kNotSet, kNotSet, 1.0F, 0.0F};
+        ++marked;
+      } else {
+        values = correct_record(ws, std::fmod(wd_read, 360.0F), table, interpolate, bounds);
+      }
+      for (float v : values) append_value(row, v);
       row += '\n';
       out.write(row);
       if (after_last(layout, number)) break;
@@ -231,6 +241,7 @@ void remap_series(const std::string& input, ResultFiles::File& output, const Ser
   // A series without data would leave a result of headers only.
   if (data_rows == 0) error_stop(kErrorRead, 0, input, int64_t(in.line_number()));
   out.close();
+  return marked;
 }
 
 }  // namespace tg::tsremap

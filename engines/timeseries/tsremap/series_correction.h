@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,11 +53,18 @@ struct SeriesLayout {
   int32_t row_last = -1;           // last data line; below 1: to the end
 };
 
+// The observations' marks of a missing (888.0) or never set (999.0) value.
+inline bool is_missing_mark(float v) { return v == 888.0F || v == 999.0F; }
+
 // Corrects one series file into `output`: the header lines, then every data
 // line's cells followed by the seven corrected values (blank lines skipped).
-// A speed or direction cell that is missing or not a number, and a series
-// without a data line, are error stop 2 naming the file and line.
-void remap_series(const std::string& input, ResultFiles::File& output, const SeriesLayout& layout,
-                  const std::vector<Sector>& table, bool interpolate, const Bounds& bounds);
+// A record whose speed or direction is a missing mark is written uncorrected
+// with the marks as read (ratio and change not set, gust coefficient 1);
+// returns the number of such records. A speed or direction cell that is
+// missing or not a number, and a series without a data line, are error stop 2
+// naming the file and line.
+std::size_t remap_series(const std::string& input, ResultFiles::File& output,
+                         const SeriesLayout& layout, const std::vector<Sector>& table,
+                         bool interpolate, const Bounds& bounds);
 
 }  // namespace tg::tsremap

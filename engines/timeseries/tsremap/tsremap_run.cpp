@@ -117,7 +117,11 @@ void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argum
     console_line("");
     console_line("infile =[" + inputs[i] + "]");
     console_line("outfile=[" + outputs[i]->target() + "]");
-    remap_series(inputs[i], *outputs[i], layout, table, p.INTERPOLATION_WD, bounds);
+    const std::size_t marked =
+        remap_series(inputs[i], *outputs[i], layout, table, p.INTERPOLATION_WD, bounds);
+    if (marked > 0)
+      console_line("rows with a missing mark (888.0 or 999.0), written uncorrected: " +
+                   std::to_string(marked));
   }
   results.commit();
   console_line("");

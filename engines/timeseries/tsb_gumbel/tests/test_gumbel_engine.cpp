@@ -2,9 +2,11 @@
 // result files, skipped sites, stale results and every failure code.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
@@ -92,6 +94,54 @@ TEST(GumbelEngine, WritesBothTablesAndSkipsSitesWithoutSpeeds) {
             fmt::format("{:12d}, {:15.7f}, {:15.7f}, {:15.7f}, {:15.7f}, {:15.7f}, {:15.7f}, "
                         "{:15.7f}, {:15.7f}, {:15.7f}",
                         109, 50.0f, u, 120.0f, f_t, -std::log(-std::log(f_t)), f_e, y_e, f_c, y_c));
+}
+
+TEST(GumbelEngine, DegenerateSamplesAreReported) {
+  struct Case {
+    const char* label;
+    std::vector<float> speeds;
+    int years;
+    const char* warning;  // regular expression; empty: none
+  };
+  const std::vector<Case> cases = {
+      {"Single",
+       {0, 0, 31.5f, 0},
+       4,
+       "Warning: site \\[Single\\]: the typhoon speeds have standard deviation 0; every return "
+       "period gives 31.50 m/s"},
+      // 31 rows of the upward grid (0.002 ... 0.011, then 0.021 ... 0.221)
+      // lie below 0 m/s (the speed is 0 at F = 0.2251).
+      {"Wide",
+       {1, 2, 60},
+       3,
+       "Warning: site \\[Wide\\]: 31 rows with a negative wind speed are left out"},
+      {"Plain", kSpeeds, 8, ""},
+  };
+  TempDir dir;
+  std::vector<std::pair<std::string, std::string>> sites;
+  for (const Case& c : cases) {
+    write_file(dir / (std::string(c.label) + "/ymax.dat"),
+               gumbel_test::ymax_file(c.speeds, c.years));
+    sites.emplace_back(c.label, std::string(c.label) + "\\ymax.dat");
+  }
+  write_file(dir / "TSB_Gumbel.tvi", gumbel_test::control_file(sites));
+  const RunResult r = run(dir / "TSB_Gumbel.tvi", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (*c.warning != 0) {
+      EXPECT_THAT(r.output, ::testing::ContainsRegex(c.warning));
+    } else {
+      EXPECT_EQ(r.output.find(std::string("[") + c.label + "]: "), std::string::npos);
+    }
+    // data_num counts the rows written, none of them below 0 m/s.
+    const auto csv =
+        tg::split_lines(read_file(dir / (std::string(c.label) + "_ModifiedGumbel.csv")));
+    ASSERT_GT(csv.size(), 5u);
+    EXPECT_EQ(csv[0], fmt::format("! data_num = {:12d}", csv.size() - 5));
+    for (std::size_t i = 5; i < csv.size(); ++i)
+      EXPECT_GE(std::stof(csv[i].substr(csv[i].find(',', csv[i].find(',') + 1) + 1)), 0.0f) << i;
+  }
 }
 
 TEST(GumbelEngine, ZeroYearsSkipsTheSite) {

@@ -60,12 +60,29 @@ TEST(ModifiedGumbel, EveryYearWithAnEventHasNoDownwardRows) {
 }
 
 TEST(ModifiedGumbel, FirstUpwardRowMovesUpWhenTheSpeedThereIsNotPositive) {
-  // A wide spread: mean - 1.957 sigma < 0 at F = 0.001.
+  // mean / sigma = 19.1 / 10 = 1.91: the speed is negative at F = 0.001
+  // (mean - 1.957 sigma) and positive at 0.002 (mean - 1.874 sigma).
+  const std::vector<float> spread = {9.1f, 29.1f};
+  r_param_table t;
+  ASSERT_EQ(tg::ts::modified_gumbel_table(2, spread, 50.0f, t), 0);
+  EXPECT_EQ(t[0].F, 0.0f);
+  EXPECT_FLOAT_EQ(t[1].F, 0.002f);
+  EXPECT_GT(t[1].U, 0.0f);
+}
+
+TEST(ModifiedGumbel, RowsWithANegativeSpeedAreLeftOut) {
+  // Mean 21, sigma 27.58: the speed is 0 at the reduced variate
+  // 0.5772 - 21 x 1.28255 / 27.58 = -0.399, F = 0.2251. The grid rows below
+  // (0.002 ... 0.221) would be negative; the first row kept is 0.231.
   const std::vector<float> wide = {1, 2, 60};
   r_param_table t;
   ASSERT_EQ(tg::ts::modified_gumbel_table(3, wide, 50.0f, t), 0);
-  EXPECT_EQ(t[0].F, 0.0f);
-  EXPECT_FLOAT_EQ(t[1].F, 0.002f);
+  EXPECT_EQ(t[0].F, 0.0f);  // the anchor at F0, speed 0
+  EXPECT_NEAR(t[1].F, 0.231f, 1e-5f);
+  for (const r_param& r : t) EXPECT_GE(r.U, 0.0f) << r.F;
+  bool has_50 = false;
+  for (const r_param& r : t) has_50 = has_50 || r.R == 50.0f;
+  EXPECT_TRUE(has_50);
 }
 
 TEST(ModifiedGumbel, PeriodOnTheGridIsNotInsertedTwice) {

@@ -61,6 +61,31 @@ TEST(Razez2, WritesBothFilesWithSiteName) {
   EXPECT_EQ(two[1], tg::razez2::two_point_values(18.5f, 3.25f, 50));
 }
 
+TEST(Razez2, DegenerateSamplesAreReportedWithTheSiteName) {
+  for (const bool single : {true, false}) {
+    TempDir dir;
+    // One typhoon year (no spread), or a sample so wide that the lowest 31
+    // grid rows would have negative speeds (the engine's module test).
+    write_file(dir / "ymax.dat", single ? gumbel_test::ymax_file({0, 31.5f, 0}, 3)
+                                        : gumbel_test::ymax_file({1, 2, 60}, 3));
+    write_file(dir / "r.tvi", control_file("Cape"));
+    const RunResult r = run(dir / "r.tvi", dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find(single ? "Warning: site [Cape]: the typhoon speeds have standard "
+                                     "deviation 0"
+                                   : "Warning: site [Cape]: 31 rows with a negative wind speed"),
+              std::string::npos)
+        << r.output;
+    const auto obs = tg::split_lines(read_file(dir / "Cape_ObservationCyclone.csv"));
+    ASSERT_GT(obs.size(), 5u);
+    EXPECT_EQ(obs[0], fmt::format("! data_num = {:12d}", obs.size() - 5));
+    for (std::size_t i = 5; i < obs.size(); ++i) {
+      const std::size_t u = obs[i].find(',', obs[i].find(',') + 1) + 1;  // third field
+      EXPECT_GE(std::stof(obs[i].substr(u)), 0.0f) << obs[i];
+    }
+  }
+}
+
 TEST(Razez2, ZeroYearsWritesOnlyTheTwoPointFile) {
   TempDir dir;
   write_file(dir / "ymax.dat", gumbel_test::ymax_file({}, 0));

@@ -1,10 +1,13 @@
 // TSB_RodizAze run as a program: MCP on TSB_Gumbel's table, MCS on a
 // composition table, the result layout, and every failure code.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/free_format.h"
@@ -79,6 +82,49 @@ std::vector<std::string> fields(const std::string& row) {
 
 std::string f7(float v) { return fmt::format("{:.7f}", v); }
 
+// A fitted annual-maximum law: a share F0 of the years without an event, the
+// others Gumbel by moments (mean, standard deviation), in double precision.
+struct Law {
+  double F0 = 0, mean = 0, sigma = 0;
+  double F(double u) const {
+    const double y = (u - mean) * 1.2825498301618641 / sigma + 0.5772156649015329;
+    return F0 + (1.0 - F0) * std::exp(-std::exp(-y));
+  }
+  // The speed of non-exceedance probability p (above F0).
+  double quantile(double p) const {
+    const double y = -std::log(-std::log((p - F0) / (1.0 - F0)));
+    return mean + sigma * (y - 0.5772156649015329) / 1.2825498301618641;
+  }
+};
+
+// The typhoon law as TSB_Gumbel fits it: N years, the given non-zero maxima,
+// their mean and standard deviation (divisor n).
+Law typhoon_law(const std::vector<float>& speeds, int years) {
+  double sum = 0, sum2 = 0;
+  int n = 0;
+  for (float s : speeds) {
+    if (s <= 0) continue;
+    sum += s;
+    ++n;
+  }
+  const double mean = sum / n;
+  for (float s : speeds)
+    if (s > 0) sum2 += (s - mean) * (s - mean);
+  return {double(years - n) / years, mean, std::sqrt(sum2 / n)};
+}
+
+// The speed at which F_T(u) F_E(u) = p, by bisection.
+double composed_quantile(const Law& t, const Law& e, double p) {
+  double lo = 0, hi = 500;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (t.F(mid) * e.F(mid) < p ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+const std::vector<float> kTyphoonSpeeds = {30, 20, 0, 27, 22, 40, 25, 0, 35, 33};
+
 const std::string kColumns =
     "!       no,          R,               Y,             U_C,         Sigma_C,         Theta_d"
     ",            U_T^,             U_T,        N_T,       Sigma_N_T,       Sigma_U_T,       "
@@ -90,8 +136,7 @@ TEST(RodizAzeEngine, McpOnTheModifiedGumbelTable) {
   TempDir dir;
   // TSB_Gumbel first, as BlendDesk3 runs it: N = 10, speeds of the module's
   // reference (U = 44.3772774 at R = 50).
-  write_file(dir / "A/ymax.dat",
-             gumbel_test::ymax_file({30, 20, 0, 27, 22, 40, 25, 0, 35, 33}, 10));
+  write_file(dir / "A/ymax.dat", gumbel_test::ymax_file(kTyphoonSpeeds, 10));
   write_file(dir / "TSB_Gumbel.tvi", gumbel_test::control_file({{"A", "A\\ymax.dat"}}));
   const RunResult g = run_program(engine_path("TSB_Gumbel"), {dir / "TSB_Gumbel.tvi"}, dir.path());
   ASSERT_EQ(g.exit_code, 0) << g.output;
@@ -116,35 +161,16 @@ TEST(RodizAzeEngine, McpOnTheModifiedGumbelTable) {
   EXPECT_EQ(lines[6], kColumns);
   EXPECT_EQ(kColumns.size(), 318u);
 
-  // Expected values by an independent single-precision computation from the
-  // Gumbel table: the composed speed is the u of the last row whose F_C does
-  // not exceed F_T at U_T.
-  const auto csv = tg::split_lines(read_file(dir / "A_ModifiedGumbel.csv"));
-  float th = 0, u_c = 0;
-  std::vector<std::vector<float>> rows;
-  for (std::size_t i = 5; i < csv.size(); ++i) {
-    std::vector<float> v;
-    for (const std::string& f : fields(csv[i])) {
-      float x = 0;
-      ASSERT_TRUE(tg::parse_float(f, x)) << f;
-      v.push_back(x);
-    }
-    rows.push_back(v);
-  }
-  th = rows[0][4];
-  for (std::size_t j = rows.size(); j-- > 0;)
-    if (s.u_t >= rows[j][2]) {
-      th = rows[j][4];
-      break;
-    }
-  for (std::size_t j = rows.size(); j-- > 0;)
-    if (th >= rows[j][8]) {
-      u_c = rows[j][2];
-      break;
-    }
-  EXPECT_EQ(th, 0.98f);
+  // The composed speed is the exact quantile F_T(u) F_E(u) = 0.98 of the
+  // fitted distributions (typhoon: modified Gumbel with F0 = 0.2 and the
+  // moments of the eight non-zero speeds; seasonal: mean 18.5, sigma 3.25).
+  const double u_exact =
+      composed_quantile(typhoon_law(kTyphoonSpeeds, 10), Law{0.0, 18.5, 3.25}, 0.98);
   const float y = 3.9019396f;
   const float u_e = 18.5f + 3.25f * (y - 0.5772157f) / 1.2825499f;
+  const float u_c = std::stof(fields(lines[7])[3]) - std::stof(fields(lines[7])[4]);
+  EXPECT_NEAR(u_c, u_exact, 2e-3);
+  EXPECT_GT(u_c, s.u_t);  // the seasonal part adds a little
   const float alpha = (u_c - s.u_t) / ((u_c - s.u_t) + (u_c - u_e));
   // 3.25^2 / 47 (1 + 0.885 dy + 0.6687 dy^2), dy = y - 0.5772157.
   const float dy = y - 0.5772157f;
@@ -157,8 +183,7 @@ TEST(RodizAzeEngine, McpOnTheModifiedGumbelTable) {
   EXPECT_EQ(v[0], "1");
   EXPECT_EQ(v[1], "50");
   EXPECT_EQ(v[2], "3.9019396");
-  EXPECT_EQ(v[3], f7(u_c + sigma_c));
-  EXPECT_EQ(v[4], f7(sigma_c));
+  EXPECT_NEAR(std::stof(v[4]), sigma_c, 2e-6f);
   EXPECT_EQ(v[5], "120.0000000");  // MCP: the typhoon direction
   EXPECT_EQ(v[6], f7(s.u_t + sigma_t));
   EXPECT_EQ(v[7], "44.3772774");
@@ -169,7 +194,7 @@ TEST(RodizAzeEngine, McpOnTheModifiedGumbelTable) {
   EXPECT_EQ(v[14], f7(u_e + sigma_e));
   EXPECT_EQ(v[15], f7(u_e));
   EXPECT_EQ(v[18], f7(sigma_e));
-  EXPECT_EQ(v[19], f7(alpha));
+  EXPECT_NEAR(std::stof(v[19]), alpha, 2e-6f);
 }
 
 // A composition table in the common layout with its data_num.
@@ -198,7 +223,7 @@ TEST(RodizAzeEngine, McsDirectionAverageAndEqualSpeeds) {
   a.u_t = 30;
   a.u_e = 25;
   SiteInput b = a;
-  b.u_e = 30;  // U_C = U_T = U_E: the weight has a zero denominator
+  b.u_t = b.u_e = 40;  // U_C = U_T = U_E on the last row: the weight has a zero denominator
   write_file(dir / "TSB_RodizAze_MCS.tvi", control_file(1, {a, b}, "2.0"));
   const RunResult r = run(dir / "TSB_RodizAze_MCS.tvi", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -206,13 +231,17 @@ TEST(RodizAzeEngine, McsDirectionAverageAndEqualSpeeds) {
   const auto lines = tg::split_lines(read_file(dir / "TSB_RodizAze_MCS_result.dat"));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], "! The uncertainty of recurrence wind speed obtained by MCS method");
-  // U_T = 30 gives F_T 0.9 (row 3); the last row with F_C <= 0.9 is row 3:
-  // U_C = 30 at 110 degrees. Within +-1 m/s only row 4 (31 m/s, 120 degrees)
-  // joins: the mean direction of 110 and 120 is 115.
+  // U_T = 30 gives F_T 0.9 (row 3). F_C crosses 0.9 between rows 3 and 4;
+  // with the reduced variates of F_T (0.9 to 0.95) and F_E (0.99 to 0.999)
+  // linear in the speed, F_T F_E = 0.9 at 30.1074692 m/s (solved by hand).
+  // Within +-1 m/s of it only row 4 (31 m/s, 120 degrees) joins row 3 (110
+  // degrees): the mean direction is 115.
   const auto v = fields(lines[7]);
   ASSERT_EQ(v.size(), 20u);
+  EXPECT_NEAR(std::stof(v[3]) - std::stof(v[4]), 30.1074692f, 2e-5f);
   EXPECT_NEAR(std::stof(v[5]), 115.0f, 1e-4f);
-  EXPECT_EQ(v[19], "0.0000000");  // (30 - 30) / ((30 - 30) + (30 - 25))
+  // 0.1074692 / (0.1074692 + 5.1074692)
+  EXPECT_NEAR(std::stof(v[19]), 0.0206079f, 2e-7f);
   const auto w = fields(lines[8]);
   ASSERT_EQ(w.size(), 20u);
   EXPECT_EQ(w[19], "0.5000000");
@@ -230,6 +259,256 @@ TEST(RodizAzeEngine, NoDirectionAverageWithZeroRange) {
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const auto v = fields(tg::split_lines(read_file(dir / "r_result.dat"))[7]);
   EXPECT_EQ(v[5], "110.0000000");
+}
+
+// What a result row must satisfy whatever the inputs: the composed speed
+// (U_C column less Sigma_C) not below either component, the weight in
+// [0, 1], Sigma_C between the two component sigmas. Returns the composed speed.
+float check_row(const std::string& row) {
+  const auto v = fields(row);
+  EXPECT_EQ(v.size(), 20u);
+  if (v.size() != 20u) return 0;
+  const float sigma_c = std::stof(v[4]), u_c = std::stof(v[3]) - sigma_c;
+  const float u_t = std::stof(v[7]), u_e = std::stof(v[15]);
+  const float sigma_t = std::stof(v[13]), sigma_e = std::stof(v[18]);
+  const float alpha = std::stof(v[19]);
+  EXPECT_GE(u_c, std::max(u_t, u_e) - 2e-5f);
+  EXPECT_GE(alpha, 0.0f);
+  EXPECT_LE(alpha, 1.0f);
+  EXPECT_GE(sigma_c, std::min(sigma_t, sigma_e) - 2e-6f);
+  EXPECT_LE(sigma_c, std::max(sigma_t, sigma_e) + 2e-6f);
+  EXPECT_GE(sigma_c, 0.0f);
+  return u_c;
+}
+
+// The top rows of three sites' composition tables (200 simulated years, ten
+// seasonal years) on which picking a table row gave composed speeds below the
+// seasonal speed, weights of 18.6, -0.51 and 1.94 and a negative Sigma_C.
+const std::vector<std::string> kSiteA = {
+    "1, 40.1999702, 37.2500000, 41.4900017, 0.9751244, 3.6812983, 0.9140459, 2.4093409, "
+    "0.8913084, 2.1622603",
+    "2, 50.2499924, 37.4000015, 90.8700027, 0.9800995, 3.9069767, 0.9172683, 2.4492857, "
+    "0.8990142, 2.2400196",
+    "3, 67.0000534, 38.5200005, 58.5699997, 0.9850746, 4.1971831, 0.9379249, 2.7475386, "
+    "0.9239261, 2.5367486",
+    "4, 100.5002823, 40.1300011, 93.0500031, 0.9900498, 4.6051617, 0.9591184, 3.1762774, "
+    "0.9495750, 2.9615095",
+    "5, 200.9993591, 53.0200005, 63.2400017, 0.9950249, 5.3008122, 0.9986525, 6.6088490, "
+    "0.9936841, 5.0615115"};
+const std::vector<std::string> kSiteB = {
+    "1, 40.1999702, 34.2200012, 15.9099998, 0.9751244, 3.6812983, 0.8175851, 1.6024604, "
+    "0.7972471, 1.4846104",
+    "2, 50.2499924, 34.3300018, 4.9600000, 0.9800995, 3.9069767, 0.8223523, 1.6317532, "
+    "0.8059871, 1.5339246",
+    "3, 67.0000534, 35.9799995, 16.2199993, 0.9850746, 4.1971831, 0.8815781, 2.0711432, "
+    "0.8684202, 1.9584315",
+    "4, 100.5002823, 36.3899994, 357.0499878, 0.9900498, 4.6051617, 0.8931464, 2.1803250, "
+    "0.8842594, 2.0955317",
+    "5, 200.9993591, 45.1300011, 62.2799988, 0.9950249, 5.3008122, 0.9890375, 4.5077639, "
+    "0.9841169, 4.1345019"};
+const std::vector<std::string> kSiteC = {
+    "1, 40.1999702, 30.0499992, 269.8999939, 0.9751244, 3.6812983, 0.5425894, 0.4920001, "
+    "0.5290922, 0.4516254",
+    "2, 50.2499924, 30.8099995, 145.2400055, 0.9800995, 3.9069767, 0.6069062, 0.6943861, "
+    "0.5948285, 0.6549227",
+    "3, 67.0000534, 31.2199993, 162.0500031, 0.9850746, 4.1971831, 0.6390781, 0.8035679, "
+    "0.6295396, 0.7705327",
+    "4, 100.5002823, 33.0800018, 130.2200012, 0.9900498, 4.6051617, 0.7612171, 1.2988815, "
+    "0.7536428, 1.2628853",
+    "5, 200.9993591, 38.6699982, 60.1899986, 0.9950249, 5.3008122, 0.9402815, 2.7874825, "
+    "0.9356034, 2.7095978"};
+
+TEST(RodizAzeEngine, ComposedSpeedIsInterpolatedAndDisagreementIsReported) {
+  TempDir dir;
+  std::vector<SiteInput> sites;
+  const std::vector<std::pair<float, float>> typhoon = {
+      {37.25f, 50.4016077f}, {34.2200012f, 10.4349999f}, {30.0499992f, 269.8999939f}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = std::string("Site") + char('A' + i) + ".csv";
+    write_file(dir / name, composition(5, i == 0 ? kSiteA : i == 1 ? kSiteB : kSiteC));
+    SiteInput s;
+    s.file = name;
+    s.n_t = 200;
+    s.u_t = typhoon[std::size_t(i)].first;
+    s.theta_t = typhoon[std::size_t(i)].second;
+    s.sigma_t = 4.7239919f;
+    s.average_t = 29.329998f;
+    s.n_e = 10;
+    s.u_e = 42.855011f;
+    s.theta_e = 127.0352859f;
+    s.sigma_e = 4.8162332f;
+    s.average_e = 30.3700008f;
+    sites.push_back(s);
+  }
+  // D: a seasonal speed that the table's seasonal column puts lower (F_C
+  // reaches F_T(U_T) = 0.9 at 30.107 m/s, below U_E).
+  write_file(dir / "c.csv", composition(5, kRows));
+  SiteInput d;
+  d.file = "c.csv";
+  d.u_t = 30;
+  d.u_e = 30.5f;
+  d.theta_e = 200;
+  sites.push_back(d);
+  std::string control = control_file(1, sites);
+  for (const char* label : {"SiteA", "SiteB", "SiteC"}) {
+    const std::string from = fmt::format(".label = 'S{}'", label[4] - 'A' + 1);
+    control.replace(control.find(from), from.size(), fmt::format(".label = '{}'", label));
+  }
+  write_file(dir / "r.tvi", control);
+  const RunResult r = run(dir / "r.tvi", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const auto lines = tg::split_lines(read_file(dir / "r_result.dat"));
+  ASSERT_EQ(lines.size(), 13u);
+
+  // A and B: F_C = 0.9751244 is reached between the two top rows, where the
+  // composed speed (components' reduced variates linear in the speed; solved
+  // independently) lies above U_E; their directions stay the row's.
+  EXPECT_NEAR(check_row(lines[7]), 43.5325140f, 1e-4f);
+  EXPECT_EQ(fields(lines[7])[5], "93.0500031");
+  EXPECT_NEAR(check_row(lines[8]), 43.0277596f, 1e-4f);
+  // C: the table ends at F_C 0.9356 below the typhoon probability, its top
+  // speed below U_E: the seasonal speed and direction are the composed ones.
+  EXPECT_FLOAT_EQ(check_row(lines[9]), 42.855011f);
+  const auto c = fields(lines[9]);
+  EXPECT_EQ(c[19], "1.0000000");
+  EXPECT_EQ(c[4], c[18]);  // Sigma_C = Sigma_U_E
+  EXPECT_EQ(c[5], "127.0352859");
+  EXPECT_THAT(lines[10], ::testing::StartsWith(
+                             "! Warning: site 3 [SiteC]: the composition table does not reach"));
+  EXPECT_NE(r.output.find("Warning: site 3 [SiteC]"), std::string::npos);
+  EXPECT_EQ(r.output.find("[SiteA]"), std::string::npos);
+  EXPECT_FLOAT_EQ(check_row(lines[11]), 30.5f);
+  EXPECT_EQ(fields(lines[11])[19], "1.0000000");
+  EXPECT_EQ(fields(lines[11])[5], "200.0000000");
+  EXPECT_EQ(lines[12],
+            "! Warning: site 4 [S4]: the table's composed speed 30.1075 m/s lies below U_E 30.5000 "
+            "m/s, table and components disagree; U_C is taken as max(U_T, U_E), 30.5000 m/s, with "
+            "Alpha 1 (seasonal).");
+}
+
+// Sites generated from fitted laws: the typhoon annual maxima are the law's
+// quantiles at the plotting positions i / (N + 1), so the tables are the
+// law's own.
+struct GeneratedSite {
+  const char* name;
+  int years;               // N
+  int zero_years;          // years without a typhoon (the lowest ranks)
+  double t_mean, t_sigma;  // typhoon law of the non-zero years
+  double e_mean, e_sigma;  // seasonal law
+};
+
+const std::vector<GeneratedSite> kGenerated = {
+    {"typhoon-dominated", 40, 0, 35.0, 6.0, 18.5, 3.25},
+    {"seasonal-dominated", 40, 0, 15.0, 3.0, 25.0, 4.0},
+    {"comparable", 40, 0, 20.0, 3.4, 22.0, 3.5},
+    {"comparable with calm years", 40, 8, 21.0, 3.2, 22.0, 3.5},
+    {"few years", 5, 2, 28.0, 3.0, 22.0, 3.5},
+    {"one typhoon year", 10, 9, 30.0, 0.0, 22.0, 3.5},
+};
+
+// The non-zero typhoon maxima of a generated site, rounded to 0.1 m/s as a
+// ymax file holds them, zero years first.
+std::vector<float> typhoon_sample(const GeneratedSite& g) {
+  std::vector<float> out(std::size_t(g.zero_years), 0.0f);
+  const Law law{0, g.t_mean, g.t_sigma};
+  const int n = g.years - g.zero_years;
+  for (int i = 1; i <= n; ++i) {
+    const double u = g.t_sigma > 0 ? law.quantile(double(i) / (n + 1)) : g.t_mean;
+    out.push_back(float(std::round(u * 10) / 10));
+  }
+  return out;
+}
+
+// A composition table as TSB_Phase3 writes it (MCS): one row per simulated
+// year in ascending speed, F_T its plotting position, F_E the seasonal law,
+// F_C = F_T F_E; zero years without seasonal and composed columns.
+std::string simulated_table(const GeneratedSite& g, const std::vector<float>& sample) {
+  std::vector<std::string> rows;
+  const Law season{0, g.e_mean, g.e_sigma};
+  auto y = [](double F) { return -std::log(-std::log(F)); };
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    const double F_T = double(i + 1) / (sample.size() + 1);
+    std::string row = fmt::format("{}, {:.7f}, {:.7f}, {:.1f}, {:.7f}, {:.7f}", i + 1,
+                                  1 / (1 - F_T), sample[i], 100.0 + double(i), F_T, y(F_T));
+    if (sample[i] > 0) {
+      const double F_E = season.F(sample[i]);
+      row += fmt::format(", {:.7f}, {:.7f}, {:.7f}, {:.7f}", F_E, y(F_E), F_T * F_E, y(F_T * F_E));
+    } else {
+      row += ", 999.0, 999.0, 999.0, 999.0";
+    }
+    rows.push_back(row);
+  }
+  return composition(int(rows.size()), rows);
+}
+
+TEST(RodizAzeEngine, GeneratedSitesKeepTheComposedSpeedAboveBothParts) {
+  TempDir dir;
+  std::vector<std::pair<std::string, std::string>> gumbel_sites;
+  std::vector<SiteInput> mcp, mcs;
+  for (std::size_t i = 0; i < kGenerated.size(); ++i) {
+    const GeneratedSite& g = kGenerated[i];
+    const std::string label = fmt::format("G{}", i + 1);
+    const std::vector<float> sample = typhoon_sample(g);
+    write_file(dir / (label + "/ymax.dat"),
+               gumbel_test::ymax_file(sample, g.years, float(g.e_mean), float(g.e_sigma)));
+    gumbel_sites.emplace_back(label, label + "\\ymax.dat");
+    SiteInput s;
+    s.sigma_e = float(g.e_sigma);
+    s.average_e = float(g.e_mean);
+    s.n_e = 30;
+    s.theta_t = 120;
+    s.theta_e = 295;
+    s.file = label + "_ModifiedGumbel.csv";
+    mcp.push_back(s);  // U_T from the table below
+
+    // MCS on 200 simulated years of the same laws.
+    GeneratedSite simulated = g;
+    simulated.zero_years = g.zero_years * 200 / g.years;
+    simulated.years = 200;
+    const std::vector<float> years = typhoon_sample(simulated);
+    write_file(dir / (label + "_mcs.csv"), simulated_table(g, years));
+    const Law t{double(simulated.zero_years) / 200, g.t_mean, g.t_sigma};
+    s.file = label + "_mcs.csv";
+    s.n_t = 200;
+    s.u_t = float(t.sigma > 0 ? t.quantile(0.98) : t.mean);
+    s.u_e = float(Law{0, g.e_mean, g.e_sigma}.quantile(0.98));
+    mcs.push_back(s);
+  }
+  write_file(dir / "TSB_Gumbel.tvi", gumbel_test::control_file(gumbel_sites));
+  const RunResult gr = run_program(engine_path("TSB_Gumbel"), {dir / "TSB_Gumbel.tvi"}, dir.path());
+  ASSERT_EQ(gr.exit_code, 0) << gr.output;
+  for (SiteInput& s : mcp) {
+    // The typhoon speed of the table's row at R = 50.
+    for (const std::string& row : tg::split_lines(read_file(dir / s.file))) {
+      const auto v = fields(row);
+      if (v.size() == 10 && v[1] == "50.0000000") s.u_t = std::stof(v[2]);
+    }
+    ASSERT_GT(s.u_t, 0.0f) << s.file;
+  }
+
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind == 1 ? "MCS" : "MCP");
+    write_file(dir / "r.tvi", control_file(kind, kind == 1 ? mcs : mcp));
+    const RunResult r = run(dir / "r.tvi", dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    std::vector<std::string> rows;
+    for (const std::string& line : tg::split_lines(read_file(dir / "r_result.dat")))
+      if (!line.empty() && line[0] != '!') rows.push_back(line);
+    ASSERT_EQ(rows.size(), kGenerated.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const GeneratedSite& g = kGenerated[i];
+      SCOPED_TRACE(g.name);
+      const float u_c = check_row(rows[i]);
+      if (std::string(g.name) != "comparable") continue;
+      // Within 1 % of the exact composed quantile: MCP of the laws TSB_Gumbel
+      // fits to the sample, MCS of the law the simulated years follow.
+      const Law typhoon =
+          kind == 2 ? typhoon_law(typhoon_sample(g), g.years) : Law{0, g.t_mean, g.t_sigma};
+      const double exact = composed_quantile(typhoon, Law{0, g.e_mean, g.e_sigma}, 0.98);
+      EXPECT_NEAR(u_c, exact, 0.01 * exact);
+      EXPECT_GT(u_c, std::stof(fields(rows[i])[15]));  // above the seasonal speed
+    }
+  }
 }
 
 struct FailureCase {

@@ -190,6 +190,52 @@ TEST(TsRemapEngine, ThreeHeaderLinesAndSectors) {
                 unset + "\n");
 }
 
+TEST(TsRemapEngine, MissingMarksAreWrittenUncorrected) {
+  // 888.0 (missing) and 999.0 (never set) in either column: the record keeps
+  // its speed and its marks, not a corrected value (888 would otherwise be
+  // taken as 168 degrees). The other records are corrected as usual.
+  const std::string series =
+      "# station 101\r\n\r\nyear,month,day,hour,minute,flag,ws,wd,\r\n"
+      "2001,1,1,0,10,ok,888.0,350.0,\r\n"
+      "2001,1,1,0,20,ok,10.0,888.0,\r\n"
+      "2001,1,1,0,30,ok,999.0,999.0,\r\n"
+      "2001,1,1,0,40,ok,10.0,999.00,\r\n"
+      "2001,1,1,0,50,ok,10.0,350.0,\r\n";
+  const std::string unset = "-99999.89844,-99999.89844,     1.00000,     0.00000,";
+  for (const bool interpolate : {false, true}) {
+    SCOPED_TRACE(interpolate);
+    TempDir dir;
+    write_file(dir / "extract_101_result.csv", ratio_csv());
+    write_file(dir / "2001.csv", series);
+    write_file(dir / "c.tvi",
+               desk_control("TIMESERIES_FILE(1) = '2001.csv',\r\n", 1,
+                            // Bounds wide enough that 888 and 999 m/s would be corrected.
+                            std::string(interpolate ? "INTERPOLATION_WD = .true.,\r\n" : "") +
+                                "VALID_WS_UPPER = 1000.0,\r\n"));
+    const RunResult r = run({"c.tvi"}, dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("rows with a missing mark (888.0 or 999.0), written "
+                                    "uncorrected: 4"));
+    const std::string corrected =
+        interpolate ? "    10.11111,    14.71729,     2.00000,     1.01111,    12.00000,     "
+                      "1.45556,     0.55556,"
+                    : "    11.00000,    16.50000,    10.00000,     1.10000,    20.00000,     "
+                      "1.50000,     0.00000,";
+    EXPECT_THAT(
+        read_file(dir / "2001_conv.csv"),
+        HasSubstr("2001,1,1,0,10,ok,888.0,350.0,   888.00000,   888.00000,   350.00000," + unset +
+                  "\n"
+                  "2001,1,1,0,20,ok,10.0,888.0,    10.00000,    10.00000,   888.00000," +
+                  unset +
+                  "\n"
+                  "2001,1,1,0,30,ok,999.0,999.0,   999.00000,   999.00000,   999.00000," +
+                  unset +
+                  "\n"
+                  "2001,1,1,0,40,ok,10.0,999.00,    10.00000,    10.00000,   999.00000," +
+                  unset + "\n2001,1,1,0,50,ok,10.0,350.0," + corrected + "\n"));
+  }
+}
+
 TEST(TsRemapEngine, OutputFolderDescriptionAndInterpolation) {
   TempDir dir;
   write_file(dir / "extract_101_result.csv", ratio_csv());
