@@ -460,7 +460,7 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
 
   // The file's sites by label (the first of a label counts): n_site of them
   // when it is a count the file can hold, else as many as name an output file.
-  int32_t count = 0;
+  int32_t count = -1;
   if (const auto v = Value(f, g, "n_site")) count = ParseLeadingInt(*v).value_or(-1);
   const bool counted = count >= 0 && count <= kMaxDesignSites;
   std::vector<std::string> labels;

@@ -140,6 +140,7 @@ TEST(ChainControlFiles, WriteThenReadKeepsEveryReadBackField) {
 
   CaseData r;
   r.Sites.resize(3);
+  for (std::size_t i = 0; i < 3; ++i) r.Sites[i].SiteName = c.Sites[i].SiteName;
   r.station_id = 0;
   const std::vector<RoughnessClass> table = {{"flat", 0.1, 0.01}, {"sample", 0.15, 0.05}};
   ASSERT_TRUE(ReadGale2Control(dir / "Gale2.tvi", r));
@@ -185,9 +186,12 @@ TEST(ChainControlFiles, ReadBackOfHandEditedValues) {
                  "&Part3_Parameters\nUse_ODM = .TRUE.\nis_Modify = T\nSimu_year = \n/\n");
   tt::write_file(dir / "Gale5.tvi",
                  "&Part5_Parameters\nSite(1).flag_hi = 2\nSite(1).z0 = 0.05\nSite(2).z0 = 0.2\n"
-                 "Site(2).sigma_speed = 0\nSite(2).sigma_ratio = 0.0\n/\n");
+                 "Site(2).sigma_speed = 0\nSite(2).sigma_ratio = 0.0\n"
+                 "Site(1).output_file = './A_result.txt'\nSite(2).output_file = './B_result.txt'\n/\n");
   CaseData c;
   c.Sites.resize(2);
+  c.Sites[0].SiteName = "A";
+  c.Sites[1].SiteName = "B";
   c.Sites[0].flag_hi = true;
   ASSERT_TRUE(ReadGale2Control(dir / "Gale2.tvi", c));
   ASSERT_TRUE(ReadGale3Control(dir / "Gale3.tvi", c));
