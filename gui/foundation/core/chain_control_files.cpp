@@ -268,7 +268,9 @@ bool WriteGale3Control(const std::string& path, const CaseData& c, const Project
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckSimulationLength(c, path, error) ||
       !CheckFinite(path, error,
-                   {{"ds_min", c.ds_min}, {"dp_min", c.dp_min}, {"rm_min", c.rm_min},
+                   {{"ds_min", c.ds_min},
+                    {"dp_min", c.dp_min},
+                    {"rm_min", c.rm_min},
                     {"cc_min", c.cc_min}}) ||
       !CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error))
     return false;
@@ -439,8 +441,7 @@ std::string TerrainText(const Terrain& t, const std::string& folder) {
 }  // namespace
 
 bool ReadGale5Control(const std::string& path, CaseData& c,
-                      const std::vector<RoughnessClass>& table, ErrorSlot error,
-                      ReadNotes* notes) {
+                      const std::vector<RoughnessClass>& table, ErrorSlot error, ReadNotes* notes) {
   NamelistFile f;
   if (!Open(f, path, error)) return false;
   const std::string folder = CaseFolderOf(path);
@@ -510,9 +511,10 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
     ReadInt(f, g, site + "ratio_file_type", fromFile.ratio_file_type);
     const Terrain list = TerrainOf(s), file = TerrainOf(fromFile);
     if (fromFile.roughness_file.empty()) {
-      note(fmt::format("design site '{}': the file names no roughness file: the list's terrain "
-                       "kept ({})",
-                       s.SiteName, TerrainText(list, folder)));
+      note(
+          fmt::format("design site '{}': the file names no roughness file: the list's terrain "
+                      "kept ({})",
+                      s.SiteName, TerrainText(list, folder)));
       continue;
     }
     if (!(file == list))
@@ -524,8 +526,7 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
   }
   for (std::size_t j = 0; j < labels.size(); ++j)
     if (!used[j])
-      note(fmt::format("Site({}) '{}' is not in the design-site list: left out", j + 1,
-                       labels[j]));
+      note(fmt::format("Site({}) '{}' is not in the design-site list: left out", j + 1, labels[j]));
 
   bool allEqual = !z0.empty();
   for (const double v : z0) allEqual = allEqual && v == z0.front();

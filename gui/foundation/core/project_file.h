@@ -8,8 +8,8 @@
 
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/core_error.h"
-#include "gui/foundation/core/read_notes.h"
 #include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/read_notes.h"
 #include "gui/foundation/core/roughness_table.h"
 
 namespace tg::gui {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <exception>
@@ -282,8 +282,7 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
     ++lineNumber;
     const std::string_view row = line;
     if (strict && IsBlank(row)) continue;
-    if (strict && r >= size)
-      return badRow(fmt::format("more rows than the {} simulated years", L));
+    if (strict && r >= size) return badRow(fmt::format("more rows than the {} simulated years", L));
     if (fixedWidth) {
       if (strict && row.size() < values.size() * 10)
         return badRow(fmt::format("a row of {} characters (13 fields of 10)", row.size()));
@@ -505,9 +504,9 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
   const std::string folder = WithSeparator(typhoonCaseRoot) + c.CaseName + "/";
   // The settings every table is read with, checked once.
   if (c.L < 1 || c.L > kMaxSimulationLength)
-    return Fail(error, tg::kErrorRead,
-                fmt::format("{}: simulation length {} years (1 to {})", folder, c.L,
-                            kMaxSimulationLength));
+    return Fail(
+        error, tg::kErrorRead,
+        fmt::format("{}: simulation length {} years (1 to {})", folder, c.L, kMaxSimulationLength));
   if (c.Recurrence_period <= 1)
     return Fail(error, tg::kErrorRead,
                 fmt::format("{}: recurrence period {} years (above 1 needed)", folder,
@@ -515,9 +514,9 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
   for (const DesignSite& site : c.Sites)
     // The name becomes part of three file names in the case folder.
     if (!tg::is_safe_name_part(site.SiteName))
-      return Fail(error, tg::kErrorRead,
-                  fmt::format("{}: the design site '{}' cannot name a file", folder,
-                              site.SiteName));
+      return Fail(
+          error, tg::kErrorRead,
+          fmt::format("{}: the design site '{}' cannot name a file", folder, site.SiteName));
 
   // Each worker keeps its text buffers from site to site: fresh megabytes
   // for every table would be faulted in and trimmed away again each time.
@@ -532,8 +531,8 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
   std::vector<std::optional<tg::Error>> failures(c.Sites.size());
   ForEachSite<Buffers>(c.Sites.size(), [&](std::size_t i, Buffers& buffers) {
     summaries[i].SiteName = c.Sites[i].SiteName;
-    ReadYmaxResultInto(results[i], stem(i) + ".txt", c.L, c.Recurrence_period,
-                       c.MovingAvarageRange, &failures[i], buffers.text, true);
+    ReadYmaxResultInto(results[i], stem(i) + ".txt", c.L, c.Recurrence_period, c.MovingAvarageRange,
+                       &failures[i], buffers.text, true);
   });
   for (std::optional<tg::Error>& failure : failures)
     if (failure) {

@@ -303,8 +303,8 @@ TEST(YmaxSummary, SummarizeSitesOfACase) {
 // views still reads what it can.
 TEST(YmaxSummary, SummaryRefusesTablesThatAreNotWhole) {
   tt::TempDir dir;
-  const std::string good = RawTable({YearRow(1, 2, 5), YearRow(2, 4, 5), YearRow(3, 6, 5),
-                                     YearRow(4, 8, 5)});
+  const std::string good =
+      RawTable({YearRow(1, 2, 5), YearRow(2, 4, 5), YearRow(3, 6, 5), YearRow(4, 8, 5)});
   const std::string header = std::string(kRawHeader) + "\n";
   const std::vector<std::string> rows = Lines(good.substr(header.size()));
   struct Case {

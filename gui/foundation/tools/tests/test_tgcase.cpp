@@ -384,24 +384,38 @@ TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
   const std::string half = header + good.substr(header.size(), 100 * 30);  // 100 whole rows
   struct Case {
     const char* what;
-    std::string table;           // SiteA's table; empty text: the file removed
+    std::string table;  // SiteA's table; empty text: the file removed
     std::vector<std::string> options;
-    const char* text;            // in the message
+    const char* text;  // in the message
   };
   const Case cases[] = {
-      {"cut to half", half, {"--years", "200"}, "SiteA_result_ymxV.txt: 100 rows of annual maxima for 200"},
+      {"cut to half",
+       half,
+       {"--years", "200"},
+       "SiteA_result_ymxV.txt: 100 rows of annual maxima for 200"},
       {"cut in a row", good.substr(0, good.size() - 10), {"--years", "200"}, "line 201"},
       {"empty", " ", {"--years", "200"}, "SiteA_result_ymxV.txt: no header, line 1"},
       {"missing", "", {"--years", "200"}, "SiteA_result_ymxV.txt"},
-      {"short row", header + "1,2,3\n" + good.substr(header.size() + 30), {"--years", "200"},
+      {"short row",
+       header + "1,2,3\n" + good.substr(header.size() + 30),
+       {"--years", "200"},
        "a row of 3 fields (13 needed), line 2"},
-      {"non-numeric", header + "1,1,1,1,1,1,20,90,1,1,abc,45,1\n" + good.substr(header.size() + 30),
-       {"--years", "200"}, "field 11 is not a finite number, line 2"},
-      {"NaN", header + "1,1,1,1,1,1,nan,90,1,1,30,45,1\n" + good.substr(header.size() + 30),
-       {"--years", "200"}, "field 7 is not a finite number, line 2"},
-      {"more rows than years", good + "1,1,1,1,1,1,20,90,1,1,30,45,1\n", {"--years", "200"},
+      {"non-numeric",
+       header + "1,1,1,1,1,1,20,90,1,1,abc,45,1\n" + good.substr(header.size() + 30),
+       {"--years", "200"},
+       "field 11 is not a finite number, line 2"},
+      {"NaN",
+       header + "1,1,1,1,1,1,nan,90,1,1,30,45,1\n" + good.substr(header.size() + 30),
+       {"--years", "200"},
+       "field 7 is not a finite number, line 2"},
+      {"more rows than years",
+       good + "1,1,1,1,1,1,20,90,1,1,30,45,1\n",
+       {"--years", "200"},
        "more rows than the 200 simulated years, line 202"},
-      {"years beyond the simulated", good, {"--years", "100000"}, "200 rows of annual maxima for 100000"},
+      {"years beyond the simulated",
+       good,
+       {"--years", "100000"},
+       "200 rows of annual maxima for 100000"},
       {"years beyond the limit", good, {"--years", "2000000000"}, "usage:"},
       {"period 1", good, {"--years", "200", "--period", "1"}, "usage:"},
   };

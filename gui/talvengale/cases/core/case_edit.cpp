@@ -134,8 +134,7 @@ std::optional<Refusal> CheckCaseForm(const CaseEditForm& form, CaseData& c,
       tg::designsite::DegreesFromFields(form.position[3], form.position[4], form.position[5]);
   // The position goes into the station file: a number on the globe.
   if (!std::isfinite(lat) || std::fabs(lat) > 90.0)
-    return Refusal{"The parameter [Latitude] is invalid.\n(-90 <= [Latitude] <= 90)",
-                   IDC_LAT_DEG};
+    return Refusal{"The parameter [Latitude] is invalid.\n(-90 <= [Latitude] <= 90)", IDC_LAT_DEG};
   if (!std::isfinite(lon) || std::fabs(lon) > 360.0)
     return Refusal{"The parameter [Longitude] is invalid.\n(-360 <= [Longitude] <= 360)",
                    IDC_LON_DEG};

@@ -168,7 +168,8 @@ bool SaveDesignDirection(const CaseServices& s, ProjectData& p, CaseData& c,
   // writes GaleWsr.tvi itself.
   bool anyTable = false;
   for (const tg::gui::DesignSite& site : c.Sites)
-    anyTable = anyTable || tg::file_exists(tg::find_path(folder + site.SiteName + "_result_ymxV.txt"));
+    anyTable =
+        anyTable || tg::file_exists(tg::find_path(folder + site.SiteName + "_result_ymxV.txt"));
   if (!anyTable) return true;
   std::vector<tg::gui::YmaxSummary> summaries;
   std::vector<tg::gui::YmaxResult> results;

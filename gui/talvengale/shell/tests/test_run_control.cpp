@@ -112,8 +112,9 @@ TEST_F(RunControlTest, StartOneCaseRunsThroughTheTimer) {
   m_ui.ExpectMessage();  // Calculation finished.
   // What Gale5 leaves for the summary: the site's annual maxima, one row for
   // each of the case's simulated years.
-  std::string table = "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,"
-                      "conymxdir,conymxAve,conymxA_d,Peak\n";
+  std::string table =
+      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,"
+      "conymxdir,conymxAve,conymxA_d,Peak\n";
   for (int year = 0; year < project.TyphoonCases[0].L; ++year)
     table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
   tt::write_file(m_caseFolder + "S1_result_ymxV.txt", table);

@@ -192,18 +192,41 @@ TEST_F(OptionSave, ValuesTheEnginesRefuseChangeNothing) {
     const char* text;
   };
   const Row rows[] = {
-      {"rsim NaN", [&] { return SaveCondition(f.services, f.project, c, {nan, 985.0}); }, "rsim"},
+      {"rsim NaN",
+       [&] {
+         return SaveCondition(f.services, f.project, c, {nan, 985.0});
+       },
+       "rsim"},
       {"rsim beyond half the globe",
-       [&] { return SaveCondition(f.services, f.project, c, {30000.0, 985.0}); }, "rsim"},
+       [&] {
+         return SaveCondition(f.services, f.project, c, {30000.0, 985.0});
+       },
+       "rsim"},
       {"limit NaN",
-       [&] { return SaveLimitation(f.services, f.project, c, {500, nan, 8.3, 3.6, 1961, 2007}); },
+       [&] {
+         return SaveLimitation(f.services, f.project, c, {500, nan, 8.3, 3.6, 1961, 2007});
+       },
        "dp_min"},
-      {"Z0 0", [&] { return SaveRoughness(f.services, f.project, c, {"x", 1, 0.0}); }, "Z0"},
-      {"Z0 NaN", [&] { return SaveRoughness(f.services, f.project, c, {"x", 1, nan}); }, "Z0"},
+      {"Z0 0",
+       [&] {
+         return SaveRoughness(f.services, f.project, c, {"x", 1, 0.0});
+       },
+       "Z0"},
+      {"Z0 NaN",
+       [&] {
+         return SaveRoughness(f.services, f.project, c, {"x", 1, nan});
+       },
+       "Z0"},
       {"sigma_ratio above 1",
-       [&] { return SaveAveraging(f.services, f.project, c, {1.5, 0.0}); }, "sigma_ratio"},
+       [&] {
+         return SaveAveraging(f.services, f.project, c, {1.5, 0.0});
+       },
+       "sigma_ratio"},
       {"sigma_speed negative",
-       [&] { return SaveAveraging(f.services, f.project, c, {0.1, -1.0}); }, "sigma_speed"},
+       [&] {
+         return SaveAveraging(f.services, f.project, c, {0.1, -1.0});
+       },
+       "sigma_speed"},
   };
   const tg::gui::CaseData before = c;
   for (const Row& row : rows) {
