@@ -27,7 +27,7 @@ void FixUpPath(std::string& path, const std::string& caseFolder) {
 }  // namespace
 
 void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
-                    const std::vector<RoughnessClass>& table) {
+                    const std::vector<RoughnessClass>& table, ReadNotes* notes) {
   if (ReadCaseFile(folder + kCaseFileName, c, table)) {
     FixUpPath(c.DB_information_file, folder);
     FixUpPath(c.DesignSite_list_file, folder);
@@ -42,7 +42,11 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
   }
   ReadGale2Control(folder + kGale2ControlName, c);
   ReadGale3Control(folder + kGale3ControlName, c);
-  ReadGale5Control(folder + kGale5ControlName, c, table);
+  // One database period for the case: Gale3 counts the typhoons of the
+  // years Gale2 extracts, and stops when the two disagree.
+  c.db_period_begin = c.TyphoonDb.Period_Beginning;
+  c.db_period_end = c.TyphoonDb.Period_End;
+  ReadGale5Control(folder + kGale5ControlName, c, table, nullptr, notes);
   ReadWindTraceControl(folder + kWindTraceControlName, c, table);
   // The label becomes part of a file name: one that is not a plain name
   // would reach outside Handcast/.
@@ -51,12 +55,13 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
         folder + kHandcastFolder + c.YMax2_Site_Label + "_" + kWindTraceControlName, c, table);
 }
 
-bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table) {
+bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,
+                     ReadNotes* notes) {
   auto read = [&](CaseData& c, int kind) {
     // A name that cannot name a folder has none: nothing is read for it.
     if (!tg::is_safe_name_part(c.CaseName)) return;
     const std::string folder = GetCaseFolder(&c, &project, kind);
-    if (!folder.empty()) ReadCaseFolder(folder, c, kind, table);
+    if (!folder.empty()) ReadCaseFolder(folder, c, kind, table, notes);
   };
   for (CaseData& c : project.TyphoonCases) read(c, kTyphoonCaseKind);
   for (CaseData& c : project.OffshoreCases) read(c, kOffshoreCaseKind);

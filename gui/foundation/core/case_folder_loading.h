@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/read_notes.h"
 #include "gui/foundation/core/roughness_table.h"
 
 namespace tg::gui {
@@ -20,7 +21,10 @@ namespace tg::gui {
 //      file, the design-site list and y2out/y2out101 (whatever station_id
 //      says) into ClosestApproaches;
 //   2. whether or not the case file opened: Gale2.tvi, Gale3.tvi, Gale5.tvi,
-//      WindTraceField.tvi;
+//      WindTraceField.tvi; then the Gale3 period (db_period_begin, _end) is
+//      set to the case's database period, TyphoonDb's (the information file
+//      or, over it, Gale2.tvi), so that Gale2 and Gale3 are written with one
+//      period;
 //   3. typhoon cases only, and only when YMax2_Site_Label can be part of a
 //      file name: Handcast/<label>_WindTraceField.tvi.
 // A case whose name cannot name a folder (empty, a separator, "." or "..")
@@ -29,12 +33,15 @@ namespace tg::gui {
 // failure in one case does not stop the others. The records must come
 // straight from the project-file reader, since the case file appends its
 // typhoon list. Always true.
-bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table);
+// `notes` receives what the control files' readers note (Gale5.tvi and the
+// design-site list disagreeing), for the output.
+bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,
+                     ReadNotes* notes = nullptr);
 
 // One case from the folder `caseFolder` (ending in '/'), in the order above;
 // `kind` 1 (offshore) skips the file under Handcast/. For a case folder
 // named directly rather than through its project.
 void ReadCaseFolder(const std::string& caseFolder, CaseData& c, int kind,
-                    const std::vector<RoughnessClass>& table);
+                    const std::vector<RoughnessClass>& table, ReadNotes* notes = nullptr);
 
 }  // namespace tg::gui

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "gale5/input_checks.h"
+#include "gale5/site_inputs.h"
 #include "gui/foundation/core/design_site_list.h"
 #include "gui/foundation/core/file_writer.h"
 #include "gui/foundation/core/namelist.h"
@@ -103,6 +106,86 @@ bool CheckSiteNames(const CaseData& c, const std::string& path, ErrorSlot error)
   return true;
 }
 
+// A value the engines would refuse, or that cannot be written as a number,
+// stops the writer before anything is written: a coded error naming the file
+// and the value.
+bool Refuse(ErrorSlot error, const std::string& path, std::string_view what, double value,
+            std::string_view range) {
+  return Fail(error, tg::kErrorRead, fmt::format("{}: {} = {} ({})", path, what, value, range));
+}
+
+// The position and height of the base point as the station file and the
+// ground engine take them: on the globe (|latitude| <= 90, |longitude| <=
+// 360 degrees, the sites' engine's own check) and a height 0 <= h < 1000 m
+// (0 lets the ground engine take the station's height).
+bool CheckBasePoint(const CaseData& c, const std::string& path, ErrorSlot error) {
+  const double lat = c.BaseSite.Latitude, lon = c.BaseSite.Longitude;
+  if (!std::isfinite(lat) || std::fabs(lat) > 90.0)
+    return Refuse(error, path, "base latitude", lat, "-90 to 90 degrees");
+  if (!std::isfinite(lon) || std::fabs(lon) > 360.0)
+    return Refuse(error, path, "base longitude", lon, "-360 to 360 degrees");
+  if (!std::isfinite(c.Height) || c.Height < 0.0 || c.Height >= tg::gale5::kMaxHeight)
+    return Refuse(error, path, "Height", c.Height,
+                  fmt::format("0 to below {} m", tg::gale5::kMaxHeight));
+  return true;
+}
+
+bool CheckSimulationLength(const CaseData& c, const std::string& path, ErrorSlot error) {
+  if (c.L >= 1 && c.L <= kMaxSimulationLength) return true;
+  return Refuse(error, path, "simulation length L", c.L,
+                fmt::format("1 to {} years", kMaxSimulationLength));
+}
+
+// The database period both Gale2 and Gale3 read: first year not after the last.
+bool CheckDatabasePeriod(int32_t begin, int32_t end, const std::string& path, ErrorSlot error) {
+  if (begin <= end) return true;
+  return Fail(error, tg::kErrorRead,
+              fmt::format("{}: database period {} to {} ends before it begins", path, begin, end));
+}
+
+// Finite values of the closest-approach and generation settings.
+bool CheckFinite(const std::string& path, ErrorSlot error,
+                 std::initializer_list<std::pair<const char*, double>> values) {
+  for (const auto& [name, value] : values)
+    if (!std::isfinite(value)) return Refuse(error, path, name, value, "not a finite number");
+  return true;
+}
+
+// The search radius, km, within Gale5's limit for dsmax.
+bool CheckSearchRadius(const CaseData& c, const std::string& path, ErrorSlot error) {
+  const double hi = tg::gale5::kMaxDsmax;
+  if (std::isfinite(c.rsim) && c.rsim > 0.0 && c.rsim <= hi) return true;
+  return Refuse(error, path, "rsim", c.rsim, fmt::format("above 0, at most {} km", hi));
+}
+
+// What Gale5 checks of every site, with the same limits: height 0 < h <
+// 1000 m, the case's z0 below 10000 m, the sigmas 0 <= sigma_speed < 100 m/s
+// and 0 <= sigma_ratio <= 1.
+bool CheckGale5Values(const CaseData& c, const std::string& path, ErrorSlot error) {
+  if (c.Z0 >= tg::gale5::kMaxRoughness)
+    return Refuse(error, path, "roughness length Z0", c.Z0,
+                  fmt::format("below {} m", tg::gale5::kMaxRoughness));
+  if (!std::isfinite(c.sigma_speed) || c.sigma_speed < 0.0 ||
+      c.sigma_speed >= tg::gale5::kMaxSigmaSpeed)
+    return Refuse(error, path, "sigma_speed", c.sigma_speed,
+                  fmt::format("0 to below {} m/s", tg::gale5::kMaxSigmaSpeed));
+  if (!std::isfinite(c.sigma_ratio) || c.sigma_ratio < 0.0 ||
+      c.sigma_ratio > tg::gale5::kMaxSigmaRatio)
+    return Refuse(error, path, "sigma_ratio", c.sigma_ratio,
+                  fmt::format("0 to {}", tg::gale5::kMaxSigmaRatio));
+  for (const DesignSite& s : c.Sites)
+    if (!std::isfinite(s.Height) || s.Height <= 0.0 || s.Height >= tg::gale5::kMaxHeight)
+      return Refuse(error, path, fmt::format("height of design site '{}'", s.SiteName), s.Height,
+                    fmt::format("above 0, below {} m", tg::gale5::kMaxHeight));
+  return true;
+}
+
+// A site without a ratio file has no speed-up ratios whatever its type
+// says: Gale5 takes it as type -1 (no effect of the terrain's ratios).
+int32_t WrittenRatioType(const DesignSite& s) {
+  return tg::trim(s.ratio_file).empty() ? kNoRatioFileType : s.ratio_file_type;
+}
+
 }  // namespace
 
 // The engines read the station file "101" whatever station_id says, so a
@@ -122,13 +205,28 @@ bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error) {
               fmt::format("{}: roughness length Z0 = {} is not above 0", path, value));
 }
 
+bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error) {
+  return CheckCaseStation(c, path, error) && CheckBasePoint(c, path, error) &&
+         CheckSimulationLength(c, path, error) && CheckSearchRadius(c, path, error) &&
+         CheckFinite(path, error,
+                     {{"pc0", c.pc0},
+                      {"ds_min", c.ds_min},
+                      {"dp_min", c.dp_min},
+                      {"rm_min", c.rm_min},
+                      {"cc_min", c.cc_min}}) &&
+         CheckDatabasePeriod(c.TyphoonDb.Period_Beginning, c.TyphoonDb.Period_End, path, error) &&
+         CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error) &&
+         CheckCaseZ0(c, path, error) && CheckSiteNames(c, path, error) &&
+         CheckGale5Values(c, path, error);
+}
+
 int32_t InputFileTypeOf(const CaseData& c) {
   if (!c.Generation_that_considers_correlating) return 3;
   return c.Modify ? 1 : 2;
 }
 
 bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (!CheckCaseStation(c, path, error)) return false;
+  if (!CheckCaseStation(c, path, error) || !CheckBasePoint(c, path, error)) return false;
   const std::string description = tg::trim(c.Description);
   // Degrees cut toward zero, the rest in minutes at four decimals.
   const auto degreesAndMinutes = [](double value) {
@@ -147,7 +245,10 @@ bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSl
 
 bool WriteGale2Control(const std::string& path, const CaseData& c, const ProjectData& p,
                        ErrorSlot error) {
-  if (!CheckCaseStation(c, path, error)) return false;
+  if (!CheckCaseStation(c, path, error) || !CheckSearchRadius(c, path, error) ||
+      !CheckFinite(path, error, {{"pc0", c.pc0}}) ||
+      !CheckDatabasePeriod(c.TyphoonDb.Period_Beginning, c.TyphoonDb.Period_End, path, error))
+    return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! 最接近時パラメータの抽出\n";
   AppendGeneral(out, folder, c, p, true);
@@ -165,7 +266,14 @@ bool WriteGale2Control(const std::string& path, const CaseData& c, const Project
 
 bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
                        ErrorSlot error) {
-  if (!CheckCaseStation(c, path, error)) return false;
+  if (!CheckCaseStation(c, path, error) || !CheckSimulationLength(c, path, error) ||
+      !CheckFinite(path, error,
+                   {{"ds_min", c.ds_min},
+                    {"dp_min", c.dp_min},
+                    {"rm_min", c.rm_min},
+                    {"cc_min", c.cc_min}}) ||
+      !CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error))
+    return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! 最接近時パラメータの再現\n";
   AppendGeneral(out, folder, c, p, false);
@@ -223,7 +331,9 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
 
 bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const ProjectData& p,
                             ErrorSlot error) {
-  if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error)) return false;
+  if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
+      !CheckBasePoint(c, path, error))
+    return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! 一様粗度・平坦地における風速・風向時系列データの作成\n";
   AppendGeneral(out, folder, c, p, true);
@@ -238,7 +348,8 @@ bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const Pr
 bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
-      !CheckSiteNames(c, path, error))
+      !CheckSiteNames(c, path, error) || !CheckSimulationLength(c, path, error) ||
+      !CheckSearchRadius(c, path, error) || !CheckGale5Values(c, path, error))
     return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! 増速率と乱れ強さの算定\n&General\n";
@@ -273,7 +384,7 @@ bool WriteGale5Control(const std::string& path, const ProjectData& p, const Case
     out += fmt::format(
         "{}.ratio_file_type = {}\t! 0:Typhoon original format(.txt), 1:TALVEN Design Wind Speed "
         "result format(.tpk), -1:non effect\n",
-        site, s.ratio_file_type);
+        site, WrittenRatioType(s));
     out += fmt::format("{}.ratio_file = '{}'\n", site, MakeRelativePath(s.ratio_file, folder));
     out += fmt::format("{}.output_file = '{}'\n", site,
                        MakeRelativePath(folder + s.SiteName + "_result.txt", folder));
@@ -282,34 +393,141 @@ bool WriteGale5Control(const std::string& path, const ProjectData& p, const Case
   return Store(path, out, error);
 }
 
+namespace {
+
+// The label a Gale5.tvi site stands for: the name of its output file without
+// "_result.txt" (the writer names it "<label>_result.txt"), or without its
+// extension when it is named otherwise.
+std::string LabelOfOutputFile(std::string value) {
+  value = tg::to_slash(tg::trim(value));
+  const std::size_t slash = value.rfind('/');
+  if (slash != std::string::npos) value.erase(0, slash + 1);
+  constexpr std::string_view kSuffix = "_result.txt";
+  if (value.size() > kSuffix.size() &&
+      tg::iequals(std::string_view(value).substr(value.size() - kSuffix.size()), kSuffix))
+    return value.substr(0, value.size() - kSuffix.size());
+  const std::size_t dot = value.rfind('.');
+  return dot == std::string::npos || dot == 0 ? value : value.substr(0, dot);
+}
+
+// ASCII capitals made small: labels match without regard to ASCII case.
+std::string LabelKey(std::string_view label) {
+  std::string key(tg::trim(label));
+  for (char& ch : key)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return key;
+}
+
+// A site's terrain: roughness file, ratio type and ratio file, one source's
+// three values together. A type is compared as written: no ratio file is
+// type -1 whatever the source says.
+struct Terrain {
+  std::string roughness, ratio;
+  int32_t type = 0;
+  bool operator==(const Terrain& o) const {
+    return roughness == o.roughness && ratio == o.ratio && type == o.type;
+  }
+};
+Terrain TerrainOf(const DesignSite& s) {
+  return {tg::to_slash(tg::trim(s.roughness_file)), tg::to_slash(tg::trim(s.ratio_file)),
+          WrittenRatioType(s)};
+}
+std::string TerrainText(const Terrain& t, const std::string& folder) {
+  return fmt::format("roughness_file '{}', ratio_file_type {}, ratio_file '{}'",
+                     MakeRelativePath(t.roughness, folder), t.type,
+                     MakeRelativePath(t.ratio, folder));
+}
+
+}  // namespace
+
 bool ReadGale5Control(const std::string& path, CaseData& c,
-                      const std::vector<RoughnessClass>& table, ErrorSlot error) {
+                      const std::vector<RoughnessClass>& table, ErrorSlot error, ReadNotes* notes) {
   NamelistFile f;
   if (!Open(f, path, error)) return false;
   const std::string folder = CaseFolderOf(path);
   constexpr std::string_view g = "Part5_Parameters";
   ReadInt(f, g, "input_file_type", c.input_file_type);
-  std::vector<double> z0(c.Sites.size(), 0.01);
+  const auto note = [&](std::string text) {
+    if (notes != nullptr) notes->push_back(fmt::format("{}: {}", path, std::move(text)));
+  };
   // A file name: quotes at its ends removed, then absolute against the case
-  // folder; empty leaves the member.
-  const auto readPath = [&](const std::string& key, std::string& into) {
+  // folder; empty stays empty.
+  const auto readPath = [&](const std::string& key) {
     std::string v = tg::trim(ReadNamelistValue(f, g, key));
     while (!v.empty() && (v.front() == '\'' || v.front() == '"')) v.erase(0, 1);
     while (!v.empty() && (v.back() == '\'' || v.back() == '"')) v.pop_back();
-    if (!v.empty()) into = MakeAbsolutePath(v, folder);
+    return v.empty() ? v : MakeAbsolutePath(v, folder);
   };
-  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
-    DesignSite& s = c.Sites[i];
-    const std::string site = fmt::format("Site({}).", i + 1);
+
+  // The file's sites by label (the first of a label counts): n_site of them
+  // when it is a count the file can hold, else as many as name an output file.
+  int32_t count = -1;
+  if (const auto v = Value(f, g, "n_site")) count = ParseLeadingInt(*v).value_or(-1);
+  const bool counted = count >= 0 && count <= kMaxDesignSites;
+  std::vector<std::string> labels;
+  std::unordered_map<std::string, int32_t> byLabel;
+  for (int32_t j = 1; j <= (counted ? count : kMaxDesignSites); ++j) {
+    const std::string output = ReadNamelistValue(f, g, fmt::format("Site({}).output_file", j));
+    if (!counted && output.empty()) break;
+    std::string label = output;
+    while (!label.empty() && (label.front() == '\'' || label.front() == '"')) label.erase(0, 1);
+    while (!label.empty() && (label.back() == '\'' || label.back() == '"')) label.pop_back();
+    labels.push_back(LabelOfOutputFile(label));
+    byLabel.emplace(LabelKey(labels.back()), j);
+  }
+
+  // Each design site of the list takes the entry of its own label, never
+  // another site's; a site the file does not hold keeps the list's values.
+  std::vector<double> z0;
+  std::vector<bool> used(labels.size(), false);
+  for (DesignSite& s : c.Sites) {
+    const auto it = byLabel.find(LabelKey(s.SiteName));
+    if (it == byLabel.end()) {
+      note(fmt::format("design site '{}' is not in the file: the design-site list's settings kept",
+                       s.SiteName));
+      continue;
+    }
+    const int32_t j = it->second;
+    used[static_cast<std::size_t>(j - 1)] = true;
+    const std::string site = fmt::format("Site({}).", j);
+    const double listHeight = s.Height;
     ReadReal(f, g, site + "height", s.Height);
+    if (s.Height != listHeight)
+      note(fmt::format("design site '{}': height {} of the file kept (the list gives {})",
+                       s.SiteName, FormatReal(8, false, s.Height),
+                       FormatReal(8, false, listHeight)));
     if (const auto v = Value(f, g, site + "flag_hi")) s.flag_hi = ParseLeadingInt(*v) == 1;
-    ReadReal(f, g, site + "z0", z0[i]);
+    double siteZ0 = 0.01;
+    ReadReal(f, g, site + "z0", siteZ0);
+    z0.push_back(siteZ0);
     ReadReal(f, g, site + "sigma_speed", c.sigma_speed);
     ReadReal(f, g, site + "sigma_ratio", c.sigma_ratio);
-    readPath(site + "roughness_file", s.roughness_file);
-    ReadInt(f, g, site + "ratio_file_type", s.ratio_file_type);
-    readPath(site + "ratio_file", s.ratio_file);
+    // The terrain comes whole from one source: the file's, when it names a
+    // roughness file; else the list's.
+    DesignSite fromFile;
+    fromFile.roughness_file = readPath(site + "roughness_file");
+    fromFile.ratio_file = readPath(site + "ratio_file");
+    fromFile.ratio_file_type = s.ratio_file_type;
+    ReadInt(f, g, site + "ratio_file_type", fromFile.ratio_file_type);
+    const Terrain list = TerrainOf(s), file = TerrainOf(fromFile);
+    if (fromFile.roughness_file.empty()) {
+      note(
+          fmt::format("design site '{}': the file names no roughness file: the list's terrain "
+                      "kept ({})",
+                      s.SiteName, TerrainText(list, folder)));
+      continue;
+    }
+    if (!(file == list))
+      note(fmt::format("design site '{}': the file's terrain kept ({}); the list gives {}",
+                       s.SiteName, TerrainText(file, folder), TerrainText(list, folder)));
+    s.roughness_file = fromFile.roughness_file;
+    s.ratio_file = fromFile.ratio_file;
+    s.ratio_file_type = fromFile.ratio_file_type;
   }
+  for (std::size_t j = 0; j < labels.size(); ++j)
+    if (!used[j])
+      note(fmt::format("Site({}) '{}' is not in the design-site list: left out", j + 1, labels[j]));
+
   bool allEqual = !z0.empty();
   for (const double v : z0) allEqual = allEqual && v == z0.front();
   SetCaseRoughness(c, allEqual ? z0.front() : c.Z0, table);
@@ -323,6 +541,12 @@ bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string
     return Fail(
         error, tg::kErrorRead,
         fmt::format("{}: {} design sites (at most {})", path, summaries.size(), kMaxDesignSites));
+  // A recurrence period of a year or less has no finite quantile.
+  if (parameters.Recurrence_period <= 1)
+    return Refuse(error, path, "Recurrence_period", parameters.Recurrence_period, "above 1 year");
+  if (!CheckDatabasePeriod(parameters.PeriodBeginning, parameters.PeriodEnd, path, error) ||
+      !CheckFinite(path, error, {{"GammaE", parameters.GammaE}}))
+    return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! The uncertainty of recurrence wind speed obtained by MCS method\n";
   out += "&CalucWSR_Parameters\n";

@@ -16,6 +16,7 @@
 
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/core_error.h"
+#include "gui/foundation/core/read_notes.h"
 #include "gui/foundation/core/roughness_table.h"
 #include "gui/foundation/core/ymax_summary.h"
 
@@ -51,6 +52,22 @@ int32_t InputFileTypeOf(const CaseData& c);
 // False with a coded error (code 2) naming `path` otherwise.
 bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error);
 bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error);
+// Every value of the case that a control or station file carries, with the
+// engines' own limits, as the writers check them: station 101; the base
+// point on the globe (|latitude| <= 90, |longitude| <= 360 degrees) and its
+// Height 0 <= h < 1000 m; L from 1 to kMaxSimulationLength; rsim above 0 and
+// at most 20000 km; pc0 and the lower limits finite; the database periods
+// not ending before they begin; Z0 as CheckCaseZ0 and below 10000 m; the
+// sigmas 0 <= sigma_speed < 100 m/s, 0 <= sigma_ratio <= 1; every design
+// site's height above 0 and below 1000 m; the site names as the Gale5
+// writer checks them. False with the first refusal (code 2) naming `path`.
+// Dialogs call it before they write anything.
+bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error);
+
+// The ratio type of a site without a ratio file: Gale5 then applies no
+// speed-up ratios. The writer gives every site whose ratio_file is empty
+// this type, whatever the site holds, so that such a site runs.
+inline constexpr int32_t kNoRatioFileType = -1;
 
 // The station-history file (five lines): "101,<Description or 101>", the
 // station name, two "rem" lines and "1951,01,01,<lat deg>,<lat min>,<lon
@@ -94,14 +111,23 @@ bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const Pr
 // or '\', is "." or "..", or repeats another ignoring ASCII case.
 bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
                        ErrorSlot error = nullptr);
-// Reads Gale5.tvi into the case and its already loaded design sites:
-// input_file_type, per site height, flag_hi (set only by 1), roughness and
-// ratio file (absolute against the case folder), ratio_file_type, the sigmas
-// (the last site's stay); Z0 when every site gives the same z0, with the
-// first class of `table` holding exactly that Z0; Averaging_time_modification
-// from the sigmas.
+// Reads Gale5.tvi into the case and its already loaded design sites. The
+// file's sites are matched to the list's by label (the name of the site's
+// output file "<label>_result.txt"), ignoring ASCII case: a design site
+// takes the entry of its own label only; one the file does not hold keeps
+// the list's values, and an entry of a label no longer in the list is left
+// out. A matched site takes height, flag_hi (set only by 1), its z0 and the
+// sigmas (the last matched site's stay), and its terrain (roughness file,
+// ratio type, ratio file, the paths absolute against the case folder) as one
+// whole from the file when the file names a roughness file, else keeps the
+// list's terrain whole. Also input_file_type; Z0 when every matched site
+// gives the same z0, with the first class of `table` holding exactly that
+// Z0; Averaging_time_modification from the sigmas. Every disagreement of the
+// list and the file, and every site that is in only one of them, is noted in
+// `notes` ("<path>: design site '<label>': ... kept").
 bool ReadGale5Control(const std::string& path, CaseData& c,
-                      const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr);
+                      const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr,
+                      ReadNotes* notes = nullptr);
 
 // GaleWsr.tvi: &CalucWSR_Parameters with the result folder "./", the database
 // period in years, the recurrence period, the sigma_p flag, Euler's constant

@@ -145,13 +145,13 @@ bool ReadProjectFile(const std::string& path, ProjectData& project, ErrorSlot er
 }
 
 bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings& settings,
-                 const std::vector<RoughnessClass>& table, ErrorSlot error) {
+                 const std::vector<RoughnessClass>& table, ErrorSlot error, ReadNotes* notes) {
   ProjectData read;
   if (!ReadProjectFile(path, read, error)) return false;
   const FolderAndFileName parts = SplitFolderAndFileName(GetShortFullPath(path));
   read.Folder = parts.folder;
   read.FileName = parts.fileName;
-  ReadCaseFolders(read, table);
+  ReadCaseFolders(read, table, notes);
   project = std::move(read);
 
   SetProjectSettingsDefaults(settings);

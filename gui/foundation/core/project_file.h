@@ -9,6 +9,7 @@
 #include "gui/foundation/core/case_model.h"
 #include "gui/foundation/core/core_error.h"
 #include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/read_notes.h"
 #include "gui/foundation/core/roughness_table.h"
 
 namespace tg::gui {
@@ -41,9 +42,10 @@ bool ReadProjectFile(const std::string& path, ProjectData& project, ErrorSlot er
 // case-file readers), then resets `settings` and reads ProjectSettings.tgenv
 // of the project folder over it (a missing file leaves the defaults).
 // False, with `project` and `settings` untouched, when the project file
-// cannot be read.
+// cannot be read. `notes` receives the case folders' reading notes.
 bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings& settings,
-                 const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr);
+                 const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr,
+                 ReadNotes* notes = nullptr);
 
 // Stores the project: every typhoon case's case file, then every offshore
 // case's (each case folder made when missing, one level only), then the

@@ -113,7 +113,8 @@ const DesignWsRow* FindSectorRow(const DesignWindSpeedResult& ws, double theta) 
 }
 
 bool ConvertCaseResults(const std::string& root, const CaseData& c,
-                        std::vector<YmaxSummary>& summaries, std::vector<YmaxResult>& results) {
+                        std::vector<YmaxSummary>& summaries, std::vector<YmaxResult>& results,
+                        ErrorSlot error) {
   summaries.assign(c.Sites.size(), YmaxSummary());
   results.assign(c.Sites.size(), YmaxResult());
   // The case name becomes a folder name under the root; one that could lead
@@ -165,7 +166,7 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
 
   WriteCorrelExpectDrawData(folder + kDrawDataExpect, ModelCurves(odm));
 
-  SummarizeYmaxResults(root, summaries, results, c);
+  if (!SummarizeYmaxResults(root, summaries, results, c, error)) return false;
 
   for (std::size_t i = 0; i < c.Sites.size(); ++i) {
     const DesignSite& site = c.Sites[i];

@@ -61,9 +61,12 @@ const DesignWsRow* FindSectorRow(const DesignWindSpeedResult& ws, double theta);
 // design-wind-speed file at its design direction Theta_d (EtS = EtI = 1 when
 // the case ignores local topography) and CaseName to the site's name.
 // `summaries` and `results` are replaced by one element per design site, in
-// the case's site order. Returns true.
+// the case's site order. False, with the coded error of
+// SummarizeYmaxResults, when the annual maxima cannot be summarised (the
+// drawing data before the summary are written all the same).
 bool ConvertCaseResults(const std::string& root, const CaseData& c,
-                        std::vector<YmaxSummary>& summaries, std::vector<YmaxResult>& results);
+                        std::vector<YmaxSummary>& summaries, std::vector<YmaxResult>& results,
+                        ErrorSlot error = nullptr);
 
 // Takes each design site's EtV and EtV0 from the case folder's
 // GaleWsr_result.dat (row i for site i; sites without a row, or all sites

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <exception>
@@ -42,6 +43,23 @@ std::array<const std::vector<SpeedDirection>*, 6> PairLists(const YmaxResult& r)
 double CellValue(std::string_view text) {
   const std::optional<double> v = ParseLeadingReal(text);
   return v && std::isfinite(*v) ? *v : 0.0;
+}
+
+// A cell of a table that must hold one finite number and nothing else
+// (blanks around it allowed); empty otherwise.
+std::optional<double> StrictCellValue(std::string_view t) {
+  const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!t.empty() && white(t.front())) t.remove_prefix(1);
+  while (!t.empty() && white(t.back())) t.remove_suffix(1);
+  if (t.empty()) return std::nullopt;
+  double v = 0.0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
 double ReducedVariate(double f) { return -std::log(-std::log(f)); }
@@ -221,9 +239,11 @@ std::string WithSeparator(std::string folder) {
 namespace {
 
 // ReadYmaxResult with the file's text read into `text`, whose memory a
-// caller that reads many tables passes again and again.
+// caller that reads many tables passes again and again. `strict` reads the
+// table whole or refuses it (see SummarizeYmaxResults); otherwise the
+// lenient rules of ReadYmaxResult hold.
 bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
-                        ErrorSlot error, std::string& text) {
+                        ErrorSlot error, std::string& text, bool strict) {
   if (L < 1) return Fail(error, tg::kErrorRead, fmt::format("{}: simulation length {}", path, L));
   if (L > kMaxSimulationLength)
     return Fail(
@@ -235,7 +255,8 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   if (!tg::is_valid_utf8(text)) text = tg::decode_text(text);
   LineCursor reader(text);
   std::string_view line;
-  if (!reader.next(line)) return Fail(error, tg::kErrorRead, fmt::format("{}: no header", path));
+  if (!reader.next(line) || (strict && IsBlank(line)))
+    return Fail(error, tg::kErrorRead, fmt::format("{}: no header", path), 1);
   std::vector<std::string> parts;
   SplitValueList(parts, line, ",");
   const bool fixedWidth = parts.size() < 2;
@@ -249,13 +270,33 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
 
   std::array<double, 13> values{};
   std::array<std::string_view, 16> pieces;
-  for (std::size_t r = 0; r < size && reader.next(line); ++r) {
+  int64_t lineNumber = 1;
+  // A row of the strict reading that is not whole: the file and line named.
+  const auto badRow = [&](std::string_view why) {
+    return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, why), lineNumber);
+  };
+  const std::size_t columns = sorted ? 16 : 13;
+  std::size_t r = 0;
+  while (r < size || strict) {
+    if (!reader.next(line)) break;
+    ++lineNumber;
     const std::string_view row = line;
+    if (strict && IsBlank(row)) continue;
+    if (strict && r >= size) return badRow(fmt::format("more rows than the {} simulated years", L));
     if (fixedWidth) {
+      if (strict && row.size() < values.size() * 10)
+        return badRow(fmt::format("a row of {} characters (13 fields of 10)", row.size()));
       // CellValue skips the blanks before a number itself.
-      for (std::size_t c = 0; c < values.size(); ++c)
-        values[c] = c * 10 < row.size() ? CellValue(row.substr(c * 10, 10)) : 0.0;
-      SetRow(result, r, values);
+      for (std::size_t c = 0; c < values.size(); ++c) {
+        if (strict) {
+          const std::optional<double> v = StrictCellValue(row.substr(c * 10, 10));
+          if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
+          values[c] = *v;
+        } else {
+          values[c] = c * 10 < row.size() ? CellValue(row.substr(c * 10, 10)) : 0.0;
+        }
+      }
+      SetRow(result, r++, values);
       continue;
     }
     int count = SplitPlainRow(row, pieces);
@@ -265,14 +306,40 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
       count = static_cast<int>(parts.size());
       for (std::size_t c = 0; c < parts.size() && c < pieces.size(); ++c) pieces[c] = parts[c];
     }
-    if (count < 13) continue;
+    if (strict) {
+      if (static_cast<std::size_t>(count) < columns)
+        return badRow(fmt::format("a row of {} fields ({} needed)", count, columns));
+      std::array<double, 16> cells{};
+      for (std::size_t c = 0; c < columns; ++c) {
+        const std::optional<double> v = StrictCellValue(pieces[c]);
+        if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
+        cells[c] = *v;
+      }
+      std::copy_n(cells.begin(), values.size(), values.begin());
+      SetRow(result, r, values);
+      if (sorted) {
+        result.F[r] = cells[14];
+        result.Y[r] = cells[15];
+      }
+      ++r;
+      continue;
+    }
+    if (count < 13) {
+      ++r;
+      continue;
+    }
     for (std::size_t c = 0; c < values.size(); ++c) values[c] = CellValue(pieces[c]);
     SetRow(result, r, values);
     if (count >= 16) {
       result.F[r] = CellValue(pieces[14]);
       result.Y[r] = CellValue(pieces[15]);
     }
+    ++r;
   }
+  if (strict && r < size)
+    return Fail(error, tg::kErrorRead,
+                fmt::format("{}: {} rows of annual maxima for {} simulated years", path, r, L),
+                lineNumber + 1);
 
   if (!sorted) {
     for (auto* list : PairLists(result))
@@ -280,9 +347,9 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
           list->begin(), list->end(),
           [](const SpeedDirection& a, const SpeedDirection& b) { return a.value < b.value; });
     std::stable_sort(result.Peak.begin(), result.Peak.end());
-    for (std::size_t r = 0; r < size; ++r) {
-      result.F[r] = static_cast<double>(r + 1) / (static_cast<double>(L) + 1.0);
-      result.Y[r] = ReducedVariate(result.F[r]);
+    for (std::size_t i = 0; i < size; ++i) {
+      result.F[i] = static_cast<double>(i + 1) / (static_cast<double>(L) + 1.0);
+      result.Y[i] = ReducedVariate(result.F[i]);
     }
   }
   if (!ComputeQuantile(result, R, W))
@@ -332,7 +399,7 @@ bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& re
 bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
                     ErrorSlot error) {
   std::string text;
-  return ReadYmaxResultInto(result, path, L, R, W, error, text);
+  return ReadYmaxResultInto(result, path, L, R, W, error, text, false);
 }
 
 bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result) {
@@ -386,48 +453,26 @@ bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L,
   return true;
 }
 
-bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSummary>& summaries,
-                          std::vector<YmaxResult>& results, const CaseData& c) {
-  summaries.assign(c.Sites.size(), YmaxSummary());
-  results.assign(c.Sites.size(), YmaxResult());
-  if (!tg::is_safe_name_part(c.CaseName)) return true;
-  const std::string folder = WithSeparator(typhoonCaseRoot) + c.CaseName + "/";
-  // Each worker keeps its text buffers from site to site: fresh megabytes
-  // for every table would be faulted in and trimmed away again each time.
-  struct Buffers {
-    std::string text, out;
-  };
-  auto summarizeSite = [&](std::size_t i, Buffers& buffers) {
-    const std::string& site = c.Sites[i].SiteName;
-    summaries[i].SiteName = site;
-    // The name becomes part of three file names in the case folder.
-    if (!tg::is_safe_name_part(site)) return;
-    const std::string stem = folder + site + "_result_ymxV";
-    if (!ReadYmaxResultInto(results[i], stem + ".txt", c.L, c.Recurrence_period,
-                            c.MovingAvarageRange, nullptr, buffers.text))
-      return;
-    WriteYmaxTableWith(stem + "_S.txt", c.L, results[i], buffers.out);
-    WriteYmaxParameters(stem + "_S.log", results[i], c.L, c.Recurrence_period, summaries[i],
-                        c.MovingAvarageRange);
-  };
+namespace {
 
-  // Each site reads and writes its own files and fills its own entries, so
-  // the sites run on several threads: the files and records are those of one
-  // site after the other, and the writes' waits for the disk overlap.
-  const std::size_t n = c.Sites.size();
+// Runs `work(i, buffers)` for i = 0 .. n - 1 on up to kMaxSummaryThreads
+// threads (the calling one among them), each with its own Buffers; an
+// exception of one is rethrown here after all have stopped.
+template <typename Buffers, typename Work>
+void ForEachSite(std::size_t n, const Work& work) {
   const std::size_t threads = std::min<std::size_t>(
       {n, kMaxSummaryThreads, std::max(1u, std::thread::hardware_concurrency())});
   if (threads <= 1) {
     Buffers buffers;
-    for (std::size_t i = 0; i < n; ++i) summarizeSite(i, buffers);
-    return true;
+    for (std::size_t i = 0; i < n; ++i) work(i, buffers);
+    return;
   }
   std::atomic<std::size_t> next{0};
   std::vector<std::exception_ptr> failures(threads);
-  auto work = [&](std::size_t t) {
+  auto worker = [&](std::size_t t) {
     try {
       Buffers buffers;
-      for (std::size_t i; (i = next++) < n;) summarizeSite(i, buffers);
+      for (std::size_t i; (i = next++) < n;) work(i, buffers);
     } catch (...) {
       failures[t] = std::current_exception();
       next = n;  // the others stop after their current site
@@ -438,13 +483,67 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
   std::vector<std::thread> pool;
   pool.reserve(threads - 1);
   try {
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
   } catch (const std::system_error&) {
   }
-  work(0);
+  worker(0);
   for (std::thread& th : pool) th.join();
   for (const std::exception_ptr& f : failures)
     if (f) std::rethrow_exception(f);
+}
+
+}  // namespace
+
+bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSummary>& summaries,
+                          std::vector<YmaxResult>& results, const CaseData& c, ErrorSlot error) {
+  summaries.assign(c.Sites.size(), YmaxSummary());
+  results.assign(c.Sites.size(), YmaxResult());
+  if (!tg::is_safe_name_part(c.CaseName))
+    return Fail(error, tg::kErrorRead,
+                fmt::format("case '{}': the name cannot name a case folder", c.CaseName));
+  const std::string folder = WithSeparator(typhoonCaseRoot) + c.CaseName + "/";
+  // The settings every table is read with, checked once.
+  if (c.L < 1 || c.L > kMaxSimulationLength)
+    return Fail(
+        error, tg::kErrorRead,
+        fmt::format("{}: simulation length {} years (1 to {})", folder, c.L, kMaxSimulationLength));
+  if (c.Recurrence_period <= 1)
+    return Fail(error, tg::kErrorRead,
+                fmt::format("{}: recurrence period {} years (above 1 needed)", folder,
+                            c.Recurrence_period));
+  for (const DesignSite& site : c.Sites)
+    // The name becomes part of three file names in the case folder.
+    if (!tg::is_safe_name_part(site.SiteName))
+      return Fail(
+          error, tg::kErrorRead,
+          fmt::format("{}: the design site '{}' cannot name a file", folder, site.SiteName));
+
+  // Each worker keeps its text buffers from site to site: fresh megabytes
+  // for every table would be faulted in and trimmed away again each time.
+  struct Buffers {
+    std::string text, out;
+  };
+  const auto stem = [&](std::size_t i) { return folder + c.Sites[i].SiteName + "_result_ymxV"; };
+  // Every table is read before anything is written: one that is cut,
+  // damaged or missing stops the summary with every file as it was. Each
+  // site reads and writes its own files and fills its own entries, so the
+  // sites run on several threads and the waits for the disk overlap.
+  std::vector<std::optional<tg::Error>> failures(c.Sites.size());
+  ForEachSite<Buffers>(c.Sites.size(), [&](std::size_t i, Buffers& buffers) {
+    summaries[i].SiteName = c.Sites[i].SiteName;
+    ReadYmaxResultInto(results[i], stem(i) + ".txt", c.L, c.Recurrence_period, c.MovingAvarageRange,
+                       &failures[i], buffers.text, true);
+  });
+  for (std::optional<tg::Error>& failure : failures)
+    if (failure) {
+      if (error != nullptr) *error = std::move(failure);
+      return false;
+    }
+  ForEachSite<Buffers>(c.Sites.size(), [&](std::size_t i, Buffers& buffers) {
+    WriteYmaxTableWith(stem(i) + "_S.txt", c.L, results[i], buffers.out);
+    WriteYmaxParameters(stem(i) + "_S.log", results[i], c.L, c.Recurrence_period, summaries[i],
+                        c.MovingAvarageRange);
+  });
   return true;
 }
 

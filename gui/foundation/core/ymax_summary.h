@@ -77,10 +77,15 @@ bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L,
 // For every design site of case `c`, in order, one summary and one result:
 // reads <root>/<case>/<site>_result_ymxV.txt with the case's L,
 // Recurrence_period and MovingAvarageRange and writes its _S.txt and _S.log.
-// A site whose table cannot be read, or whose name cannot name a file, keeps
-// a default summary and gets no files. Returns true.
+// Every table is read whole first: it must hold exactly L rows (blank lines
+// skipped) of 13 finite numbers each. False with a coded error naming the
+// file and line, and no file written, when a table is missing, cut, longer
+// than L rows or holds a short or non-numeric row, when L is outside 1 to
+// kMaxSimulationLength, Recurrence_period is 1 or less, or the case or a
+// site name cannot name a file.
 bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSummary>& summaries,
-                          std::vector<YmaxResult>& results, const CaseData& c);
+                          std::vector<YmaxResult>& results, const CaseData& c,
+                          ErrorSlot error = nullptr);
 
 // Reads GaleGround's anmax_<sid>.txt: two header lines, then one row per
 // year (year in characters 1-4, two-digit years 0-40 -> 2000-2040 and 41-99

@@ -134,6 +134,11 @@ std::optional<int> ParseMask(const std::string& text) {
   return mask;
 }
 
+// What the readers noted (which source a setting was kept from), one line each.
+void PrintNotes(const tg::gui::ReadNotes& notes) {
+  for (const std::string& note : notes) fmt::print(stderr, "{}\n", note);
+}
+
 // The case of a case folder, loaded as a project open loads it.
 bool LoadCase(const std::string& folder, const std::vector<tg::gui::RoughnessClass>& table,
               tg::gui::CaseData& c, std::optional<tg::Error>& error) {
@@ -142,7 +147,9 @@ bool LoadCase(const std::string& folder, const std::vector<tg::gui::RoughnessCla
     return false;
   }
   c.CaseName = tg::file_name_of(folder.substr(0, folder.size() - 1));
-  tg::gui::ReadCaseFolder(folder, c, tg::gui::kTyphoonCaseKind, table);
+  tg::gui::ReadNotes notes;
+  tg::gui::ReadCaseFolder(folder, c, tg::gui::kTyphoonCaseKind, table, &notes);
+  PrintNotes(notes);
   return true;
 }
 
@@ -167,7 +174,9 @@ int WriteProjectControls(const std::string& path, const std::string& caseName,
   std::optional<tg::Error> error;
   tg::gui::ProjectData project;
   tg::gui::ProjectSettings settings;
-  if (!tg::gui::OpenProject(path, project, settings, table, &error)) return Report(error);
+  tg::gui::ReadNotes notes;
+  if (!tg::gui::OpenProject(path, project, settings, table, &error, &notes)) return Report(error);
+  PrintNotes(notes);
   bool found = caseName.empty();
   ConsoleUiService ui;
   for (tg::gui::CaseData& c : project.TyphoonCases) {
@@ -206,7 +215,7 @@ int CaseFolderCommand(const std::string& command, int argc, char** argv) {
     } else if (write && a == "--years" && i + 1 < argc) {
       years = ParseCount(argv[++i]);
       projectOptions = true;
-      if (!years || *years < 1) {
+      if (!years || *years < 1 || *years > tg::gui::kMaxSimulationLength) {
         Usage();
         return usageExit;
       }
@@ -276,7 +285,7 @@ int ProjectCasesCommand(int argc, char** argv, const CaseAction& action) {
       if (!period || *period < 2) return Usage();  // R = 1 has no finite quantile
     } else if (a == "--years" && i + 1 < argc) {
       years = ParseCount(argv[++i]);
-      if (!years || *years < 1) return Usage();
+      if (!years || *years < 1 || *years > tg::gui::kMaxSimulationLength) return Usage();
     } else if (a.rfind("--", 0) == 0 || !path.empty()) {
       return Usage();
     } else {
@@ -319,7 +328,8 @@ bool WriteWsrControl(const tg::gui::CaseData& c, const std::string& root,
                      std::optional<tg::Error>& error) {
   std::vector<tg::gui::YmaxSummary> summaries;
   std::vector<tg::gui::YmaxResult> results;
-  tg::gui::SummarizeYmaxResults(root, summaries, results, c);
+  // A table that cannot be summarised leaves the earlier GaleWsr.tvi as it was.
+  if (!tg::gui::SummarizeYmaxResults(root, summaries, results, c, &error)) return false;
   const tg::gui::CalucWsrParameters p = tg::gui::WsrParametersOf(c);
   const std::string out =
       tg::with_trailing_slash(root) + c.CaseName + "/" + tg::gui::kGaleWsrControlName;
@@ -328,10 +338,10 @@ bool WriteWsrControl(const tg::gui::CaseData& c, const std::string& root,
 
 // convert: the case's drawing data, as a run leaves it after GaleWsr.
 bool ConvertResults(const tg::gui::CaseData& c, const std::string& root,
-                    std::optional<tg::Error>&) {
+                    std::optional<tg::Error>& error) {
   std::vector<tg::gui::YmaxSummary> summaries;
   std::vector<tg::gui::YmaxResult> results;
-  tg::gui::ConvertCaseResults(root, c, summaries, results);
+  if (!tg::gui::ConvertCaseResults(root, c, summaries, results, &error)) return false;
   tg::gui::ConvertWsrResults(c, root, results);
   return true;
 }

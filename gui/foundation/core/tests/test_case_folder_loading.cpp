@@ -144,7 +144,10 @@ TEST(CaseFolderLoading, PathsMadeFullAgainstTheCaseFolder) {
   EXPECT_EQ(k.DesignSite_list_file, f.prec + "sites.txt");
   EXPECT_EQ(k.TyphoonDb.Typhoon_DB_Path, f.folder + "Project/EtV/tdb/");
   EXPECT_EQ(k.Sites[0].ratio_file, f.prec + "SiteA_other_ratio.txt");  // Gale5.tvi's
-  EXPECT_EQ(k.Sites[1].ratio_file, f.prec + "SiteB.tpk");              // empty in Gale5.tvi
+  // Gale5.tvi's terrain comes whole: site B has no ratio file there, and the
+  // list's SiteB.tpk is not joined to Gale5.tvi's type -1.
+  EXPECT_EQ(k.Sites[1].roughness_file, f.prec + "SiteB_roughness.txt");
+  EXPECT_EQ(k.Sites[1].ratio_file, "");
   // Empty in the case file and the list: they stay empty, never the folder.
   EXPECT_EQ(k.TALVEN_Works_Project_File, "");
   EXPECT_EQ(k.DivideTool_Ctrl_file, "");

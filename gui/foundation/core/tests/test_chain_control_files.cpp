@@ -114,6 +114,76 @@ TEST(ChainControlFiles, StationFileNameAndPosition) {
             "101,101\nUSER_DEFINE_SITE\nrem\nrem\n1951,01,01,35,30.0,139,45.0,10.5\n");
 }
 
+// A value the engines would refuse, or that is no number at all, stops the
+// writer that carries it before anything is written: never "nan.0", an
+// integer overflow of a NaN degree or a negative Simu_year in a file.
+TEST(ChainControlFiles, WritersRefuseValuesTheEnginesRefuse) {
+  tt::TempDir dir;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    const char* what;
+    std::function<void(CaseData&)> spoil;
+    Writer write;
+    const char* file;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"latitude NaN", [&](CaseData& c) { c.BaseSite.Latitude = nan; }, StationWriter(),
+       "ObsFileT/101", "base latitude = nan"},
+      {"latitude beyond the pole", [](CaseData& c) { c.BaseSite.Latitude = 90.5; }, GroundWriter(),
+       "GaleGround.tvi", "base latitude = 90.5"},
+      {"longitude infinite",
+       [](CaseData& c) { c.BaseSite.Longitude = std::numeric_limits<double>::infinity(); },
+       StationWriter(), "ObsFileT/101", "base longitude = inf"},
+      {"height NaN", [&](CaseData& c) { c.Height = nan; }, GroundWriter(), "GaleGround.tvi",
+       "Height = nan"},
+      {"L -5", [](CaseData& c) { c.L = -5; }, Gale3Writer(), "Gale3.tvi",
+       "simulation length L = -5"},
+      {"L beyond the longest table", [](CaseData& c) { c.L = kMaxSimulationLength + 1; },
+       Gale5Writer(), "Gale5.tvi", "simulation length L"},
+      {"rsim 0", [](CaseData& c) { c.rsim = 0.0; }, Gale2Writer(), "Gale2.tvi", "rsim = 0"},
+      {"pc0 NaN", [&](CaseData& c) { c.pc0 = nan; }, Gale2Writer(), "Gale2.tvi", "pc0 = nan"},
+      {"period reversed", [](CaseData& c) { c.TyphoonDb.Period_End = 1950; }, Gale2Writer(),
+       "Gale2.tvi", "database period 1961 to 1950"},
+      {"cc_min NaN", [&](CaseData& c) { c.cc_min = nan; }, Gale3Writer(), "Gale3.tvi",
+       "cc_min = nan"},
+      {"site height NaN", [&](CaseData& c) { c.Sites[1].Height = nan; }, Gale5Writer(), "Gale5.tvi",
+       "height of design site 'SiteB' = nan"},
+      {"site height 1000 m", [](CaseData& c) { c.Sites[0].Height = 1000.0; }, Gale5Writer(),
+       "Gale5.tvi", "height of design site 'SiteA' = 1000"},
+      {"z0 too long", [](CaseData& c) { c.Z0 = 10000.0; }, Gale5Writer(), "Gale5.tvi",
+       "roughness length Z0 = 10000"},
+      {"sigma_ratio above 1", [](CaseData& c) { c.sigma_ratio = 1.5; }, Gale5Writer(), "Gale5.tvi",
+       "sigma_ratio = 1.5"},
+  };
+  tt::write_file(dir / "ObsFileT/.keep", "");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CaseData c = SampleChainCase(dir.path(), "/db/");
+    row.spoil(c);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(row.write(dir / row.file, c, &error));
+    ASSERT_TRUE(error);
+    EXPECT_NE(std::string(error->what()).find(row.text), std::string::npos) << error->what();
+    EXPECT_FALSE(tt::exists(dir / row.file));
+    EXPECT_FALSE(CheckCaseControlValues(c, dir / row.file, nullptr));
+  }
+  EXPECT_TRUE(CheckCaseControlValues(SampleChainCase(dir.path(), "/db/"), dir.path(), nullptr));
+}
+
+// A site without a ratio file is written as a site without ratios, whatever
+// its type says, so that Gale5 runs it.
+TEST(ChainControlFiles, SiteWithoutRatioFileIsWrittenWithoutRatios) {
+  tt::TempDir dir;
+  CaseData c = SampleChainCase(dir.path(), "/db/");
+  for (const int type : {0, 1, -1}) {
+    c.Sites[0].ratio_file = " ";
+    c.Sites[0].ratio_file_type = type;
+    const std::string text = Written(Gale5Writer(), c, dir / "Gale5.tvi");
+    EXPECT_NE(text.find("\nSite(1).ratio_file_type = -1\t"), std::string::npos) << type;
+  }
+}
+
 // Write a case with values unlike the defaults, read it into a fresh case:
 // every read-back field returns (decimals at seven places).
 TEST(ChainControlFiles, WriteThenReadKeepsEveryReadBackField) {
@@ -140,6 +210,7 @@ TEST(ChainControlFiles, WriteThenReadKeepsEveryReadBackField) {
 
   CaseData r;
   r.Sites.resize(3);
+  for (std::size_t i = 0; i < 3; ++i) r.Sites[i].SiteName = c.Sites[i].SiteName;
   r.station_id = 0;
   const std::vector<RoughnessClass> table = {{"flat", 0.1, 0.01}, {"sample", 0.15, 0.05}};
   ASSERT_TRUE(ReadGale2Control(dir / "Gale2.tvi", r));
@@ -183,11 +254,15 @@ TEST(ChainControlFiles, ReadBackOfHandEditedValues) {
   tt::write_file(dir / "Gale2.tvi", "&Part2_Parameters\ndb_period_flag = 2\n/\n");
   tt::write_file(dir / "Gale3.tvi",
                  "&Part3_Parameters\nUse_ODM = .TRUE.\nis_Modify = T\nSimu_year = \n/\n");
-  tt::write_file(dir / "Gale5.tvi",
-                 "&Part5_Parameters\nSite(1).flag_hi = 2\nSite(1).z0 = 0.05\nSite(2).z0 = 0.2\n"
-                 "Site(2).sigma_speed = 0\nSite(2).sigma_ratio = 0.0\n/\n");
+  tt::write_file(
+      dir / "Gale5.tvi",
+      "&Part5_Parameters\nSite(1).flag_hi = 2\nSite(1).z0 = 0.05\nSite(2).z0 = 0.2\n"
+      "Site(2).sigma_speed = 0\nSite(2).sigma_ratio = 0.0\n"
+      "Site(1).output_file = './A_result.txt'\nSite(2).output_file = './B_result.txt'\n/\n");
   CaseData c;
   c.Sites.resize(2);
+  c.Sites[0].SiteName = "A";
+  c.Sites[1].SiteName = "B";
   c.Sites[0].flag_hi = true;
   ASSERT_TRUE(ReadGale2Control(dir / "Gale2.tvi", c));
   ASSERT_TRUE(ReadGale3Control(dir / "Gale3.tvi", c));

@@ -253,33 +253,101 @@ CaseData TwoSiteCase(const std::string& second) {
   return c;
 }
 
-// Every site in order; a missing table or a name that cannot name a file
-// gives a default summary and no files.
+// Every site in order, each table read whole before anything is written: a
+// missing table or a name that cannot name a file stops the summary with an
+// error naming it, and no site gets its files.
 TEST(YmaxSummary, SummarizeSitesOfACase) {
   tt::TempDir dir;
-  const std::string table = RawTable({YearRow(1, 2, 5), YearRow(2, 4, 5), YearRow(3, 6, 5)});
+  const std::string table =
+      RawTable({YearRow(0, 0, 0, 0), YearRow(1, 2, 5), YearRow(2, 4, 5), YearRow(3, 6, 5)});
   tt::write_file(dir / "EtV/case1/SiteA_result_ymxV.txt", table);
   tt::write_file(dir / "EtV/case1/.._result_ymxV.txt", table);
   tt::write_file(dir / "EtV/case1/a/b_result_ymxV.txt", table);
-  for (const std::string& second : {std::string("SiteB"), std::string(".."), std::string("a/b")}) {
-    SCOPED_TRACE(second);
+  struct Case {
+    std::string second;
+    const char* text;
+  };
+  for (const Case& k : {Case{"SiteB", "SiteB_result_ymxV.txt"},
+                        Case{"..", "the design site '..' cannot name a file"},
+                        Case{"a/b", "the design site 'a/b' cannot name a file"}}) {
+    SCOPED_TRACE(k.second);
     std::vector<YmaxSummary> summaries(5);
     std::vector<YmaxResult> results;
-    ASSERT_TRUE(SummarizeYmaxResults(dir / "EtV", summaries, results, TwoSiteCase(second)));
-    ASSERT_EQ(summaries.size(), 2u);
-    ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(summaries[0].SiteName, "SiteA");
-    EXPECT_EQ(summaries[0].Simulation_length, 4);
-    EXPECT_EQ(summaries[0].N_real, 3);
-    EXPECT_TRUE(tt::exists(dir / "EtV/case1/SiteA_result_ymxV_S.txt"));
-    EXPECT_TRUE(tt::exists(dir / "EtV/case1/SiteA_result_ymxV_S.log"));
-    EXPECT_EQ(summaries[1].SiteName, second);
-    EXPECT_EQ(summaries[1].Simulation_length, 10000);
-    EXPECT_EQ(summaries[1].N_real, 0);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(
+        SummarizeYmaxResults(dir / "EtV", summaries, results, TwoSiteCase(k.second), &error));
+    ASSERT_TRUE(error);
+    EXPECT_NE(std::string(error->what()).find(k.text), std::string::npos) << error->what();
+    EXPECT_FALSE(tt::exists(dir / "EtV/case1/SiteA_result_ymxV_S.txt"));
   }
-  EXPECT_FALSE(tt::exists(dir / "EtV/case1/SiteB_result_ymxV_S.txt"));
+
+  tt::write_file(dir / "EtV/case1/SiteB_result_ymxV.txt", table);
+  std::vector<YmaxSummary> summaries(5);
+  std::vector<YmaxResult> results;
+  ASSERT_TRUE(SummarizeYmaxResults(dir / "EtV", summaries, results, TwoSiteCase("SiteB")));
+  ASSERT_EQ(summaries.size(), 2u);
+  ASSERT_EQ(results.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(summaries[i].SiteName, i == 0 ? "SiteA" : "SiteB");
+    EXPECT_EQ(summaries[i].Simulation_length, 4);
+    EXPECT_EQ(summaries[i].N_real, 3);
+  }
+  for (const char* name : {"SiteA_result_ymxV_S.txt", "SiteA_result_ymxV_S.log",
+                           "SiteB_result_ymxV_S.txt", "SiteB_result_ymxV_S.log"})
+    EXPECT_TRUE(tt::exists(dir / "EtV/case1/" + std::string(name))) << name;
   EXPECT_FALSE(tt::exists(dir / "EtV/case1/.._result_ymxV_S.txt"));
-  EXPECT_FALSE(tt::exists(dir / "EtV/case1/a/b_result_ymxV_S.txt"));
+}
+
+// The strict reading of the summary, one fault per row of a four-year
+// table: the error names the file and the line; the lenient reader of the
+// views still reads what it can.
+TEST(YmaxSummary, SummaryRefusesTablesThatAreNotWhole) {
+  tt::TempDir dir;
+  const std::string good =
+      RawTable({YearRow(1, 2, 5), YearRow(2, 4, 5), YearRow(3, 6, 5), YearRow(4, 8, 5)});
+  const std::string header = std::string(kRawHeader) + "\n";
+  const std::vector<std::string> rows = Lines(good.substr(header.size()));
+  struct Case {
+    const char* what;
+    std::string table;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"three rows", header + rows[0] + "\n" + rows[1] + "\n" + rows[2] + "\n",
+       "3 rows of annual maxima for 4 simulated years, line 5"},
+      {"blank lines do not count", header + "\n" + rows[0] + "\n\n" + rows[1] + "\n",
+       "2 rows of annual maxima for 4 simulated years, line 6"},
+      {"five rows", good + rows[0] + "\n", "more rows than the 4 simulated years, line 6"},
+      {"twelve fields", header + rows[0].substr(0, rows[0].rfind(',')) + "\n" + rows[1] + "\n",
+       "a row of 12 fields (13 needed), line 2"},
+      {"text after a number", header + rows[0] + "x\n", "field 13 is not a finite number, line 2"},
+      {"infinity", header + "inf" + rows[0].substr(rows[0].find(',')) + "\n",
+       "field 1 is not a finite number, line 2"},
+      {"no header", "", "no header, line 1"},
+  };
+  CaseData c = TwoSiteCase("SiteB");
+  c.Sites.resize(1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    tt::write_file(dir / "EtV/case1/SiteA_result_ymxV.txt", k.table);
+    std::vector<YmaxSummary> summaries;
+    std::vector<YmaxResult> results;
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(SummarizeYmaxResults(dir / "EtV", summaries, results, c, &error));
+    ASSERT_TRUE(error);
+    const std::string what = error->what();
+    EXPECT_NE(what.find("SiteA_result_ymxV.txt: " + std::string(k.text)), std::string::npos)
+        << what;
+  }
+  // Settings that give no table or no quantile are refused before any file is read.
+  for (const auto& [L, R] : {std::pair{0, 2}, std::pair{kMaxSimulationLength + 1, 2},
+                             std::pair{4, 1}, std::pair{4, -3}}) {
+    c.L = L;
+    c.Recurrence_period = R;
+    std::vector<YmaxSummary> summaries;
+    std::vector<YmaxResult> results;
+    EXPECT_FALSE(SummarizeYmaxResults(dir / "EtV", summaries, results, c)) << L << " " << R;
+  }
 }
 
 // Many sites, summarized side by side: each summary and result belongs to
@@ -293,8 +361,10 @@ TEST(YmaxSummary, ManySitesKeepTheirOwnSummaries) {
   c.Sites.resize(30);
   for (std::size_t i = 0; i < c.Sites.size(); ++i) {
     c.Sites[i].SiteName = fmt::format("S{}", i);
-    tt::write_file(dir / fmt::format("EtV/many/S{}_result_ymxV.txt", i),
-                   RawTable(std::vector<Row>(i + 1, YearRow(i + 1.0, i + 1.0, 10.0))));
+    // Years without a maximum are rows of zeros, as Gale5 writes them.
+    std::vector<Row> rows(c.Sites.size() - i - 1, YearRow(0, 0, 0, 0));
+    rows.insert(rows.end(), i + 1, YearRow(i + 1.0, i + 1.0, 10.0));
+    tt::write_file(dir / fmt::format("EtV/many/S{}_result_ymxV.txt", i), RawTable(rows));
   }
   std::vector<YmaxSummary> summaries;
   std::vector<YmaxResult> results;

@@ -206,6 +206,80 @@ TEST(Tgcase, ProjectWriteControlsAndOpenSave) {
   EXPECT_EQ(projectFile, tt::read_file(tt::source_path("samples/project/Sample.tgp")));
 }
 
+// A design-site list edited by hand after Gale5.tvi was written: sites
+// reordered, one renamed in case only, one removed, one added. Each site
+// takes the Gale5.tvi entry of its own label (matched ignoring ASCII case),
+// the new site the list's values, and a site's terrain comes whole from one
+// source; the output names what was kept.
+TEST(Tgcase, HandEditedSiteListKeepsEachSitesOwnSettings) {
+  tt::TempDir dir;
+  std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
+                        std::filesystem::copy_options::recursive);
+  const std::string project = dir / "p/Sample.tgp";
+  const std::string folder = dir / "p/Project/EtV/Sample/";
+  // Gale5.tvi gives site A a height of its own, 12 m (the list says 10).
+  std::string gale5 = tt::read_file(folder + "Gale5.tvi");
+  gale5.replace(gale5.find("Site(1).height = 10.0"), 21, "Site(1).height = 12.0");
+  tt::write_file(folder + "Gale5.tvi", gale5);
+  // The list: C (now naming A's ratio file), then a (A in lower case), then
+  // the new site D; B is gone.
+  tt::write_file(folder + "SiteD_roughness.txt", tt::read_file(folder + "SiteC_roughness.txt"));
+  tt::write_file(
+      folder + "DesignSites.txt",
+      "&General\nZ0 = 0.05\nSiteNum = 3\n"
+      "Site(1).SiteName = 'SiteC'\nSite(1).Latitude = 35 38 0.0\nSite(1).Longitude = 139 43 0.0\n"
+      "Site(1).Height = 15.0\nSite(1).roughness_file = './SiteC_roughness.txt'\n"
+      "Site(1).ratio_file_type = 0\nSite(1).ratio_file = './SiteA_ratio.txt'\n"
+      "Site(2).SiteName = 'sitea'\nSite(2).Latitude = 35 39 30.0\nSite(2).Longitude = 139 44 30.0\n"
+      "Site(2).Height = 10.0\nSite(2).roughness_file = './SiteA_roughness.txt'\n"
+      "Site(2).ratio_file_type = 0\nSite(2).ratio_file = './SiteA_ratio.txt'\n"
+      "Site(3).SiteName = 'SiteD'\nSite(3).Latitude = 35 37 0.0\nSite(3).Longitude = 139 42 0.0\n"
+      "Site(3).Height = 30.0\nSite(3).roughness_file = './SiteD_roughness.txt'\n"
+      "Site(3).ratio_file_type = 1\nSite(3).ratio_file = ''\n/\n");
+  const auto r = Tgcase({"write-controls", project, "--years", "300"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string out = tt::read_file(folder + "Gale5.tvi");
+  const auto value = [&](const std::string& key) {
+    const std::size_t at = out.find("\n" + key + " = ");
+    if (at == std::string::npos) return std::string("(none)");
+    const std::size_t from = at + key.size() + 4;
+    return out.substr(from, out.find_first_of("\t\n", from) - from);
+  };
+  struct Row {
+    const char* key;
+    const char* value;
+  };
+  const Row rows[] = {
+      {"n_site", "3"},
+      // C: Gale5.tvi's terrain whole (no ratio file), not the list's ratio path.
+      {"Site(1).height", "15.0"},
+      {"Site(1).roughness_file", "'./SiteC_roughness.txt'"},
+      {"Site(1).ratio_file_type", "-1"},
+      {"Site(1).ratio_file", "''"},
+      {"Site(1).output_file", "'./SiteC_result.txt'"},
+      // a: site A's own entry, its height of Gale5.tvi.
+      {"Site(2).height", "12.0"},
+      {"Site(2).roughness_file", "'./SiteA_roughness.txt'"},
+      {"Site(2).ratio_file_type", "0"},
+      {"Site(2).ratio_file", "'./SiteA_ratio.txt'"},
+      // D: the list's values, no ratio file, so no ratios.
+      {"Site(3).height", "30.0"},
+      {"Site(3).roughness_file", "'./SiteD_roughness.txt'"},
+      {"Site(3).ratio_file_type", "-1"},
+      {"Site(3).ratio_file", "''"},
+      {"Site(3).output_file", "'./SiteD_result.txt'"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(value(row.key), row.value) << row.key;
+  EXPECT_EQ(out.find("SiteB"), std::string::npos);
+  for (const char* text :
+       {"design site 'SiteC': the file's terrain kept (roughness_file './SiteC_roughness.txt', "
+        "ratio_file_type -1, ratio_file '')",
+        "design site 'sitea': height 12.0 of the file kept (the list gives 10.0)",
+        "design site 'SiteD' is not in the file: the design-site list's settings kept",
+        "Site(2) 'SiteB' is not in the design-site list: left out"})
+    EXPECT_NE(r.output.find(text), std::string::npos) << text << "\n" << r.output;
+}
+
 TEST(Tgcase, ProjectCommandFailures) {
   tt::TempDir dir;
   std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
@@ -251,8 +325,14 @@ std::string AnnualMaxTable(int years) {
   return table;
 }
 
-// wsr-control summarizes the sites that have annual maxima, with the period
-// given, and writes GaleWsr.tvi for all of them.
+// The sample case's three sites given the same annual-maximum table.
+void WriteSampleTables(const std::string& folder, const std::string& table) {
+  for (const char* site : {"SiteA", "SiteB", "SiteC"})
+    tt::write_file(folder + site + "_result_ymxV.txt", table);
+}
+
+// wsr-control summarizes every site's annual maxima, with the period given,
+// and writes GaleWsr.tvi for all of them.
 TEST(Tgcase, WsrControlSummarizesTheSites) {
   tt::TempDir dir;
   std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
@@ -260,7 +340,7 @@ TEST(Tgcase, WsrControlSummarizesTheSites) {
   const std::string project = dir / "p/Sample.tgp";
   const std::string folder = dir / "p/Project/EtV/Sample/";
   std::string table = AnnualMaxTable(10000);
-  tt::write_file(folder + "SiteA_result_ymxV.txt", table);
+  WriteSampleTables(folder, table);
   const auto r = Tgcase({"wsr-control", project, "--period", "100"}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(tt::exists(folder + "SiteA_result_ymxV_S.txt"));
@@ -270,11 +350,11 @@ TEST(Tgcase, WsrControlSummarizesTheSites) {
   EXPECT_NE(wsr.find("\nRecurrence_period = 100,"), std::string::npos) << wsr;
   EXPECT_NE(wsr.find("tu_site(1).component(1).N = 10000\n"), std::string::npos) << wsr;
   EXPECT_NE(wsr.find("tu_site(1).component(1).u = 30.0\n"), std::string::npos) << wsr;
-  EXPECT_NE(wsr.find("tu_site(2).component(1).N = 0\n"), std::string::npos) << wsr;
+  EXPECT_NE(wsr.find("tu_site(3).component(1).N = 10000\n"), std::string::npos) << wsr;
 
   // --years: the length the chain ran with, which the case file does not hold.
   table = AnnualMaxTable(300);
-  tt::write_file(folder + "SiteA_result_ymxV.txt", table);
+  WriteSampleTables(folder, table);
   const auto r300 = Tgcase({"wsr-control", project, "--years", "300"}, dir.path());
   ASSERT_EQ(r300.exit_code, 0) << r300.output;
   const std::string sorted = tt::read_file(folder + "SiteA_result_ymxV_S.txt");
@@ -284,8 +364,96 @@ TEST(Tgcase, WsrControlSummarizesTheSites) {
   EXPECT_NE(Tgcase({"wsr-control", project, "--years", "0"}, dir.path()).exit_code, 0);
 }
 
+// An annual-maximum table that does not hold the simulated years whole, or
+// settings that give no quantile, stop wsr-control before GaleWsr.tvi: the
+// earlier file and the sorted tables stay byte for byte.
+TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
+  tt::TempDir dir;
+  std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
+                        std::filesystem::copy_options::recursive);
+  const std::string project = dir / "p/Sample.tgp";
+  const std::string folder = dir / "p/Project/EtV/Sample/";
+  const std::string good = AnnualMaxTable(200);
+  WriteSampleTables(folder, good);
+  auto r = Tgcase({"wsr-control", project, "--years", "200"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string wsr = tt::read_file(folder + "GaleWsr.tvi");
+  const std::string sorted = tt::read_file(folder + "SiteC_result_ymxV_S.txt");
+
+  const std::string header = good.substr(0, good.find('\n') + 1);
+  const std::string half = header + good.substr(header.size(), 100 * 30);  // 100 whole rows
+  struct Case {
+    const char* what;
+    std::string table;  // SiteA's table; empty text: the file removed
+    std::vector<std::string> options;
+    const char* text;  // in the message
+  };
+  const Case cases[] = {
+      {"cut to half",
+       half,
+       {"--years", "200"},
+       "SiteA_result_ymxV.txt: 100 rows of annual maxima for 200"},
+      {"cut in a row", good.substr(0, good.size() - 10), {"--years", "200"}, "line 201"},
+      {"empty", " ", {"--years", "200"}, "SiteA_result_ymxV.txt: no header, line 1"},
+      {"missing", "", {"--years", "200"}, "SiteA_result_ymxV.txt"},
+      {"short row",
+       header + "1,2,3\n" + good.substr(header.size() + 30),
+       {"--years", "200"},
+       "a row of 3 fields (13 needed), line 2"},
+      {"non-numeric",
+       header + "1,1,1,1,1,1,20,90,1,1,abc,45,1\n" + good.substr(header.size() + 30),
+       {"--years", "200"},
+       "field 11 is not a finite number, line 2"},
+      {"NaN",
+       header + "1,1,1,1,1,1,nan,90,1,1,30,45,1\n" + good.substr(header.size() + 30),
+       {"--years", "200"},
+       "field 7 is not a finite number, line 2"},
+      {"more rows than years",
+       good + "1,1,1,1,1,1,20,90,1,1,30,45,1\n",
+       {"--years", "200"},
+       "more rows than the 200 simulated years, line 202"},
+      {"years beyond the simulated",
+       good,
+       {"--years", "100000"},
+       "200 rows of annual maxima for 100000"},
+      {"years beyond the limit", good, {"--years", "2000000000"}, "usage:"},
+      {"period 1", good, {"--years", "200", "--period", "1"}, "usage:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSampleTables(folder, good);
+    if (std::string(c.table).empty())
+      std::filesystem::remove(folder + "SiteA_result_ymxV.txt");
+    else
+      tt::write_file(folder + "SiteA_result_ymxV.txt", c.table);
+    std::vector<std::string> args = {"wsr-control", project};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    r = Tgcase(args, dir.path());
+    EXPECT_NE(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
+    EXPECT_EQ(tt::read_file(folder + "GaleWsr.tvi"), wsr);
+    EXPECT_EQ(tt::read_file(folder + "SiteC_result_ymxV_S.txt"), sorted);
+  }
+
+  // The simulation length and the period the case itself holds: Simu_year of
+  // Gale3.tvi beyond the longest table, a recurrence period of one year.
+  WriteSampleTables(folder, good);
+  tt::write_file(folder + "Gale3.tvi", "&Part3_Parameters\nSimu_year = 2000000000\n/\n");
+  r = Tgcase({"wsr-control", project}, dir.path());
+  EXPECT_NE(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("simulation length 2000000000"), std::string::npos) << r.output;
+  tt::write_file(folder + "Gale3.tvi", "&Part3_Parameters\nSimu_year = 200\n/\n");
+  std::string caseFile = tt::read_file(folder + "CaseData.tvi");
+  caseFile.replace(caseFile.find("Recurrence_period = 50,"), 23, "Recurrence_period = 1,");
+  tt::write_file(folder + "CaseData.tvi", caseFile);
+  r = Tgcase({"wsr-control", project}, dir.path());
+  EXPECT_NE(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("recurrence period 1 years"), std::string::npos) << r.output;
+  EXPECT_EQ(tt::read_file(folder + "GaleWsr.tvi"), wsr);
+}
+
 // convert writes the drawing data of the sample project's case from what
-// results it finds: here SiteA's annual maxima alone. SiteB's factors come
+// results it finds: here the sites' annual maxima alone. SiteB's factors come
 // from the SiteB.tpk its design-site list names (EtS 1.05 in every
 // direction).
 TEST(Tgcase, ConvertWritesTheDrawingData) {
@@ -296,7 +464,14 @@ TEST(Tgcase, ConvertWritesTheDrawingData) {
   const std::string folder = dir / "p/Project/EtV/Sample/";
   const std::string table = AnnualMaxTable(300);
   tt::write_file(folder + "SiteA_result_ymxV.txt", table);
-  const auto r = Tgcase({"convert", project, "--years", "300"}, dir.path());
+  // Site B and C without annual maxima: nothing to summarise, a failure.
+  auto r = Tgcase({"convert", project, "--years", "300"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("SiteB_result_ymxV.txt"), std::string::npos) << r.output;
+  EXPECT_FALSE(tt::exists(folder + "SiteA_result_ymxV_S.txt"));
+  EXPECT_FALSE(tt::exists(folder + "DrawData_PredWS.dat"));
+  WriteSampleTables(folder, table);
+  r = Tgcase({"convert", project, "--years", "300"}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   for (const char* name :
        {"DrawData_ODM.dat", "DrawData_Incidence.dat", "DrawData_AnMax.dat",
@@ -304,7 +479,6 @@ TEST(Tgcase, ConvertWritesTheDrawingData) {
         "DrawData_Correl_E_MOD.dat", "DrawData_Correl_MOD.dat", "DrawData_Expect.dat",
         "DrawData_PredWS.dat", "SiteA_result_ymxV_S.txt", "SiteA_result_ymxV_S.log"})
     EXPECT_TRUE(tt::exists(folder + name)) << name;
-  EXPECT_FALSE(tt::exists(folder + "SiteB_result_ymxV_S.txt"));
   std::vector<PredWsEntry> pred;
   ASSERT_TRUE(ReadPredWsDrawData(folder + "DrawData_PredWS.dat", pred));
   ASSERT_EQ(pred.size(), 3u);

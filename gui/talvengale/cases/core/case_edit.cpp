@@ -1,5 +1,6 @@
 #include "gui/talvengale/cases/core/case_edit.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/case_file.h"
 #include "gui/foundation/core/case_folders.h"
+#include "gui/foundation/core/chain_control_files.h"
 #include "gui/foundation/core/closest_approach_file.h"
 #include "gui/foundation/core/design_site_list.h"
 #include "gui/foundation/core/folders.h"
@@ -130,6 +132,12 @@ std::optional<Refusal> CheckCaseForm(const CaseEditForm& form, CaseData& c,
       tg::designsite::DegreesFromFields(form.position[0], form.position[1], form.position[2]);
   const double lon =
       tg::designsite::DegreesFromFields(form.position[3], form.position[4], form.position[5]);
+  // The position goes into the station file: a number on the globe.
+  if (!std::isfinite(lat) || std::fabs(lat) > 90.0)
+    return Refusal{"The parameter [Latitude] is invalid.\n(-90 <= [Latitude] <= 90)", IDC_LAT_DEG};
+  if (!std::isfinite(lon) || std::fabs(lon) > 360.0)
+    return Refusal{"The parameter [Longitude] is invalid.\n(-360 <= [Longitude] <= 360)",
+                   IDC_LON_DEG};
   const tg::gui::DegreesMinutesSeconds la = tg::gui::SplitDegrees(lat);
   const tg::gui::DegreesMinutesSeconds lo = tg::gui::SplitDegrees(lon);
   c.BaseSite.LatDeg = la.degrees;
@@ -159,9 +167,10 @@ std::optional<Refusal> CheckCaseForm(const CaseEditForm& form, CaseData& c,
   c.Consideration_of_the_uncertainty = form.uncertainty;
 
   const std::optional<int> recurrence = FieldInt(form.recurrence);
-  if (!recurrence || *recurrence < 1 || *recurrence > c.L)
+  // A period of one year has no finite quantile: the summary refuses it.
+  if (!recurrence || *recurrence <= 1 || *recurrence > c.L)
     return Refusal{
-        "The parameter [Recurrence period] is invalid.\n(0 < [Recurrence period] <= [Generation "
+        "The parameter [Recurrence period] is invalid.\n(1 < [Recurrence period] <= [Generation "
         "period])",
         IDC_RECURRENCE};
   c.Recurrence_period = *recurrence;
@@ -200,6 +209,14 @@ SaveResult SaveCase(const CaseServices& services, const ProjectData& project, Ca
   if (const std::optional<std::string> bad = FindBadSiteLabel(c.Sites))
     return fail(fmt::format("The site label cannot be used.\n[{}]\n[{}]", sourceList, *bad));
 
+  // Values the engines would refuse stop Save before anything is copied or
+  // written (the case's height is its first site's, as set below).
+  {
+    CaseData checked = c;
+    if (!checked.Sites.empty()) checked.Height = checked.Sites.front().Height;
+    std::optional<tg::Error> bad;
+    if (!tg::gui::CheckCaseControlValues(checked, caseFolder, &bad)) return fail(bad->what());
+  }
   const std::string siteData = caseFolder + "#SiteData/";
   if (!tg::gui::CreateFolderPath(siteData))
     return fail(fmt::format("Error. Access denied to site-list folders.\n[{}]", siteData));

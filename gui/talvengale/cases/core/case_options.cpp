@@ -1,5 +1,7 @@
 #include "gui/talvengale/cases/core/case_options.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "common/paths.h"
@@ -59,6 +61,16 @@ bool ApplyEffect(const CaseServices& s, ProjectData& p, CaseData& c, CaseOption 
   return true;
 }
 
+// The case as a group's Save would leave it, checked before anything
+// changes: a value the engines would refuse is shown, and neither the case
+// nor its folder is touched. True when `next` may be taken.
+bool Acceptable(const CaseServices& s, const ProjectData& p, const CaseData& next) {
+  std::optional<tg::Error> bad;
+  if (tg::gui::CheckCaseControlValues(next, CaseFolderOf(p, next), &bad)) return true;
+  s.ui.ShowMessage(bad->what(), tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+  return false;
+}
+
 }  // namespace
 
 ConditionValues ConditionOf(const CaseData& c) { return {c.rsim, c.pc0}; }
@@ -72,10 +84,13 @@ AveragingValues AveragingOf(const CaseData& c) { return {c.sigma_ratio, c.sigma_
 UncertaintyValues UncertaintyOf(const CaseData& c) { return {c.is_Consider_SigmaP, c.GammaE}; }
 
 bool SaveCondition(const CaseServices& s, ProjectData& p, CaseData& c, const ConditionValues& v) {
+  CaseData next = c;
+  next.rsim = v.rsim;
+  next.pc0 = v.pc0;
+  next.ds_min = v.rsim;  // the limiting distance follows the search radius
+  if (!Acceptable(s, p, next)) return false;
   tg::gui::WaitCursor wait(s.ui);
-  c.rsim = v.rsim;
-  c.pc0 = v.pc0;
-  c.ds_min = v.rsim;  // the limiting distance follows the search radius
+  c = std::move(next);
   if (!ApplyEffect(s, p, c, CaseOption::Condition)) return false;
   p.modified = 1;
   RunGale2AndCheck(s, CaseFolderOf(p, c), c.CaseName, false);
@@ -83,21 +98,27 @@ bool SaveCondition(const CaseServices& s, ProjectData& p, CaseData& c, const Con
 }
 
 bool SaveLimitation(const CaseServices& s, ProjectData& p, CaseData& c, const LimitationValues& v) {
-  c.ds_min = v.ds_min;
-  c.dp_min = v.dp_min;
-  c.rm_min = v.rm_min;
-  c.cc_min = v.cc_min;
-  c.db_period_begin = v.db_period_begin;
-  c.db_period_end = v.db_period_end;
+  CaseData next = c;
+  next.ds_min = v.ds_min;
+  next.dp_min = v.dp_min;
+  next.rm_min = v.rm_min;
+  next.cc_min = v.cc_min;
+  next.db_period_begin = v.db_period_begin;
+  next.db_period_end = v.db_period_end;
+  if (!Acceptable(s, p, next)) return false;
+  c = std::move(next);
   if (!ApplyEffect(s, p, c, CaseOption::Limitation)) return false;
   p.modified = 1;
   return true;
 }
 
 bool SaveRoughness(const CaseServices& s, ProjectData& p, CaseData& c, const RoughnessValues& v) {
-  c.RoughnessClassName = v.className;
-  c.RoughnessClassIndex = v.classIndex;
-  c.Z0 = v.Z0;
+  CaseData next = c;
+  next.RoughnessClassName = v.className;
+  next.RoughnessClassIndex = v.classIndex;
+  next.Z0 = v.Z0;
+  if (!Acceptable(s, p, next)) return false;
+  c = std::move(next);
   if (!ApplyEffect(s, p, c, CaseOption::Roughness)) return false;
   const std::string folder = CaseFolderOf(p, c);
   for (const tg::gui::DesignSite& site : c.Sites) {
@@ -113,8 +134,11 @@ bool SaveRoughness(const CaseServices& s, ProjectData& p, CaseData& c, const Rou
 }
 
 bool SaveAveraging(const CaseServices& s, ProjectData& p, CaseData& c, const AveragingValues& v) {
-  c.sigma_ratio = v.sigma_ratio;
-  c.sigma_speed = v.sigma_speed;
+  CaseData next = c;
+  next.sigma_ratio = v.sigma_ratio;
+  next.sigma_speed = v.sigma_speed;
+  if (!Acceptable(s, p, next)) return false;
+  c = std::move(next);
   if (!ApplyEffect(s, p, c, CaseOption::Averaging)) return false;
   p.modified = 1;
   return true;
@@ -122,6 +146,11 @@ bool SaveAveraging(const CaseServices& s, ProjectData& p, CaseData& c, const Ave
 
 bool SaveUncertainty(const CaseServices& s, ProjectData& p, CaseData& c,
                      const UncertaintyValues& v) {
+  if (!std::isfinite(v.GammaE)) {
+    s.ui.ShowMessage(fmt::format("GammaE = {} is not a finite number", v.GammaE),
+                     tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+    return false;
+  }
   c.is_Consider_SigmaP = v.is_Consider_SigmaP;
   c.GammaE = v.GammaE;
   ApplyEffect(s, p, c, CaseOption::Uncertainty);
@@ -134,11 +163,25 @@ bool SaveDesignDirection(const CaseServices& s, ProjectData& p, CaseData& c,
   c.MovingAvarageRange = movingAverageRange;
   p.modified = 1;
   tg::gui::WaitCursor wait(s.ui);
+  const std::string folder = CaseFolderOf(p, c);
+  // A case that has not run yet has no annual maxima to summarise; the run
+  // writes GaleWsr.tvi itself.
+  bool anyTable = false;
+  for (const tg::gui::DesignSite& site : c.Sites)
+    anyTable =
+        anyTable || tg::file_exists(tg::find_path(folder + site.SiteName + "_result_ymxV.txt"));
+  if (!anyTable) return true;
   std::vector<tg::gui::YmaxSummary> summaries;
   std::vector<tg::gui::YmaxResult> results;
-  tg::gui::SummarizeYmaxResults(tg::gui::GetTyphoonCaseRoot(&p), summaries, results, c);
+  std::optional<tg::Error> error;
+  // Tables that cannot be summarised leave GaleWsr.tvi as it was.
+  if (!tg::gui::SummarizeYmaxResults(tg::gui::GetTyphoonCaseRoot(&p), summaries, results, c,
+                                     &error)) {
+    s.Log(CaseLinePrefix(c.CaseName) + error->what());
+    s.ui.ShowMessage(error->what(), tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+    return false;
+  }
   if (c.Consideration_of_the_uncertainty) {
-    const std::string folder = CaseFolderOf(p, c);
     // The case's own constant among them, as the run writes it: the file
     // must not undo what the uncertainty option set.
     tg::gui::CalucWsrParameters parameters = tg::gui::WsrParametersOf(c);

@@ -74,7 +74,9 @@ UncertaintyValues UncertaintyOf(const tg::gui::CaseData& c);
 // the case folder (EffectOfOption) runs. The project's modified flag is set
 // when the control files were written (the condition group: before Gale2
 // runs). A failure of CreateCaseFolders ends the command after its own
-// message; the case keeps the new values. False then.
+// message; the case keeps the new values. False then. Values the engines
+// would refuse (CheckCaseControlValues; a GammaE that is not finite) are
+// shown and refused first, with the case and its folder untouched.
 bool SaveCondition(const CaseServices& s, tg::gui::ProjectData& p, tg::gui::CaseData& c,
                    const ConditionValues& v);
 bool SaveLimitation(const CaseServices& s, tg::gui::ProjectData& p, tg::gui::CaseData& c,
@@ -89,7 +91,9 @@ bool SaveUncertainty(const CaseServices& s, tg::gui::ProjectData& p, tg::gui::Ca
                      const UncertaintyValues& v);
 // Keeps the results: the per-site summaries are made again with the new
 // range and, when the case considers the uncertainty, GaleWsr.tvi is written
-// again (GaleWsr itself does not run).
+// again (GaleWsr itself does not run). A case without any annual-maximum
+// table is left alone (true); tables that cannot be summarised are shown and
+// logged, GaleWsr.tvi stays as it was, and the result is false.
 bool SaveDesignDirection(const CaseServices& s, tg::gui::ProjectData& p, tg::gui::CaseData& c,
                          double movingAverageRange);
 

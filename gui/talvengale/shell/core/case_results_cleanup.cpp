@@ -4,6 +4,7 @@
 #include "gui/foundation/core/chain_control_files.h"
 #include "gui/foundation/core/folders.h"
 #include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/wsr_result_file.h"
 
 namespace tg::shell {
 
@@ -33,11 +34,15 @@ std::vector<std::string> DeleteCaseResults(const std::string& caseFolder,
       skipped.push_back(label);
       continue;
     }
+    // The wind-speed-class table goes with them: no view may show the
+    // classes of an earlier run as this run's.
     for (const char* suffix : {"_result.txt", "_result_tymxV.txt", "_result_ymxV.txt",
-                               "_result_ymxV_S.txt", "_result_ymxV_S.log"})
+                               "_result_ymxV_S.txt", "_result_ymxV_S.log", "_ws_class.dat"})
       tg::gui::DeleteFilesByPattern(folder + label + suffix);
   }
   tg::gui::DeleteFilesByPattern(folder + "DrawData_*.dat");
+  // The uncertainty result of the recurrence step, likewise.
+  tg::gui::DeleteFilesByPattern(folder + tg::gui::kWsrResultName);
   return skipped;
 }
 

@@ -24,8 +24,9 @@ struct CaseResultsCleanup {
 // the tree "Result_Part3/" (unless kept), "fort.*", "trace_*.txt",
 // "Sg_log.txt", with `gale2Outputs` also "dxlog.txt" and "rsim_time*.txt",
 // for every design site L the files "L_result.txt", "L_result_tymxV.txt",
-// "L_result_ymxV.txt", "L_result_ymxV_S.txt", "L_result_ymxV_S.log", and
-// "DrawData_*.dat". Only files inside the case folder are touched: a site
+// "L_result_ymxV.txt", "L_result_ymxV_S.txt", "L_result_ymxV_S.log" and the
+// wind-speed-class table "L_ws_class.dat", then "DrawData_*.dat" and the
+// uncertainty result "GaleWsr_result.dat". Only files inside the case folder are touched: a site
 // label that IsSafeFileLabel refuses is skipped and returned in the list, and
 // a folder that is empty or relative deletes nothing. Returns the skipped
 // labels (empty when none).

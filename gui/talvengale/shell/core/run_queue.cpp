@@ -108,7 +108,10 @@ RunQueue::RunQueue(tg::gui::ProcessRunner& runner, tg::gui::UiService& ui, RunMo
                                     std::vector<YmaxSummary>& summaries,
                                     std::vector<YmaxResult>& results) {
     tg::gui::WaitCursor wait(m_ui);
-    tg::gui::ConvertCaseResults(root, c, summaries, results);
+    std::optional<tg::Error> error;
+    if (tg::gui::ConvertCaseResults(root, c, summaries, results, &error)) return true;
+    Problem(CasePrefix(c) + (error ? error->what() : "The results were not converted."));
+    return false;
   };
   m_conversion.convertWsr = [this](const CaseData& c, const std::string& root,
                                    std::vector<YmaxResult>& results) {
@@ -297,9 +300,12 @@ void RunQueue::FinishCase(ProjectData& project, CaseData& c, int status, int pos
     std::vector<YmaxSummary> summaries;
     std::vector<YmaxResult> results;
     const std::string caseRoot = tg::gui::GetTyphoonCaseRoot(&project);
-    if (m_conversion.convertCase) m_conversion.convertCase(caseRoot, c, summaries, results);
-    RunRecurrence(caseFolder, c, prefix, summaries, results);
-    if (m_conversion.convertWsr) m_conversion.convertWsr(c, caseRoot, results);
+    // Annual maxima that cannot be summarised give no recurrence result: the
+    // earlier GaleWsr.tvi stays, and the result views find none.
+    if (!m_conversion.convertCase || m_conversion.convertCase(caseRoot, c, summaries, results)) {
+      RunRecurrence(caseFolder, c, prefix, summaries, results);
+      if (m_conversion.convertWsr) m_conversion.convertWsr(c, caseRoot, results);
+    }
     tg::gui::DeleteFilesByPattern(caseFolder + "fort.*");
   }
   SetPosition(position + half);

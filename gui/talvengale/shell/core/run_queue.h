@@ -54,8 +54,10 @@ class RunMonitorHost {
 struct ResultConversion {
   // Reads the engines' results of case `c` below `caseRoot` (the folder of
   // the project's typhoon cases, ending in '/'), writes the case's drawing
-  // data and fills one summary and one result per design site.
-  std::function<void(const std::string& caseRoot, const tg::gui::CaseData& c,
+  // data and fills one summary and one result per design site. False when
+  // the annual maxima could not be summarised (the reason logged): the
+  // recurrence step is then skipped.
+  std::function<bool(const std::string& caseRoot, const tg::gui::CaseData& c,
                      std::vector<tg::gui::YmaxSummary>& summaries,
                      std::vector<tg::gui::YmaxResult>& results)>
       convertCase;

@@ -110,6 +110,14 @@ TEST_F(RunControlTest, StartOneCaseRunsThroughTheTimer) {
   EXPECT_FALSE(frame().action(ID_RUN_ALL_START)->isEnabled());
 
   m_ui.ExpectMessage();  // Calculation finished.
+  // What Gale5 leaves for the summary: the site's annual maxima, one row for
+  // each of the case's simulated years.
+  std::string table =
+      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,"
+      "conymxdir,conymxAve,conymxA_d,Peak\n";
+  for (int year = 0; year < project.TyphoonCases[0].L; ++year)
+    table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  tt::write_file(m_caseFolder + "S1_result_ymxV.txt", table);
   tt::write_file(m_caseFolder + "go", "");
   ASSERT_TRUE(WaitForEnd());
   EXPECT_EQ(m_ui.calls().back().text, "Calculation finished.");

@@ -71,11 +71,21 @@ TEST(CaseFormChecks, RefusalsInOrderWithTheirFocus) {
       {"no number", [](auto& form, auto&) { form.simulationLength = "abc"; },
        "The parameter [Simulation length] is invalid.", IDC_SIMULATION_LENGTH},
       {"recurrence above the length", [](auto& form, auto&) { form.recurrence = "301"; },
-       "The parameter [Recurrence period] is invalid.\n(0 < [Recurrence period] <= "
+       "The parameter [Recurrence period] is invalid.\n(1 < [Recurrence period] <= "
        "[Generation period])",
        IDC_RECURRENCE},
+      {"recurrence 1: no finite quantile", [](auto& form, auto&) { form.recurrence = "1"; },
+       "The parameter [Recurrence period] is invalid.\n(1 < [Recurrence period] <= "
+       "[Generation period])",
+       IDC_RECURRENCE},
+      {"latitude NaN", [](auto& form, auto&) { form.position[0] = "NaN"; },
+       "The parameter [Latitude] is invalid.\n(-90 <= [Latitude] <= 90)", IDC_LAT_DEG},
+      {"latitude beyond the pole", [](auto& form, auto&) { form.position[0] = "91"; },
+       "The parameter [Latitude] is invalid.\n(-90 <= [Latitude] <= 90)", IDC_LAT_DEG},
+      {"longitude infinite", [](auto& form, auto&) { form.position[3] = "inf"; },
+       "The parameter [Longitude] is invalid.\n(-360 <= [Longitude] <= 360)", IDC_LON_DEG},
       {"recurrence 0", [](auto& form, auto&) { form.recurrence = "0"; },
-       "The parameter [Recurrence period] is invalid.\n(0 < [Recurrence period] <= "
+       "The parameter [Recurrence period] is invalid.\n(1 < [Recurrence period] <= "
        "[Generation period])",
        IDC_RECURRENCE},
   };

@@ -2,6 +2,8 @@
 // the control files written again, Gale2 run again; and how the option
 // dialogs show and read numbers.
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -130,7 +132,21 @@ TEST_F(OptionSave, FailedRoughnessWriteIsLogged) {
   EXPECT_EQ(f.log[0], "[Case] The roughness file is not written.\n[/proc/no/such/roughness.txt]");
 }
 
+// The annual maxima a run of the case leaves: `years` equal rows per site.
+void WriteAnnualMaxima(const std::string& folder, const tg::gui::CaseData& c) {
+  std::string table =
+      "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
+      "conymxA_d,Peak\n";
+  for (int year = 0; year < c.L; ++year) table += "1,1,1,1,1,1,20,90,1,1,30,45,1\n";
+  for (const tg::gui::DesignSite& site : c.Sites)
+    tt::write_file(folder + site.SiteName + "_result_ymxV.txt", table);
+}
+
 TEST_F(OptionSave, DesignDirectionKeepsResultsAndWritesGaleWsrOnlyWithUncertainty) {
+  // Before any run there is nothing to summarise: GaleWsr.tvi is left to the run.
+  ASSERT_TRUE(SaveDesignDirection(f.services, f.project, c, 2.5));
+  EXPECT_FALSE(fs::exists(folder + "GaleWsr.tvi"));
+  WriteAnnualMaxima(folder, c);
   c.Consideration_of_the_uncertainty = false;
   ASSERT_TRUE(SaveDesignDirection(f.services, f.project, c, 2.5));
   EXPECT_EQ(c.MovingAvarageRange, 2.5);
@@ -143,9 +159,90 @@ TEST_F(OptionSave, DesignDirectionKeepsResultsAndWritesGaleWsrOnlyWithUncertaint
 }
 
 TEST_F(OptionSave, DesignDirectionRewriteKeepsTheCasesGammaE) {
+  WriteAnnualMaxima(folder, c);
   c.GammaE = 0.5;  // set through the uncertainty option
   ASSERT_TRUE(SaveDesignDirection(f.services, f.project, c, 2.5));
   EXPECT_EQ(Key("GaleWsr.tvi", "CalucWSR_Parameters", "GammaE"), "0.5");
+}
+
+// A cut table stops the summary: the message names it and GaleWsr.tvi stays
+// byte for byte.
+TEST_F(OptionSave, DesignDirectionWithACutTableKeepsGaleWsr) {
+  WriteAnnualMaxima(folder, c);
+  ASSERT_TRUE(SaveDesignDirection(f.services, f.project, c, 2.5));
+  const std::string before = tt::read_file(folder + "GaleWsr.tvi");
+  std::string cut = tt::read_file(folder + "SiteB_result_ymxV.txt");
+  tt::write_file(folder + "SiteB_result_ymxV.txt", cut.substr(0, cut.size() / 2));
+  f.ui.ExpectMessage();
+  EXPECT_FALSE(SaveDesignDirection(f.services, f.project, c, 3.5));
+  EXPECT_NE(f.ui.calls().back().text.find("SiteB_result_ymxV.txt"), std::string::npos)
+      << f.ui.calls().back().text;
+  EXPECT_EQ(tt::read_file(folder + "GaleWsr.tvi"), before);
+}
+
+// Values the engines would refuse are refused before the case or its folder
+// changes: no result deleted, no control file written.
+TEST_F(OptionSave, ValuesTheEnginesRefuseChangeNothing) {
+  const std::string gale5 = tt::read_file(folder + "Gale5.tvi");
+  const std::string gale2 = tt::read_file(folder + "Gale2.tvi");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    const char* what;
+    std::function<bool()> save;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"rsim NaN",
+       [&] {
+         return SaveCondition(f.services, f.project, c, {nan, 985.0});
+       },
+       "rsim"},
+      {"rsim beyond half the globe",
+       [&] {
+         return SaveCondition(f.services, f.project, c, {30000.0, 985.0});
+       },
+       "rsim"},
+      {"limit NaN",
+       [&] {
+         return SaveLimitation(f.services, f.project, c, {500, nan, 8.3, 3.6, 1961, 2007});
+       },
+       "dp_min"},
+      {"Z0 0",
+       [&] {
+         return SaveRoughness(f.services, f.project, c, {"x", 1, 0.0});
+       },
+       "Z0"},
+      {"Z0 NaN",
+       [&] {
+         return SaveRoughness(f.services, f.project, c, {"x", 1, nan});
+       },
+       "Z0"},
+      {"sigma_ratio above 1",
+       [&] {
+         return SaveAveraging(f.services, f.project, c, {1.5, 0.0});
+       },
+       "sigma_ratio"},
+      {"sigma_speed negative",
+       [&] {
+         return SaveAveraging(f.services, f.project, c, {0.1, -1.0});
+       },
+       "sigma_speed"},
+  };
+  const tg::gui::CaseData before = c;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    f.ui.ExpectMessage();
+    EXPECT_FALSE(row.save());
+    EXPECT_NE(f.ui.calls().back().text.find(row.text), std::string::npos)
+        << f.ui.calls().back().text;
+    EXPECT_EQ(c.rsim, before.rsim);
+    EXPECT_EQ(c.Z0, before.Z0);
+    EXPECT_EQ(c.dp_min, before.dp_min);
+    EXPECT_EQ(c.sigma_ratio, before.sigma_ratio);
+  }
+  EXPECT_TRUE(f.deletions.empty());
+  EXPECT_EQ(tt::read_file(folder + "Gale5.tvi"), gale5);
+  EXPECT_EQ(tt::read_file(folder + "Gale2.tvi"), gale2);
 }
 
 }  // namespace

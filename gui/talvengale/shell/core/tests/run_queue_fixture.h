@@ -47,6 +47,7 @@ class RunQueueFixture : public ::testing::Test {
       results.assign(c.Sites.size(), tg::gui::YmaxResult());
       for (std::size_t i = 0; i < c.Sites.size(); ++i) summaries[i].SiteName = c.Sites[i].SiteName;
       if (m_fillResults) m_fillResults(summaries, results);
+      return true;
     };
     conversion.convertWsr = [this](const tg::gui::CaseData& c, const std::string& root,
                                    std::vector<tg::gui::YmaxResult>&) {

@@ -328,5 +328,29 @@ TEST(DeleteCaseResultsTest, UnsafeLabelsAreSkipped) {
   EXPECT_TRUE(tt::exists(dir / "out_result.txt"));
 }
 
+// A run that fails after the clean-up must leave no result of the run
+// before it: the uncertainty and wind-speed-class results go with the rest,
+// files of the case folder only.
+TEST(DeleteCaseResultsTest, UncertaintyAndWindClassResultsGo) {
+  tt::TempDir dir;
+  const std::string folder = dir / "case/";
+  CaseData c;
+  c.Sites.resize(2);
+  c.Sites[0].SiteName = "SiteA";
+  c.Sites[1].SiteName = "SiteB";
+  const char* gone[] = {"GaleWsr_result.dat", "DrawData_PredWS.dat", "SiteA_ws_class.dat",
+                        "SiteB_ws_class.dat", "SiteA_result_ymxV_S.log"};
+  const char* kept[] = {"GaleWsr.tvi", "SiteA_TyphoonWCD.tvi", "Other_ws_class.dat"};
+  for (const char* name : gone) tt::write_file(folder + name, "x\n");
+  for (const char* name : kept) tt::write_file(folder + name, "x\n");
+  tt::write_file(dir / "GaleWsr_result.dat", "x\n");
+  tt::write_file(dir / "SiteA_ws_class.dat", "x\n");
+  EXPECT_TRUE(DeleteCaseResults(folder, c).empty());
+  for (const char* name : gone) EXPECT_FALSE(tt::exists(folder + name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(tt::exists(folder + name)) << name;
+  EXPECT_TRUE(tt::exists(dir / "GaleWsr_result.dat"));
+  EXPECT_TRUE(tt::exists(dir / "SiteA_ws_class.dat"));
+}
+
 }  // namespace
 }  // namespace tg::shell
