@@ -1,11 +1,14 @@
 #include "ctpd/profile_extraction.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "common/error.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "ctpd/ctpd_utils.h"
+#include "ctpd/tpd_profile.h"
 
 namespace tg::ctpd {
 
@@ -38,6 +41,32 @@ std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefi
         found[d] = false;
         break;
       }
+  return found;
+}
+
+std::vector<bool> find_whole_tpd_files(std::string_view folder, std::string_view prefix,
+                                       std::span<const site_spec> sites,
+                                       std::span<const std::string> tags,
+                                       std::vector<std::string>& damaged) {
+  const std::string base = solver_base(folder, prefix);
+  const std::string columns = trim(kProfileColumns);
+  std::vector<bool> found(tags.size(), true);
+  tpd_profile profile;
+  for (std::size_t d = 0; d < tags.size(); ++d)
+    for (const site_spec& site : sites) {
+      const std::string path = base + tpd_file_name(tags[d], site.location);
+      if (!file_exists(path)) {
+        found[d] = false;
+        break;
+      }
+      const bool whole = read_tpd_profile(path, profile) == 0 && profile.levels >= 1 &&
+                         profile.header == columns;
+      if (!whole) {
+        damaged.push_back(path);
+        found[d] = false;
+        break;
+      }
+    }
   return found;
 }
 
@@ -98,6 +127,17 @@ void write_site_profiles(const solver_mesh& mesh, const std::string& base, std::
     }
     const float ground = profile.z_asl[0];
     for (std::size_t k = 0; k < std::size_t(nz); ++k) profile.z_agl[k] = profile.z_asl[k] - ground;
+    // A profile that is not all numbers is never written: a later run would
+    // take the file as extracted.
+    for (const std::vector<float>* column : {&profile.z_agl, &profile.u, &profile.v, &profile.w,
+                                             &profile.p, &profile.tke, &profile.ted})
+      for (const float value : *column)
+        if (!std::isfinite(value))
+          throw Error::coded_exit(
+              kProfileNotFinite,
+              fmt::format("file read error!! the solver's results around the site hold a value "
+                          "that is not a number [{}]",
+                          base + name));
 
     write_site_profile_file(base + name, profile);
   }

@@ -369,7 +369,10 @@ TEST(CtpdEngine, MissingProfilesAreExtractedOnceARerunFindsThemAll) {
   write_basic_case(dir);
   for (const auto& e : std::filesystem::directory_iterator(dir / "basic"))
     if (e.path().extension() == ".tpd") std::filesystem::remove(e.path());
-  const testkit::solver_fixture mesh = testkit::uniform_fixture(10, 10, 14, 5000, 5000);
+  testkit::solver_fixture mesh = testkit::uniform_fixture(10, 10, 14, 5000, 5000);
+  // A turbulent energy that stays positive at every site: a negative one has
+  // no fluctuation (sqrt(1.2 k)) and is refused.
+  mesh.fields[4] = {1.5, 0.0001, 0.0001, -0.002};
   for (const char* tag : {"000_0", "090_0", "180_0", "270_0"})
     testkit::write_solver_folder(dir / "basic/", tag, mesh);
 
