@@ -63,8 +63,8 @@ ResultFiles::File::File(std::string target, std::string key)
   // A device or a pipe (/dev/null, or a link to one) holds no earlier result
   // to keep and cannot be renamed over: it is written directly.
   const auto status = std::filesystem::status(m_target, ec);
-  m_direct = !ec && std::filesystem::exists(status) &&
-             !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status);
+  m_direct = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+             !std::filesystem::is_directory(status);
   if (m_direct) m_partial = m_target;
 }
 

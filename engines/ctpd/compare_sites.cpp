@@ -295,9 +295,9 @@ void check_finite(std::span<const direction_comparison> comparisons, const std::
     bool finite = true;
     for (const float v : dc.selected) finite = finite && std::isfinite(v);
     if (!finite)
-      error_stop(kErrorRead, 0,
-                 where + fmt::format(" direction {:.2f}: a comparison value is not finite",
-                                     dc.direction));
+      error_stop(
+          kErrorRead, 0,
+          where + fmt::format(" direction {:.2f}: a comparison value is not finite", dc.direction));
   }
 }
 

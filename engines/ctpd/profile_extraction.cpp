@@ -59,8 +59,8 @@ std::vector<bool> find_whole_tpd_files(std::string_view folder, std::string_view
         found[d] = false;
         break;
       }
-      const bool whole = read_tpd_profile(path, profile) == 0 && profile.levels >= 1 &&
-                         profile.header == columns;
+      const bool whole =
+          read_tpd_profile(path, profile) == 0 && profile.levels >= 1 && profile.header == columns;
       if (!whole) {
         damaged.push_back(path);
         found[d] = false;
