@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ struct run_state {
   std::string case_path;
   std::string basic;  // the basic folder, ending in '/'
   std::vector<std::string> tags;
+  location_spec centre;                   // the mesh centre, with its minutes
+  std::vector<site_spec> reference_list;  // the reference site as a list of one
 };
 
 void settle_files(int argc, char** argv, run_state& s) {
@@ -166,10 +169,7 @@ char flag_text(bool b) { return b ? 'T' : 'F'; }
 // Finds the profile files of `sites` for every direction and extracts those
 // of the directions where one is missing.
 void find_or_extract(run_state& s, std::span<site_spec> sites, const location_spec& centre) {
-  std::vector<std::string> damaged;
-  const std::vector<bool> found = find_whole_tpd_files(s.basic, "", sites, s.tags, damaged);
-  for (const std::string& file : damaged)
-    console_line("warning: the profile is not whole and is extracted again: " + file);
+  const std::vector<bool> found = find_tpd_files(s.basic, "", sites, s.tags);
   for (std::size_t i = 0; i < s.tags.size(); ++i)
     console_line(s.tags[i] + " " + flag_text(found[i]));
   for (std::size_t i = 0; i < s.tags.size(); ++i) {
@@ -216,8 +216,9 @@ void read_basic_case(run_state& s) {
 // Mode 1: every profile file found whole or extracted; the reference files
 // returned.
 std::vector<std::string> find_basic_profiles(run_state& s) {
-  std::vector<site_spec> reference{s.sites.REFERENCE_SITE};
-  location_spec centre;
+  std::vector<site_spec>& reference = s.reference_list;
+  reference = {s.sites.REFERENCE_SITE};
+  location_spec& centre = s.centre;
   centre.lon = s.case_data.CENT_LON;
   centre.lat = s.case_data.CENT_LAT;
   dms_to_minutes(centre.mlon, centre.lon);
@@ -243,21 +244,44 @@ void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
   files.resize(std::size_t(n));
 }
 
+// Mode 1: extracts the profiles of slot i's direction again for the list a
+// profile belongs to; false when that was done already in this run.
+using extract_again_fn = std::function<bool(std::size_t slot)>;
+
+// A profile as the extraction writes it: its eight columns, a level at least.
+bool is_extracted_profile(const tpd_profile& p) {
+  return p.levels >= 1 && p.header == trim(kProfileColumns);
+}
+
 // Loads the profiles of slots 1..n and computes their direction quantities.
+// With `extract_again` (mode 1, where the profiles are a cache of the
+// solver's results) a profile that is not whole is extracted again once and
+// read anew; otherwise, and when it is still not whole, the run ends.
 std::vector<direction_result> load_results(const std::vector<std::string>& files,
                                            std::span<const float> nominal,
                                            const quantity_settings& q, int32_t file_count,
-                                           std::string_view what) {
+                                           std::string_view what,
+                                           const extract_again_fn& extract_again = {}) {
   const std::size_t n = nominal.size();
   std::vector<direction_result> results(n);
   tpd_profile profile;
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& file = files[i];
     console(FreeLine() << "LOAD " + std::string(what) + "(" << int32_t(i + 1) << ")=" << file);
-    profile = tpd_profile{};
-    profile.direction = nominal[i];
     std::size_t line = 0;
-    if (const int32_t st = read_tpd_profile(file, profile, &line))
+    auto read = [&] {
+      profile = tpd_profile{};
+      profile.direction = nominal[i];
+      line = 0;
+      return read_tpd_profile(file, profile, &line);
+    };
+    int32_t st = read();
+    if (extract_again && (st != 0 || !is_extracted_profile(profile)) && extract_again(i)) {
+      console_line("warning: the profile is not whole and was extracted again: " + file);
+      st = read();
+    }
+    if (st == 0 && extract_again && !is_extracted_profile(profile)) st = kReadBadValue;
+    if (st != 0)
       error_stop(kErrorInternal, st, "It failed in reading the \"tpd\" file. " + file,
                  int64_t(line));
     console(FreeLine() << "[" << nominal[i] << "] size(" << int32_t(i + 1) << ")=" << profile.levels
@@ -401,9 +425,25 @@ void run(int argc, char** argv) {
   pred_q.height = g.EXTRACT_HEIGHT_PRED;
   pred_q.take_deflection = g.IS_DF_PRED;
 
+  // Mode 1: each list's profiles of one direction are extracted again at
+  // most once, when one of them is found damaged.
+  std::vector<bool> ref_again(std::size_t(n), false), pred_again(std::size_t(n), false);
+  auto again = [&](std::vector<bool>& done, std::span<site_spec> list) -> extract_again_fn {
+    if (!basic_sites) return {};
+    return [&s, &done, list](std::size_t slot) {
+      if (done[slot]) return false;
+      done[slot] = true;
+      extract_site_profiles(s.basic, "", list, s.case_data.WIND_DIRECTION_ANGLE[slot], s.centre);
+      return true;
+    };
+  };
+  const std::span<site_spec> prediction_list(s.sites.PREDICTION_SITE.data(),
+                                             std::size_t(basic_sites ? s.sites.N_SITE : 0));
+
   // The reference side is the same for every site: loaded, paired once.
   const std::vector<direction_result> reference =
-      load_results(ref_files, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ");
+      load_results(ref_files, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ",
+                   again(ref_again, s.reference_list));
   check_finite(reference, ref_files);
   const std::vector<direction_comparison> pickups = find_pickups(reference, nominal);
 
@@ -417,7 +457,8 @@ void run(int argc, char** argv) {
     }
     require_files(pred_files, f.DIR_PRED_NUM, n, "tpd_pred_file");
     const std::vector<direction_result> prediction =
-        load_results(pred_files, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file");
+        load_results(pred_files, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file",
+                     again(pred_again, prediction_list));
     check_finite(prediction, pred_files);
 
     if (k == 0) write_table(*reference_table, format_profile_table(reference));

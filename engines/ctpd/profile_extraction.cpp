@@ -8,7 +8,6 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "ctpd/ctpd_utils.h"
-#include "ctpd/tpd_profile.h"
 
 namespace tg::ctpd {
 
@@ -41,32 +40,6 @@ std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefi
         found[d] = false;
         break;
       }
-  return found;
-}
-
-std::vector<bool> find_whole_tpd_files(std::string_view folder, std::string_view prefix,
-                                       std::span<const site_spec> sites,
-                                       std::span<const std::string> tags,
-                                       std::vector<std::string>& damaged) {
-  const std::string base = solver_base(folder, prefix);
-  const std::string columns = trim(kProfileColumns);
-  std::vector<bool> found(tags.size(), true);
-  tpd_profile profile;
-  for (std::size_t d = 0; d < tags.size(); ++d)
-    for (const site_spec& site : sites) {
-      const std::string path = base + tpd_file_name(tags[d], site.location);
-      if (!file_exists(path)) {
-        found[d] = false;
-        break;
-      }
-      const bool whole =
-          read_tpd_profile(path, profile) == 0 && profile.levels >= 1 && profile.header == columns;
-      if (!whole) {
-        damaged.push_back(path);
-        found[d] = false;
-        break;
-      }
-    }
   return found;
 }
 

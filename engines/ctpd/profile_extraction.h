@@ -32,16 +32,6 @@ std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefi
                                  std::span<const site_spec> sites,
                                  std::span<const std::string> tags);
 
-// find_tpd_files for files that are reused: a file is there only when it
-// is whole, as the extraction writes it (the count line, the eight column
-// names, as many rows of eight numbers as the count says, at least one).
-// Every file that exists but is not whole is appended to `damaged`; its
-// direction is not found, so that it is extracted again.
-std::vector<bool> find_whole_tpd_files(std::string_view folder, std::string_view prefix,
-                                       std::span<const site_spec> sites,
-                                       std::span<const std::string> tags,
-                                       std::vector<std::string>& damaged);
-
 // Writes the profile file of every site of the list for the wind direction
 // `wind_direction` (degrees, the direction the wind comes from), replacing
 // files of the same name, and sets each site's mlon and mlat. `centre` is the

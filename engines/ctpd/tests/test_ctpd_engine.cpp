@@ -597,9 +597,8 @@ TEST(CtpdEngine, DamagedCachedProfilesAreExtractedAgain) {
     const auto run = run_ctpd(dir);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_THAT(run.output,
-                ::testing::HasSubstr("the profile is not whole and is extracted again: basic/" +
+                ::testing::HasSubstr("the profile is not whole and was extracted again: basic/" +
                                      tpd_file_name("180_0", at(kA1Lat, kA1Lon))));
-    EXPECT_THAT(run.output, ::testing::HasSubstr("180_0 F"));
     EXPECT_EQ(tree_files(dir.path()), good);
   }
 }
