@@ -60,6 +60,12 @@ ResultFiles::File::File(std::string target, std::string key)
   // What a killed run left behind.
   std::error_code ec;
   if (std::filesystem::is_regular_file(m_partial, ec)) std::filesystem::remove(m_partial, ec);
+  // A device or a pipe (/dev/null, or a link to one) holds no earlier result
+  // to keep and cannot be renamed over: it is written directly.
+  const auto status = std::filesystem::status(m_target, ec);
+  m_direct = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+             !std::filesystem::is_directory(status);
+  if (m_direct) m_partial = m_target;
 }
 
 ResultFiles::File::~File() {
@@ -93,7 +99,7 @@ void ResultFiles::File::close() {
 
 void ResultFiles::File::replace_target() {
   close();
-  if (std::rename(m_partial.c_str(), m_target.c_str()) != 0)
+  if (!m_direct && std::rename(m_partial.c_str(), m_target.c_str()) != 0)
     error_stop(kErrorInternal, errno, m_target);
   m_placed = true;
 }
@@ -104,7 +110,7 @@ void ResultFiles::File::discard() {
     m_file = nullptr;
     m_written = true;
   }
-  if (m_written && !m_placed) std::remove(m_partial.c_str());
+  if (m_written && !m_placed && !m_direct) std::remove(m_partial.c_str());
 }
 
 }  // namespace tg

@@ -100,6 +100,7 @@ class ResultFiles::File {
   std::FILE* m_file = nullptr;
   bool m_written = false;  // the temporary file exists and is closed
   bool m_placed = false;
+  bool m_direct = false;  // a device: written in place, never renamed
 };
 
 }  // namespace tg

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "common/error_stop.h"
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
 #include "ctpd/compare_groups.h"
 #include "ctpd/compare_tables.h"
@@ -63,6 +65,8 @@ struct run_state {
   std::string case_path;
   std::string basic;  // the basic folder, ending in '/'
   std::vector<std::string> tags;
+  location_spec centre;                   // the mesh centre, with its minutes
+  std::vector<site_spec> reference_list;  // the reference site as a list of one
 };
 
 void settle_files(int argc, char** argv, run_state& s) {
@@ -107,8 +111,15 @@ void read_control_file(run_state& s) {
 
   // The tables hold 360 directions and 1000 sites.
   auto in = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+  // The peak factor 0.5 ln(T / t) needs T >= 1 and 0 <= t <= T (t = 0 gives
+  // the factor 0); a negative background intensity has no meaning.
+  const compare_general& g = s.general;
+  if (g.OBSERVATION_TIME < 1) error_stop(kErrorRead, 0, ini + " observation_time");
+  if (g.EVALUATION_TIME < 0 || g.EVALUATION_TIME > g.OBSERVATION_TIME)
+    error_stop(kErrorRead, 0, ini + " evaluation_time");
+  if (!(g.I_B >= 0)) error_stop(kErrorRead, 0, ini + " i_b");
   if (s.general.COMPARE_DATA_TYPE == 1) {
-    if (!in(s.sites.N_SITE, 0, kMaxSites)) error_stop(kErrorRead, 0, ini + " n_site");
+    if (!in(s.sites.N_SITE, 1, kMaxSites)) error_stop(kErrorRead, 0, ini + " n_site");
     for (int32_t k = 1; k <= s.sites.N_SITE; ++k) {
       // A label names the site's result files: it must fit its field and
       // stay one name.
@@ -142,12 +153,15 @@ void prepare_output_folder(run_state& s) {
   }
 }
 
-void check_mode0_counts(const tpd_files& f) {
+void check_mode0_counts(const run_state& s) {
+  const tpd_files& f = s.files;
   if ((f.DIR_REF_NUM != 1 && f.DIR_REF_NUM < f.DIR_NUM) ||
       (f.DIR_PRED_NUM != 1 && f.DIR_PRED_NUM < f.DIR_NUM))
     error_stop(kErrorInternal, 0, "dir_num is invalid.");
   if (f.DIR_REF_NUM < 1) error_stop(kErrorInternal, 0, "dir_ref_num is invalid.");
   if (f.DIR_PRED_NUM < 1) error_stop(kErrorInternal, 0, "dir_pred_num is invalid.");
+  // No direction would write tables without a row.
+  if (f.DIR_NUM < 1) error_stop(kErrorRead, 0, "ini_file:[" + s.control_file + "] dir_num");
 }
 
 char flag_text(bool b) { return b ? 'T' : 'F'; }
@@ -171,9 +185,8 @@ std::vector<std::string> site_files(const run_state& s, const location_spec& loc
   return out;
 }
 
-// Mode 1: the case file, the direction tags, and every profile file found or
-// extracted; the reference files returned.
-std::vector<std::string> prepare_basic_sites(run_state& s) {
+// Mode 1: the case file and the direction tags.
+void read_basic_case(run_state& s) {
   s.basic = folder_key(s.sites.BASIC_FOLDER);
   s.case_path = s.basic + std::string(kCaseFileName);
   // Without a basic folder there is no case file (not one in the work folder).
@@ -195,17 +208,21 @@ std::vector<std::string> prepare_basic_sites(run_state& s) {
       error_stop(kErrorRead, 0, s.case_path + fmt::format(" wind_direction_angle({})", i + 1));
   }
   s.files.DIR_NUM = s.files.DIR_REF_NUM = s.files.DIR_PRED_NUM = n;
+  s.tags.resize(std::size_t(n));
+  for (int32_t i = 0; i < n; ++i)
+    s.tags[std::size_t(i)] = direction_tag(s.case_data.WIND_DIRECTION_ANGLE[std::size_t(i)]);
+}
 
-  std::vector<site_spec> reference{s.sites.REFERENCE_SITE};
-  location_spec centre;
+// Mode 1: every profile file found whole or extracted; the reference files
+// returned.
+std::vector<std::string> find_basic_profiles(run_state& s) {
+  std::vector<site_spec>& reference = s.reference_list;
+  reference = {s.sites.REFERENCE_SITE};
+  location_spec& centre = s.centre;
   centre.lon = s.case_data.CENT_LON;
   centre.lat = s.case_data.CENT_LAT;
   dms_to_minutes(centre.mlon, centre.lon);
   dms_to_minutes(centre.mlat, centre.lat);
-  s.tags.resize(std::size_t(n));
-  for (int32_t i = 0; i < n; ++i)
-    s.tags[std::size_t(i)] = direction_tag(s.case_data.WIND_DIRECTION_ANGLE[std::size_t(i)]);
-
   console_line("reference tpd ------------------------");
   find_or_extract(s, reference, centre);
   console_line("prediction tpd ------------------------");
@@ -227,21 +244,46 @@ void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
   files.resize(std::size_t(n));
 }
 
+// Mode 1: extracts the profiles of slot i's direction again for the list a
+// profile belongs to; false when that was done already in this run.
+using extract_again_fn = std::function<bool(std::size_t slot)>;
+
+// A profile as the extraction writes it: its eight columns, a level at least.
+bool is_extracted_profile(const tpd_profile& p) {
+  return p.levels >= 1 && p.header == trim(kProfileColumns);
+}
+
 // Loads the profiles of slots 1..n and computes their direction quantities.
+// With `extract_again` (mode 1, where the profiles are a cache of the
+// solver's results) a profile that is not whole is extracted again once and
+// read anew; otherwise, and when it is still not whole, the run ends.
 std::vector<direction_result> load_results(const std::vector<std::string>& files,
                                            std::span<const float> nominal,
                                            const quantity_settings& q, int32_t file_count,
-                                           std::string_view what) {
+                                           std::string_view what,
+                                           const extract_again_fn& extract_again = {}) {
   const std::size_t n = nominal.size();
   std::vector<direction_result> results(n);
   tpd_profile profile;
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& file = files[i];
     console(FreeLine() << "LOAD " + std::string(what) + "(" << int32_t(i + 1) << ")=" << file);
-    profile = tpd_profile{};
-    profile.direction = nominal[i];
-    if (const int32_t st = read_tpd_profile(file, profile))
-      error_stop(kErrorInternal, st, "It failed in reading the \"tpd\" file. " + file);
+    std::size_t line = 0;
+    auto read = [&] {
+      profile = tpd_profile{};
+      profile.direction = nominal[i];
+      line = 0;
+      return read_tpd_profile(file, profile, &line);
+    };
+    int32_t st = read();
+    if (extract_again && (st != 0 || !is_extracted_profile(profile)) && extract_again(i)) {
+      console_line("warning: the profile is not whole and was extracted again: " + file);
+      st = read();
+    }
+    if (st == 0 && extract_again && !is_extracted_profile(profile)) st = kReadBadValue;
+    if (st != 0)
+      error_stop(kErrorInternal, st, "It failed in reading the \"tpd\" file. " + file,
+                 int64_t(line));
     console(FreeLine() << "[" << nominal[i] << "] size(" << int32_t(i + 1) << ")=" << profile.levels
                        << profile.columns);
     // Columns the profile does not have, and a height it does not reach,
@@ -258,9 +300,92 @@ std::vector<direction_result> load_results(const std::vector<std::string>& files
   return results;
 }
 
-void write_table(int32_t status, const std::string& path) {
-  if (status == kTableOpenFailed) error_stop(kErrorNotFound, 0, path);
-  if (status != 0) error_stop(kErrorInternal, 0, path);
+// A value of a site's comparison that is not finite (a profile with a tiny
+// or huge speed or energy) would reach the speed-up ratio files.
+void check_finite(std::span<const direction_result> results, std::span<const std::string> files) {
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    bool finite = true;
+    for (const float v : results[i].values) finite = finite && std::isfinite(v);
+    for (const float v : results[i].stats) finite = finite && std::isfinite(v);
+    if (!finite)
+      error_stop(kErrorRead, 0,
+                 files[i] + fmt::format(": the quantities at direction {:.2f} are not finite",
+                                        results[i].direction));
+  }
+}
+
+void check_finite(std::span<const direction_comparison> comparisons, const std::string& where) {
+  for (const direction_comparison& dc : comparisons) {
+    bool finite = true;
+    for (const float v : dc.selected) finite = finite && std::isfinite(v);
+    if (!finite)
+      error_stop(
+          kErrorRead, 0,
+          where + fmt::format(" direction {:.2f}: a comparison value is not finite", dc.direction));
+  }
+}
+
+// The result tables of one site.
+struct site_outputs {
+  std::string tag;  // "" in mode 0, else "_" + label or "_site0001"
+  ResultFiles::File* prediction = nullptr;
+  ResultFiles::File* progress = nullptr;
+  ResultFiles::File* result = nullptr;
+};
+
+// Every result named, and compared with the inputs and with each other,
+// before the first file is written (the extraction's profile files
+// included).
+std::vector<site_outputs> declare_outputs(run_state& s, ResultFiles& results,
+                                          ResultFiles::File*& reference_table) {
+  const compare_general& g = s.general;
+  const bool basic_sites = g.COMPARE_DATA_TYPE == 1;
+  results.add_input(s.control_file, "the control file");
+  if (basic_sites) {
+    // The profiles and the solver files of the basic folder end in ".tpd",
+    // ".tuf", ".info" or have no extension: no result can be named like them.
+    results.add_input(s.case_path, "the case file");
+  } else {
+    for (int32_t i = 1; i <= s.files.DIR_REF_NUM; ++i)
+      results.add_input(s.files.TPD_REF_FILE[std::size_t(i - 1)],
+                        fmt::format("tpd_ref_file({})", i));
+    for (int32_t i = 1; i <= s.files.DIR_PRED_NUM; ++i)
+      results.add_input(s.files.TPD_PRED_FILE[std::size_t(i - 1)],
+                        fmt::format("tpd_pred_file({})", i));
+  }
+  const std::string out = s.output_folder;
+  auto declare = [&](const std::string& prefix, std::string_view key, const std::string& tag,
+                     std::string_view suffix) -> ResultFiles::File& {
+    const std::string name = out + trim(prefix) + tag + std::string(suffix);
+    // A folder of that name cannot be opened as a table (as before any
+    // table is written).
+    if (folder_exists(name)) error_stop(kErrorNotFound, 0, name);
+    std::string what = fmt::format("{} = '{}'", key, trim(prefix));
+    if (!tag.empty()) what += fmt::format(" (site {})", tag.substr(1));
+    return results.add_output(name, what);
+  };
+  reference_table =
+      &declare(g.EXTRACT_REF_FILE_HEADER, "extract_ref_file_header", {}, "_reference.dat");
+  const int32_t sites = basic_sites ? s.sites.N_SITE : 1;
+  std::vector<site_outputs> outputs(static_cast<std::size_t>(sites));
+  for (int32_t k = 1; k <= sites; ++k) {
+    site_outputs& o = outputs[std::size_t(k - 1)];
+    if (basic_sites) {
+      const std::string label = trim(s.sites.PREDICTION_SITE[std::size_t(k - 1)].label);
+      o.tag = label.empty() ? fmt::format("_site{:04d}", k) : "_" + label;
+    }
+    o.prediction =
+        &declare(g.EXTRACT_PRED_FILE_HEADER, "extract_pred_file_header", o.tag, "_prediction.dat");
+    o.progress = &declare(g.PROGRESS_FILE_HEADER, "progress_file_header", o.tag, "_progress.dat");
+    o.result = &declare(g.OUTPUT_FILE_HEADER, "output_file_header", o.tag, "_result.csv");
+  }
+  return outputs;
+}
+
+void write_table(ResultFiles::File& file, const std::string& text) {
+  file.write(text);
+  // Closed at once: a run of 1000 sites keeps no 3000 files open.
+  file.close();
 }
 
 void run(int argc, char** argv) {
@@ -272,17 +397,20 @@ void run(int argc, char** argv) {
   const compare_general& g = s.general;
   const bool basic_sites = g.COMPARE_DATA_TYPE == 1;
 
-  std::vector<std::string> ref_files;
   if (basic_sites) {
-    ref_files = prepare_basic_sites(s);
+    read_basic_case(s);
   } else {
-    check_mode0_counts(s.files);
+    check_mode0_counts(s);
     for (int32_t i = 0; i < kMaxDirections; ++i) {
       s.files.TPD_REF_FILE[std::size_t(i)] = to_slash(trim(s.files.TPD_REF_FILE[std::size_t(i)]));
       s.files.TPD_PRED_FILE[std::size_t(i)] = to_slash(trim(s.files.TPD_PRED_FILE[std::size_t(i)]));
     }
-    ref_files = s.files.TPD_REF_FILE;
   }
+  ResultFiles results(s.control_file);
+  ResultFiles::File* reference_table = nullptr;
+  const std::vector<site_outputs> outputs = declare_outputs(s, results, reference_table);
+
+  std::vector<std::string> ref_files = basic_sites ? find_basic_profiles(s) : s.files.TPD_REF_FILE;
   const tpd_files& f = s.files;
   const int32_t n = f.DIR_NUM;
   require_files(ref_files, f.DIR_REF_NUM, n, "tpd_ref_file ");
@@ -297,61 +425,73 @@ void run(int argc, char** argv) {
   pred_q.height = g.EXTRACT_HEIGHT_PRED;
   pred_q.take_deflection = g.IS_DF_PRED;
 
-  const std::string out = s.output_folder;
-  const std::string ref_table = out + trim(g.EXTRACT_REF_FILE_HEADER) + "_reference.dat";
+  // Mode 1: each list's profiles of one direction are extracted again at
+  // most once, when one of them is found damaged.
+  std::vector<bool> ref_again(std::size_t(n), false), pred_again(std::size_t(n), false);
+  auto again = [&](std::vector<bool>& done, std::span<site_spec> list) -> extract_again_fn {
+    if (!basic_sites) return {};
+    return [&s, &done, list](std::size_t slot) {
+      if (done[slot]) return false;
+      done[slot] = true;
+      extract_site_profiles(s.basic, "", list, s.case_data.WIND_DIRECTION_ANGLE[slot], s.centre);
+      return true;
+    };
+  };
+  const std::span<site_spec> prediction_list(s.sites.PREDICTION_SITE.data(),
+                                             std::size_t(basic_sites ? s.sites.N_SITE : 0));
 
   // The reference side is the same for every site: loaded, paired once.
   const std::vector<direction_result> reference =
-      load_results(ref_files, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ");
+      load_results(ref_files, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ",
+                   again(ref_again, s.reference_list));
+  check_finite(reference, ref_files);
   const std::vector<direction_comparison> pickups = find_pickups(reference, nominal);
 
-  const int32_t sites = basic_sites ? s.sites.N_SITE : 1;
-  for (int32_t k = 1; k <= sites; ++k) {
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    const site_outputs& o = outputs[k];
     std::vector<std::string> pred_files;
-    std::string tag;
     if (basic_sites) {
-      const site_spec& site = s.sites.PREDICTION_SITE[std::size_t(k - 1)];
-      pred_files = site_files(s, site.location);
-      const std::string label = trim(site.label);
-      tag = label.empty() ? fmt::format("_site{:04d}", k) : "_" + label;
+      pred_files = site_files(s, s.sites.PREDICTION_SITE[k].location);
     } else {
       pred_files = f.TPD_PRED_FILE;
     }
     require_files(pred_files, f.DIR_PRED_NUM, n, "tpd_pred_file");
     const std::vector<direction_result> prediction =
-        load_results(pred_files, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file");
+        load_results(pred_files, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file",
+                     again(pred_again, prediction_list));
+    check_finite(prediction, pred_files);
 
-    if (k == 1) write_table(write_profile_table(ref_table, reference), ref_table);
-    const std::string pred_table = out + trim(g.EXTRACT_PRED_FILE_HEADER) + tag + "_prediction.dat";
-    write_table(write_profile_table(pred_table, prediction), pred_table);
+    if (k == 0) write_table(*reference_table, format_profile_table(reference));
+    write_table(*o.prediction, format_profile_table(prediction));
 
     std::vector<direction_comparison> comparisons = pickups;
     interpolate_predictions(comparisons, prediction, nominal, pred_q);
+    const std::string where = fmt::format("site{}", o.tag.empty() ? "" : " " + o.tag.substr(1));
     select_pickups(comparisons, g.JUDGE_FLAG);  // leaves the rows as they are
+    check_finite(comparisons, where);
     std::vector<std::string> notes;
     for (const direction_comparison& dc : comparisons) {
       // The line stays in the table (its row is the direction's slot); the
       // engineer is told that it holds no ratio.
-      const std::string where = fmt::format("site{} direction {:.2f}",
-                                            tag.empty() ? "" : " " + tag.substr(1), dc.direction);
+      const std::string at = where + fmt::format(" direction {:.2f}", dc.direction);
       if (dc.rows.empty()) {
-        console_line("warning: " + where + ": no pair of reference directions encloses it");
+        console_line("warning: " + at + ": no pair of reference directions encloses it");
       } else if (dc.selected[1] == 0) {
-        console_line("warning: " + where + ": reference wind speed 0");
+        console_line("warning: " + at + ": reference wind speed 0");
       }
       if (!dc.rows.empty() && std::fabs(dc.selected[3]) > kLargeDeflection) {
         notes.push_back(
             fmt::format("warning: {}: the selected pickup deflects the flow by {:.2f} degrees "
                         "(more than {:.0f})",
-                        where, dc.selected[3], kLargeDeflection));
+                        at, dc.selected[3], kLargeDeflection));
         console_line(notes.back());
       }
     }
-    const std::string progress = out + trim(g.PROGRESS_FILE_HEADER) + tag + "_progress.dat";
-    write_table(write_progress_table(progress, comparisons, notes), progress);
-    const std::string result = out + trim(g.OUTPUT_FILE_HEADER) + tag + "_result.csv";
-    write_table(write_result_csv(result, comparisons), result);
+    write_table(*o.progress, format_progress_table(comparisons, notes));
+    write_table(*o.result, format_result_csv(comparisons));
   }
+  // Every table replaces its earlier file only now that all are written.
+  results.commit();
 
   change_folder(s.start_folder);
   console_line("Congratulations, for the comparison succeeded !! (Really?\?)");

@@ -1,7 +1,5 @@
 #include "ctpd/compare_tables.h"
 
-#include <cstdio>
-
 #include "common/fixed_format.h"
 
 namespace tg::ctpd {
@@ -22,14 +20,6 @@ constexpr const char* kResultHeader =
 void count_line(std::string& out, std::size_t n) {
   append_i(out, int64_t(n), 10);
   out += '\n';
-}
-
-int32_t write_text(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return kTableOpenFailed;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool closed = std::fclose(f) == 0;
-  return written && closed ? 0 : kTableWriteFailed;
 }
 
 }  // namespace
@@ -106,19 +96,6 @@ std::string format_result_csv(std::span<const direction_comparison> comparisons)
     out += '\n';
   }
   return out;
-}
-
-int32_t write_profile_table(const std::string& path, std::span<const direction_result> results) {
-  return write_text(path, format_profile_table(results));
-}
-int32_t write_progress_table(const std::string& path,
-                             std::span<const direction_comparison> comparisons,
-                             std::span<const std::string> notes) {
-  return write_text(path, format_progress_table(comparisons, notes));
-}
-int32_t write_result_csv(const std::string& path,
-                         std::span<const direction_comparison> comparisons) {
-  return write_text(path, format_result_csv(comparisons));
 }
 
 }  // namespace tg::ctpd

@@ -17,23 +17,11 @@
 namespace tg::ctpd {
 
 // Writer statuses.
-inline constexpr int32_t kTableOpenFailed = 1;
-inline constexpr int32_t kTableWriteFailed = 2;
-
 // The texts of the three tables.
 std::string format_profile_table(std::span<const direction_result> results);
 // The progress table's notes follow its rows, one line each, after "! ".
 std::string format_progress_table(std::span<const direction_comparison> comparisons,
                                   std::span<const std::string> notes = {});
 std::string format_result_csv(std::span<const direction_comparison> comparisons);
-
-// Each writes its table whole, replacing the file: 0, kTableOpenFailed or
-// kTableWriteFailed.
-int32_t write_profile_table(const std::string& path, std::span<const direction_result> results);
-int32_t write_progress_table(const std::string& path,
-                             std::span<const direction_comparison> comparisons,
-                             std::span<const std::string> notes = {});
-int32_t write_result_csv(const std::string& path,
-                         std::span<const direction_comparison> comparisons);
 
 }  // namespace tg::ctpd

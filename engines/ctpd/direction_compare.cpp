@@ -89,7 +89,7 @@ std::vector<direction_comparison> find_pickups(std::span<const direction_result>
   double winding = 0;
   for (std::size_t j = 0; j < n; ++j) {
     const std::size_t j2 = j + 1 < n ? j + 1 : 0;
-    winding += deflection_angle(reference[j].stats[1], reference[j2].stats[1], false);
+    winding += double(deflection_angle(reference[j].stats[1], reference[j2].stats[1], false));
   }
   for (std::size_t j = 0; j < n && winding > 540.0; ++j) {
     const std::size_t j2 = j + 1 < n ? j + 1 : 0;

@@ -1,5 +1,7 @@
 #include "ctpd/profile_extraction.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "common/error.h"
@@ -98,6 +100,17 @@ void write_site_profiles(const solver_mesh& mesh, const std::string& base, std::
     }
     const float ground = profile.z_asl[0];
     for (std::size_t k = 0; k < std::size_t(nz); ++k) profile.z_agl[k] = profile.z_asl[k] - ground;
+    // A profile that is not all numbers is never written: a later run would
+    // take the file as extracted.
+    for (const std::vector<float>* column : {&profile.z_agl, &profile.u, &profile.v, &profile.w,
+                                             &profile.p, &profile.tke, &profile.ted})
+      for (const float value : *column)
+        if (!std::isfinite(value))
+          throw Error::coded_exit(
+              kProfileNotFinite,
+              fmt::format("file read error!! the solver's results around the site hold a value "
+                          "that is not a number [{}]",
+                          base + name));
 
     write_site_profile_file(base + name, profile);
   }

@@ -1,12 +1,9 @@
 #include "ctpd/site_profile_file.h"
 
-#include <cerrno>
-#include <cstdio>
-
-#include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/result_files.h"
 #include "common/text.h"
 
 namespace tg::ctpd {
@@ -40,21 +37,15 @@ std::string format_site_profile(const site_profile& profile) {
 }
 
 void write_site_profile_file(const std::string& path, const site_profile& profile) {
-  const std::string text = format_site_profile(profile);
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) error_stop(kErrorInternal, errno, path);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int write_errno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    error_stop(kErrorInternal, written ? errno : write_errno, path);
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int rename_errno = errno;
-    std::remove(temporary.c_str());
-    error_stop(kErrorInternal, rename_errno, path);
+  // The engines' one result writer: "<path>.partial", renamed over the file
+  // once it is whole; the temporary file goes again on any failure.
+  ResultFiles::File file(path, path);
+  try {
+    file.write(format_site_profile(profile));
+    file.replace_target();
+  } catch (...) {
+    file.discard();
+    throw;
   }
 }
 

@@ -46,9 +46,10 @@ std::string solver_folder_text(std::string_view folder);
 std::string format_site_profile(const site_profile& profile);
 
 // Writes the file under a temporary name beside `path` and renames it over
-// `path` once every byte is written, so a file of this name is always whole.
-// A file that cannot be written ends the run: error stop -1 (exit code 255)
-// naming `path`.
+// `path` once every byte is written, so a file of this name is always whole
+// (ResultFiles::File). A file that cannot be written or renamed ends the run:
+// error stop -1 (exit code 255) naming `path`; one whose folder cannot take
+// it, error stop 1.
 void write_site_profile_file(const std::string& path, const site_profile& profile);
 
 }  // namespace tg::ctpd

@@ -27,31 +27,40 @@ int32_t open_status(const std::string& path) {
 
 }  // namespace
 
-int32_t read_tpd_profile(const std::string& path, tpd_profile& profile) {
+int32_t read_tpd_profile(const std::string& path, tpd_profile& profile, std::size_t* line) {
   LineReader file;
   const std::string found = find_path(path);
   if (!file.open(found)) return open_status(found);
   FreeReader reader(file);
+  auto fail = [&](int32_t status) {
+    if (line != nullptr) *line = file.line_number();
+    return status;
+  };
 
   int32_t n = 0;
-  if (const int st = reader.read(n); st != 0) return st;
-  std::string line;
-  if (!file.next(line)) return kReadEnd;
-  if (line.size() > kLineWidth) line.resize(kLineWidth);
-  const int32_t c = ts::count_fields(line, " ");
-  const std::size_t first = line.find_first_not_of(" \t");
-  std::string header = first == std::string::npos ? std::string() : line.substr(first);
+  if (const int st = reader.read(n); st != 0) return fail(st);
+  std::string text;
+  if (!file.next(text)) return fail(kReadEnd);
+  if (text.size() > kLineWidth) text.resize(kLineWidth);
+  const int32_t c = ts::count_fields(text, " ");
+  const std::size_t first = text.find_first_not_of(" \t");
+  std::string header = first == std::string::npos ? std::string() : text.substr(first);
   if (header.size() > kHeaderWidth) header.resize(kHeaderWidth);
   profile.header = trim_right(header);
 
   profile.levels = n < 1 ? 0 : n;
   profile.columns = c;
-  profile.data.assign(std::size_t(profile.levels) * std::size_t(c), 0.0f);
+  // Grown as the rows come, not sized by the count: a damaged count cannot
+  // claim the memory.
+  profile.data.clear();
+  std::vector<float> row(std::size_t(c > 0 ? c : 0));
   for (int32_t k = 0; k < profile.levels && c > 0; ++k) {
-    const std::span<float> row(profile.data.data() + std::size_t(k) * std::size_t(c),
-                               std::size_t(c));
-    if (const int st = reader.read_array(row); st != 0) return st;
+    if (const int st = reader.read_array(std::span<float>(row)); st != 0) return fail(st);
+    profile.data.insert(profile.data.end(), row.begin(), row.end());
   }
+  // The count says where the rows end: a further row means it disagrees.
+  while (file.next(text))
+    if (!trim(text).empty()) return fail(kTpdExtraRow);
   return 0;
 }
 

@@ -36,9 +36,16 @@ struct direction_result {
 // Reads a profile file: line 1 the level count N in free format, line 2 the
 // column names (their count C by blank-separated fields), then N records of C
 // reals in free format (a record may run over lines; values after the C-th on
-// a line are ignored). Returns 0 when the whole file was read, else the open
-// or read status (non-zero); the levels read so far stay in `profile`.
-int32_t read_tpd_profile(const std::string& path, tpd_profile& profile);
+// a line are ignored; numbers are decimal, so always finite), and nothing but
+// blank lines after them. Returns 0 when the whole file was read, else the
+// open or read status (non-zero; kTpdExtraRow for a row after the N-th), and
+// then sets `line` (when given) to the line where the reading stopped; the
+// levels read so far stay in `profile`.
+int32_t read_tpd_profile(const std::string& path, tpd_profile& profile,
+                         std::size_t* line = nullptr);
+
+// Read status of a profile whose rows go on after its level count.
+inline constexpr int32_t kTpdExtraRow = 5020;
 
 // True when some pair of successive levels brackets `height` in column
 // `z_column` (1..C), that is when interp_profile_at_height sets the values.

@@ -2,6 +2,8 @@
 // km of the station with a central pressure of at most PC0 hPa.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -66,9 +68,17 @@ TrackSelection select_tracks(const GeneralGroup& g, const Part2Parameters& p,
   std::string line;
   bool listed = false;     // a typhoon line seen
   bool in_period = false;  // a typhoon line read
+  // A typhoon listed twice word for word would be counted twice (line text
+  // -> its first line).
+  std::unordered_map<std::string, std::size_t> seen;
   while (list.next(line)) {
     if (trim(line).empty()) continue;
     listed = true;
+    if (const auto [it, added] = seen.try_emplace(trim(line), list.line_number()); !added) {
+      error_stop(kErrorRead, 0,
+                 fmt::format("{}: the same record as line {}", list.name(), it->second),
+                 int64_t(list.line_number()));
+    }
     const std::string_view raw =
         std::string_view(line).substr(0, std::min<std::size_t>(4, line.size()));
     const std::string identifier = typhoon_identifier(line);

@@ -1,5 +1,7 @@
 #include "gale3/driver.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "common/console.h"
@@ -67,6 +69,16 @@ void check_part3_values(const Part3Parameters& p, const std::string& control_fil
   if (fits && !(p.DS_MIN > 0.0f && p.DS_MIN <= kMaxDsMin)) {
     value_stop(control_file,
                fmt::format("DS_MIN = {}: must be above 0 and at most {} km", p.DS_MIN, kMaxDsMin));
+  }
+  // The lower limits of the generated dp, rm and cc are taken as common
+  // logarithms, which the models keep within 10^5.
+  const std::pair<const char*, float> limits[] = {
+      {"DP_MIN", p.DP_MIN}, {"RM_MIN", p.RM_MIN}, {"CC_MIN", p.CC_MIN}};
+  for (const auto& [key, value] : limits) {
+    if (fits && !(value > 0.0f && value < kMaxParameterMin)) {
+      value_stop(control_file, fmt::format("{} = {}: must be above 0 and below {}", key, value,
+                                           kMaxParameterMin));
+    }
   }
 }
 

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.h"
 #include "common/error_stop.h"
@@ -134,6 +137,9 @@ ObservedList read_closest_approach_list(LineReader& list, YearSlots& slots) {
   out.trace.push_back((FreeLine() << trim_right(header)).str());
   out.trace.push_back((FreeLine() << "icnt, pc, dp, rm, cc, dir, dx_min").str());
   FreeReader rows(list);
+  // Each typhoon stands once in the list: a row repeated word for word
+  // would count it twice (row text -> its first line).
+  std::unordered_map<std::string, std::size_t> seen;
   for (;;) {
     // A field left empty or cut by '/' keeps its mark and is refused below.
     constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
@@ -147,13 +153,28 @@ ObservedList read_closest_approach_list(LineReader& list, YearSlots& slots) {
     if (status == kReadEnd) break;
     if (status != kReadOk) read_error_stop(list, status);
     if (yyid == kUnsetId) read_error_stop(list, kReadBadValue);
+    const std::size_t line = list.line_number();
+    if (const auto [it, added] = seen.try_emplace(trim(list.lines()[line - 1]), line); !added) {
+      error_stop(kErrorRead, 0,
+                 fmt::format("{}: the same record as line {}", list.name(), it->second),
+                 int64_t(line));
+    }
     for (const float v : {pc, dp, rm, cc, dir, dx_min}) {
       if (!std::isfinite(v)) read_error_stop(list, kReadBadValue);
     }
     console(FreeLine() << dp << rm << cc << dir);
     ++out.icnt;
     // A translation speed that is not positive has no logarithm.
-    if (!(dp > 0 && rm > 0 && cc > 0)) continue;
+    if (!(dp > 0 && rm > 0 && cc > 0)) {
+      // Counted for the rate as the design counts it, but said: a typhoon
+      // without a depth and a radius is most likely a gap in the database.
+      if (dp == 0 && rm == 0)
+        console_line(
+            fmt::format("warning: {} line {}: dp 0 and rm 0: not a sample, counted for "
+                        "the occurrence rate",
+                        list.name(), line));
+      continue;
+    }
     Sample s;
     s.id = yyid;
     s.pc = pc;
@@ -179,7 +200,8 @@ ObservedList read_closest_approach_list(LineReader& list, YearSlots& slots) {
 
 void MakefileX1X2Main(const std::string& sid, const std::string& y2out_folder,
                       const std::string& step5_folder, const std::string& xck_folder,
-                      const std::string& work_folder, int32_t period_begin, int32_t period_end) {
+                      const std::string& work_folder, int32_t period_begin, int32_t period_end,
+                      bool models_follow) {
   const int64_t ny64 = int64_t(period_end) - period_begin + 1;
   const std::string list_path = y2out_folder + "y2out" + sid;
   console(FreeLine() << "path=[" << list_path << "]");
@@ -201,6 +223,22 @@ void MakefileX1X2Main(const std::string& sid, const std::string& y2out_folder,
     error_stop(kErrorRead, 0, list_path + ": no typhoon with dp, rm and cc above 0");
   }
   slots.store();
+  // A model of dp, rm or cc needs a spread: one typhoon, or one value for
+  // every typhoon, leaves the fitting steps without a root to find. Refused
+  // here, before any result of an earlier run is replaced.
+  const char* const names[] = {"dp", "rm", "cc"};
+  for (std::size_t k = 0; k < 3 && models_follow; ++k) {
+    auto value = [&](const Sample& x) { return k == 0 ? x.ldp : k == 1 ? x.lrm : x.lcc; };
+    bool spread = false;
+    for (const Sample& x : observed.samples)
+      spread = spread || value(x) != value(observed.samples[0]);
+    if (!spread) {
+      error_stop(kErrorRead, 0,
+                 fmt::format("{}: {} is the same for every typhoon kept ({} of them): its model "
+                             "cannot be fitted",
+                             list_path, names[k], observed.samples.size()));
+    }
+  }
 
   TextOut trace(work_folder + "trace_MakefileX1X2Main.txt");
   trace.line(FreeLine() << list_path);
@@ -245,8 +283,9 @@ void MakefileX1X2(const Gale3Run& run) {
   const std::string step5 = step_folder(run, kStep5Folder);
   const std::string xck = step_folder(run, kXCkFolder);
   const Part3Parameters& p = run.p;
+  const bool models_follow = !p.USE_ODM || p.IS_EIGENV;
   MakefileX1X2Main(run.sid, run.g.Y2OUTPATH, step5, xck, run.work_folder, p.DB_PERIOD_BEGIN,
-                   p.DB_PERIOD_END);
+                   p.DB_PERIOD_END, models_follow);
 }
 
 }  // namespace tg::gale3

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -68,8 +69,16 @@ std::vector<ListedTyphoon> read_typhoon_list(const std::string& path) {
 
   std::vector<ListedTyphoon> list;
   list.reserve(std::size_t(n));
+  // Each typhoon stands once in the list: a row repeated word for word would
+  // count its winds twice (row text -> its first line).
+  std::unordered_map<std::string, std::size_t> seen;
   while (file.next(line)) {
     if (trim(line).empty()) continue;
+    if (const auto [it, added] = seen.try_emplace(trim(line), file.line_number()); !added) {
+      error_stop(kErrorRead, 0,
+                 fmt::format("{}: the same record as line {}", file.name(), it->second),
+                 int64_t(file.line_number()));
+    }
     const std::vector<std::string_view> fields = split_commas(line);
     // A row with other than the record's fields was cut or damaged.
     if (fields.size() != kRecordFields)

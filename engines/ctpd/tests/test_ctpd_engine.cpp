@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -370,7 +371,10 @@ TEST(CtpdEngine, MissingProfilesAreExtractedOnceARerunFindsThemAll) {
   write_basic_case(dir);
   for (const auto& e : std::filesystem::directory_iterator(dir / "basic"))
     if (e.path().extension() == ".tpd") std::filesystem::remove(e.path());
-  const testkit::solver_fixture mesh = testkit::uniform_fixture(10, 10, 14, 5000, 5000);
+  testkit::solver_fixture mesh = testkit::uniform_fixture(10, 10, 14, 5000, 5000);
+  // A turbulent energy that stays positive at every site: a negative one has
+  // no fluctuation (sqrt(1.2 k)) and is refused.
+  mesh.fields[4] = {1.5, 0.0001, 0.0001, -0.002};
   for (const char* tag : {"000_0", "090_0", "180_0", "270_0"})
     testkit::write_solver_folder(dir / "basic/", tag, mesh);
 
@@ -460,6 +464,187 @@ TEST(CtpdEngine, DirectionsWithoutARatioKeepTheirLineAndWarn) {
     // direction and the pickup direction stay.
     EXPECT_THAT(table, ::testing::HasSubstr(enclosed ? "  4, 270.00000,   0.00000,   0.00000,"
                                                      : "  4," + zeros + "   0.00000,\n"));
+  }
+}
+
+// Every file under `root` but the basic folder's solver files (path -> bytes).
+std::map<std::string, std::string> tree_files(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_regular_file() && e.path().extension() != ".tuf")
+      files[std::filesystem::relative(e.path(), root).string()] = read_file(e.path().string());
+  return files;
+}
+
+std::string with_row(std::string text, std::size_t row, const std::string& line) {
+  // Replaces data row `row` (1-based, after the count and column lines).
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < row + 1; ++n) at = text.find('\n', at) + 1;
+  const std::size_t end = text.find('\n', at);
+  return text.replace(at, end - at, line);
+}
+
+// A second run on damaged input stops with its code, names the file (and the
+// line of a profile), and leaves every file of the first run byte for byte,
+// without temporary files.
+TEST(CtpdEngine, DamagedInputsStopAndLeaveTheEarlierResults) {
+  struct Case {
+    const char* what;
+    bool basic;
+    std::function<void(const TempDir&)> damage;
+    int exit_code;
+    const char* text;
+  };
+  const std::string ctl = "CompareTPD.tvi";
+  const std::string p2 = profile_text(kSiteA, 1);
+  // A whole profile whose turbulent energy is below 0: sqrt(1.2 k) is no number.
+  site_profile k_below_0;
+  k_below_0.resize(3);
+  for (std::size_t l = 0; l < 3; ++l) {
+    k_below_0.z_agl[l] = float(10 * l);
+    k_below_0.u[l] = 10;
+    k_below_0.tke[l] = -0.5f;
+  }
+  const std::string negative_k = format_site_profile(k_below_0);
+  const Case cases[] = {
+      {"observation time 0 (a gust coefficient of -inf)", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" observation_time = 0\n")); }, 2,
+       "ini_file:\\[.*\\] observation_time"},
+      {"evaluation time longer than the observation time", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" evaluation_time = 61\n")); }, 2,
+       "\\] evaluation_time"},
+      {"negative evaluation time", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" evaluation_time = -3\n")); }, 2,
+       "\\] evaluation_time"},
+      {"no direction", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control({}, " dir_num = 0\n")); }, 2,
+       "\\] dir_num"},
+      {"profile value that is no number", false,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", with_row(p2, 2, "1 2 x 4 5 6 7 8")); }, 255,
+       "p2.tpd, line 4"},
+      {"profile row after the level count", false,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", p2 + "9 9 9 9 9 9 9 9\n"); }, 255,
+       "p2.tpd, line 6"},
+      {"profile count far above its rows", false,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", "2000000000" + p2.substr(p2.find('\n'))); },
+       255, "p2.tpd, line 5"},
+      {"negative turbulent energy", false,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", negative_k); }, 2,
+       "p2.tpd: the quantities at direction 90.00 are not finite"},
+      {"no prediction site", true,
+       [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "n_site = 2", "n_site = 0"); }, 2,
+       "\\] n_site"},
+      {"the second site's profile damaged (the first site's tables were written before)", true,
+       [&](const TempDir& d) {
+         write_file(d / ("basic/" + tpd_file_name("180_0", at(kS2Lat, kS2Lon))), negative_k);
+       },
+       2, "sites-180_0-N35d40m10_00s_E139d44m00_00s.tpd: the quantities at direction 180.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.basic ? write_basic_case(dir) : write_mode0_case(dir);
+    ASSERT_EQ(run_ctpd(dir).exit_code, 0);
+    c.damage(dir);
+    const auto before = tree_files(dir.path());
+    const auto run = run_ctpd(dir);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_THAT(run.output, ::testing::ContainsRegex(c.text));
+    EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("Congratulations")));
+    EXPECT_EQ(tree_files(dir.path()), before);
+  }
+}
+
+// A result named like an input, like another result or like a folder is
+// refused before anything is written.
+TEST(CtpdEngine, OutputNamesClashingWithInputsOrEachOtherAreRefused) {
+  struct Case {
+    const char* what;
+    bool basic;
+    std::function<void(const TempDir&)> change;
+    std::string control;  // the control file's name
+    int exit_code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a prediction profile named like the result table", false,
+       [](const TempDir& d) {
+         std::filesystem::rename(d / "p2.tpd", d / "extract_result.csv");
+         replace_in(d / "CompareTPD.tvi", "'p2.tpd'", "'Extract_Result.csv'");
+       },
+       "CompareTPD.tvi", 2,
+       "output_file_header = 'extract': .*extract_result.csv is tpd_pred_file\\(2\\)"},
+      {"the reference profile named like the reference table", false,
+       [](const TempDir& d) {
+         std::filesystem::rename(d / "ref.tpd", d / "extract_reference.dat");
+         replace_in(d / "CompareTPD.tvi", "'ref.tpd'", "'./extract_reference.dat'");
+       },
+       "CompareTPD.tvi", 2, "extract_reference.dat is tpd_ref_file\\(1\\)"},
+      {"the control file named like the progress table", false,
+       [](const TempDir& d) {
+         std::filesystem::rename(d / "CompareTPD.tvi", d / "extract_progress.dat");
+       },
+       "extract_progress.dat", 2, "extract_progress.dat is the control file"},
+      {"two sites whose labels differ in case only", true,
+       [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "'site2'", "'a1'"); },
+       "CompareTPD.tvi", 2, "extract_a1_prediction.dat is the result of extract_pred_file_header"},
+      {"a folder named like a result table", false,
+       [](const TempDir& d) { std::filesystem::create_directories(d / "extract_progress.dat"); },
+       "CompareTPD.tvi", 1, "Cannot find file or folder!! \\[.*extract_progress.dat\\]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.basic ? write_basic_case(dir) : write_mode0_case(dir);
+    c.change(dir);
+    const auto before = tree_files(dir.path());
+    const auto run = run_ctpd(dir, c.control);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+    EXPECT_THAT(run.output, ::testing::ContainsRegex(c.text)) << run.output;
+    EXPECT_EQ(tree_files(dir.path()), before);
+  }
+}
+
+// A cached profile that is not whole is extracted again; an extraction whose
+// solver fields are not numbers writes no profile at all.
+TEST(CtpdEngine, DamagedCachedProfilesAreExtractedAgain) {
+  TempDir dir;
+  write_basic_case(dir);
+  for (const auto& e : std::filesystem::directory_iterator(dir / "basic"))
+    if (e.path().extension() == ".tpd") std::filesystem::remove(e.path());
+  testkit::solver_fixture mesh = testkit::uniform_fixture(10, 10, 14, 5000, 5000);
+  mesh.fields[4] = {1.5, 0.0001, 0.0001, -0.002};
+  for (const char* tag : {"000_0", "090_0", "180_0", "270_0"})
+    testkit::write_solver_folder(dir / "basic/", tag, mesh);
+  testkit::solver_fixture broken = mesh;
+  broken.fields[0].a = std::nan("");
+  testkit::write_solver_folder(dir / "basic/", "090_0", broken);
+
+  const auto failed = run_ctpd(dir);
+  EXPECT_EQ(failed.exit_code, 2) << failed.output;
+  EXPECT_THAT(failed.output, ::testing::HasSubstr("not a number"));
+  for (const auto& e : std::filesystem::directory_iterator(dir / "basic"))
+    EXPECT_THAT(e.path().string(), ::testing::Not(::testing::HasSubstr("sites-090_0")));
+
+  testkit::write_solver_folder(dir / "basic/", "090_0", mesh);
+  ASSERT_EQ(run_ctpd(dir).exit_code, 0);
+  const auto good = tree_files(dir.path());
+  const std::string profile = "basic/" + tpd_file_name("180_0", at(kA1Lat, kA1Lon));
+  const std::string text = read_file(dir / profile);
+  const std::string damages[] = {
+      text.substr(0, text.size() - 40),                                   // cut in its last row
+      with_row(text, 3, std::string(128, ' ')),                           // a row blanked
+      text + text.substr(text.find('\n', text.find('\n') + 1) + 1, 129),  // a row too many
+      "",                                                                 // empty
+  };
+  for (const std::string& damaged : damages) {
+    write_file(dir / profile, damaged);
+    const auto run = run_ctpd(dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_THAT(run.output,
+                ::testing::HasSubstr("the profile is not whole and was extracted again: basic/" +
+                                     tpd_file_name("180_0", at(kA1Lat, kA1Lon))));
+    EXPECT_EQ(tree_files(dir.path()), good);
   }
 }
 

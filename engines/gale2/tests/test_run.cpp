@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "common/binary_io.h"
@@ -73,7 +74,13 @@ TEST(Gale2Run, AllPeriodsAndManyRecords) {
   TempDir dir;
   copy_case(dir / "case");
   std::string list = "4912\n";  // 2049: outside 1961-2007, read with the flag 0
-  for (int k = 1; k < 600; ++k) list += "6101\n";
+  // 599 typhoons of 2010-2016 (each listed once), every one on 6101's track.
+  const std::string track = read_file(dir / "case/tdb/y6101.txt");
+  for (int k = 0; k < 599; ++k) {
+    const std::string id = fmt::format("{:02d}{:02d}", 10 + k / 99, k % 99 + 1);
+    list += id + "\n";
+    write_file(dir / ("case/tdb/y" + id + ".txt"), track);
+  }
   write_file(dir / "case/tdb/typ_list.txt", list);
   write_file(dir / "case/tdb/y4912.txt", read_file(dir / "case/tdb/y6101.txt"));
   std::string tvi = Tvi().text();
@@ -235,6 +242,9 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
        2,
        " file read error!! [{D}case/Gale2.tvi, key DB_PERIOD_BEGIN: no typhoon of "
        "./tdb/typ_list.txt in the period]"},
+      {"a typhoon listed twice",
+       [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n6103\n6101\n"); }, 2,
+       " file read error!! [./tdb/typ_list.txt: the same record as line 1, line 3]"},
       {"listed track in neither form",
        [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n6104\n"); }, 1,
        " Cannot find file or folder!! [./tdb/y6104.dat]"},

@@ -195,6 +195,11 @@ TEST(Gale3Engine, ControlValuesOutOfRange) {
        "Gale3.tvi: DS_MIN = -500: must be above 0 and at most 20000 km]"},
       {"Simu_year = 10\nds_min = 1e30", 2,
        "Gale3.tvi: DS_MIN = 1e+30: must be above 0 and at most 20000 km]"},
+      {"Simu_year = 10\ndp_min = -1e30", 2,
+       "Gale3.tvi: DP_MIN = -1e+30: must be above 0 and below 100000]"},
+      {"Simu_year = 10\nrm_min = 0", 2, "Gale3.tvi: RM_MIN = 0: must be above 0 and below 100000]"},
+      {"Simu_year = 10\ncc_min = 1e30", 2,
+       "Gale3.tvi: CC_MIN = 1e+30: must be above 0 and below 100000]"},
       // The decomposition path without its simulation takes any year count.
       {"Use_ODM = .true.\nSimu_year = 0", 0, ""},
       {"Use_ODM = .true.\nSimu_year = 0\nds_min = -1", 0, ""},
@@ -220,6 +225,21 @@ TEST(Gale3Engine, ResultsSurviveAFailedRun) {
   const std::string list = fixture("odm/y2out101");
   std::string cut_list = list;
   cut_list.resize(cut_list.size() - 30);  // the last row ends in the middle
+  // The header and the first typhoon; the list with every row twice; every
+  // typhoon with the first one's dp.
+  const std::string one_row = list.substr(0, list.find('\n', list.find('\n') + 1) + 1);
+  std::string twice = one_row.substr(0, one_row.find('\n') + 1);
+  std::string same_dp = twice;
+  for (std::size_t at = twice.size(); at < list.size();) {
+    const std::size_t end = list.find('\n', at) + 1;
+    const std::string row = list.substr(at, end - at);
+    twice += row + row;
+    // dp is the eighth field: the text between the seventh and eighth comma.
+    std::size_t from = 0;
+    for (int k = 0; k < 7; ++k) from = row.find(',', from) + 1;
+    same_dp += row.substr(0, from) + "  57.55" + row.substr(row.find(',', from));
+    at = end;
+  }
   std::string nan_list = list;
   nan_list.replace(nan_list.rfind("  65.39,"), 7, "    NaN");  // dp of the last typhoon
   struct Case {
@@ -233,6 +253,12 @@ TEST(Gale3Engine, ResultsSurviveAFailedRun) {
        2},
       {"NaN in the last row", all_steps,
        [&](const Gale3Case& gc) { gc.file("y2out/y2out101", nan_list); }, 2},
+      {"one typhoon", all_steps, [&](const Gale3Case& gc) { gc.file("y2out/y2out101", one_row); },
+       2},
+      {"every row twice", all_steps, [&](const Gale3Case& gc) { gc.file("y2out/y2out101", twice); },
+       2},
+      {"one dp for every typhoon", all_steps,
+       [&](const Gale3Case& gc) { gc.file("y2out/y2out101", same_dp); }, 2},
       {"no typhoon selected", all_steps,
        [](const Gale3Case& gc) { gc.file("y2out/y2out101", y2out_header()); }, 2},
       {"list is a folder", all_steps,

@@ -155,6 +155,8 @@ TEST(TyphoonList, BadListsStopNamingTheLine) {
       {"a year comes back after a later one",
        h + y2out_row("9901") + y2out_row("0101") + y2out_row("9905"), 2, "[{F}, line 4]"},
       {"2001 before 1999", h + y2out_row("0101") + y2out_row("9901"), 2, "[{F}, line 3]"},
+      {"a row repeated word for word", h + row + y2out_row("0102") + " " + row, 2,
+       "[{F}: the same record as line 2, line 4]"},
       {"no typhoon selected", h, 255,
        "error!! [ERROR lines<=0 in the typhoon list: no typhoon selected in {F}]"},
   };
