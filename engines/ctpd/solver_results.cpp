@@ -69,30 +69,30 @@ class direction_results::record_file {
     return finish(count, bytes);
   }
 
-  // Reads the record's first n reals front to back through `chunk` and hands
-  // the values `plan` names to out[shift + dest]; the rest of the record is
-  // skipped. `out` grows to `out_size` values only once the record's byte
-  // count has been found to hold the n values.
-  bool read(int64_t n, const gather_plan& plan, std::vector<unsigned char>& chunk,
-            std::vector<float>& values, std::size_t out_size, int64_t shift = 0) {
+  // Reads the record's first n reals front to back through `chunk` (of
+  // kChunkBytes) and hands the values `plan` names to values[shift + dest];
+  // the rest of the record is skipped. `values` grows to `out_size` only once
+  // the record's byte count has been found to hold the n values.
+  bool read(int64_t n, const gather_plan& plan, unsigned char* chunk, std::vector<float>& values,
+            std::size_t out_size, int64_t shift = 0) {
     if (n < 0 || n > kMaxRecordValues) return false;
     const int64_t bytes = n * 4;
     int64_t count = 0;
     if (!begin(bytes, count)) return false;
     if (values.size() < out_size) values.resize(out_size);
     float* out = values.data() + shift;
-    const int64_t chunk_values = int64_t(chunk.size() / 4);
+    const int64_t chunk_values = int64_t(kChunkBytes / 4);
     const std::size_t entries = plan.pattern.size();
     std::size_t e = 0;
     int64_t layer = entries == 0 ? plan.layers : 0;
     for (int64_t lo = 0; lo < n; lo += chunk_values) {
       const int64_t hi = std::min(n, lo + chunk_values);
-      if (!read_bytes(chunk.data(), (hi - lo) * 4)) return false;
+      if (!read_bytes(chunk, (hi - lo) * 4)) return false;
       while (layer < plan.layers) {
         const gather_plan::entry& at = plan.pattern[e];
         const int64_t index = layer * plan.layer_size + at.offset;
         if (index >= hi) break;
-        out[at.dest + layer * plan.stride] = load_le_f32(chunk.data() + 4 * (index - lo));
+        out[at.dest + layer * plan.stride] = load_le_f32(chunk + 4 * (index - lo));
         if (++e == entries) {
           e = 0;
           ++layer;
@@ -193,7 +193,8 @@ int32_t read_output_step(const std::string& path) {
 }
 
 direction_results::direction_results(const std::string& base, std::string_view tag)
-    : m_n(read_mesh_counts(mesh_count_file(base))), m_chunk(kChunkBytes) {
+    : m_n(read_mesh_counts(mesh_count_file(base))),
+      m_chunk(std::make_unique_for_overwrite<unsigned char[]>(kChunkBytes)) {
   const int32_t step = read_output_step(restart_info_file(base, tag));
   m_grid_path = grid_file(base, tag);
   m_field_path = field_file(base, tag, step);
@@ -221,9 +222,9 @@ direction_results::direction_results(const std::string& base, std::string_view t
   std::vector<float> x_vertices, y_vertices;
   // One value per layer of one value (x), or of one vertex row (y).
   const gather_plan row{{{0, 0}}, vx, 1, 1}, column{{{0, 0}}, vy, vx, 1};
-  if (!file.read(n.vertices(), row, m_chunk, x_vertices, std::size_t(vx)))
+  if (!file.read(n.vertices(), row, m_chunk.get(), x_vertices, std::size_t(vx)))
     fail(kGridCoordinateRead, "grid file vertex x cannot be read", path);
-  if (!file.read(n.vertices(), column, m_chunk, y_vertices, std::size_t(vy)))
+  if (!file.read(n.vertices(), column, m_chunk.get(), y_vertices, std::size_t(vy)))
     fail(kGridCoordinateRead, "grid file vertex y cannot be read", path);
   m_x_row.resize(std::size_t(n.nx));
   m_y_column.resize(std::size_t(n.ny));
@@ -264,7 +265,8 @@ std::vector<float> direction_results::read_columns(std::span<const node_cell> ce
   std::sort(heights.pattern.begin(), heights.pattern.end(), by_offset);
   std::vector<float> blocks;
   const std::string& grid_path = m_grid_path;
-  if (!m_grid->read(n.vertices(), heights, m_chunk, blocks, std::size_t(cell_count * 9 * (nz - 1))))
+  if (!m_grid->read(n.vertices(), heights, m_chunk.get(), blocks,
+                    std::size_t(cell_count * 9 * (nz - 1))))
     fail(kGridCoordinateRead, "grid file vertex z cannot be read", grid_path);
   m_grid.reset();
 
@@ -317,7 +319,7 @@ std::vector<float> direction_results::read_columns(std::span<const node_cell> ce
   std::sort(nodes.pattern.begin(), nodes.pattern.end(), by_offset);
   const char* names[] = {"u", "v", "w", "p", "tke", "ted"};
   for (int q = 1; q < kColumnQuantities; ++q)
-    if (!file.read(n.nodes(), nodes, m_chunk, out, out.size(), q * 4 * nz))
+    if (!file.read(n.nodes(), nodes, m_chunk.get(), out, out.size(), q * 4 * nz))
       fail(kFieldRead, fmt::format("field file {} cannot be read", names[q - 1]), path);
   return out;
 }

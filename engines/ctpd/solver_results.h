@@ -98,7 +98,7 @@ class direction_results {
   mesh_counts m_n;
   std::string m_grid_path, m_field_path;
   std::unique_ptr<record_file> m_grid;
-  std::vector<unsigned char> m_chunk;
+  std::unique_ptr<unsigned char[]> m_chunk;  // kChunkBytes, not filled beforehand
   std::vector<float> m_x_row, m_y_column;
 };
 
