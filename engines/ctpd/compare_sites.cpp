@@ -166,15 +166,15 @@ void check_mode0_counts(const run_state& s) {
 
 char flag_text(bool b) { return b ? 'T' : 'F'; }
 
-// Finds the profile files of `sites` for every direction and extracts those
-// of the directions where one is missing.
-void find_or_extract(run_state& s, std::span<site_spec> sites, const location_spec& centre) {
+// Finds the profile files of the extractor's list `list` for every direction
+// and extracts those of the directions where one is missing.
+void find_or_extract(run_state& s, std::span<const site_spec> sites, profile_extractor& extractor,
+                     std::size_t list) {
   const std::vector<bool> found = find_tpd_files(s.basic, "", sites, s.tags);
   for (std::size_t i = 0; i < s.tags.size(); ++i)
     console_line(s.tags[i] + " " + flag_text(found[i]));
   for (std::size_t i = 0; i < s.tags.size(); ++i) {
-    if (!found[i])
-      extract_site_profiles(s.basic, "", sites, s.case_data.WIND_DIRECTION_ANGLE[i], centre);
+    if (!found[i]) extractor.extract(list, s.case_data.WIND_DIRECTION_ANGLE[i]);
   }
 }
 
@@ -223,11 +223,14 @@ std::vector<std::string> find_basic_profiles(run_state& s) {
   centre.lat = s.case_data.CENT_LAT;
   dms_to_minutes(centre.mlon, centre.lon);
   dms_to_minutes(centre.mlat, centre.lat);
+  // The two lists share each direction's solver files, read once.
+  const std::span<site_spec> prediction(s.sites.PREDICTION_SITE.data(),
+                                        std::size_t(s.sites.N_SITE));
+  profile_extractor extractor(s.basic, "", centre, {reference, prediction});
   console_line("reference tpd ------------------------");
-  find_or_extract(s, reference, centre);
+  find_or_extract(s, reference, extractor, 0);
   console_line("prediction tpd ------------------------");
-  find_or_extract(
-      s, std::span<site_spec>(s.sites.PREDICTION_SITE.data(), std::size_t(s.sites.N_SITE)), centre);
+  find_or_extract(s, prediction, extractor, 1);
   return site_files(s, reference[0].location);
 }
 

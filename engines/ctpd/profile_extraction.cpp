@@ -47,61 +47,102 @@ std::string solver_base(std::string_view folder, std::string_view prefix) {
   return solver_folder_text(folder) + trim(prefix);
 }
 
-solver_mesh read_solver_results(const std::string& base, std::string_view tag) {
-  solver_mesh mesh;
-  mesh.n = read_mesh_counts(mesh_count_file(base));
-  const int32_t step = read_output_step(restart_info_file(base, tag));
-  nodes_from_vertices(read_grid_file(grid_file(base, tag), mesh.n), mesh);
-  read_field_file(field_file(base, tag, step), mesh);
-  return mesh;
+namespace {
+
+// Profile values kept ahead for later lists at most (256 MB): past it a later
+// list reads the direction again.
+constexpr int64_t kAheadBudget = int64_t(64) << 20;
+
+int64_t profile_values(std::span<const profile_extractor::site_result> results) {
+  int64_t n = 0;
+  for (const auto& r : results) n += int64_t(r.profile.levels()) * 8;
+  return n;
 }
 
-void write_site_profiles(const solver_mesh& mesh, const std::string& base, std::string_view tag,
-                         std::span<site_spec> sites, float wind_direction,
-                         const location_spec& centre) {
-  const int64_t nx = mesh.n.nx, ny = mesh.n.ny, nz = mesh.n.nz;
-  // x along the node row j = 1, k = 1; y along the node column i = 1, k = 1.
-  const std::span<const float> x_row(mesh.xn.data(), std::size_t(nx));
-  std::vector<float> y_column(static_cast<std::size_t>(ny));
-  for (int64_t j = 0; j < ny; ++j) y_column[std::size_t(j)] = mesh.yn[std::size_t(nx * j)];
+}  // namespace
 
-  const std::vector<float>* fields[] = {&mesh.zn, &mesh.u,   &mesh.v,  &mesh.w,
-                                        &mesh.p,  &mesh.tke, &mesh.ted};
-  site_profile profile;
-  profile.resize(std::size_t(nz));
-  std::vector<float>* columns[] = {&profile.z_asl, &profile.u,   &profile.v,  &profile.w,
-                                   &profile.p,     &profile.tke, &profile.ted};
-  for (site_spec& site : sites) {
-    location_spec& at = site.location;
-    dms_to_minutes(at.mlat, at.lat);
-    dms_to_minutes(at.mlon, at.lon);
-    float xq = 0, yq = 0;
-    lonlat_to_wind_xy(centre.mlon, centre.mlat, at.mlon, at.mlat, xq, yq, wind_direction);
-    const std::string name = tpd_file_name(tag, at);
-    int64_t i = 0, j = 0;
-    float px = 0, py = 0;
-    if (!place_on_axis(xq, x_row, i, px))
-      throw Error::coded_exit(
-          kSiteOutsideX,
-          fmt::format("site at x = {} m lies outside the mesh along x [{}]", xq, base + name));
-    if (!place_on_axis(yq, y_column, j, py))
-      throw Error::coded_exit(
-          kSiteOutsideY,
-          fmt::format("site at y = {} m lies outside the mesh along y [{}]", yq, base + name));
+profile_extractor::profile_extractor(std::string_view folder, std::string_view prefix,
+                                     const location_spec& centre,
+                                     std::vector<std::span<site_spec>> lists)
+    : m_base(solver_base(folder, prefix)),
+      m_centre(centre),
+      m_lists(std::move(lists)),
+      m_ahead(m_lists.size()) {}
 
-    const std::size_t c1 = std::size_t(i + nx * j);  // (i, j), then (i+1, j), (i+1, j+1), (i, j+1)
-    const std::size_t c2 = c1 + 1, c3 = c1 + 1 + std::size_t(nx), c4 = c1 + std::size_t(nx);
-    const auto layer = std::size_t(nx * ny);
-    for (int f = 0; f < 7; ++f) {
-      const float* F = fields[f]->data();
-      float* out = columns[f]->data();
-      for (std::size_t k = 0, o = 0; k < std::size_t(nz); ++k, o += layer)
-        out[k] = bilinear_weighted(px, py, F[o + c1], F[o + c2], F[o + c3], F[o + c4]);
+std::vector<std::vector<profile_extractor::site_result>> profile_extractor::sample(
+    std::string_view tag, float wind_direction, std::span<const std::size_t> lists) const {
+  direction_results files(m_base, tag);
+  const int64_t nz = files.counts().nz;
+  std::vector<std::vector<site_result>> results;
+  std::vector<node_cell> cells;
+  struct placed {
+    site_result* result;
+    float px, py;
+  };
+  std::vector<placed> weights;
+  for (const std::size_t l : lists) results.emplace_back(m_lists[l].size());
+  for (std::size_t a = 0; a < lists.size(); ++a) {
+    const std::span<site_spec> sites = m_lists[lists[a]];
+    for (std::size_t s = 0; s < sites.size(); ++s) {
+      location_spec at = sites[s].location;
+      dms_to_minutes(at.mlat, at.lat);
+      dms_to_minutes(at.mlon, at.lon);
+      float xq = 0, yq = 0;
+      lonlat_to_wind_xy(m_centre.mlon, m_centre.mlat, at.mlon, at.mlat, xq, yq, wind_direction);
+      site_result& r = results[a][s];
+      const std::string where = m_base + tpd_file_name(tag, at);
+      int64_t i = 0, j = 0;
+      float px = 0, py = 0;
+      if (!place_on_axis(xq, files.x_row(), i, px)) {
+        r.code = kSiteOutsideX;
+        r.message = fmt::format("site at x = {} m lies outside the mesh along x [{}]", xq, where);
+      } else if (!place_on_axis(yq, files.y_column(), j, py)) {
+        r.code = kSiteOutsideY;
+        r.message = fmt::format("site at y = {} m lies outside the mesh along y [{}]", yq, where);
+      } else {
+        cells.push_back({i, j});
+        weights.push_back({&r, px, py});
+      }
+    }
+  }
+
+  // Every record is read, whatever the sites; a placement failure stops the
+  // run only after the files have been found sound.
+  const std::vector<float> columns = files.read_columns(cells);
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    site_profile& profile = weights[c].result->profile;
+    profile.resize(std::size_t(nz));
+    std::vector<float>* out[] = {&profile.z_asl, &profile.u,   &profile.v,  &profile.w,
+                                 &profile.p,     &profile.tke, &profile.ted};
+    for (int q = 0; q < kColumnQuantities; ++q) {
+      // Corners (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1).
+      const float* corner[4];
+      for (int r = 0; r < 4; ++r)
+        corner[r] = columns.data() + ((int64_t(c) * kColumnQuantities + q) * 4 + r) * nz;
+      float* o = out[q]->data();
+      for (int64_t k = 0; k < nz; ++k)
+        o[k] = bilinear_weighted(weights[c].px, weights[c].py, corner[0][k], corner[1][k],
+                                 corner[2][k], corner[3][k]);
     }
     const float ground = profile.z_asl[0];
     for (std::size_t k = 0; k < std::size_t(nz); ++k) profile.z_agl[k] = profile.z_asl[k] - ground;
+  }
+  return results;
+}
+
+void profile_extractor::write(std::size_t list, std::string_view tag,
+                              std::vector<site_result>& results) {
+  const std::span<site_spec> sites = m_lists[list];
+  for (std::size_t s = 0; s < sites.size(); ++s) {
+    location_spec& at = sites[s].location;
+    dms_to_minutes(at.mlat, at.lat);
+    dms_to_minutes(at.mlon, at.lon);
+    const site_result& r = results[s];
+    if (r.code != 0) throw Error::coded_exit(r.code, r.message);
+    const std::string path = m_base + tpd_file_name(tag, at);
     // A profile that is not all numbers is never written: a later run would
     // take the file as extracted.
+    const site_profile& profile = r.profile;
     for (const std::vector<float>* column : {&profile.z_agl, &profile.u, &profile.v, &profile.w,
                                              &profile.p, &profile.tke, &profile.ted})
       for (const float value : *column)
@@ -110,19 +151,40 @@ void write_site_profiles(const solver_mesh& mesh, const std::string& base, std::
               kProfileNotFinite,
               fmt::format("file read error!! the solver's results around the site hold a value "
                           "that is not a number [{}]",
-                          base + name));
-
-    write_site_profile_file(base + name, profile);
+                          path));
+    write_site_profile_file(path, profile);
   }
+}
+
+void profile_extractor::extract(std::size_t list, float wind_direction) {
+  const std::string tag = direction_tag(wind_direction);
+  auto& ahead = m_ahead[list];
+  if (const auto found = ahead.find(tag); found != ahead.end()) {
+    std::vector<site_result> results = std::move(found->second);
+    ahead.erase(found);
+    m_ahead_values -= profile_values(results);
+    write(list, tag, results);
+    return;
+  }
+  // Also the lists after this one that have no samples of the direction yet;
+  // their samples are kept as far as the budget holds them.
+  std::vector<std::size_t> lists{list};
+  for (std::size_t l = list + 1; l < m_lists.size(); ++l)
+    if (!m_ahead[l].contains(tag)) lists.push_back(l);
+  std::vector<std::vector<site_result>> results = sample(tag, wind_direction, lists);
+  for (std::size_t a = 1; a < lists.size(); ++a) {
+    const int64_t values = profile_values(results[a]);
+    if (m_ahead_values + values > kAheadBudget) continue;
+    m_ahead_values += values;
+    m_ahead[lists[a]].emplace(tag, std::move(results[a]));
+  }
+  write(list, tag, results[0]);
 }
 
 void extract_site_profiles(std::string_view folder, std::string_view prefix,
                            std::span<site_spec> sites, float wind_direction,
                            const location_spec& centre) {
-  const std::string base = solver_base(folder, prefix);
-  const std::string tag = direction_tag(wind_direction);
-  const solver_mesh mesh = read_solver_results(base, tag);
-  write_site_profiles(mesh, base, tag, sites, wind_direction, centre);
+  profile_extractor(folder, prefix, centre, {sites}).extract(0, wind_direction);
 }
 
 }  // namespace tg::ctpd

@@ -8,6 +8,8 @@
 // trailing blanks removed; blank in every run of the comparison).
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,31 +37,54 @@ std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefi
 // Writes the profile file of every site of the list for the wind direction
 // `wind_direction` (degrees, the direction the wind comes from), replacing
 // files of the same name, and sets each site's mlon and mlat. `centre` is the
-// mesh centre, its mlon and mlat in arc-minutes. The solver files are read
-// once, before the first site is placed. Every failure throws a tg::Error
-// whose exit code is one of solver_results.h's (or 255 for a profile file
-// that cannot be written, kProfileNotFinite for a site whose profile holds a
-// value that is not a finite number: nothing is written for it); the files
-// of sites already written stay.
+// mesh centre, its mlon and mlat in arc-minutes. For each site in list order:
+// its arc-minutes, its position in the direction's frame (lonlat_to_wind_xy
+// about the centre), the node cell around it along x (exit code 151 when there
+// is none) and along y (152), the bilinear blend of the cell's four node
+// columns at every level, and its profile file. The solver files are read
+// once, before the first site's file is written. Every failure throws a
+// tg::Error whose exit code is one of solver_results.h's (or 255 for a profile
+// file that cannot be written, kProfileNotFinite for a site whose profile
+// holds a value that is not a finite number: nothing is written for it); the
+// files of sites already written stay.
 void extract_site_profiles(std::string_view folder, std::string_view prefix,
                            std::span<site_spec> sites, float wind_direction,
                            const location_spec& centre);
 
-// The steps of extract_site_profiles, for callers that time them.
-
 // Folder text and name prefix joined: the start of every file name.
 std::string solver_base(std::string_view folder, std::string_view prefix);
-// Reads the mesh counts, step, grid and fields of direction `tag` under
-// `base`; node coordinates averaged from the vertices.
-solver_mesh read_solver_results(const std::string& base, std::string_view tag);
-// For each site in list order: its arc-minutes, its position in the
-// direction's frame (lonlat_to_wind_xy about the centre), the node cell
-// around it along x (exit code 151 when there is none) and along y (152), the
-// bilinear blend of the cell's four node columns at every level, checked
-// finite (exit code kProfileNotFinite), and its profile file written under
-// `base`.
-void write_site_profiles(const solver_mesh& mesh, const std::string& base, std::string_view tag,
-                         std::span<site_spec> sites, float wind_direction,
-                         const location_spec& centre);
+
+// The extraction for the site lists of one run, which share the solver files:
+// each direction's files are read once for all of them. The lists are
+// extracted in the order given; when a list's extraction reads a direction,
+// the lists after it are placed and sampled too, and their later extraction
+// of that direction writes from those samples (failures included, in their
+// place) instead of reading the files again. Each extract() behaves as
+// extract_site_profiles for its list.
+class profile_extractor {
+ public:
+  profile_extractor(std::string_view folder, std::string_view prefix, const location_spec& centre,
+                    std::vector<std::span<site_spec>> lists);
+  void extract(std::size_t list, float wind_direction);
+
+  // A site's profile, or the exit code and text of its placement failure.
+  struct site_result {
+    int code = 0;
+    std::string message;
+    site_profile profile;
+  };
+
+ private:
+  std::vector<std::vector<site_result>> sample(std::string_view tag, float wind_direction,
+                                               std::span<const std::size_t> lists) const;
+  void write(std::size_t list, std::string_view tag, std::vector<site_result>& results);
+
+  std::string m_base;
+  location_spec m_centre;
+  std::vector<std::span<site_spec>> m_lists;
+  // Samples taken ahead of a list's extraction, by direction tag.
+  std::vector<std::map<std::string, std::vector<site_result>, std::less<>>> m_ahead;
+  int64_t m_ahead_values = 0;
+};
 
 }  // namespace tg::ctpd

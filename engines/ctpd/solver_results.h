@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,16 +57,49 @@ struct mesh_counts {
   }
 };
 
-struct vertex_grid {
-  std::vector<float> xv, yv, zv;  // extents nx - 1, ny - 1, nz - 1
+// A node cell, 0-based (i < nx - 1, j < ny - 1): its four node columns are
+// (i, j), (i + 1, j), (i + 1, j + 1) and (i, j + 1), the corners 0 to 3.
+struct node_cell {
+  int64_t i = 0, j = 0;
 };
 
-// The mesh in memory: node coordinates (m, in the direction's frame, origin
-// at the mesh centre, x downwind) and the six node fields, extents nx, ny, nz.
-struct solver_mesh {
-  mesh_counts n;
-  std::vector<float> xn, yn, zn;
-  std::vector<float> u, v, w, p, tke, ted;
+// The quantities of a node column: the node height zn (m, averaged from the
+// vertex heights), then the fields u, v, w, p, tke, ted.
+inline constexpr int kColumnQuantities = 7;
+
+// One direction's solver files, each read once from front to back through
+// one buffer of fixed size: every record is read whole and only the values
+// the sites need are kept, so nothing the size of the mesh is held or filled.
+// The constructor reads the mesh counts, the output step and the grid file up
+// to its vertex x and y records, which give the node axes that place the
+// sites; read_columns reads the rest of the grid file and the field file.
+// The files are read in that order, and each check stops the run as the
+// functions below describe.
+class direction_results {
+ public:
+  direction_results(const std::string& base, std::string_view tag);
+  ~direction_results();
+  direction_results(const direction_results&) = delete;
+  direction_results& operator=(const direction_results&) = delete;
+
+  const mesh_counts& counts() const { return m_n; }
+  // Node x along the row j = 1, k = 1 (nx values), node y along the column
+  // i = 1, k = 1 (ny values), averaged as average_vertices_to_nodes does.
+  std::span<const float> x_row() const { return m_x_row; }
+  std::span<const float> y_column() const { return m_y_column; }
+
+  // The node columns of every cell, read once whatever the cells (none
+  // included): value (cell c, quantity q, corner r, level k) at
+  // ((c * kColumnQuantities + q) * 4 + r) * nz + k. Call once.
+  std::vector<float> read_columns(std::span<const node_cell> cells);
+
+ private:
+  class record_file;
+  mesh_counts m_n;
+  std::string m_grid_path, m_field_path;
+  std::unique_ptr<record_file> m_grid;
+  std::unique_ptr<unsigned char[]> m_chunk;  // kChunkBytes, not filled beforehand
+  std::vector<float> m_x_row, m_y_column;
 };
 
 // The two name prefixes of a folder text (leading and trailing blanks
@@ -87,12 +121,9 @@ std::string field_file(const std::string& base, std::string_view tag, int32_t st
 mesh_counts read_mesh_counts(const std::string& path);
 // The output step s (first value of the file).
 int32_t read_output_step(const std::string& path);
-// The vertex coordinates; the file's sizes must be nx - 1, ny - 1, nz - 1.
-vertex_grid read_grid_file(const std::string& path, const mesh_counts& n);
-// mesh.xn, yn, zn from the vertices (average_vertices_to_nodes); the vertex
-// arrays are freed.
-void nodes_from_vertices(vertex_grid&& grid, solver_mesh& mesh);
-// The six node fields into mesh (sizes mesh.n).
-void read_field_file(const std::string& path, solver_mesh& mesh);
+// The grid file (exit codes 131 to 136): code 101, sizes nx - 1, ny - 1,
+// nz - 1, then the vertex x, y and z records, each holding at least that
+// many values. The field file (141 to 146): a known code, sizes nx, ny, nz,
+// then the node u, v, w, p, tke and ted records.
 
 }  // namespace tg::ctpd

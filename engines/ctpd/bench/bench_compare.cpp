@@ -3,7 +3,16 @@
 // the wall time of each run of the built engine, the CPU time and the peak
 // resident set of the child.
 //
-// usage: bench_ctpd_compare [--runs N]
+// Then the engine on a generated flow-solver folder (bench_case.h: 16
+// directions, 100 sites) of 66 x 66 x 18 and 130 x 130 x 34 nodes (and
+// 258 x 258 x 34 with --large): a first run, which extracts every profile,
+// and a cached run, which finds them; each against its floor measured in the
+// same run: reading its inputs once from a warm page cache and writing its
+// outputs' bytes.
+//
+// usage: bench_ctpd_compare [--runs N] [--large] [--dir FOLDER] [--keep]
+//                           [--engine PATH] [--only-generated]
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "common/testkit/testkit.h"
+#include "ctpd/bench/bench_case.h"
 #include "ctpd/ctpd_utils.h"
 #include "ctpd/site_profile_file.h"
 
@@ -84,14 +94,15 @@ void write_case(const TempDir& dir, int directions, int sites, int levels) {
   }
 }
 
-void bench(std::string_view name, int directions, int sites, int levels, int runs) {
+std::string g_engine;  // the engine run; the built one by default
+
+void bench_profiles(std::string_view name, int directions, int sites, int levels, int runs) {
   TempDir dir;
   write_case(dir, directions, sites, levels);
   for (int r = 0; r < runs; ++r) {
     const double cpu0 = tg::testing::children_cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
-    const auto run =
-        tg::testing::run_program(tg::testing::engine_path("CTPD"), {"CompareTPD.tvi"}, dir.path());
+    const auto run = tg::testing::run_program(g_engine, {"CompareTPD.tvi"}, dir.path());
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (run.exit_code != 0) {
@@ -103,13 +114,86 @@ void bench(std::string_view name, int directions, int sites, int levels, int run
   }
 }
 
+namespace fs = std::filesystem;
+namespace b = tg::ctpd::bench;
+
+// One engine run in `dir`, which must succeed: its wall and processor time.
+b::timing timed_run(const fs::path& dir) {
+  const double cpu0 = tg::testing::children_cpu_seconds();
+  const auto t0 = b::clock_type::now();
+  const auto run = tg::testing::run_program(g_engine, {"CompareTPD.tvi"}, dir.string());
+  const double wall = b::seconds_since(t0);
+  if (run.exit_code != 0) {
+    std::fprintf(stderr, "%s", run.output.c_str());
+    std::exit(1);
+  }
+  return {wall, tg::testing::children_cpu_seconds() - cpu0};
+}
+
+std::vector<fs::path> files_in(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+  return out;
+}
+
+void bench_generated(const fs::path& root, int nx, int ny, int nz, int runs) {
+  const fs::path dir = root / fmt::format("case_{}x{}x{}", nx, ny, nz);
+  const auto g0 = b::clock_type::now();
+  const double bytes = b::write_case(dir, nx, ny, nz);
+  fmt::print(
+      "{} x {} x {} nodes, {} directions, {} sites: solver folder {:.0f} MB, generated in "
+      "{:.1f} s\n",
+      nx, ny, nz, b::kDirections, b::kLattice * b::kLattice, bytes / 1e6, b::seconds_since(g0));
+  b::run_figures first, cached;
+  for (int r = 0; r < runs; ++r) {
+    b::remove_profiles(dir);
+    const b::timing t_first = timed_run(dir);
+    std::vector<fs::path> outputs = b::profile_files(dir);
+    for (const fs::path& p : files_in(dir / "out")) outputs.push_back(p);
+    b::timing floor = b::read_floor(b::run_inputs(dir, true));
+    floor += b::write_floor(outputs, root / "scratch");
+    first.add(t_first, floor);
+
+    const b::timing t_cached = timed_run(dir);
+    floor = b::read_floor(b::run_inputs(dir, false));
+    floor += b::write_floor(files_in(dir / "out"), root / "scratch");
+    cached.add(t_cached, floor);
+    fmt::print("  run {}: first {}\n         cached {}\n", r + 1, first.last(), cached.last());
+  }
+  fmt::print("  median first:  {} ({:.0f} MB/s of solver files)\n", first.medians(),
+             bytes / 1e6 / b::median(first.wall));
+  fmt::print("  median cached: {}\n", cached.medians());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 3;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string_view(argv[i]) == "--runs") runs = std::atoi(argv[i + 1]);
-  bench("1000 sites x 16 directions x 40", 16, 1000, 40, runs);
-  bench("1 site x 360 directions x 40", 360, 1, 40, runs);
+  bool large = false, keep = false, only_generated = false;
+  fs::path dir = fs::temp_directory_path() / "bench_ctpd_compare";
+  g_engine = tg::testing::engine_path("CTPD");
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view key = argv[i];
+    if (key == "--large") large = true;
+    if (key == "--keep") keep = true;
+    if (key == "--only-generated") only_generated = true;
+    if (i + 1 >= argc) continue;
+    if (key == "--runs")
+      runs = std::atoi(argv[++i]);
+    else if (key == "--dir")
+      dir = argv[++i];
+    else if (key == "--engine")
+      g_engine = argv[++i];
+  }
+  if (!only_generated) {
+    bench_profiles("1000 sites x 16 directions x 40", 16, 1000, 40, runs);
+    bench_profiles("1 site x 360 directions x 40", 360, 1, 40, runs);
+  }
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  bench_generated(dir, 66, 66, 18, runs);
+  bench_generated(dir, 130, 130, 34, runs);
+  if (large) bench_generated(dir, 258, 258, 34, runs);
+  if (!keep) fs::remove_all(dir);
   return 0;
 }

@@ -1,18 +1,16 @@
-// One wind direction's site profiles extracted from generated flow-solver
-// folders (64 x 64 x 32 and 256 x 256 x 48 nodes; 512 x 512 x 64 with
-// --large), for 1 and for 1000 sites. Prints per run the read, averaging and
-// placement-plus-writing times, the read throughput against a plain read of
-// the same files, and the peak resident set during the extraction (the peak
-// is reset before each run through /proc/self/clear_refs).
+// The site profiles of a generated comparison case (bench_case.h: 16
+// directions, a reference site and 100 prediction sites) found or extracted
+// through the library as the comparison does it, on meshes of 66 x 66 x 18
+// and 130 x 130 x 34 nodes (and 258 x 258 x 34 with --large):
+//   first:  every profile missing, so each direction is extracted for the
+//           reference list and the prediction list;
+//   cached: every profile found, and each read back.
+// Each run prints its wall and processor time against its floor measured in
+// the same run (reading the inputs once from a warm page cache and writing
+// the outputs' bytes), and the first run its peak resident set (reset before
+// the run through /proc/self/clear_refs).
 //
-// Each run starts with the sites' files missing, the case that makes the
-// comparison extract; --replace keeps them, so that each run replaces them
-// (on ext4 a rename over a file starts the new file's writeback at once,
-// which shows when the disk is busy).
-//
-// usage: bench_ctpd_extract [--large] [--replace] [--runs N] [--dir FOLDER] [--keep]
-#include <chrono>
-#include <cstdio>
+// usage: bench_ctpd_extract [--large] [--runs N] [--dir FOLDER] [--keep]
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,18 +19,15 @@
 
 #include <fmt/format.h>
 
+#include "ctpd/bench/bench_case.h"
 #include "ctpd/profile_extraction.h"
-#include "ctpd/testkit/solver_fixture.h"
+#include "ctpd/tpd_profile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace b = tg::ctpd::bench;
 using namespace tg::ctpd;
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point t0) {
-  return std::chrono::duration<double>(clock_type::now() - t0).count();
-}
 
 // A field of /proc/self/status in kB ("VmHWM", "VmRSS").
 double status_kib(const char* key) {
@@ -48,113 +43,87 @@ void reset_peak_rss() {
   out << "5";
 }
 
-// Seconds to read the files whole through a 4 MiB buffer.
-double plain_read(const std::vector<std::string>& paths) {
-  std::vector<char> buffer(4 << 20);
-  const auto t0 = clock_type::now();
-  for (const std::string& p : paths) {
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (f == nullptr) continue;
-    while (std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size()) {
+std::vector<std::string> direction_tags() {
+  std::vector<std::string> tags;
+  for (float a : b::direction_angles()) tags.push_back(direction_tag(a));
+  return tags;
+}
+
+// The comparison's sequence: the reference list, then the prediction list,
+// each extracted for the directions where one of its files is missing.
+void find_or_extract(const fs::path& dir) {
+  const std::string basic = (dir / "basic").string() + "/";
+  std::vector<site_spec> reference{b::reference_site()};
+  std::vector<site_spec> sites = b::lattice_sites();
+  const std::vector<std::string> tags = direction_tags();
+  const std::vector<float> angles = b::direction_angles();
+  profile_extractor extractor(basic, "", b::mesh_centre(), {reference, sites});
+  const std::span<site_spec> lists[] = {reference, sites};
+  for (std::size_t l = 0; l < 2; ++l) {
+    const std::vector<bool> found = find_tpd_files(basic, "", lists[l], tags);
+    for (std::size_t d = 0; d < tags.size(); ++d)
+      if (!found[d]) extractor.extract(l, angles[d]);
+  }
+}
+
+// Every profile file read back, as the comparison loads them.
+void read_profiles(const std::vector<fs::path>& files) {
+  for (const fs::path& p : files) {
+    tpd_profile profile;
+    if (read_tpd_profile(p.string(), profile) != 0) {
+      fmt::print(stderr, "bench_ctpd_extract: cannot read {}\n", p.string());
+      std::exit(1);
     }
-    std::fclose(f);
   }
-  return seconds_since(t0);
 }
 
-location_spec mesh_centre() {
-  location_spec c;
-  c.lat = {35, 39, 29.1f};
-  c.lon = {139, 44, 28.8f};
-  dms_to_minutes(c.mlat, c.lat);
-  dms_to_minutes(c.mlon, c.lon);
-  return c;
-}
-
-// `n` sites on a deterministic scatter over the inner 80 % of the mesh.
-std::vector<site_spec> scatter_sites(int n, double half_x, double half_y, const location_spec& c) {
-  std::vector<site_spec> sites;
-  for (int s = 0; s < n; ++s) {
-    const double fx = n == 1 ? 0.1 : double((s * 7919) % 1000) / 999.0 - 0.5;
-    const double fy = n == 1 ? 0.1 : double((s * 104729) % 997) / 996.0 - 0.5;
-    double lon = 0, lat = 0;
-    wind_xy_to_lonlat(c.mlon, c.mlat, lon, lat, float(1.6 * fx * half_x), float(1.6 * fy * half_y),
-                      270);
-    site_spec site;
-    minutes_to_dms(lat, site.location.lat);
-    minutes_to_dms(lon, site.location.lon);
-    sites.push_back(site);
-  }
-  return sites;
-}
-
-void run_mesh(const fs::path& root, int nx, int ny, int nz, int runs, bool replace) {
-  const double spacing = 10;
-  const double half_x = spacing * (nx - 2) / 2, half_y = spacing * (ny - 2) / 2;
-  const fs::path dir = root / fmt::format("mesh_{}x{}x{}", nx, ny, nz);
-  fs::create_directories(dir);
-  const std::string folder = dir.string() + "/";
-  const std::string tag = "270_0";
-  const auto g0 = clock_type::now();
-  const testkit::solver_fixture fixture = testkit::uniform_fixture(nx, ny, nz, half_x, half_y);
-  testkit::write_solver_folder(folder, tag, fixture);
-  const std::vector<std::string> files{folder + "restart-270_0-xyz.tuf",
-                                       folder + "restart-270_0-vpkeout_00100.tuf"};
-  double mbytes = 0;
-  for (const std::string& f : files) mbytes += double(fs::file_size(f)) / 1e6;
+void run_mesh(const fs::path& root, int nx, int ny, int nz, int runs) {
+  const fs::path dir = root / fmt::format("case_{}x{}x{}", nx, ny, nz);
+  const auto g0 = b::clock_type::now();
+  const double bytes = b::write_case(dir, nx, ny, nz);
   const double nodes = double(nx) * ny * nz;
-  fmt::print("mesh {} x {} x {} ({:.2f} M nodes): solver files {:.1f} MB, generated in {:.2f} s\n",
-             nx, ny, nz, nodes / 1e6, mbytes, seconds_since(g0));
+  fmt::print(
+      "{} x {} x {} nodes ({:.2f} M), {} directions, {} sites: solver folder {:.0f} MB, "
+      "generated in {:.1f} s\n",
+      nx, ny, nz, nodes / 1e6, b::kDirections, b::kLattice * b::kLattice, bytes / 1e6,
+      b::seconds_since(g0));
+  b::run_figures first, cached;
+  for (int r = 0; r < runs; ++r) {
+    b::remove_profiles(dir);
+    reset_peak_rss();
+    const double rss0 = status_kib("VmRSS");
+    const b::timing t_first = b::time_it([&] { find_or_extract(dir); });
+    const double peak = status_kib("VmHWM");
+    const std::vector<fs::path> profiles = b::profile_files(dir);
+    b::timing floor = b::read_floor(b::run_inputs(dir, true));
+    floor += b::write_floor(profiles, root / "scratch");
+    first.add(t_first, floor);
 
-  const location_spec centre = mesh_centre();
-  for (int n_sites : {1, 1000}) {
-    std::vector<site_spec> sites = scatter_sites(n_sites, half_x, half_y, centre);
-    for (int r = 0; r < runs; ++r) {
-      // The extraction runs for a direction whose files are missing.
-      for (const auto& e : fs::directory_iterator(dir))
-        if (!replace && e.path().extension() == ".tpd") fs::remove(e.path());
-      const double plain = plain_read(files);
-      reset_peak_rss();
-      const double rss0 = status_kib("VmRSS");
-      const std::string base = solver_base(folder, "");
-      const auto t0 = clock_type::now();
-      solver_mesh mesh;
-      mesh.n = read_mesh_counts(mesh_count_file(base));
-      const int32_t step = read_output_step(restart_info_file(base, tag));
-      vertex_grid grid = read_grid_file(grid_file(base, tag), mesh.n);
-      double t_read = seconds_since(t0);
-      const auto t1 = clock_type::now();
-      nodes_from_vertices(std::move(grid), mesh);
-      const double t_avg = seconds_since(t1);
-      const auto t2 = clock_type::now();
-      read_field_file(field_file(base, tag, step), mesh);
-      t_read += seconds_since(t2);
-      const auto t3 = clock_type::now();
-      write_site_profiles(mesh, base, tag, sites, 270, centre);
-      const double t_write = seconds_since(t3);
-      const double peak = status_kib("VmHWM");
-      mesh = solver_mesh{};
-      fmt::print(
-          "  {:4d} sites, run {}: read {:.3f} s ({:.0f} MB/s; plain read {:.0f} MB/s), "
-          "averaging {:.3f} s, placement+writing {:.3f} s, total {:.3f} s; peak RSS {:.1f} MiB "
-          "({:.1f} bytes/node above the {:.1f} MiB before)\n",
-          n_sites, r + 1, t_read, mbytes / t_read, mbytes / plain, t_avg, t_write,
-          t_read + t_avg + t_write, peak / 1024, (peak - rss0) * 1024 / nodes, rss0 / 1024);
-    }
+    const b::timing t_cached = b::time_it([&] {
+      find_or_extract(dir);
+      read_profiles(b::profile_files(dir));
+    });
+    cached.add(t_cached, b::read_floor(profiles));
+    fmt::print(
+        "  run {}: first {}; peak RSS {:.1f} MiB ({:.1f} MiB above the start)\n"
+        "         cached {}\n",
+        r + 1, first.last(), peak / 1024, (peak - rss0) / 1024, cached.last());
   }
+  fmt::print("  median first:  {} ({:.0f} MB/s of solver files)\n", first.medians(),
+             bytes / 1e6 / b::median(first.wall));
+  fmt::print("  median cached: {}\n", cached.medians());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool large = false, keep = false, replace = false;
+  bool large = false, keep = false;
   int runs = 3;
   fs::path dir = fs::temp_directory_path() / "bench_ctpd_extract";
   for (int i = 1; i < argc; ++i) {
     const std::string key = argv[i];
     if (key == "--large") large = true;
     if (key == "--keep") keep = true;
-    if (key == "--replace") replace = true;
     if (i + 1 >= argc) continue;
     if (key == "--runs")
       runs = std::atoi(argv[++i]);
@@ -164,9 +133,9 @@ int main(int argc, char** argv) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   try {
-    run_mesh(dir, 64, 64, 32, runs, replace);
-    run_mesh(dir, 256, 256, 48, runs, replace);
-    if (large) run_mesh(dir, 512, 512, 64, runs, replace);
+    run_mesh(dir, 66, 66, 18, runs);
+    run_mesh(dir, 130, 130, 34, runs);
+    if (large) run_mesh(dir, 258, 258, 34, runs);
   } catch (const std::exception& e) {
     fmt::print(stderr, "bench_ctpd_extract: {}\n", e.what());
     return 1;

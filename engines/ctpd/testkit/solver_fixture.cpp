@@ -80,6 +80,11 @@ void write_record(std::ostream& out, std::span<const int32_t> values, int32_t pa
   out.write(reinterpret_cast<const char*>(b), 4);
 }
 
+void write_record(std::ostream& out, std::span<const float> values, int32_t padding) {
+  write_float_record(out, int64_t(values.size()), padding,
+                     [&](int64_t i) { return values[std::size_t(i)]; });
+}
+
 void write_solver_folder(const std::string& folder, const std::string& tag,
                          const solver_fixture& f) {
   const int64_t nx = f.nx(), ny = f.ny(), nz = f.nz();

@@ -56,6 +56,7 @@ solver_fixture uniform_fixture(int32_t nx, int32_t ny, int32_t nz, double half_x
 
 // One record: the little-endian byte count, the bytes, the count again.
 void write_record(std::ostream& out, std::span<const int32_t> values, int32_t padding = 0);
+void write_record(std::ostream& out, std::span<const float> values, int32_t padding = 0);
 
 // Writes "log-meshnumber", "restart-<tag>-restart.info", "restart-<tag>-xyz.tuf"
 // and the field file of the fixture's step into `folder` (ending in '/').

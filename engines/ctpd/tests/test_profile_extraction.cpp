@@ -1,16 +1,20 @@
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "common/free_format.h"
 #include "common/testkit/testkit.h"
 #include "common/text.h"
+#include "ctpd/node_averaging.h"
 #include "ctpd/profile_extraction.h"
 #include "ctpd/testkit/solver_fixture.h"
 
@@ -415,6 +419,146 @@ TEST(ProfileExtraction, ProfileThatCannotBeCreatedIsErrorStop255) {
       ::testing::AllOf(::testing::HasSubstr("error!!"),
                        ::testing::HasSubstr(tpd_file_name("270_0", sites[0].location))));
   EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+// A mesh of irregular, non-linear values, large enough that every record
+// spans several reads of the extraction's buffer: node x ascends along the
+// first vertex row and node y along the first vertex column, and every other
+// vertex and node value is noise, so that a value from any other cell, row or
+// layer changes the profile.
+struct noise_mesh {
+  int32_t nx = 48, ny = 40, nz = 40;
+  std::vector<float> xv, yv, zv;
+  std::array<std::vector<float>, 6> fields;
+};
+
+noise_mesh make_noise_mesh() {
+  noise_mesh m;
+  std::mt19937 random(64);
+  std::uniform_real_distribution<float> noise(-5000, 5000), step(20, 80);
+  const int64_t vx = m.nx - 1, vy = m.ny - 1, vertices = vx * vy * (m.nz - 1);
+  for (std::vector<float>* a : {&m.xv, &m.yv, &m.zv}) {
+    a->resize(std::size_t(vertices));
+    for (float& v : *a) v = noise(random);
+  }
+  float x = -1200, y = -1000;
+  for (int64_t i = 0; i < vx; ++i, x += step(random)) m.xv[std::size_t(i)] = x;
+  for (int64_t j = 0; j < vy; ++j, y += step(random)) m.yv[std::size_t(vx * j)] = y;
+  for (std::vector<float>& f : m.fields) {
+    f.resize(std::size_t(m.nx) * std::size_t(m.ny) * std::size_t(m.nz));
+    for (float& v : f) v = noise(random);
+  }
+  return m;
+}
+
+void write_noise_folder(const std::string& folder, const std::string& tag, const noise_mesh& m) {
+  tg::testing::write_file(folder + "log-meshnumber", fmt::format("{}\n{}\n{}\n", m.nx, m.ny, m.nz));
+  tg::testing::write_file(folder + "restart-" + tag + "-restart.info", "7\n");
+  {
+    std::ofstream out(folder + "restart-" + tag + "-xyz.tuf", std::ios::binary);
+    const int32_t code[] = {101}, size[] = {m.nx - 1, m.ny - 1, m.nz - 1};
+    write_record(out, code);
+    write_record(out, size);
+    for (const std::vector<float>* a : {&m.xv, &m.yv, &m.zv}) write_record(out, std::span(*a));
+  }
+  std::ofstream out(folder + "restart-" + tag + "-vpkeout_00007.tuf", std::ios::binary);
+  const int32_t code[] = {124}, size[] = {m.nx, m.ny, m.nz};
+  write_record(out, code);
+  write_record(out, size);
+  for (const std::vector<float>& f : m.fields) write_record(out, std::span(f));
+}
+
+// The profile file text at (x, y) computed from the whole mesh in memory:
+// every node averaged, the cell found by a linear search of the node axes,
+// the four node columns blended.
+std::string whole_mesh_profile(const noise_mesh& m, float x, float y) {
+  const std::size_t nx = std::size_t(m.nx), ny = std::size_t(m.ny), nz = std::size_t(m.nz);
+  std::vector<float> xn(nx * ny * nz), yn(xn.size()), zn(xn.size());
+  average_vertices_to_nodes(m.xv, m.yv, m.zv, xn, yn, zn, m.nx, m.ny, m.nz);
+  std::size_t i = 0, j = 0;
+  while (i + 2 < nx && xn[i + 1] <= x) ++i;
+  while (j + 2 < ny && yn[nx * (j + 1)] <= y) ++j;
+  EXPECT_TRUE(xn[i] <= x && x < xn[i + 1] && yn[nx * j] <= y && y < yn[nx * (j + 1)]);
+  const float px = (x - xn[i]) / (xn[i + 1] - xn[i]);
+  const float py = (y - yn[nx * j]) / (yn[nx * (j + 1)] - yn[nx * j]);
+  const std::size_t c1 = i + nx * j, c2 = c1 + 1, c3 = c1 + 1 + nx, c4 = c1 + nx;
+  site_profile p;
+  p.resize(nz);
+  const std::vector<float>* from[] = {&zn,          &m.fields[0], &m.fields[1], &m.fields[2],
+                                      &m.fields[3], &m.fields[4], &m.fields[5]};
+  std::vector<float>* to[] = {&p.z_asl, &p.u, &p.v, &p.w, &p.p, &p.tke, &p.ted};
+  for (int q = 0; q < 7; ++q)
+    for (std::size_t k = 0, o = 0; k < nz; ++k, o += nx * ny) {
+      const std::vector<float>& f = *from[q];
+      (*to[q])[k] = bilinear_weighted(px, py, f[o + c1], f[o + c2], f[o + c3], f[o + c4]);
+    }
+  for (std::size_t k = 0; k < nz; ++k) p.z_agl[k] = p.z_asl[k] - p.z_asl[0];
+  return format_site_profile(p);
+}
+
+// A site near (x, y) in the frame of `direction`, and where it lies exactly.
+site_spec site_near(float x, float y, float direction, float& xq, float& yq) {
+  const location_spec c = centre();
+  double lon = 0, lat = 0;
+  wind_xy_to_lonlat(c.mlon, c.mlat, lon, lat, x, y, direction);
+  site_spec s;
+  minutes_to_dms(lat, s.location.lat);
+  minutes_to_dms(lon, s.location.lon);
+  site_xy(s, direction, xq, yq);
+  return s;
+}
+
+TEST(ProfileExtraction, EverySiteTakesTheValuesOfItsOwnCell) {
+  // Sites in the first and last cells along both axes, at the centre and in
+  // between, two in one cell: each file is byte for byte the whole-mesh
+  // profile.
+  tg::testing::TempDir dir;
+  const noise_mesh m = make_noise_mesh();
+  write_noise_folder(dir.path(), "022_5", m);
+  const float x_lo = m.xv.front(), x_hi = m.xv[std::size_t(m.nx - 2)];
+  const float y_lo = m.yv.front(), y_hi = m.yv[std::size_t((m.nx - 1) * (m.ny - 2))];
+  std::vector<site_spec> sites;
+  std::vector<std::pair<float, float>> at;
+  for (const float fx : {0.002f, 0.31f, 0.5f, 0.5004f, 0.998f})
+    for (const float fy : {0.002f, 0.47f, 0.83f, 0.998f}) {
+      float xq = 0, yq = 0;
+      sites.push_back(
+          site_near(x_lo + fx * (x_hi - x_lo), y_lo + fy * (y_hi - y_lo), 22.5f, xq, yq));
+      at.emplace_back(xq, yq);
+    }
+  extract_site_profiles(dir.path(), "", sites, 22.5f, centre());
+  for (std::size_t s = 0; s < sites.size(); ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(tg::testing::read_file(tpd_path(dir, "022_5", sites[s])),
+              whole_mesh_profile(m, at[s].first, at[s].second));
+  }
+}
+
+TEST(ProfileExtraction, LaterListsWriteFromTheReadOfTheFirst) {
+  // The reference list reads the direction; the prediction list is written
+  // from that read after the solver files are gone, its failure in its place:
+  // the sites before it written, those after it not. A direction the first
+  // list did not read is read for the second.
+  tg::testing::TempDir dir;
+  const solver_fixture f = small_fixture();
+  write_solver_folder(dir.path(), "270_0", f);
+  std::vector<site_spec> reference{offset_site(1, 1, "R")};
+  std::vector<site_spec> prediction{offset_site(2, 3, "A"), offset_site(0, 30, "out"),
+                                    offset_site(-3, 6, "B")};
+  profile_extractor extractor(dir.path(), "", centre(), {reference, prediction});
+  extractor.extract(0, 270);
+  for (const char* name : {"restart-270_0-xyz.tuf", "restart-270_0-vpkeout_00100.tuf"})
+    fs::remove(dir / name);
+  EXPECT_ENGINE_ERROR(extractor.extract(1, 270), kSiteOutsideX,
+                      ::testing::HasSubstr(tpd_file_name("270_0", prediction[1].location)));
+  for (const site_spec* s : {&reference[0], &prediction[0]}) {
+    float x = 0, y = 0;
+    site_xy(*s, 270, x, y);
+    expect_profile(tpd_path(dir, "270_0", *s), f, x, y);
+  }
+  EXPECT_NE(prediction[1].location.mlat, 0) << "the failing site is placed";
+  EXPECT_FALSE(fs::exists(tpd_path(dir, "270_0", prediction[2])));
+  EXPECT_ENGINE_ERROR(extractor.extract(1, 90), kRestartInfoMissing, ::testing::HasSubstr("090_0"));
 }
 
 }  // namespace

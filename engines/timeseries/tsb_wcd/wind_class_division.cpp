@@ -1,6 +1,7 @@
 #include "timeseries/tsb_wcd/wind_class_division.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -62,7 +63,6 @@ int32_t wind_class(float speed, float width, int32_t classes) {
 
 bool SpeedRecords::open(const std::string& path, int32_t header_lines, int32_t position) {
   m_position = position;
-  m_values.assign(std::size_t(position), 0.0F);
   if (!m_lines.open(path)) return false;
   std::string_view line;
   for (int32_t i = 0; i < header_lines && m_lines.next(line); ++i) {
@@ -70,10 +70,46 @@ bool SpeedRecords::open(const std::string& path, int32_t header_lines, int32_t p
   return true;
 }
 
+namespace {
+
+// Digits a plain number may have: up to this many, the number lies between
+// 1e-30 and 1e30 (or is 0), where a float neither overflows nor underflows.
+constexpr std::ptrdiff_t kPlainDigits = 30;
+
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// The end of the value that starts at p (its first byte is no separator), in
+// one pass. `plain` tells whether it is a plain decimal number, an optional
+// '-', digits and at most one '.', with 1 to kPlainDigits digits: a value
+// that parse_float takes as it stands and reads in range. Anything else
+// (exponents, Fortran forms, repeats, bad text) goes through parse_float.
+const char* scan_value(const char* p, const char* end, bool& plain) {
+  const char* s = p;
+  if (*s == '-') ++s;
+  const char* digits = s;
+  while (s < end && is_digit(*s)) ++s;
+  std::ptrdiff_t count = s - digits;
+  if (s < end && *s == '.') {
+    const char* fraction = ++s;
+    while (s < end && is_digit(*s)) ++s;
+    count += s - fraction;
+  }
+  if (s == end || ends_token(*s)) {
+    plain = count >= 1 && count <= kPlainDigits;
+    return s;
+  }
+  plain = false;
+  while (s < end && !ends_token(*s)) ++s;
+  return s;
+}
+
+}  // namespace
+
 bool SpeedRecords::next(float& speed) {
-  std::fill(m_values.begin(), m_values.end(), 0.0F);
-  const std::size_t want = m_values.size();
+  const auto want = std::size_t(m_position);
   std::size_t k = 0;
+  // The speed, 0 until a value at its position sets it.
+  float value = 0.0F;
   // A comma right after a value (blanks and line ends between) separates;
   // any other comma closes an empty field.
   bool after_value = false;
@@ -82,50 +118,60 @@ bool SpeedRecords::next(float& speed) {
   };
   std::string_view line;
   while (m_lines.next(line)) {
-    std::size_t i = 0;
-    const std::size_t n = line.size();
-    while (i < n) {
-      const char c = line[i];
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end) {
+      const char c = *p;
       if (is_blank(c)) {
-        ++i;
+        ++p;
         continue;
       }
       if (c == ',') {
-        ++i;
+        ++p;
         if (after_value) {
           after_value = false;
         } else if (++k >= want) {
-          speed = m_values[want - 1];
+          speed = value;
           return true;
         }
         continue;
       }
       if (c == '/') {
-        speed = m_values[want - 1];
+        speed = value;
         return true;
       }
-      std::size_t j = i;
-      while (j < n && !ends_token(line[j])) ++j;
-      const std::string_view token = line.substr(i, j - i);
-      i = j;
+      bool plain = false;
+      const char* const token_end = scan_value(p, end, plain);
+      const std::string_view token(p, std::size_t(token_end - p));
+      p = token_end;
       after_value = true;
-      const std::size_t star = token.find('*');
-      if (star == std::string_view::npos) {
-        if (!parse_float(token, m_values[k])) bad_value();
+      if (plain) {
+        // Every value up to the speed is checked; only the speed is converted.
+        if (k + 1 == want) {
+          float v = 0.0F;
+          const auto r = std::from_chars(token.data(), token_end, v, std::chars_format::general);
+          if (r.ec != std::errc() || r.ptr != token_end) bad_value();
+          value = v;
+        }
+        ++k;
+      } else if (const std::size_t star = token.find('*'); star == std::string_view::npos) {
+        float v = 0.0F;
+        if (!parse_float(token, v)) bad_value();
+        if (k + 1 == want) value = v;
         ++k;
       } else {
         // r*v: r copies of v; r*: r empty fields.
         int32_t repeat = 0;
         if (!parse_int32(token.substr(0, star), repeat) || repeat < 1) bad_value();
-        const std::string_view value = token.substr(star + 1);
+        const std::string_view text = token.substr(star + 1);
         float v = 0.0F;
-        if (!value.empty() && !parse_float(value, v)) bad_value();
+        if (!text.empty() && !parse_float(text, v)) bad_value();
         for (int32_t r = 0; r < repeat && k < want; ++r, ++k) {
-          if (!value.empty()) m_values[k] = v;
+          if (!text.empty() && k + 1 == want) value = v;
         }
       }
       if (k >= want) {
-        speed = m_values[want - 1];
+        speed = value;
         return true;
       }
     }

@@ -27,13 +27,14 @@ class SpeedRecords {
   bool open(const std::string& path, int32_t header_lines, int32_t position);
   // The next record's speed; false at the end of the file. A value up to the
   // speed position that is not a number, or a line that ends before it, is
-  // error stop 2 naming the file and the line.
+  // error stop 2 naming the file and the line. One pass over the record:
+  // plain decimal values are checked where they lie and only the speed is
+  // converted.
   bool next(float& speed);
 
  private:
   LineStream m_lines;
   int32_t m_position = 1;
-  std::vector<float> m_values;
 };
 
 // The inputs of one division.

@@ -1,14 +1,21 @@
-// Whole-engine run of TSB_WCD, kind 1, on generated step rows in the site
-// wind engine's layout (20 values, the speed at 13). Prints rows per second
-// of the run (wall and processor time) and the engine's peak resident set.
+// Whole-engine runs of TSB_WCD, kind 1, on generated step rows in the site
+// wind engine's layout (21 values, the speed at 13; 350 rows a year), for
+// 1,000 and 10,000 years (--rows N for one other count). The first run
+// follows the file's writing, the later ones find it in the page cache.
+// Each run prints its wall and processor time, rows per second, and the
+// ratio to its floor measured in the same run: reading the file once from a
+// warm page cache through a 128 KiB buffer (what `cat file > /dev/null`
+// costs) and writing the result's bytes.
 //
-// usage: bench_tsb_wcd [--rows N] [--runs N] [--dir FOLDER] [--keep]
+// usage: bench_tsb_wcd [--rows N] [--runs N] [--dir FOLDER] [--keep] [--engine PATH]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -18,12 +25,30 @@
 namespace {
 
 namespace fs = std::filesystem;
+using clock_type = std::chrono::steady_clock;
 using tg::testing::children_cpu_seconds;
 using tg::testing::children_peak_mib;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+double seconds_since(clock_type::time_point t0) {
+  return std::chrono::duration<double>(clock_type::now() - t0).count();
+}
+
+double own_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 // `rows` step rows written in blocks, speeds spread over 0 .. 120 m/s.
 void write_steps(const std::string& path, long rows) {
@@ -45,13 +70,76 @@ void write_steps(const std::string& path, long rows) {
   std::fwrite(block.data(), 1, block.size(), f.get());
 }
 
+// Wall and processor seconds to read the file through a 128 KiB buffer and
+// to write `result` bytes to a file of their own.
+std::pair<double, double> floor_of(const fs::path& input, const std::string& result,
+                                   const fs::path& scratch) {
+  std::vector<char> buffer(128 << 10);
+  const double c0 = own_cpu_seconds();
+  const auto t0 = clock_type::now();
+  if (std::unique_ptr<std::FILE, FileCloser> f{std::fopen(input.c_str(), "rb")}) {
+    while (std::fread(buffer.data(), 1, buffer.size(), f.get()) == buffer.size()) {
+    }
+  }
+  if (std::unique_ptr<std::FILE, FileCloser> f{std::fopen(scratch.c_str(), "wb")})
+    std::fwrite(result.data(), 1, result.size(), f.get());
+  const double wall = seconds_since(t0);
+  const double cpu = own_cpu_seconds() - c0;
+  fs::remove(scratch);
+  return {wall, cpu};
+}
+
+int bench_rows(const fs::path& root, long rows, int runs, const std::string& engine) {
+  const fs::path dir = root / fmt::format("rows_{}", rows);
+  fs::create_directories(dir);
+  const auto g0 = clock_type::now();
+  write_steps((dir / "site01_sw.csv").string(), rows);
+  tg::testing::write_file((dir / "TSB_WCD.tvi").string(),
+                          fmt::format("&NML_TSB_WCD DATA_KIND=1, TC_FILE='site01_sw.csv', "
+                                      "SIMU_YEAR={}, HEADER_ROW_NUM=1, WS_COLUMN=13, "
+                                      "OUTPUT_FOLDER='.' /\n",
+                                      std::max(1L, rows / 350)));
+  const double mbytes = double(fs::file_size(dir / "site01_sw.csv")) / 1e6;
+  fmt::print("TSB_WCD kind 1, {} rows ({} years, {:.1f} MB), generated in {:.1f} s\n", rows,
+             rows / 350, mbytes, seconds_since(g0));
+  std::vector<double> walls, cpus, ratios, cpu_ratios;
+  for (int r = 0; r < runs; ++r) {
+    const double cpu0 = children_cpu_seconds();
+    const auto t0 = clock_type::now();
+    const tg::testing::RunResult res =
+        tg::testing::run_program(engine, {"TSB_WCD.tvi"}, dir.string());
+    const double wall = seconds_since(t0);
+    const double cpu = children_cpu_seconds() - cpu0;
+    if (res.exit_code != 0) {
+      fmt::print(stderr, "TSB_WCD failed ({}):\n{}\n", res.exit_code, res.output);
+      return 1;
+    }
+    const auto [floor_wall, floor_cpu] =
+        floor_of(dir / "site01_sw.csv", tg::testing::read_file((dir / "ws_class.dat").string()),
+                 root / "scratch.dat");
+    walls.push_back(wall);
+    cpus.push_back(cpu);
+    ratios.push_back(wall / floor_wall);
+    cpu_ratios.push_back(cpu / floor_cpu);
+    fmt::print(
+        "  {:6}: {:.3f} s wall, {:.3f} s cpu ({:.2f} M rows/s); floor {:.3f} s, {:.3f} s cpu: "
+        "{:.2f}x wall, {:.2f}x cpu; peak RSS of the largest child so far {:.1f} MiB\n",
+        r == 0 ? "first" : "cached", wall, cpu, double(rows) / wall / 1e6, floor_wall, floor_cpu,
+        ratios.back(), cpu_ratios.back(), children_peak_mib());
+  }
+  fmt::print("  median: {:.3f} s wall, {:.3f} s cpu; {:.2f}x the floor wall, {:.2f}x cpu\n",
+             median(walls), median(cpus), median(ratios), median(cpu_ratios));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  long rows = 5000000;
+  long rows = 0;
   int runs = 3;
   bool keep = false;
   fs::path dir = fs::temp_directory_path() / "bench_tsb_wcd";
+  std::string engine = tg::testing::engine_path("TSB_WCD");
   for (int i = 1; i < argc; ++i) {
     const std::string key = argv[i];
     if (key == "--keep") keep = true;
@@ -62,33 +150,15 @@ int main(int argc, char** argv) {
       runs = std::atoi(argv[++i]);
     else if (key == "--dir")
       dir = argv[++i];
+    else if (key == "--engine")
+      engine = argv[++i];
   }
   fs::remove_all(dir);
   fs::create_directories(dir);
-  write_steps((dir / "site01_sw.csv").string(), rows);
-  tg::testing::write_file((dir / "TSB_WCD.tvi").string(),
-                          "&NML_TSB_WCD DATA_KIND=1, TC_FILE='site01_sw.csv', SIMU_YEAR=5000, "
-                          "HEADER_ROW_NUM=1, WS_COLUMN=13, OUTPUT_FOLDER='.' /\n");
-  const std::string bytes =
-      fmt::format("{:.1f} MB", double(fs::file_size(dir / "site01_sw.csv")) / 1e6);
-  for (int r = 0; r < runs; ++r) {
-    const double cpu0 = children_cpu_seconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    const tg::testing::RunResult res = tg::testing::run_program(tg::testing::engine_path("TSB_WCD"),
-                                                                {"TSB_WCD.tvi"}, dir.string());
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const double cpu = children_cpu_seconds() - cpu0;
-    if (res.exit_code != 0) {
-      fmt::print(stderr, "TSB_WCD failed ({}):\n{}\n", res.exit_code, res.output);
-      return 1;
-    }
-    fmt::print(
-        "TSB_WCD kind 1: {} rows ({}) in {:.3f} s wall, {:.3f} s cpu: {:.2f} M rows/s wall, "
-        "{:.2f} M rows/s cpu; peak RSS of the largest child so far {:.1f} MiB\n",
-        rows, bytes, wall, cpu, double(rows) / wall / 1e6, double(rows) / cpu / 1e6,
-        children_peak_mib());
-  }
+  const std::vector<long> counts =
+      rows > 0 ? std::vector<long>{rows} : std::vector<long>{350L * 1000, 350L * 10000};
+  for (long n : counts)
+    if (bench_rows(dir, n, runs, engine) != 0) return 1;
   if (!keep) fs::remove_all(dir);
   return 0;
 }

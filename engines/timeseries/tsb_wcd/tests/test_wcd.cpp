@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/free_format.h"
 #include "common/testkit/testkit.h"
 #include "timeseries/tsb_wcd/wind_class_division.h"
 
@@ -121,6 +122,63 @@ TEST(SpeedRecords, ValueBeforeTheSpeedThatIsNotANumberStopsWithFileAndLine) {
   float s = 0.0F;
   EXPECT_TRUE(r.next(s));
   EXPECT_EQ(s, 3.0F);
+}
+
+TEST(SpeedRecords, EveryValueReadsAsTheSharedNumberParserReadsIt) {
+  // Plain numbers, Fortran forms, numbers at the edge of the float range and
+  // bad text, before the speed and as the speed: a value the shared parser
+  // refuses stops the run, one it takes is the speed it gives.
+  const char* const tokens[] = {"12.5",
+                                "-0.75",
+                                "5.",
+                                ".5",
+                                "-.5",
+                                "0",
+                                "-0",
+                                "007",
+                                "123456789012345678901234567890",
+                                "0.00000000000000000000000000001",
+                                "0.000000000000000000000000000000000000000001",
+                                "1.5e1",
+                                "1.5D1",
+                                "2q0",
+                                "+2.5",
+                                "1e39",
+                                "1e-50",
+                                "-",
+                                ".",
+                                "1-2",
+                                "1..2",
+                                "1.2.3",
+                                "12a",
+                                "--1",
+                                "1e",
+                                "e5",
+                                "+-1",
+                                "nan",
+                                "inf",
+                                "0x1p3",
+                                "\xd9\xa1"};
+  TempDir dir;
+  const std::string path = dir / "rows.csv";
+  for (const char* token : tokens) {
+    SCOPED_TRACE(token);
+    float want = 0.0F;
+    const bool ok = tg::parse_float(token, want);
+    for (const bool is_speed : {false, true}) {
+      write_file(path, is_speed ? fmt::format("h\n1, 2 ,{}\n", token)
+                                : fmt::format("h\n1,{} 3.25\n", token));
+      tg::wcd::SpeedRecords r;
+      ASSERT_TRUE(r.open(path, 1, 3));
+      float s = -1.0F;
+      if (ok) {
+        ASSERT_TRUE(r.next(s));
+        EXPECT_EQ(s, is_speed ? want : 3.25F);
+      } else {
+        EXPECT_ENGINE_ERROR(r.next(s), 2, ::testing::AllOf(HasSubstr("rows.csv"), HasSubstr("2")));
+      }
+    }
+  }
 }
 
 // ---- whole runs ----
