@@ -743,18 +743,22 @@ void Dc::stroke(Draw&& draw) {
   const double width = lp.lopnWidth.x <= 0 ? 0.0 : pixel(lenDevX(lp.lopnWidth.x));
   QPen pen(color);
   bool dashed = false;
-  if (width <= 1) {
-    // One-pixel pens: the end point stays un-inked (flat cap), dashes apply.
-    pen.setWidth(1);
-    pen.setCosmetic(true);
+  // The style applies to pens of at most one logical unit, whatever that
+  // unit is in device pixels (0.1 mm is several printer dots); wider pens
+  // draw solid.
+  if (width <= 1 || lp.lopnWidth.x <= 1) {
+    // Thin pens: the end point stays un-inked (flat cap), dashes apply.
+    const double w = std::max(1.0, width);
+    pen.setWidthF(w);
+    pen.setCosmetic(w <= 1);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     QList<qreal> dashes = dashPattern(lp.lopnStyle);
     if (!dashes.isEmpty()) {
       // On vector devices finer than a screen the pattern keeps its size on
-      // the page, as at 96 dpi.
-      if (!m_raster)
-        for (qreal& d : dashes) d *= std::max(1.0, m_caps.dpiX / 96.0);
+      // the page, as at 96 dpi. Qt counts the pattern in pen widths.
+      const double scale = (m_raster ? 1.0 : std::max(1.0, m_caps.dpiX / 96.0)) / w;
+      for (qreal& d : dashes) d *= scale;
       pen.setDashPattern(dashes);
       dashed = true;
     }

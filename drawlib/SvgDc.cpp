@@ -14,25 +14,29 @@ DeviceCaps SvgDc::capsOf(int width, int height, int dpi) {
   return caps;
 }
 
-std::unique_ptr<QSvgGenerator> SvgDc::make(int width, int height, int dpi, const QString& title) {
+std::unique_ptr<QSvgGenerator> SvgDc::make(int width, int height, int dpi, const QString& title,
+                                           const QString& description) {
   auto g = std::make_unique<QSvgGenerator>();
   g->setSize(QSize(width, height));
   g->setViewBox(QRect(0, 0, width, height));
   g->setResolution(dpi);
-  if (!title.isEmpty()) g->setTitle(title);
+  g->setTitle(title);
+  g->setDescription(description);
   return g;
 }
 
-SvgDc::SvgDc(const QString& fileName, int width, int height, int dpi, const QString& title)
+SvgDc::SvgDc(const QString& fileName, int width, int height, int dpi, const QString& title,
+             const QString& description)
     : Dc(nullptr, capsOf(width, height, dpi), false, false),
-      m_generator(make(width, height, dpi, title)) {
+      m_generator(make(width, height, dpi, title, description)) {
   m_generator->setFileName(fileName);
   rebind(m_generator.get());
 }
 
-SvgDc::SvgDc(QIODevice* output, int width, int height, int dpi, const QString& title)
+SvgDc::SvgDc(QIODevice* output, int width, int height, int dpi, const QString& title,
+             const QString& description)
     : Dc(nullptr, capsOf(width, height, dpi), false, false),
-      m_generator(make(width, height, dpi, title)) {
+      m_generator(make(width, height, dpi, title, description)) {
   m_generator->setOutputDevice(output);
   rebind(m_generator.get());
 }

@@ -16,16 +16,20 @@ class SvgDc : public Dc {
  public:
   // A drawing of width × height device units at dpi, written to the file or
   // the output device (which must outlive the context); the frame in the
-  // document is the same size in millimetres.
-  SvgDc(const QString& fileName, int width, int height, int dpi, const QString& title = {});
-  SvgDc(QIODevice* output, int width, int height, int dpi, const QString& title = {});
+  // document is the same size in millimetres. The document's <title> is
+  // `title` and its <desc> is `description` (no text of the toolkit's own).
+  SvgDc(const QString& fileName, int width, int height, int dpi, const QString& title = {},
+        const QString& description = {});
+  SvgDc(QIODevice* output, int width, int height, int dpi, const QString& title = {},
+        const QString& description = {});
   ~SvgDc() override;
   // Ends the drawing and writes the document's end; later calls draw nothing.
   void finish();
 
  private:
   static DeviceCaps capsOf(int width, int height, int dpi);
-  static std::unique_ptr<QSvgGenerator> make(int width, int height, int dpi, const QString& title);
+  static std::unique_ptr<QSvgGenerator> make(int width, int height, int dpi, const QString& title,
+                                             const QString& description);
   std::unique_ptr<QSvgGenerator> m_generator;
 };
 

@@ -140,6 +140,36 @@ TEST(DcPixels, DashesBelongToOnePixelPens) {
   EXPECT_EQ(row(img, 12, 1, 48), std::string(48, '#'));
 }
 
+TEST(DcPixels, LometricPensOfOneUnitStayDashedOnFineDevices) {
+  // At 600 dpi a pen of 0.1 mm is 2 dots wide; its style still applies, as
+  // the choice goes by the logical width. Two units draw solid.
+  QImage img = whiteImage(200, 60, 600);
+  ImageDc dc(img);
+  dc.SetMapMode(MM_LOMETRIC);
+  dc.SetViewportOrg(0, 60);
+  dc.SetBkMode(TRANSPARENT);
+  struct Case {
+    UINT style;
+    int width;
+    int y;  // device row
+    std::string inked;
+  };
+  const Case cases[] = {
+      {PS_DASH, 1, 10, "##################......##################......"},
+      {PS_DOT, 1, 25, "###...###...###...###...###...###...###...###..."},
+      {PS_DASH, 2, 40, std::string(48, '#')},
+  };
+  for (const Case& c : cases) {
+    dc.SelectObject(dc.CreatePen(c.style, c.width, 0));
+    const int ly = (60 - c.y) * 254 / 600;  // device row to 0.1 mm, y up
+    dc.MoveTo(0, ly);
+    dc.LineTo(80, ly);
+    POINT p{0, ly};
+    dc.LPtoDP(&p);
+    EXPECT_EQ(row(img, p.y, 0, 47), c.inked) << c.style << " width " << c.width;
+  }
+}
+
 TEST(DcPixels, DashGapsTakeTheBkColourWhenOpaque) {
   QImage img = whiteImage(40, 10);
   ImageDc dc(img);

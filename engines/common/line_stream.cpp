@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/text.h"
+
 namespace tg {
 
 LineStream::LineStream(std::size_t chunk_bytes) : m_chunk(chunk_bytes < 16 ? 16 : chunk_bytes) {}
@@ -14,8 +16,12 @@ bool LineStream::open(const std::string& path) {
   m_line = 0;
   m_failed = false;
   m_eof = !m_file;
-  if (m_file) m_buffer.resize(m_chunk);
-  return bool(m_file);
+  if (!m_file) return false;
+  m_buffer.resize(m_chunk);
+  // The first chunk (at least 16 bytes) holds a byte-order mark whole.
+  fill();
+  if (std::string_view(m_buffer.data(), m_end).starts_with(kUtf8Bom)) m_begin = kUtf8Bom.size();
+  return true;
 }
 
 // Moves the unread bytes to the front and reads one more chunk after them.

@@ -1,7 +1,8 @@
 // A text file read line by line in chunks, so that memory stays bounded
 // however long the file is. Lines end as for LineReader (LF with an optional
 // CR before it; a last line without LF still counts); the bytes are handed on
-// undecoded, which suits the numeric record files read this way.
+// undecoded, which suits the numeric record files read this way. A leading
+// UTF-8 byte-order mark is no part of the first line.
 #pragma once
 
 #include <cstddef>

@@ -50,8 +50,12 @@ bool is_valid_utf8(std::string_view s) {
   return true;
 }
 
+static std::string_view without_bom(std::string_view text) {
+  return text.starts_with(kUtf8Bom) ? text.substr(kUtf8Bom.size()) : text;
+}
+
 std::string decode_text(std::string_view bytes) {
-  if (is_valid_utf8(bytes)) return std::string(bytes);
+  if (is_valid_utf8(bytes)) return std::string(without_bom(bytes));
   return decode_cp932(bytes);
 }
 
@@ -221,7 +225,7 @@ bool LineReader::open(const std::string& path) {
 }
 
 void LineReader::set_text(std::string_view decoded_text, std::string name) {
-  lines_ = split_lines(decoded_text);
+  lines_ = split_lines(without_bom(decoded_text));
   pos_ = 0;
   name_ = std::move(name);
 }

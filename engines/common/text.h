@@ -9,9 +9,13 @@
 
 namespace tg {
 
-// Valid UTF-8 is returned unchanged; any other byte string is decoded from
-// code page 932 (iconv "CP932", which keeps 0x5C a backslash). Bytes that
-// neither decoding accepts become U+FFFD so that nothing is dropped silently.
+// The UTF-8 byte-order mark that some editors put at the start of a file.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Valid UTF-8 is returned unchanged but for a leading byte-order mark, which
+// is dropped; any other byte string is decoded from code page 932 (iconv
+// "CP932", which keeps 0x5C a backslash). Bytes that neither decoding accepts
+// become U+FFFD so that nothing is dropped silently.
 std::string decode_text(std::string_view bytes);
 bool is_valid_utf8(std::string_view bytes);
 // Code page 932 bytes to UTF-8 without the UTF-8 test, for fields of a byte
@@ -37,7 +41,8 @@ int display_width(std::string_view utf8);
 std::string pad_columns(std::string_view utf8, int columns);
 
 // All lines of a decoded text file, read at open. Line ends are LF with an
-// optional CR before them; a last line without LF still counts.
+// optional CR before them; a last line without LF still counts. A leading
+// byte-order mark is no part of the first line.
 class LineReader {
  public:
   LineReader() = default;

@@ -8,6 +8,7 @@
 
 #include "common/line_stream.h"
 #include "common/testkit/testkit.h"
+#include "common/text.h"
 
 namespace {
 
@@ -31,6 +32,28 @@ TEST(LineStream, SplitsAsLineReaderForEveryChunkSize) {
   tg::testing::write_file(path, "a,b\r\n\n" + longline + "\nlast\r");
   const std::vector<std::string> want = {"a,b", "", longline, "last"};
   for (std::size_t chunk : {16, 17, 33, 1 << 20}) EXPECT_EQ(all_lines(path, chunk), want) << chunk;
+}
+
+TEST(LineStream, SkipsALeadingByteOrderMarkAsLineReaderDoes) {
+  tg::testing::TempDir dir;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  const Case cases[] = {
+      {bom + "&Title\r\nA\n", {"&Title", "A"}},
+      {bom + "last", {"last"}},
+      {bom, {}},
+      {"x" + bom + "\n" + bom, {"x" + bom, bom}},  // only at the very start
+  };
+  for (const Case& c : cases) {
+    tg::testing::write_file(dir / "bom.txt", c.bytes);
+    for (std::size_t chunk : {16, 1 << 20}) EXPECT_EQ(all_lines(dir / "bom.txt", chunk), c.lines);
+    tg::LineReader reader;
+    ASSERT_TRUE(reader.open(dir / "bom.txt"));
+    EXPECT_EQ(reader.lines(), c.lines);
+  }
 }
 
 TEST(LineStream, EmptyAndMissingFiles) {

@@ -12,6 +12,9 @@ TEST(Text, DecodesUtf8AsIsAndCodePage932Otherwise) {
   // 表 in code page 932 is 0x95 0x5C: the second byte must not become a separator.
   EXPECT_EQ(decode_text("C:\\\x95\x5C\\a"), "C:\\表\\a");
   EXPECT_EQ(decode_text("\x8B\x43\x8F\xDB"), "気象");
+  // A UTF-8 byte-order mark is no part of the text; only a leading one goes.
+  EXPECT_EQ(decode_text("\xEF\xBB\xBF&Title"), "&Title");
+  EXPECT_EQ(decode_text("a\xEF\xBB\xBF"), "a\xEF\xBB\xBF");
 }
 
 TEST(Text, LinesAcceptLfAndCrlf) {

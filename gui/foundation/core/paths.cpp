@@ -121,6 +121,13 @@ std::string MakeRelativePath(std::string_view pathIn, std::string_view baseIn) {
   const std::vector<std::string> folders = Components(std::string_view(p).substr(0, slash + 1));
   const std::vector<std::string> baseFolders = Components(base);
   if (folders.empty() || baseFolders.empty() || folders[0] != baseFolders[0]) return path;
+  // Below the root "/" the first folder plays the part of a drive: a path
+  // that shares nothing with the base there (another mount, another tree)
+  // stays absolute, so that it still names its file when the project moves.
+  if (folders[0].empty()) {
+    const std::string& top = folders.size() > 1 ? folders[1] : name;
+    if (baseFolders.size() < 2 || top != baseFolders[1]) return path;
+  }
 
   std::size_t shared = 0;
   while (shared < folders.size() && shared < baseFolders.size() &&
@@ -138,7 +145,7 @@ std::string MakeRelativePath(std::string_view pathIn, std::string_view baseIn) {
 }
 
 std::string MakeAbsolutePath(std::string_view pathIn, std::string_view baseIn) {
-  if (HasDriveLetter(tg::trim(pathIn))) return tg::trim(pathIn);
+  if (HasDriveLetter(tg::trim(pathIn))) return tg::to_slash(tg::trim(pathIn));
   const std::string path = tg::to_slash(tg::trim(pathIn));
   const std::string base = tg::to_slash(tg::trim(baseIn));
   std::string folder;

@@ -48,13 +48,14 @@ FolderAndFileName SplitFolderAndFileName(std::string_view path);
 // the path ("/P/A/x.txt" against "/P/B/" gives "../A/x.txt", a path equal to
 // the base gives "./"). A base without trailing '/' is a folder all the same.
 // The path (trimmed) is returned unchanged when it is empty or relative, or
-// when its first component differs from the base's (another drive).
-// Components compare exactly, with case.
+// when its first component differs from the base's (another drive), or,
+// below "/", when its first folder differs from the base's (nothing shared
+// below the root). Components compare exactly, with case.
 std::string MakeRelativePath(std::string_view path, std::string_view base);
 
 // `path` made full against the folder `base` ("." and ".." resolved by text,
 // a trailing '/' kept): an absolute path is only normalised, a drive-letter
-// path is returned unchanged, and an empty path gives the base without its
+// path only gets '/' for '\', and an empty path gives the base without its
 // trailing '/'. A relative base is taken against the current folder, and an
 // empty base means the current folder. The base need not exist; the current
 // folder is never changed.

@@ -2,18 +2,31 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
 namespace tg::gui {
 
-// The QFileDialog whose OK and Cancel reach the owner's hooks first.
+// The QFileDialog whose OK and Cancel reach the owner's hooks first. A typed
+// folder that does not exist goes to OnValidateFailed instead of the file
+// dialog's own message box.
 class CDlgBrowseForFolder::Dialog : public QFileDialog {
  public:
   Dialog(CDlgBrowseForFolder& owner, QWidget* parent, const QString& title)
       : QFileDialog(parent, title), m_owner(owner) {}
   void accept() override {
     m_owner.OnOK();
+    const QStringList chosen = selectedFiles();
+    if (chosen.isEmpty() || !QFileInfo(chosen.first()).isDir()) {
+      const auto* edit = findChild<QLineEdit*>("fileNameEdit");
+      const QString typed = edit ? edit->text() : chosen.value(0);
+      if (!m_owner.OnValidateFailed(typed)) QDialog::reject();
+      return;
+    }
     QFileDialog::accept();
   }
   void reject() override {
@@ -36,7 +49,13 @@ bool CDlgBrowseForFolder::BrowseForFolder(const QString& title, const QString& i
   dialog->setFileMode(QFileDialog::Directory);
   connect(dialog.get(), &QFileDialog::currentChanged, this,
           [this](const QString& path) { OnSelChanged(path); });
+  auto* status = new QLabel(dialog.get());
+  status->setObjectName("StatusText");
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+    grid->addWidget(status, grid->rowCount(), 0, 1, grid->columnCount());
+  }
   m_dialog = dialog.get();
+  m_status = status;
   OnInitialized();
   const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
   if (chosen) m_strPath = dialog->selectedFiles().first();
@@ -56,6 +75,15 @@ void CDlgBrowseForFolder::EnableOK(bool enable) {
 void CDlgBrowseForFolder::SetSelectionPath(const QString& path) {
   if (!m_dialog || path.isEmpty()) return;
   m_dialog->setDirectory(path);
+}
+
+void CDlgBrowseForFolder::SetStatusText(const QString& text) {
+  if (m_status) m_status->setText(text);
+}
+
+bool CDlgBrowseForFolder::OnValidateFailed(const QString& text) {
+  SetStatusText(tr("The folder \"%1\" does not exist.").arg(text));
+  return true;
 }
 
 void CDlgBrowseForFolder::OnInitialized() {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace tg::gui {
@@ -28,6 +29,8 @@ class CDlgBrowseForFolder : public QObject {
   // While the browser is open: enable or disable its OK button, select a folder.
   virtual void EnableOK(bool enable);
   virtual void SetSelectionPath(const QString& path);
+  // Shows `text` in the browser's status line (a null text clears it).
+  virtual void SetStatusText(const QString& text);
 
   // Hooks. OnInitialized runs when the browser stands, before it is shown;
   // by default it selects m_strInitialFolder. OnOK and OnCancel run when the
@@ -37,6 +40,11 @@ class CDlgBrowseForFolder : public QObject {
   virtual void OnOK() {}
   virtual void OnCancel() {}
   virtual void OnSelChanged(const QString& /*path*/) {}
+  // Runs when OK is pressed while the typed folder does not exist, with the
+  // typed text. True keeps the browser open; false closes it, and the browse
+  // then chooses nothing. By default the browser stays open and its status
+  // line names the folder that was not found.
+  virtual bool OnValidateFailed(const QString& text);
 
   // The open browser during BrowseForFolder, otherwise null.
   QFileDialog* Browser() const { return m_dialog; }
@@ -48,6 +56,7 @@ class CDlgBrowseForFolder : public QObject {
  private:
   class Dialog;
   QPointer<QFileDialog> m_dialog;
+  QPointer<QLabel> m_status;
 };
 
 }  // namespace tg::gui

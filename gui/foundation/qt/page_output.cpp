@@ -69,14 +69,15 @@ std::unique_ptr<QMimeData> MakePageMimeData(const PageCopy& copy, const PageDraw
   if (!image.isNull()) mime->setImageData(image);
 
   const QSize box = copy.vectorSize.isEmpty() ? copy.exportSize : copy.vectorSize;
-  const zeth::RECT rc = FitPageRect(zeth::RECT{0, 0, box.width(), box.height()}, copy.aspect);
+  const zeth::RECT vectorAspect = IsEmpty(copy.vectorAspect) ? copy.aspect : copy.vectorAspect;
+  const zeth::RECT rc = FitPageRect(zeth::RECT{0, 0, box.width(), box.height()}, vectorAspect);
   if (!IsEmpty(rc)) {
     QByteArray svg;
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
     {
       zeth::SvgDc dc(&buffer, rc.right, rc.bottom, copy.vectorDpi > 0 ? copy.vectorDpi : 96,
-                     copy.title);
+                     copy.title, copy.description.isEmpty() ? copy.title : copy.description);
       PaintPage(dc, rc, copy.background, draw);
       dc.finish();
     }

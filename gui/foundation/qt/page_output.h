@@ -51,15 +51,17 @@ struct PageCopy {
   // client area) and the window's logical dots per inch; an empty box takes
   // the export size.
   QSize vectorSize;
+  zeth::RECT vectorAspect{};  // the vector copy's proportions; empty: `aspect`
   int vectorDpi = 96;
   zeth::COLORREF background = 0xFFFFFF;
-  QString title;  // the SVG document's title (the application's name)
-  QString text;   // put as text/plain when not empty
+  QString title;        // the SVG document's title (the application's name)
+  QString description;  // the SVG document's description; empty: the title
+  QString text;         // put as text/plain when not empty
 };
 
 // The clipboard's content for a page: the bitmap (exportSize fitted to the
-// page's proportions, at exportDpi), "image/svg+xml" (vectorSize fitted
-// likewise, its frame that size at vectorDpi) and, when given, the text.
+// page's proportions, at exportDpi), "image/svg+xml" (vectorSize fitted to
+// vectorAspect, its frame that size at vectorDpi) and, when given, the text.
 std::unique_ptr<QMimeData> MakePageMimeData(const PageCopy& copy, const PageDrawer& draw);
 
 // Replaces the application clipboard's content by MakePageMimeData.

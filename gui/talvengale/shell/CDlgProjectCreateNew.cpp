@@ -1,6 +1,7 @@
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -95,7 +96,8 @@ CDlgProjectCreateNew::CDlgProjectCreateNew(tg::gui::UiService& ui,
   connect(m_create, &QPushButton::clicked, this, &CDlgProjectCreateNew::OnCreate);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  SelectPath(tg::gui::GetDefaultProjectFolder());
+  SelectPath(
+      NewProjectStartFolder(tg::gui::GetDefaultProjectFolder(), QDir::homePath().toStdString()));
   Refresh();
 }
 

@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPalette>
 #include <QSettings>
 #include <QStatusBar>
@@ -474,6 +477,37 @@ void CMainFrame::OnTimer() {
   m_runControl->OnTimer();
   if (m_onTimer) m_onTimer();
   UpdateCommandUi();
+}
+
+namespace {
+
+// The first local file of a drag, or an empty text.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return {};
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty() && IsCommandEnabled(ID_FILE_OPEN_PROJECT))
+    event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QString file = DroppedFile(event->mimeData());
+  if (file.isEmpty() || !IsCommandEnabled(ID_FILE_OPEN_PROJECT)) return;
+  event->acceptProposedAction();
+  // Opened after the drop has ended, so that the drag source is not held
+  // while a question or a message waits for the person.
+  QMetaObject::invokeMethod(
+      this,
+      [this, path = file.toStdString()] {
+        if (const auto& open = m_app.projectHooks().openDroppedFile) open(path);
+      },
+      Qt::QueuedConnection);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

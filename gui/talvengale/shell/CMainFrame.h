@@ -77,6 +77,10 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A file dropped on the window goes to the project lifecycle, while the
+  // Open Project command is enabled; the first file of several.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QAction* AddAction(int id, const QString& text);

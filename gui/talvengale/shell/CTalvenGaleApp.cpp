@@ -73,6 +73,7 @@ bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
           &CMainFrame::OnResultFrameDestroyed);
   m_projectView = new CProjectView(*this);
   m_mainFrame->SetProjectPane(m_projectView, m_projectView);
+  m_mainFrame->setAcceptDrops(true);
   m_mainFrame->setWindowTitle(tr("TALVEN Gale"));
   m_mainFrame->show();
 

@@ -53,6 +53,8 @@ struct ProjectHooks {
   std::function<bool()> saveModifiedProject;
   // The project commands 32801-32804.
   std::function<void(int id)> onProjectCommand;
+  // A file dropped on the main window.
+  std::function<void(const std::string& path)> openDroppedFile;
   // Their enable rules (besides "no calculation runs").
   std::function<bool(int id)> isProjectCommandEnabled;
 };

@@ -32,6 +32,7 @@ void ProjectLifecycle::Install() {
   ProjectHooks& hooks = m_app.projectHooks();
   hooks.openProjectPath = [this](const std::string& path) { return OpenProjectPath(path); };
   hooks.saveModifiedProject = [this] { return SaveModifiedProject(); };
+  hooks.openDroppedFile = [this](const std::string& path) { OpenDroppedFile(path); };
   hooks.onProjectCommand = [this](int id) {
     switch (id) {
       case ID_FILE_NEW_PROJECT:
@@ -114,6 +115,19 @@ void ProjectLifecycle::OnFileOpenProject() {
   CloseProject();
   if (const auto path = PromptProjectFileName(QDir::currentPath().toStdString()))
     OpenProjectPath(*path);
+}
+
+void ProjectLifecycle::OpenDroppedFile(const std::string& path) {
+  const std::string_view ext = tg::gui::kProjectFileExtension;
+  const bool project = path.size() > ext.size() &&
+                       tg::iequals(std::string_view(path).substr(path.size() - ext.size()), ext);
+  if (!project) {
+    m_app.ui().ShowMessage(fmt::format("The file is not a TALVEN Gale project.\n[{}]", path));
+    return;
+  }
+  if (!SaveModifiedProject()) return;
+  CloseProject();
+  OpenProjectPath(path);
 }
 
 void ProjectLifecycle::OnFileSaveProject() { SaveModifiedProject(); }

@@ -30,6 +30,10 @@ class ProjectLifecycle {
   void OnFileOpenProject();
   void OnFileSaveProject();
   void OnFileCloseProject();
+  // A file dropped on the main window: a project file (.tgp) opens as with
+  // the Open command, after the same question about the open project; any
+  // other file gets a message and changes nothing.
+  void OpenDroppedFile(const std::string& path);
 
   // Stores the open project (project file, case files, settings), then, when
   // it was modified, asks whether to save it. False when the person cancelled

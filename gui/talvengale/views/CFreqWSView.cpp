@@ -72,7 +72,12 @@ void CFreqWSView::LoadPage(int page) {
   const FreqWsData& data = d->data();
   if (data.PageSites > 0 && data.FirstSite >= 0) {
     for (int i = 0; i < data.PageSites && i < 9; ++i) {
-      m_Axes[i].current = m_Axes[i].defaults;
+      GumbelSeries series;
+      if (i < static_cast<int>(data.PageResults.size())) series.maxima = &data.PageResults[i];
+      const std::size_t row = static_cast<std::size_t>(data.FirstSite + i);
+      if (row < data.Recurrence.settings.rows.size())
+        series.recurrence = &data.Recurrence.settings.rows[row];
+      m_Axes[i] = GumbelAxesFor(series);
       const std::size_t s = static_cast<std::size_t>(data.FirstSite + i);
       if (s < data.Case.Sites.size()) m_Labels[i][0] = data.Case.Sites[s].SiteName;
     }

@@ -42,6 +42,11 @@ void CFreqWSView_Graph::OnRecompute(int l) {
   const int onPage = l - data.FirstSite;
   if (onPage >= 0 && onPage < static_cast<int>(data.PageResults.size()))
     m_siteMaxima = data.PageResults[static_cast<std::size_t>(onPage)];
+  GumbelSeries series;
+  series.maxima = m_siteMaxima ? &*m_siteMaxima : nullptr;
+  if (l >= 0 && l < static_cast<int>(data.Recurrence.settings.rows.size()))
+    series.recurrence = &data.Recurrence.settings.rows[static_cast<std::size_t>(l)];
+  m_Axes = GumbelAxesFor(series);
 }
 
 void CFreqWSView_Graph::DrawPage(zeth::Dc& dc) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -75,6 +76,24 @@ void SetItemPen(CZethDrawTool& tool, const tg::gui::SeriesStyle& item) {
 PanelAxes GumbelAxes() {
   PanelAxes axes;
   axes.defaults = AxisSet{-2.0, 0.0, 8.0, 60.0, 2.0, 10.0};
+  axes.current = axes.defaults;
+  return axes;
+}
+
+PanelAxes GumbelAxesFor(const GumbelSeries& series) {
+  double highest = -std::numeric_limits<double>::infinity();
+  const auto take = [&](double v) {
+    if (std::isfinite(v) && v != tg::gui::kNoDataValue) highest = std::max(highest, v);
+  };
+  if (const tg::gui::YmaxResult* r = series.maxima) {
+    for (const auto& p : r->conymxAve) take(p.value);
+    for (const auto& p : r->ymxAve) take(p.value);
+  }
+  if (const tg::gui::WsrResult* row = series.recurrence)
+    for (std::size_t j = 0; j < 2 && j < row->components.size(); ++j)
+      take(row->components[j].U_hat);
+  PanelAxes axes = GumbelAxes();
+  axes.defaults.ymax = ExtendedAxisTop(axes.defaults.ymax, axes.defaults.ystep, highest);
   axes.current = axes.defaults;
   return axes;
 }

@@ -110,6 +110,11 @@ struct GumbelSeries {
   const std::vector<tg::gui::SimuPeriodPoint>* returnPeriods = nullptr;
 };
 
+// The Gumbel axes with the wind-speed axis raised, in steps of its tick
+// distance, until it shows every value of the series' curves and markers;
+// 0-60 m/s when they fit.
+PanelAxes GumbelAxesFor(const GumbelSeries& series);
+
 // Draws the curves (broken at every missing value; a lone point draws
 // nothing), the markers with their dotted grey guides (kept off the legend
 // box) and the return-period scale, all clipped to the plot.

@@ -476,6 +476,7 @@ bool WriteSurfCaseFile(const std::string& path, const SurfCaseData& data) {
     if (!encoded) return false;  // a name the sibling's code page cannot hold
     text = std::move(*encoded);
   }
+  if (old.starts_with(tg::kUtf8Bom)) text.insert(0, tg::kUtf8Bom);  // kept as read
   if (existed) {
     std::string expected = text;
     if (lineEnd == gui::LineEnd::crlf) {

@@ -297,6 +297,27 @@ TEST(SurfCaseFile, RewriteKeepsEncodingLineEndsAndForeignContent) {
   EXPECT_EQ(std::filesystem::last_write_time(f.casePath), before - std::chrono::hours(1));
 }
 
+TEST(SurfCaseFile, ByteOrderMarkIsReadOverAndKeptOnRewrite) {
+  CaseFixture f;
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string text = kCaseText;
+  // The first group on the very first line, right after the mark.
+  write_file(f.casePath, bom + text.substr(text.find('\n') + 1));
+  SurfCaseData d;
+  d.m_label = "C1";
+  ASSERT_TRUE(ReadSurfCaseFile(f.casePath, d, {}));
+  EXPECT_EQ(d.m_description, "台風ケース");
+  d.m_typhoons[0].m_obsFiles[0] = "12345_Y0503.csv";
+  ASSERT_TRUE(WriteSurfCaseFile(f.casePath, d));
+  const std::string bytes = read_file(f.casePath);
+  EXPECT_TRUE(bytes.starts_with(bom));
+  EXPECT_FALSE(bytes.substr(bom.size()).starts_with(bom));
+  SurfCaseData back;
+  ASSERT_TRUE(ReadSurfCaseFile(f.casePath, back, {}));
+  EXPECT_EQ(back.m_description, "台風ケース");
+  EXPECT_EQ(back.m_typhoons[0].m_obsFiles[0], "12345_y0503.csv");
+}
+
 TEST(SurfProject, ReadsProjectFileAndCases) {
   TempDir dir;
   const std::string project = dir / "P/";

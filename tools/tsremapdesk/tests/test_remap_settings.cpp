@@ -71,11 +71,11 @@ TEST(RemapControl, WrittenTextLineByLine) {
   RemapSettings s = Example("/r/");
   s.Files[2].Folder = "/r/elsewhere/";
   EXPECT_EQ(FormatRemapControl("/r/out/Site A_TsRemapDesk.tvi", s), expected);
-  // Only the root shared: climbs to it; a drive-letter path stays as it is.
+  // Only the root shared (another mount): absolute; a drive-letter path stays as it is.
   s.Files[2].Folder = "/elsewhere/";
   s.RatioFile = "C:\\ratio\\r.csv";
   const std::string text = FormatRemapControl("/r/out/Site A_TsRemapDesk.tvi", s);
-  EXPECT_NE(text.find("timeseries_file(3) = '../../elsewhere/c.csv'\n"), std::string::npos);
+  EXPECT_NE(text.find("timeseries_file(3) = '/elsewhere/c.csv'\n"), std::string::npos);
   EXPECT_NE(text.find("windspeed_ratio_file = 'C:\\ratio\\r.csv'\n"), std::string::npos);
 }
 

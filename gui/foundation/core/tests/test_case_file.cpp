@@ -247,7 +247,7 @@ TEST(CaseFile, ValuesAsTheReaderTakesThem) {
   EXPECT_EQ(c.BaseSite.LatMin, 7.0);
   EXPECT_EQ(c.BaseSite.LonMin, 30.0);
   EXPECT_EQ(c.BaseSite.Longitude, 139.5);
-  EXPECT_EQ(c.DB_information_file, "D:\\db\\x.tgdb");  // another drive: unchanged
+  EXPECT_EQ(c.DB_information_file, "D:/db/x.tgdb");  // another drive: only '/' for '\'
   EXPECT_TRUE(c.Modify);
   EXPECT_FALSE(c.Correlation_between_parameters);
   EXPECT_EQ(c.Recurrence_period, 70);

@@ -33,7 +33,11 @@ TEST(MakeRelativePath, Table) {
       {"Data/x.txt", "/Proj/", "Data/x.txt"},
       {"/Proj/x.txt", "", "/Proj/x.txt"},       // no base
       {"/Proj/x.txt", "Proj/", "/Proj/x.txt"},  // a relative base shares no root
-      {"/other/x.txt", "/Proj/A/", "../../other/x.txt"},
+      // Nothing shared below the root (another mount): absolute, as another drive.
+      {"/mnt/data/x", "/home/u/proj/", "/mnt/data/x"},
+      {"/other/x.txt", "/Proj/A/", "/other/x.txt"},
+      {"/x.txt", "/Proj/", "/x.txt"},
+      {"/home/v/data/x", "/home/u/proj/", "../../v/data/x"},
   };
   for (const PathCase& c : cases)
     EXPECT_EQ(MakeRelativePath(c.path, c.base), c.expected) << c.path << " against " << c.base;
@@ -42,7 +46,7 @@ TEST(MakeRelativePath, Table) {
 TEST(MakeRelativePath, SiblingFolderWithCommonPrefixIsNotTheBase) {
   // Compared by characters, the shared text "/Proj" made the sibling folder
   // look like the base ("./f.txt").
-  EXPECT_EQ(MakeRelativePath("/Proj2/f.txt", "/Proj/"), "../Proj2/f.txt");
+  EXPECT_EQ(MakeRelativePath("/P/Proj2/f.txt", "/P/Proj/"), "../Proj2/f.txt");
   EXPECT_EQ(MakeRelativePath("C:/Proj2/f.txt", "C:/Proj/"), "../Proj2/f.txt");
 }
 
@@ -84,7 +88,8 @@ TEST(MakeAbsolutePath, ByTextWithoutChangingTheCurrentFolder) {
       {"/A/./B/../c/", "/Z/", "/A/c/"},                   // absolute: normalised, '/' kept
       {"../../../x", "/A/", "/x"},                        // ".." at the root stays there
       {" sub\\f.txt ", " /A/ ", "/A/sub/f.txt"},
-      {"C:\\x.txt", "/A/", "C:\\x.txt"},  // a drive letter: unchanged
+      {"C:\\x.txt", "/A/", "C:/x.txt"},  // a drive letter: only '/' for '\'
+      {"C:\\data\\x", "", "C:/data/x"},
       {"x.txt", "rel/", cwd + "rel/x.txt"},
       {"a/../b", "", cwd + "b"},
   };

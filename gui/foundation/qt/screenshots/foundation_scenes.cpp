@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -28,7 +29,8 @@ QImage ProgressScene() {
   return dialog.grab().toImage();
 }
 
-// The browser grabs itself once it stands, then closes.
+// The browser grabs itself once it stands, after OK on a missing folder,
+// then closes.
 class GrabbingBrowser : public CDlgBrowseForFolder {
  public:
   QImage m_image;
@@ -37,6 +39,10 @@ class GrabbingBrowser : public CDlgBrowseForFolder {
     QTimer::singleShot(0, Browser(), [this] {
       QFileDialog* dialog = Browser();
       dialog->resize(640, 420);
+      // A typed folder that does not exist: the browser stays open and its
+      // status line says so.
+      if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText("1962-2010");
+      static_cast<QDialog*>(dialog)->accept();
       SettleWindows();
       m_image = dialog->grab().toImage();
       dialog->reject();

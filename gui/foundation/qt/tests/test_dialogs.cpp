@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -143,6 +144,59 @@ TEST(CDlgBrowseForFolder, CancelLeavesThePathAsItWas) {
   EXPECT_TRUE(browser.m_cancelled);
   EXPECT_EQ(browser.GetFolderPath(), "/earlier/choice");
   EXPECT_EQ(browser.m_strInitialFolder, root.path());
+}
+
+QString StatusLine(QWidget* browser) { return browser->findChild<QLabel*>("StatusText")->text(); }
+
+// Types `text` into the browser's name field and presses OK.
+void TypeAndPressOk(QWidget* modal, const QString& text) {
+  modal->findChild<QLineEdit*>("fileNameEdit")->setText(text);
+  static_cast<QDialog*>(modal)->accept();
+}
+
+TEST(CDlgBrowseForFolder, StatusLineAndATypedMissingFolderKeepTheBrowserOpenByDefault) {
+  QTemporaryDir root;
+  QDir(root.path()).mkpath("db");
+  CDlgBrowseForFolder browser;
+  QString status_set, status_after_missing;
+  bool open_after_missing = false;
+  WhenModalShows([&](QWidget* modal) {
+    browser.SetStatusText("Choose the database folder");
+    status_set = StatusLine(modal);
+    TypeAndPressOk(modal, "no_such_folder");
+    open_after_missing = modal->isVisible();
+    status_after_missing = StatusLine(modal);
+    browser.SetStatusText({});
+    EXPECT_EQ(StatusLine(modal), "");
+    TypeAndPressOk(modal, root.path() + "/db");
+  });
+  ASSERT_TRUE(browser.BrowseForFolder("Select Database directory", root.path()));
+  EXPECT_EQ(status_set, "Choose the database folder");
+  EXPECT_TRUE(open_after_missing);
+  EXPECT_TRUE(status_after_missing.contains("no_such_folder"));
+  EXPECT_EQ(QDir(browser.GetFolderPath()).canonicalPath(),
+            QDir(root.path() + "/db").canonicalPath());
+  browser.SetStatusText("closed");  // no browser open: nothing happens
+}
+
+class ClosingBrowser : public CDlgBrowseForFolder {
+ public:
+  QString m_failedText;
+  bool OnValidateFailed(const QString& text) override {
+    m_failedText = text;
+    return false;
+  }
+};
+
+TEST(CDlgBrowseForFolder, AHookThatAnswersFalseClosesTheBrowserWithNoChoice) {
+  QTemporaryDir root;
+  ClosingBrowser browser;
+  browser.m_strPath = "/earlier/choice";
+  WhenModalShows([](QWidget* modal) { TypeAndPressOk(modal, "no_such_folder"); });
+  EXPECT_FALSE(browser.BrowseForFolder("Select Database directory", root.path()));
+  EXPECT_EQ(browser.m_failedText, "no_such_folder");
+  EXPECT_EQ(browser.GetFolderPath(), "/earlier/choice");
+  EXPECT_EQ(browser.Browser(), nullptr);
 }
 
 }  // namespace

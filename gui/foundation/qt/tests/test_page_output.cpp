@@ -66,9 +66,19 @@ TEST(PageOutput, CopyHoldsTheFittedBitmapTheSvgAndTheText) {
   const QString svg = QString::fromUtf8(mime->data("image/svg+xml"));
   // 640 / (2970 / 2100) = 452.5 -> 452; the frame of 640 x 452 px at 120 dpi.
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 640 452\"")) << svg.left(600).toStdString();
+  // Title and description are the application's name; no text of the toolkit.
   EXPECT_TRUE(svg.contains("<title>TalvenGale</title>"));
+  EXPECT_TRUE(svg.contains("<desc>TalvenGale</desc>"));
+  EXPECT_FALSE(svg.contains("Qt"));
   EXPECT_TRUE(svg.contains("#ff0000", Qt::CaseInsensitive));
   EXPECT_EQ(mime->text(), copy.text);
+
+  // A description of its own goes into <desc>; the title stays.
+  copy.description = "TalvenGale[JMA Best Track]";
+  const QString described =
+      QString::fromUtf8(MakePageMimeData(copy, DrawRedRightHalf)->data("image/svg+xml"));
+  EXPECT_TRUE(described.contains("<title>TalvenGale</title>"));
+  EXPECT_TRUE(described.contains("<desc>TalvenGale[JMA Best Track]</desc>"));
 
   copy.text.clear();
   EXPECT_FALSE(MakePageMimeData(copy, DrawRedRightHalf)->hasText());

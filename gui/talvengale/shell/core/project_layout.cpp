@@ -89,6 +89,14 @@ std::string NearestExistingFolder(std::string_view folder) {
   }
 }
 
+std::string NewProjectStartFolder(std::string_view documents, std::string_view home) {
+  for (const std::string_view candidate : {documents, home}) {
+    const std::string found = WithoutTrailingSlashes(NearestExistingFolder(candidate));
+    if (!found.empty() && tg::folder_exists(found)) return found;
+  }
+  return "/";
+}
+
 std::string CompactPath(std::string_view path, int maxChars) {
   const std::vector<std::size_t> starts = CharacterStarts(path);
   const int count = static_cast<int>(starts.size()) - 1;

@@ -41,6 +41,11 @@ std::string NewProjectFilePath(std::string_view chosenFolder, std::string_view n
 // exists, and the empty text, come back as given (trimmed).
 std::string NearestExistingFolder(std::string_view folder);
 
+// The folder the create-project dialog opens at: `documents` when it exists,
+// else its nearest existing ancestor below "/", else `home`; never the root
+// unless nothing else exists. No trailing '/' (but for the root).
+std::string NewProjectStartFolder(std::string_view documents, std::string_view home);
+
 // `path` shortened for a read-only path field of `maxChars` characters
 // (counted as Unicode characters): unchanged when it fits; otherwise the
 // middle gives way to "..." so that the start of the path and as much as

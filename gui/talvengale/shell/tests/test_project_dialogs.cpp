@@ -66,6 +66,13 @@ TEST_F(CreateProjectDialog, ShowsTheFileItWouldCreate) {
   EXPECT_FALSE(Create()->isEnabled());
 }
 
+TEST_F(CreateProjectDialog, MissingDocumentsFolderOpensAtItsNearestExistingParent) {
+  tg::gui::SetMyDocumentsFolder(m_parent + "/Documents");  // a fresh account has none
+  CDlgProjectCreateNew dialog(m_ui, tg::gui::ProjectData());
+  EXPECT_EQ(dialog.ChosenFolder(), m_parent);
+  EXPECT_EQ(Control<QLineEdit>(dialog, "1002")->text().toStdString(), m_parent + "/Untitled.tgp");
+}
+
 TEST_F(CreateProjectDialog, CreatesTheLayoutAndFillsTheRecord) {
   Create()->click();
   EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
@@ -233,16 +240,21 @@ TEST_F(TyphoonDbDialog, WritesTheInformationFileLineByLine) {
   Period(*d, "2007", "1961");
   Control<QPushButton>(*d, "1009")->click();
   ASSERT_EQ(d->result(), QDialog::Accepted);
-  const std::string expected = "! Typhoon DB information file for TALVEN Gale\n"
-                               "\n"
-                               "&General\n"
-                               "Typhoon_DB_Path = '" + m_db + "'\t! Typhoon DB path\n"
-                               "RDSCt_Path = '" + m_db + "RDSCt/'\n"
-                               "TDBKind = 0,\n"
-                               "Period_of_extract_type = 1\t! 0:All period, 1:arbitrary period\n"
-                               "Period_Beginning = 1961\n"
-                               "Period_End = 2007\n"
-                               "/\n";
+  const std::string expected =
+      "! Typhoon DB information file for TALVEN Gale\n"
+      "\n"
+      "&General\n"
+      "Typhoon_DB_Path = '" +
+      m_db +
+      "'\t! Typhoon DB path\n"
+      "RDSCt_Path = '" +
+      m_db +
+      "RDSCt/'\n"
+      "TDBKind = 0,\n"
+      "Period_of_extract_type = 1\t! 0:All period, 1:arbitrary period\n"
+      "Period_Beginning = 1961\n"
+      "Period_End = 2007\n"
+      "/\n";
   EXPECT_EQ(tg::testing::read_file(m_dir / "info/db.tgdb"), expected);
 }
 

@@ -2,10 +2,13 @@
 // creating one through the real dialog, saving with and without the prompt,
 // closing, and the caption.
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <fstream>
 
 #include "gui/foundation/core/paths.h"
@@ -153,6 +156,58 @@ TEST_F(ProjectLifecycleTest, OpenCommandClosesThenOpensTheChosenFile) {
   ASSERT_NE(m_app->GetCurrentProject(), nullptr);
   EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", second);
   EXPECT_EQ(m_app->projects().size(), 1u);
+}
+
+// Drags `file` onto the main window and drops it there, as a file manager
+// would; true when the window took the drop.
+bool DropOnMainWindow(CMainFrame& frame, const std::string& file) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+  const QPoint at = frame.rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &drop);
+  return drop.isAccepted();
+}
+
+TEST_F(ProjectLifecycleTest, DroppedProjectFileOpensAfterTheSaveQuestion) {
+  const std::string first = CopySampleProject("one");
+  const std::string second = CopySampleProject("two");
+  StartProgram({QString::fromStdString(first)});
+  CMainFrame& frame = *m_app->mainFrame();
+
+  // Cancel keeps the open project.
+  m_app->GetCurrentProject()->modified = 1;
+  m_ui.ExpectMessage(tg::gui::MessageAnswer::Cancel);
+  ASSERT_TRUE(DropOnMainWindow(frame, second));
+  Flush();
+  EXPECT_EQ(m_ui.calls().back().text, "Save changes to [Sample]?");
+  EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", first);
+
+  m_ui.ExpectMessage(tg::gui::MessageAnswer::No);
+  ASSERT_TRUE(DropOnMainWindow(frame, second));
+  Flush();
+  ASSERT_NE(m_app->GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", second);
+  EXPECT_EQ(m_app->projects().size(), 1u);
+  EXPECT_EQ(Caption(), "Sample.tgp - TALVEN Gale");
+  EXPECT_EQ(OutputLines(), QStringList{"The project was opened."});
+
+  // Any other file: a message, and the project stays.
+  const std::string other = Folder("two") + "notes.txt";
+  std::ofstream(other) << "text\n";
+  m_ui.ExpectMessage();
+  ASSERT_TRUE(DropOnMainWindow(frame, other));
+  Flush();
+  EXPECT_EQ(m_ui.calls().back().text, "The file is not a TALVEN Gale project.\n[" + other + "]");
+  EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", second);
+
+  // While a calculation runs, as File > Open, a drop is refused.
+  m_app->SetRunning(true);
+  EXPECT_FALSE(DropOnMainWindow(frame, first));
+  m_app->SetRunning(false);
 }
 
 TEST_F(ProjectLifecycleTest, NewProjectThroughTheDialog) {

@@ -1,5 +1,7 @@
 #include "gui/talvengale/views/core/chart_axes.h"
 
+#include <cmath>
+
 namespace tg::views {
 
 tg::gui::Rect ReduceCellToPageAspect(const tg::gui::Rect& cell) {
@@ -12,6 +14,11 @@ tg::gui::Rect InsetPlotRect(const tg::gui::Rect& cell) {
   return tg::gui::Rect{
       cell.left + static_cast<int>(0.10 * w), cell.top + static_cast<int>(0.10 * h),
       cell.right - static_cast<int>(0.05 * w), cell.bottom - static_cast<int>(0.15 * h)};
+}
+
+double ExtendedAxisTop(double top, double step, double dataMax) {
+  if (!std::isfinite(dataMax) || dataMax <= top || !(step > 0.0)) return top;
+  return std::ceil(dataMax / step) * step;
 }
 
 }  // namespace tg::views

@@ -23,4 +23,9 @@ tg::gui::Rect ReduceCellToPageAspect(const tg::gui::Rect& cell);
 // height at the bottom (each truncated).
 tg::gui::Rect InsetPlotRect(const tg::gui::Rect& cell);
 
+// The top of a value axis that must show `dataMax`: `top` when the data fit
+// under it (or `dataMax` is not finite), otherwise the first multiple of
+// `step` (> 0) at or above `dataMax`.
+double ExtendedAxisTop(double top, double step, double dataMax);
+
 }  // namespace tg::views

@@ -376,12 +376,16 @@ void CMapView::CopyMapAsMetafile() {
   tg::gui::PageCopy copy;
   copy.exportSize = QSize(image.BmpSize_X, image.BmpSize_Y);
   copy.exportDpi = image.DPI;
-  copy.aspect = frame;
+  // The bitmap has the page's shape, as every copied page; the vector copy
+  // the map's.
+  copy.aspect = AspectSource();
+  copy.vectorAspect = frame;
   // At 254 dots per inch a device unit is 0.1 mm: the SVG frame is 420 mm wide.
   copy.vectorSize = QSize(frame.right, std::max(1, frame.bottom));
   copy.vectorDpi = 254;
   copy.background = zeth::RGB(255, 255, 255);
-  copy.title = QCoreApplication::applicationName() + QStringLiteral("[JMA Best Track]");
+  copy.title = QCoreApplication::applicationName();
+  copy.description = copy.title + QStringLiteral("[JMA Best Track]");
   tg::gui::CopyPageToClipboard(copy,
                                [this](zeth::Dc& dc, const zeth::RECT& rc) { DrawPageOn(dc, rc); });
   m_bRedraw = 1;

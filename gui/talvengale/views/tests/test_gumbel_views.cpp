@@ -115,6 +115,39 @@ TEST_F(GumbelViews, TicksLegendAndTenReturnPeriodLabels) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "2"), 2);
 }
 
+// The wind-speed axis keeps 0-60 m/s while the data fit and otherwise
+// grows in steps of 10 m/s, so that no point of a curve or marker is hidden.
+TEST_F(GumbelViews, SpeedAxisGrowsInStepsOfTenForHigherSites) {
+  // Site 1's real speeds reach 47 + 15 = 62 m/s; site 2's reach 48.
+  CFreqWSView* view = Open({.sites = 2, .firstSiteRealRaise = 15.0});
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->m_Axes[0].current.ymax, 70.0);
+  EXPECT_EQ(view->m_Axes[1].current.ymax, 60.0);
+  const auto calls = Record(*view, RECT{0, 0, 1200, 848});
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const auto& c) { return c.name == "TextOut" && c.text == "70.0"; }),
+            1);
+
+  // The markers count as well; missing values and non-finite ones do not.
+  const auto maxima = test::SiteMaxima(0, {9});
+  auto recurrence = test::RecurrenceRow(0);
+  struct Case {
+    double uHat;
+    double top;
+  };
+  for (const Case c : {Case{59.9, 60.0}, Case{60.0, 60.0}, Case{60.01, 70.0}, Case{80.0, 80.0},
+                       Case{std::nan(""), 60.0}}) {
+    recurrence.components[0].U_hat = c.uHat;
+    GumbelSeries series;
+    series.maxima = &maxima;
+    series.recurrence = &recurrence;
+    const PanelAxes axes = GumbelAxesFor(series);
+    EXPECT_EQ(axes.current.ymax, c.top) << c.uHat;
+    EXPECT_EQ(axes.defaults.ymax, c.top) << c.uHat;
+  }
+  EXPECT_EQ(GumbelAxesFor(GumbelSeries{}).current.ymax, 60.0);
+}
+
 // A recompute that only marks the page for redrawing (after a printer
 // change) used to empty the plots' titles until the next page load.
 TEST_F(GumbelViews, TitlesSurviveARecomputeThatOnlyRedraws) {

@@ -1,5 +1,6 @@
 #include "gui/talvengale/views/topo/CPredWSView.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "drawlib/CZethDrawTool.h"
@@ -26,7 +27,19 @@ void CPredWSView::DrawTable(CZethDrawTool& tool, const TablePageLayout& L, int p
   const CPredWSDoc* d = doc();
   if (!d) return;
   const auto& sites = d->table().sites;
-  const auto widths = MultiplierColumnWidths(L);
+  const auto& headings = MultiplierHeadings();
+  // A column is widened to its widest text (a missing value's mark is longer
+  // than a value), so that no text runs into the next cell.
+  auto widths = MultiplierColumnWidths(L);
+  zeth::Dc* dc = tool.GetDCPointer();
+  const auto fit = [&](std::size_t c, const std::string& text) {
+    widths[c] = std::max(widths[c], static_cast<int>(dc->GetTextExtent(text).cx) + 2 * L.P);
+  };
+  for (std::size_t c = 0; c < widths.size(); ++c) fit(c, headings[c]);
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    const auto texts = MultiplierRowTexts(sites[i], static_cast<int>(i));
+    for (std::size_t c = 0; c < widths.size(); ++c) fit(c, texts[c]);
+  }
   const int left = L.table.left, top = L.table.top;
   const int right = left + std::accumulate(widths.begin(), widths.end(), 0);
   const PageRows rows = RowsOfPage(L, page, static_cast<int>(sites.size()));
@@ -52,10 +65,17 @@ void CPredWSView::DrawTable(CZethDrawTool& tool, const TablePageLayout& L, int p
   tool.SetTextColor(zeth::RGB(0, 0, 0));
   tool.SetBkMode(zeth::TRANSPARENT);
   tool.SetTextAlign(zeth::TA_LEFT | zeth::TA_TOP);
-  const auto& headings = MultiplierHeadings();
+  // Each text is clipped to its cell as well, for a page too narrow for the
+  // widened columns.
+  const auto cellText = [&](int cellLeft, int cellTop, std::size_t c, const char* text) {
+    const int saved = tool.SaveDC();
+    tool.IntersectClipRect(cellLeft, cellTop, cellLeft + widths[c], cellTop + L.H);
+    tool.TextOutA(cellLeft + L.P, cellTop + L.Ty, text);
+    tool.RestoreDC(saved);
+  };
   x = left;
   for (std::size_t c = 0; c < widths.size(); ++c) {
-    tool.TextOutA(x + L.P, top + L.Ty, headings[c]);
+    cellText(x, top, c, headings[c]);
     x += widths[c];
   }
   for (int k = 1; k <= rows.count; ++k) {
@@ -64,7 +84,7 @@ void CPredWSView::DrawTable(CZethDrawTool& tool, const TablePageLayout& L, int p
     const int y = top + k * L.H;
     x = left;
     for (std::size_t c = 0; c < widths.size(); ++c) {
-      tool.TextOutA(x + L.P, y + L.Ty, texts[c].c_str());
+      cellText(x, y, c, texts[c].c_str());
       x += widths[c];
     }
   }

@@ -74,6 +74,27 @@ TEST(ProjectLayout, NearestExistingFolderWalksUpToRoot) {
   EXPECT_EQ(NearestExistingFolder("  "), "");
 }
 
+TEST(ProjectLayout, NewProjectStartsAtTheNearestExistingFolderThenHome) {
+  tg::testing::TempDir dir;
+  const std::string home = dir / "home";
+  fs::create_directories(home + "/Documents");
+  struct Case {
+    std::string documents, expected;
+  };
+  const Case cases[] = {
+      {home + "/Documents", home + "/Documents"},
+      {home + "/Documents/", home + "/Documents"},
+      {home + "/Gone/Documents", home},              // nearest existing ancestor
+      {"/no-such-top-folder-here/Documents", home},  // only the root above it
+      {"", home},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NewProjectStartFolder(c.documents, home), c.expected) << c.documents;
+  const std::string top = dir.path().substr(0, dir.path().size() - 1);
+  EXPECT_EQ(NewProjectStartFolder("", dir / "no-home"), top);
+  EXPECT_EQ(NewProjectStartFolder("", ""), "/");
+}
+
 TEST(ProjectLayout, CompactPathCutsTheMiddle) {
   const std::string shortPath = "/home/user/p.tgp";
   EXPECT_EQ(CompactPath(shortPath, 69), shortPath);

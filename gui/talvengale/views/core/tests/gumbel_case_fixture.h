@@ -65,6 +65,7 @@ inline tg::gui::WsrResult RecurrenceRow(int i) {
 struct GumbelCaseOptions {
   int sites = 7;
   std::vector<int> realGapsOfFirstSite;
+  double firstSiteRealRaise = 0.0;  // m/s added to every real speed of the first site
   bool predWs = true;
   double predWsY = 1.0;  // the multipliers' own F and Y differ from the result's
   std::vector<int> returnPeriods = {2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000};
@@ -91,7 +92,10 @@ inline tg::gui::ProjectData WriteGumbelCase(const std::string& projectFolder,
     tg::gui::DesignSite site;
     site.SiteName = SiteName(i);
     c.Sites.push_back(site);
-    const auto maxima = SiteMaxima(i, i == 0 ? options.realGapsOfFirstSite : std::vector<int>{});
+    auto maxima = SiteMaxima(i, i == 0 ? options.realGapsOfFirstSite : std::vector<int>{});
+    if (i == 0)
+      for (auto& p : maxima.conymxAve)
+        if (p.value != tg::gui::kNoDataValue) p.value += options.firstSiteRealRaise;
     tg::gui::WriteYmaxTable(folder + site.SiteName + "_result_ymxV_S.txt", kYears, maxima);
     wsr.rows.push_back(RecurrenceRow(i));
     tg::gui::YmaxResult p;

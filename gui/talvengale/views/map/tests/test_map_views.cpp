@@ -236,8 +236,13 @@ TEST_F(MapViewTest, CopyIsFourHundredTwentyMillimetresWideWithTheMapsProportions
   const QString svg = QString::fromUtf8(mime->data("image/svg+xml"));
   EXPECT_TRUE(svg.contains("width=\"420mm\"")) << svg.left(400).toStdString();
   EXPECT_TRUE(svg.contains("height=\"420mm\""));  // a square map
-  EXPECT_TRUE(svg.contains("[JMA Best Track]"));
-  EXPECT_TRUE(mime->hasImage());
+  const QString app = QCoreApplication::applicationName();
+  EXPECT_TRUE(svg.contains("<title>" + app + "</title>"));
+  EXPECT_TRUE(svg.contains("<desc>" + app + "[JMA Best Track]</desc>"));
+  // The bitmap has the page's shape, as every copied page: the default export
+  // box of 800 x 600 fitted to A4 landscape (800 x 2100 / 2970 = 565.7).
+  ASSERT_TRUE(mime->hasImage());
+  EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).size(), QSize(800, 565));
 }
 
 TEST_F(MapViewTest, DesignSiteFrameShowsTheDocumentItIsGiven) {

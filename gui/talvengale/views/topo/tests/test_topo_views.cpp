@@ -13,11 +13,13 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
+#include "common/text.h"
 #include "drawlib/RecordingDc.h"
 #include "gui/foundation/core/project_settings.h"
 #include "gui/foundation/core/scripted_ui_service.h"
@@ -165,6 +167,35 @@ TEST_F(TopoViews, RecordedTableGeometry) {
   EXPECT_EQ(row3,
             (std::vector<std::string>{"3", "S3", "1.002", "3.100", "3.200", "3.300", "20.000"}));
   EXPECT_EQ(at[21], (std::vector<long long>{left + P, top + 3 * H + L.Ty}));
+}
+
+TEST_F(TopoViews, MissingValueMarkStaysInsideItsCell) {
+  m_project = test::WriteTopoProject(Root(), Names(2));
+  std::vector<tg::gui::YmaxResult> results = {test::MultiplierSite("S1", 0),
+                                              test::MultiplierSite("S2", 1)};
+  results[0].EtV_d = -99999.99;  // the mark of a missing value
+  tg::gui::WritePredWsDrawData(test::TopoCaseFolder(Root()) + tg::gui::kDrawDataPredWs, results);
+  CPredWSView* view = Open<CPredWSView>(kPredWsKind);
+  ASSERT_NE(view, nullptr);
+  zeth::RecordingDc dc(1000, 700);
+  view->DrawPageOn(dc, RECT{0, 0, 1000, 700});
+
+  // Every text is drawn inside the clip of its own cell, and fits there.
+  std::vector<long long> clip;
+  std::vector<std::string> seen;
+  for (const auto& c : dc.calls()) {
+    if (c.name == "IntersectClipRect") clip = c.args;
+    if (c.name != "TextOut") continue;
+    seen.push_back(c.text);
+    ASSERT_EQ(clip.size(), 4u) << c.text;
+    const long long x = c.args[0], y = c.args[1];
+    // The recording device's text model: half the cell per display column.
+    const long long width =
+        static_cast<long long>(std::ceil(tg::display_width(c.text) * view->m_layout.Hc / 2.0));
+    EXPECT_TRUE(x > clip[0] && x + width <= clip[2] && y >= clip[1] && y < clip[3]) << c.text;
+    clip.clear();
+  }
+  EXPECT_EQ(seen.at(10), "-99999.990");  // row 1, EtV(θd): the mark as the design prints it
 }
 
 TEST_F(TopoViews, TwentyFiveSitesPageOnAndNumberOn) {
