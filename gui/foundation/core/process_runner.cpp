@@ -196,7 +196,8 @@ int ProcessRunner::TerminateProcessById(pid_t pid, const std::string& expected_p
   if (child.ended) return child.status;
   WaitCursor wait(m_ui);
   Stop(child, pid);
-  return child.status;
+  // Stopped now: success. QueryProcessExitCode still reads the signal death.
+  return 0;
 }
 
 }  // namespace tg::gui

@@ -83,11 +83,11 @@ class ProcessRunner {
   // end, then SIGKILL. Nothing for ended children or other processes.
   void CloseProcessWindows(pid_t pid);
 
-  // Stops a running child as CloseProcessWindows does. Returns 0 for pid 0 or
-  // (with `expected_program`) a child whose program name differs; the exit
-  // code of a child that had already ended (nothing is stopped); the status of
-  // a child stopped now (a signal death, never 0); kStatusUnreadable when
-  // `pid` is not our child.
+  // Stops a running child as CloseProcessWindows does. Returns 0 when it
+  // stopped the child (QueryProcessExitCode then reads 128 + the signal, never
+  // 0), for pid 0 and (with `expected_program`) for a child whose program name
+  // differs (nothing is stopped); the exit code of a child that had already
+  // ended (nothing is stopped); kStatusUnreadable when `pid` is not our child.
   int TerminateProcessById(pid_t pid, const std::string& expected_program = {});
 
  private:

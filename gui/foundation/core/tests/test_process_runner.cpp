@@ -172,12 +172,14 @@ TEST_F(ProcessRunnerTest, ProcessesThatAreNotOurChildrenRead260AndAreNeverSignal
   SUCCEED();
 }
 
+// Stopping succeeds with 0; the child's own status stays a signal death, so
+// a poll never takes it for a run that ended well.
 TEST_F(ProcessRunnerTest, StoppedChildStaysRecordedAsSignalDeathNeverZero) {
   const pid_t pid = runner.StartProcess(kProbe, {"sleep", "60000"}, dir.path());
   ASSERT_GT(pid, 0);
-  EXPECT_EQ(runner.TerminateProcessById(pid, kProbe), 128 + SIGTERM);
+  EXPECT_EQ(runner.TerminateProcessById(pid, kProbe), 0);
   EXPECT_EQ(runner.QueryProcessExitCode(pid, kProbe), 128 + SIGTERM);
-  EXPECT_EQ(runner.TerminateProcessById(pid), 128 + SIGTERM);
+  EXPECT_EQ(runner.TerminateProcessById(pid), 128 + SIGTERM);  // already ended: its status
 }
 
 TEST_F(ProcessRunnerTest, TerminateLeavesEndedAndOtherProgramsAlone) {
@@ -193,7 +195,8 @@ TEST_F(ProcessRunnerTest, TerminateLeavesEndedAndOtherProgramsAlone) {
   EXPECT_EQ(runner.TerminateProcessById(running, "/x/Gale5"), 0);
   EXPECT_EQ(runner.QueryProcessExitCode(running, kProbe), kStillActive);
   // Without an expected program the child is stopped.
-  EXPECT_EQ(runner.TerminateProcessById(running), 128 + SIGTERM);
+  EXPECT_EQ(runner.TerminateProcessById(running), 0);
+  EXPECT_EQ(runner.QueryProcessExitCode(running, kProbe), 128 + SIGTERM);
 }
 
 TEST_F(ProcessRunnerTest, ChildIgnoringSigtermIsKilledAfterTheGracePeriod) {
