@@ -16,6 +16,7 @@ function(talven_engine target)
   target_compile_options(${target} PRIVATE ${TALVEN_ENGINE_WARNINGS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TALVEN_ENGINE_DIR})
   install(TARGETS ${target} RUNTIME DESTINATION bin/COMMON)
+  set_property(GLOBAL APPEND PROPERTY TALVEN_PROGRAMS ${target})
 endfunction()
 
 # talven_tests(<name> SOURCES <files...> LIBS <libs...>): one GoogleTest

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs what the build and the tests need on a Debian 12 machine (as root)
-# and builds the release tree in build/.
+# and builds the programs of the release tree in build/: the engines, tgcase
+# and the desktop programs (target talven_programs). scripts/test.sh builds
+# the tests and benchmarks.
 set -e
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
@@ -16,4 +18,4 @@ if [ -n "$need" ]; then
 fi
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs"
+cmake --build build -j"$jobs" --target talven_programs

@@ -1,10 +1,13 @@
 #!/bin/sh
-# Runs the whole test suite twice: in the release build, then in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, so that memory errors and
-# undefined behaviour fail the run.
+# Builds the whole release tree (tests and benchmarks with the programs that
+# scripts/setup.sh built) and runs the whole test suite twice: in the release
+# build, then in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# so that memory errors and undefined behaviour fail the run.
 set -e
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DTALVEN_SANITIZE=ON -DTALVEN_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -70,7 +70,7 @@ std::string ComparablePath(const std::string& path) {
 QString CharacterMessage(const char* field) {
   return QStringLiteral(
              "The following character cannot be used for the [Output file - %1].\n"
-             "\t\\ / : , ; * ? \" < > |")
+             "\t\\/:,;*?\"<>|")
       .arg(QLatin1String(field));
 }
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include <sys/resource.h>
@@ -61,10 +62,33 @@ ProcessRunner::~ProcessRunner() {
   }
 }
 
+std::vector<std::string> LastOutputLines(const std::string& path, std::size_t count) {
+  constexpr std::streamoff kTail = 64 * 1024;
+  std::ifstream in(path, std::ios::binary);
+  if (!in || count == 0) return {};
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff start = size > kTail ? size - kTail : 0;
+  in.seekg(start);
+  std::string bytes(static_cast<std::size_t>(size - start), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  // A cut at the start of the tail leaves a partial first line: it goes.
+  if (start > 0) {
+    const std::size_t nl = bytes.find('\n');
+    bytes.erase(0, nl == std::string::npos ? bytes.size() : nl + 1);
+  }
+  std::vector<std::string> lines;
+  for (const std::string& line : split_lines(decode_text(bytes)))
+    if (!trim(line).empty()) lines.push_back(trim_right(line));
+  if (lines.size() > count) lines.erase(lines.begin(), lines.end() - static_cast<long>(count));
+  return lines;
+}
+
 pid_t ProcessRunner::StartProcess(const std::string& program,
                                   const std::vector<std::string>& arguments,
                                   const std::string& working_folder, int /*show_mode*/,
-                                  uint32_t creation_flags) {
+                                  uint32_t creation_flags, const std::string& output_file) {
   WaitCursor wait(m_ui);
   const std::string given = trim(program);
   if (given.empty()) return 0;
@@ -86,6 +110,15 @@ pid_t ProcessRunner::StartProcess(const std::string& program,
 
   SpawnSetup setup;
   posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+  // The output file is opened here, so that one that cannot be opened only
+  // leaves the output inherited; the child gets it as 1 and 2.
+  int output = -1;
+  if (!output_file.empty())
+    output = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (output >= 0) {
+    posix_spawn_file_actions_adddup2(&setup.actions, output, 1);
+    posix_spawn_file_actions_adddup2(&setup.actions, output, 2);
+  }
   // Descriptors the GUI holds open (sockets, pipes, files) are not the child's.
   posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, folder.c_str());
@@ -99,8 +132,10 @@ pid_t ProcessRunner::StartProcess(const std::string& program,
   posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0)
-    return 0;
+  const int spawned =
+      posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+  if (output >= 0) ::close(output);
+  if (spawned != 0) return 0;
 
   const long cpus = ::sysconf(_SC_NPROCESSORS_ONLN);
   const int nice =
@@ -116,8 +151,9 @@ pid_t ProcessRunner::StartProcess(const std::string& program,
 int ProcessRunner::RunProcessAndWait(const std::string& program,
                                      const std::vector<std::string>& arguments,
                                      const std::string& working_folder, int show_mode,
-                                     uint32_t creation_flags) {
-  const pid_t pid = StartProcess(program, arguments, working_folder, show_mode, creation_flags);
+                                     uint32_t creation_flags, const std::string& output_file) {
+  const pid_t pid =
+      StartProcess(program, arguments, working_folder, show_mode, creation_flags, output_file);
   if (pid == 0) {
     m_ui.ShowMessage("Error. The process not created.\n[" + program + "]");
     return kNotStarted;
@@ -196,7 +232,8 @@ int ProcessRunner::TerminateProcessById(pid_t pid, const std::string& expected_p
   if (child.ended) return child.status;
   WaitCursor wait(m_ui);
   Stop(child, pid);
-  return child.status;
+  // Stopped now: success. QueryProcessExitCode still reads the signal death.
+  return 0;
 }
 
 }  // namespace tg::gui

@@ -46,6 +46,11 @@ inline constexpr int kCloseTimeoutMs = 5000;
 // below normal (10) on one.
 int NiceForCreationFlags(uint32_t creation_flags, unsigned processor_count);
 
+// The last `count` lines that are not blank of a program's output file (its
+// last 64 KiB are read), trailing blanks removed, oldest first; none when the
+// file cannot be read.
+std::vector<std::string> LastOutputLines(const std::string& path, std::size_t count);
+
 class ProcessRunner {
  public:
   // `ui` shows the wait cursor and the "not created" message.
@@ -57,19 +62,21 @@ class ProcessRunner {
 
   // Starts `program` (trimmed; the exact file, no PATH search) with argv =
   // program followed by the trimmed, non-empty `arguments`, standard input
-  // from /dev/null, output inherited, in `working_folder` (trimmed, trailing
-  // '/' removed; empty: the current folder). Returns the process id, 0 when
-  // the program could not be started.
+  // from /dev/null, in `working_folder` (trimmed, trailing '/' removed; empty:
+  // the current folder). Standard output and error go together into
+  // `output_file` (created or emptied) when one is given and can be opened,
+  // else they are inherited. Returns the process id, 0 when the program could
+  // not be started.
   pid_t StartProcess(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& working_folder, int show_mode = kShowNormal,
-                     uint32_t creation_flags = 0);
+                     uint32_t creation_flags = 0, const std::string& output_file = {});
 
   // StartProcess, then blocks (no event loop runs) until the program ends.
   // Returns its status as QueryProcessExitCode reads it; kNotStarted after
   // the message "Error. The process not created.\n[<program>]".
   int RunProcessAndWait(const std::string& program, const std::vector<std::string>& arguments,
                         const std::string& working_folder, int show_mode = kShowNormal,
-                        uint32_t creation_flags = 0);
+                        uint32_t creation_flags = 0, const std::string& output_file = {});
 
   // Polls a child without waiting: kStillActive while it runs, its exit code
   // (128 + signal when a signal ended it) once it has ended, kStatusUnreadable
@@ -83,11 +90,11 @@ class ProcessRunner {
   // end, then SIGKILL. Nothing for ended children or other processes.
   void CloseProcessWindows(pid_t pid);
 
-  // Stops a running child as CloseProcessWindows does. Returns 0 for pid 0 or
-  // (with `expected_program`) a child whose program name differs; the exit
-  // code of a child that had already ended (nothing is stopped); the status of
-  // a child stopped now (a signal death, never 0); kStatusUnreadable when
-  // `pid` is not our child.
+  // Stops a running child as CloseProcessWindows does. Returns 0 when it
+  // stopped the child (QueryProcessExitCode then reads 128 + the signal, never
+  // 0), for pid 0 and (with `expected_program`) for a child whose program name
+  // differs (nothing is stopped); the exit code of a child that had already
+  // ended (nothing is stopped); kStatusUnreadable when `pid` is not our child.
   int TerminateProcessById(pid_t pid, const std::string& expected_program = {});
 
  private:

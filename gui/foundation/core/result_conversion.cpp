@@ -173,17 +173,21 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
     YmaxResult& result = results[i];
     DesignWindSpeedResult ws;
     ReadDesignWindSpeedFile(ResolveSiteFile(site.dws_result_file, folder), ws);
-    if (site.ratio_file_type == 0) {
-      // The speed-up ratio file is read, but its values are not used: the
-      // factors below come from the design-wind-speed rows alone, and which
-      // of its rows would stand for which direction is not settled.
-      DesignWindSpeedResult ratio;
+    // The factors come from the design-wind-speed rows. A site whose ratio
+    // file is a speed-up ratio text file and that has no such rows takes them
+    // from its ratio file's sixteen directions instead: EtV and EtS as the
+    // file holds them, EtI (which the text file does not hold) as the
+    // missing-value mark, and all three as the mark when the file cannot be
+    // read; never a number that is in neither file.
+    DesignWindSpeedResult ratio;
+    if (site.ratio_file_type == 0)
       ReadSpeedUpRatioFile(ResolveSiteFile(site.ratio_file, folder), ratio);
-    }
+    const DesignWindSpeedResult& factors =
+        ws.rows.empty() && site.ratio_file_type == 0 ? ratio : ws;
     if (!c.Effect_of_local_topography) {
       result.EtS = 1.0;
       result.EtI = 1.0;
-    } else if (const DesignWsRow* row = FindSectorRow(ws, result.Theta_d)) {
+    } else if (const DesignWsRow* row = FindSectorRow(factors, result.Theta_d)) {
       result.EtS = row->Ets;
       result.EtV_d = row->Etv;
       result.EtI = row->Eti;

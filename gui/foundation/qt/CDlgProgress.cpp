@@ -46,6 +46,13 @@ CDlgProgress::CDlgProgress(QWidget* parent) : QDialog(parent) {
   connect(m_timer, &QTimer::timeout, this, &CDlgProgress::OnTimer);
 }
 
+QPoint CentredFrameTopLeft(const QRect& owner, const QSize& frame) {
+  const int ownerRight = owner.x() + owner.width();
+  const int ownerBottom = owner.y() + owner.height();
+  return {ownerRight - (owner.width() + frame.width()) / 2,
+          ownerBottom - (owner.height() + frame.height()) / 2};
+}
+
 void CDlgProgress::CreateProgressDialog(QWidget* parent) {
   if (parent) m_pOwner = parent;
   m_bShowStop = false;
@@ -67,10 +74,9 @@ void CDlgProgress::OnInitDialog() {
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     owner = screen->geometry();
   }
-  const int ownerRight = owner.x() + owner.width();
-  const int ownerBottom = owner.y() + owner.height();
-  move(ownerRight - (owner.width() + width()) / 2, ownerBottom - (owner.height() + height()) / 2);
+  // The window's frame is known once it exists; move() places the frame.
   show();
+  move(CentredFrameTopLeft(owner, frameGeometry().size()));
 
   m_progress->setRange(m_nRangeMin, m_nRangeMax);
   m_progress->setValue(m_nPos);

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -15,6 +18,11 @@ class QPushButton;
 class QTimer;
 
 namespace tg::gui {
+
+// The top-left corner that centres a window whose frame (title bar and
+// borders included) is `frame` on the rectangle `owner` (a window's frame,
+// or the desktop). Both in global coordinates.
+QPoint CentredFrameTopLeft(const QRect& owner, const QSize& frame);
 
 class CDlgProgress : public QDialog {
   Q_OBJECT

@@ -52,7 +52,12 @@ bool ReadObsToSeriesIni(gui::ObsToSeriesSettings& settings, const std::string& p
   };
   settings.m_strDataFolder = folder("AMeDAS_Parameter", "AMeDAS_Data_Folder");
   settings.m_nBrowseFolder = ReadFlag(file, "Browse_Folder") ? 1 : 0;
-  settings.m_strIndexFolder = folder("AMeDAS_Parameter", "Index_Folder");
+  // An empty index folder means "the index beside each month's data"
+  // (the catalogue looks there): it stays empty instead of becoming the
+  // settings file's folder, which holds no index.
+  const std::string index = gui::ReadNamelistValue(file, "AMeDAS_Parameter", "Index_Folder");
+  settings.m_strIndexFolder =
+      tg::trim(index).empty() ? std::string() : gui::MakeAbsolutePath(index, base);
   settings.m_strOutputFolder = folder("AMeDAS_Parameter", "Output_Folder");
   settings.m_nNoneCreateSiteFolder = ReadFlag(file, "NoneCreateSiteFolder") ? 1 : 0;
   const bool clipFlag =

@@ -33,8 +33,9 @@ void WriteNamelistStringList(std::string& out, std::string_view key,
 
 // Reads the settings file into `settings` (reset first) and, when given,
 // `clip` (only the keys read change it). Folders are made absolute against
-// the file's folder; a missing folder key gives that folder itself. False when
-// the file cannot be read (records unchanged).
+// the file's folder; a missing folder key gives that folder itself, except
+// the index folder, which stays empty when its value is (the index then lies
+// beside the data). False when the file cannot be read (records unchanged).
 bool ReadObsToSeriesIni(gui::ObsToSeriesSettings& settings, const std::string& path,
                         SurfClipSettings* clip);
 

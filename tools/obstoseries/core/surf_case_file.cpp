@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -200,85 +203,274 @@ CaseGroup GroupOfLine(std::string_view trimmed) {
   return CaseGroup::other;
 }
 
-bool IsWrittenGeneralKey(const std::string& key) {
-  static const char* const kKeys[] = {"casename",
-                                      "description",
-                                      "base_latitude",
-                                      "base_longitude",
-                                      "height",
-                                      "period_s",
-                                      "period_e",
-                                      "tdb_datanum",
-                                      "tdb_targetcalcnum",
-                                      "tdb_folder",
-                                      "obs_folder",
-                                      "averaging_time_modification",
-                                      "effect_of_local_topography",
-                                      "designsite_list_file"};
-  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+// One typhoon row as the writer prints it, numbered `number`.
+std::string FormatTyphoonRow(int number, const SurfTyphoonEntry& e) {
+  return fmt::format("{}, {}, {}, {}, {}, {}, {}, {}, \"{}\"", number, e.m_target != 0 ? 1 : 0,
+                     e.m_tyText, FormatRowDate(e.m_occurrence), FormatRowDate(e.m_extinction),
+                     FormatRowDate(e.m_closest), e.m_routeNum, FormatSeconds(e.m_pc),
+                     e.m_obsFiles.empty() ? std::string() : e.m_obsFiles.front());
 }
 
-bool IsWrittenWvdbKey(const std::string& key) {
-  for (int k = 1; k <= kSurfCycloneKinds; ++k) {
-    for (int a = 1; a <= kSurfAreas; ++a) {
-      const std::string prefix = LowerAscii(AreaPrefix(k, a));
-      for (const char* name : {"extractnum", "selectgroupid", "extractgroupid"}) {
-        if (key == prefix + name) return true;
-      }
-    }
-  }
-  return false;
-}
-
-// What the writer carries over from the existing text: the key lines of its
-// own groups that it does not write (with their continuation lines), and
-// every other group whole, from its '&' line to its '/' line.
-struct CarriedLines {
-  std::vector<std::string> general;
-  std::vector<std::string> wvdb;
-  std::vector<std::string> groups;
+// What a line of a case file is to the writer.
+struct LineRole {
+  enum Kind { kOther, kKey, kContinuation, kRow } kind = kOther;
+  std::string key;  // the key of a key or continuation line (lower case)
+  int row = -1;     // the row's position in the typhoon list
+  // The group that ends just before this line: at its '/' line, or at an
+  // '&' line that opens the next group without one.
+  CaseGroup closes = CaseGroup::none;
 };
 
-CarriedLines CollectCarriedLines(const std::vector<std::string>& lines) {
-  CarriedLines carried;
+struct CaseWalk {
+  std::vector<LineRole> roles;
+  CaseGroup openAtEnd = CaseGroup::none;  // a group the file leaves open
+  bool hasList = false;                   // the file has a typhoon list
+};
+
+// Walks the lines of a case file as the reader sees them: the groups
+// General and WVDB_Parameters key by key (a line without '=' continues the
+// key before it), the first TDB_List group row by row, everything else as
+// foreign text.
+CaseWalk WalkCaseLines(const std::vector<std::string>& lines) {
+  CaseWalk walk;
+  walk.roles.resize(lines.size());
   CaseGroup group = CaseGroup::none;
-  bool keepingKey = false;  // the last key line was carried: so are its continuations
-  for (const std::string& line : lines) {
-    const std::string t = tg::trim(line);
+  std::string lastKey;
+  int rows = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = tg::trim(lines[i]);
+    LineRole& role = walk.roles[i];
     if (!t.empty() && t.front() == '&') {
+      role.closes = group;
       group = GroupOfLine(t);
-      keepingKey = false;
-      if (group == CaseGroup::other) carried.groups.push_back(line);
+      if (group == CaseGroup::tdbList) {
+        // Only the first typhoon list is read.
+        if (walk.hasList) group = CaseGroup::other;
+        walk.hasList = true;
+      }
+      lastKey.clear();
       continue;
     }
-    if (group == CaseGroup::none || group == CaseGroup::tdbList) continue;
-    if (group == CaseGroup::other) {
-      carried.groups.push_back(line);
-      if (!t.empty() && t.front() == '/') group = CaseGroup::none;
-      continue;
-    }
+    if (group == CaseGroup::none) continue;
     if (!t.empty() && t.front() == '/') {
+      role.closes = group;
       group = CaseGroup::none;
       continue;
     }
-    if (t.empty() || t.front() == '!') continue;
-    const std::string key = KeyOf(t);
-    if (!key.empty()) {
-      keepingKey = group == CaseGroup::general ? !IsWrittenGeneralKey(key) : !IsWrittenWvdbKey(key);
+    if (group == CaseGroup::other) continue;
+    if (group == CaseGroup::tdbList) {
+      if (!t.empty() && t.front() == '!') continue;
+      role.kind = LineRole::kRow;
+      role.row = rows++;
+      continue;
     }
-    if (keepingKey) (group == CaseGroup::general ? carried.general : carried.wvdb).push_back(line);
+    if (t.empty() || t.front() == '!') continue;
+    if (t.find('=') != std::string::npos) {
+      lastKey = KeyOf(t);
+      role.kind = LineRole::kKey;
+      role.key = lastKey;
+    } else if (!lastKey.empty()) {
+      role.kind = LineRole::kContinuation;
+      role.key = lastKey;
+    }
   }
-  return carried;
+  walk.openAtEnd = group;
+  return walk;
 }
 
-void InsertBeforeGroupEnd(std::string& text, std::string_view groupLine,
-                          const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  const std::size_t start = text.find(groupLine);
-  const std::size_t end = text.find("\n/\n", start);
-  std::string block;
-  for (const std::string& line : lines) block += line + "\n";
-  text.insert(end + 1, block);
+// The keys of General and WVDB_Parameters whose values differ between the
+// file as read (`before`) and the record to write. `fileCaseName` is the
+// file's CaseName, empty when it has none; a file without CaseName or
+// TDB_DataNum (which the reader does not use) does not get one.
+std::vector<std::string> ChangedKeys(const SurfCaseData& before, const SurfCaseData& data,
+                                     const std::string& fileCaseName, bool fileHasDataNum) {
+  std::vector<std::string> keys;
+  auto check = [&](bool changed, const std::string& key) {
+    if (changed) keys.push_back(key);
+  };
+  auto dms = [](const double(&a)[3], const double(&b)[3]) {
+    return !std::equal(std::begin(a), std::end(a), std::begin(b));
+  };
+  // Case labels are matched without regard to case.
+  check(!fileCaseName.empty() && !tg::iequals(fileCaseName, data.m_label), "casename");
+  check(before.m_description != data.m_description, "description");
+  check(dms(before.m_baseLatitude, data.m_baseLatitude), "base_latitude");
+  check(dms(before.m_baseLongitude, data.m_baseLongitude), "base_longitude");
+  check(before.m_height != data.m_height, "height");
+  check(before.m_periodStart != data.m_periodStart, "period_s");
+  check(before.m_periodEnd != data.m_periodEnd, "period_e");
+  check(fileHasDataNum && before.m_typhoons.size() != data.m_typhoons.size(), "tdb_datanum");
+  check(before.m_targetCalcNum != data.m_targetCalcNum, "tdb_targetcalcnum");
+  check(before.m_tdbFolder != data.m_tdbFolder, "tdb_folder");
+  check(before.m_obsFolder != data.m_obsFolder, "obs_folder");
+  check(before.m_averagingTimeModification != data.m_averagingTimeModification,
+        "averaging_time_modification");
+  check(before.m_effectOfLocalTopography != data.m_effectOfLocalTopography,
+        "effect_of_local_topography");
+  check(before.m_designSiteListFile != data.m_designSiteListFile, "designsite_list_file");
+  for (int k = 1; k <= kSurfCycloneKinds; ++k) {
+    for (int a = 1; a <= kSurfAreas; ++a) {
+      const SurfAreaSelection& was = before.m_areas[k - 1][a - 1];
+      const SurfAreaSelection& now = data.m_areas[k - 1][a - 1];
+      const std::string prefix = LowerAscii(AreaPrefix(k, a));
+      check(was.m_extractGroupIds.size() != now.m_extractGroupIds.size(), prefix + "extractnum");
+      check(was.m_selectGroupId != now.m_selectGroupId, prefix + "selectgroupid");
+      check(was.m_extractGroupIds != now.m_extractGroupIds, prefix + "extractgroupid");
+    }
+  }
+  return keys;
+}
+
+// Whether row `i` of the file must be rewritten: a field the writer prints
+// differs. File names are compared without regard to case, as the reader
+// lower-cases the rows and the sibling's file system ignores case.
+bool RowChanged(const SurfTyphoonEntry& was, const SurfTyphoonEntry& now) {
+  SurfTyphoonEntry a = was, b = now;
+  const std::string fileA = a.m_obsFiles.empty() ? std::string() : a.m_obsFiles.front();
+  const std::string fileB = b.m_obsFiles.empty() ? std::string() : b.m_obsFiles.front();
+  a.m_obsFiles = b.m_obsFiles = std::vector<std::string>(1);
+  return !tg::iequals(fileA, fileB) || FormatTyphoonRow(1, a) != FormatTyphoonRow(1, b);
+}
+
+// A file's lines with their own ends, so that unchanged lines keep their bytes.
+struct RawLine {
+  std::string bytes;  // without the line end
+  std::string end;    // "\r\n", "\n" or "" (the last line)
+};
+
+std::vector<RawLine> SplitRawLines(std::string_view bytes) {
+  std::vector<RawLine> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t nl = bytes.find('\n', start);
+    RawLine line;
+    if (nl == std::string_view::npos) {
+      line.bytes = std::string(bytes.substr(start));
+      start = bytes.size();
+    } else {
+      std::size_t stop = nl;
+      if (stop > start && bytes[stop - 1] == '\r') --stop;
+      line.bytes = std::string(bytes.substr(start, stop - start));
+      line.end = std::string(bytes.substr(stop, nl + 1 - stop));
+      start = nl + 1;
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// Rewrites the existing case file `old` (at `path`) for `data`: only the
+// lines whose values change are replaced by the writer's lines; rows the
+// record adds go before the end of the typhoon list, rows it lacks are
+// dropped. Every other line keeps its bytes (encoding, byte-order mark and
+// line end included). Nothing when the file cannot be read again or a new
+// line cannot be encoded in the file's code page.
+std::optional<std::string> PatchCaseFile(const std::string& old, const std::string& path,
+                                         const SurfCaseData& data) {
+  SurfCaseData before = data;  // keys the file lacks keep the record's values
+  if (!ReadSurfCaseFile(path, before, {})) return std::nullopt;
+  std::string fileCaseName;
+  bool fileHasDataNum = false;
+  if (gui::NamelistFile file; file.Open(path)) {
+    fileCaseName = gui::ReadNamelistValue(file, "General", "CaseName");
+    fileHasDataNum = !gui::ReadNamelistValue(file, "General", "TDB_DataNum").empty();
+  }
+
+  const bool cp932 = !tg::is_valid_utf8(old);
+  const std::string newline = gui::DetectLineEnd(old) == gui::LineEnd::crlf ? "\r\n" : "\n";
+  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const bool bom = old.starts_with(kBom);
+  const std::vector<RawLine> raw =
+      SplitRawLines(std::string_view(old).substr(bom ? kBom.size() : 0));
+  std::vector<std::string> text;
+  for (const RawLine& line : raw) text.push_back(cp932 ? tg::decode_cp932(line.bytes) : line.bytes);
+  const CaseWalk walk = WalkCaseLines(text);
+
+  // The writer's lines of every key (continuations included) and row.
+  const std::vector<std::string> written =
+      tg::split_lines(FormatSurfCaseFile(data, gui::SplitFolderAndFileName(path).folder));
+  const CaseWalk writtenWalk = WalkCaseLines(written);
+  std::map<std::string, std::vector<std::string>> keyLines;
+  std::vector<std::string> rowLines;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const LineRole& role = writtenWalk.roles[i];
+    if (role.kind == LineRole::kKey || role.kind == LineRole::kContinuation)
+      keyLines[role.key].push_back(written[i]);
+    if (role.kind == LineRole::kRow) rowLines.push_back(written[i]);
+  }
+  const std::vector<std::string> changed = ChangedKeys(before, data, fileCaseName, fileHasDataNum);
+  std::set<std::string> pending(changed.begin(), changed.end());  // not yet written
+  std::set<std::string> replaced;
+
+  std::string out(bom ? kBom : std::string_view());
+  bool unencodable = false;
+  auto emit = [&](const std::string& line, std::string_view end) {
+    if (cp932) {
+      const std::optional<std::string> encoded = EncodeCp932(line);
+      if (!encoded) unencodable = true;
+      out += encoded.value_or(std::string());
+    } else {
+      out += line;
+    }
+    out += end;
+  };
+  const std::size_t fileRows = before.m_typhoons.size();
+  const std::size_t rows = data.m_typhoons.size();
+  // Before a group ends: the rows the record adds, or the changed keys the
+  // group did not hold.
+  auto closeGroup = [&](CaseGroup group) {
+    if (group == CaseGroup::tdbList) {
+      for (std::size_t r = fileRows; r < rows; ++r) emit(rowLines[r], newline);
+    } else if (group == CaseGroup::general || group == CaseGroup::wvdb) {
+      const bool wvdb = group == CaseGroup::wvdb;
+      for (auto it = pending.begin(); it != pending.end();) {
+        if (it->starts_with("wvdb(") != wvdb) {
+          ++it;
+          continue;
+        }
+        for (const std::string& line : keyLines[*it]) emit(line, newline);
+        it = pending.erase(it);
+      }
+    }
+  };
+
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const LineRole& role = walk.roles[i];
+    closeGroup(role.closes);
+    if (role.kind == LineRole::kKey && pending.count(role.key) != 0) {
+      // The key's new lines take the place of its first line and its end.
+      const std::vector<std::string>& lines = keyLines[role.key];
+      for (std::size_t k = 0; k < lines.size(); ++k)
+        emit(lines[k], k + 1 < lines.size() ? std::string_view(newline) : raw[i].end);
+      pending.erase(role.key);
+      replaced.insert(role.key);
+      continue;
+    }
+    if (role.kind != LineRole::kRow && replaced.count(role.key) != 0) continue;
+    if (role.kind == LineRole::kRow) {
+      const auto r = static_cast<std::size_t>(role.row);
+      if (r >= rows) continue;
+      if (RowChanged(before.m_typhoons[r], data.m_typhoons[r])) {
+        emit(rowLines[r], raw[i].end);
+        continue;
+      }
+    }
+    out += raw[i].bytes;
+    out += raw[i].end;
+  }
+  if (walk.openAtEnd != CaseGroup::none) {
+    if (!out.empty() && !out.ends_with('\n')) out += newline;
+    closeGroup(walk.openAtEnd);
+  }
+  if (!walk.hasList && rows > 0) {
+    // A file without a typhoon list gets the writer's at its end.
+    if (!out.empty() && !out.ends_with('\n')) out += newline;
+    emit("&TDB_List", newline);
+    for (const std::string& line : rowLines) emit(line, newline);
+    emit("/", newline);
+  }
+  if (unencodable) return std::nullopt;
+  return out;
 }
 
 }  // namespace
@@ -444,12 +636,7 @@ std::string FormatSurfCaseFile(const SurfCaseData& data, const std::string& base
       "! No, Target, TyID, Occurrence(YYYY,MM,DD,hh,mm), Extinction(YYYY,MM,DD,hh,mm), "
       "Closest(YYYY,MM,DD,hh,mm), RouteNum, PC, ObsFile\n";
   int row = 1;
-  for (const SurfTyphoonEntry& e : data.m_typhoons) {
-    out += fmt::format("{}, {}, {}, {}, {}, {}, {}, {}, \"{}\"\n", row++, e.m_target != 0 ? 1 : 0,
-                       e.m_tyText, FormatRowDate(e.m_occurrence), FormatRowDate(e.m_extinction),
-                       FormatRowDate(e.m_closest), e.m_routeNum, FormatSeconds(e.m_pc),
-                       e.m_obsFiles.empty() ? std::string() : e.m_obsFiles.front());
-  }
+  for (const SurfTyphoonEntry& e : data.m_typhoons) out += FormatTyphoonRow(row++, e) + "\n";
   out += "/\n";
   return out;
 }
@@ -457,38 +644,13 @@ std::string FormatSurfCaseFile(const SurfCaseData& data, const std::string& base
 bool WriteSurfCaseFile(const std::string& path, const SurfCaseData& data) {
   const std::string found = tg::find_path(path);
   std::string old;
-  const bool existed = tg::read_file_bytes(found, old);
-  const bool cp932 = existed && !tg::is_valid_utf8(old);
-  const gui::LineEnd lineEnd = existed ? gui::DetectLineEnd(old) : gui::LineEnd::lf;
-
-  std::string text = FormatSurfCaseFile(data, gui::SplitFolderAndFileName(path).folder);
-  if (existed) {
-    const CarriedLines carried = CollectCarriedLines(tg::split_lines(tg::decode_text(old)));
-    InsertBeforeGroupEnd(text, "&General\n", carried.general);
-    InsertBeforeGroupEnd(text, "&WVDB_Parameters\n", carried.wvdb);
-    if (!carried.groups.empty()) {
-      text += "\n";
-      for (const std::string& line : carried.groups) text += line + "\n";
-    }
-  }
-  if (cp932) {
-    std::optional<std::string> encoded = EncodeCp932(text);
-    if (!encoded) return false;  // a name the sibling's code page cannot hold
-    text = std::move(*encoded);
-  }
-  if (old.starts_with(tg::kUtf8Bom)) text.insert(0, tg::kUtf8Bom);  // kept as read
-  if (existed) {
-    std::string expected = text;
-    if (lineEnd == gui::LineEnd::crlf) {
-      expected.clear();
-      for (char c : text) {
-        if (c == '\n') expected += '\r';
-        expected += c;
-      }
-    }
-    if (expected == old) return true;
-  }
-  return gui::WriteWholeFile(existed ? found : path, text, lineEnd);
+  if (!tg::read_file_bytes(found, old))
+    return gui::WriteWholeFile(path,
+                               FormatSurfCaseFile(data, gui::SplitFolderAndFileName(path).folder));
+  const std::optional<std::string> text = PatchCaseFile(old, found, data);
+  if (!text) return false;
+  if (*text == old) return true;  // nothing changed: the file is not touched
+  return gui::WriteWholeFile(found, *text);
 }
 
 }  // namespace tg::obs

@@ -1,8 +1,7 @@
 // The case file "CaseData.tvi" of a TALVEN Surf project, the sibling edition
 // whose typhoon periods can limit the observation tool's output: the case
 // record as this tool holds it, its reader and its writer. The files belong to
-// the sibling edition: the writer keeps their encoding (code page 932 or
-// UTF-8), their line ends and every group and key it does not write itself.
+// the sibling edition: the writer changes only the lines whose values change.
 #pragma once
 
 #include <string>
@@ -112,12 +111,16 @@ bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
 // The lines the writer produces for `data`, paths relative to `baseFolder`.
 std::string FormatSurfCaseFile(const SurfCaseData& data, const std::string& baseFolder);
 
-// Rewrites the case file at `path`: the lines of FormatSurfCaseFile, with the
-// key lines of its groups that it does not write and every other group of the
-// existing file (Option among them) carried over unchanged, in the existing
-// file's encoding and line ends. The file is replaced through a temporary
-// file; when the text is unchanged the file is not touched. False when it
-// cannot be written.
+// Writes `data` to the case file at `path`. A new file gets the lines of
+// FormatSurfCaseFile (UTF-8, LF). An existing file belongs to the sibling
+// edition: only the lines whose values differ from the file's are replaced
+// by the writer's lines (a typhoon row whose fields differ, a key whose value
+// differs as the reader reads it; rows the record adds go before the end of
+// the list, rows it lacks are dropped), and every other line keeps its bytes,
+// in the file's encoding and line ends, groups and keys this tool does not
+// know in their places. The file is replaced through a temporary file; when
+// nothing differs it is not touched. False when it cannot be read again or
+// written, or a new line has no code in the file's code page.
 bool WriteSurfCaseFile(const std::string& path, const SurfCaseData& data);
 
 }  // namespace tg::obs

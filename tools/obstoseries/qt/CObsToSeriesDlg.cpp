@@ -170,7 +170,8 @@ void CObsToSeriesDlg::BuildControls() {
   infoLayout->setColumnStretch(1, 1);
   infoLayout->setColumnStretch(2, 1);
 
-  // The clipping group stays hidden unless the settings turn clipping on.
+  // The clipping group is always offered: a user who turned clipping off
+  // once can turn it on again.
   auto* surfBox = new QGroupBox(tr("TALVEN Surf"), this);
   m_surfBox = surfBox;
   m_clipCheck = Named(
@@ -191,9 +192,6 @@ void CObsToSeriesDlg::BuildControls() {
   surfLayout->addWidget(caseLabel, 2, 0);
   surfLayout->addWidget(m_caseName, 2, 1);
   surfLayout->addWidget(selectCase, 2, 2);
-  surfBox->setVisible(false);
-  m_clipCheck->setVisible(false);
-  for (QWidget* control : m_clipControls) control->setVisible(false);
 
   m_outputFolder = Named(new tools::CMyEditBrowseFolderCtrl(this, m_ui), 1023);
   m_convert = Button(tr("Con&vert"), 1004, this);
@@ -295,11 +293,6 @@ void CObsToSeriesDlg::OnInitDialog(const ObsToSeriesStart& start, const VolumeSo
   }
 
   m_clipCheck->setChecked(m_clip.m_clip);
-  if (m_clip.m_clip) {
-    m_surfBox->setVisible(true);
-    m_clipCheck->setVisible(true);
-    for (QWidget* control : m_clipControls) control->setVisible(true);
-  }
   m_projectTitle->setText(Q(m_clip.m_projectTitle));
   m_caseName->setText(Q(m_clip.m_caseName));
   UpdateControlStates();

@@ -131,7 +131,7 @@ class CObsToSeriesDlg : public QDialog {
   QCheckBox* m_clipCheck = nullptr;                          // 1033 (hidden)
   QLineEdit* m_projectTitle = nullptr;                       // 1101 (hidden)
   QLineEdit* m_caseName = nullptr;                           // 1102 (hidden)
-  QGroupBox* m_surfBox = nullptr;                            // shown when clipping is on
+  QGroupBox* m_surfBox = nullptr;                            // the clipping group
   std::vector<QWidget*> m_clipControls;                      // 1051, 1101, 1052, 1102, 1011
 };
 

@@ -96,9 +96,14 @@ TEST(ObsToSeriesDlg, StartLoadAndConvertAsTheToolsMenuStartsIt) {
   EXPECT_FALSE(Control<QWidget>(&dlg, "1004")->isEnabled());
   EXPECT_EQ(dlg.SettingsPath(), f.tool + "ObsToSeries.ini");
   EXPECT_EQ(dlg.ClipSettings().m_projectFolder, toolFolder);
-  for (const char* hidden : {"1031", "1033", "1101", "1102", "1011"}) {
-    EXPECT_TRUE(Control<QWidget>(&dlg, hidden)->isHidden()) << hidden;
+  EXPECT_EQ(BoxText(&dlg, "1022"), QString());  // the default file's empty index folder
+  EXPECT_TRUE(Control<QWidget>(&dlg, "1031")->isHidden());
+  // The clipping group is offered, unchecked, its case controls disabled.
+  for (const char* shown : {"1033", "1101", "1102", "1011"}) {
+    EXPECT_FALSE(Control<QWidget>(&dlg, shown)->isHidden()) << shown;
   }
+  EXPECT_FALSE(Control<QAbstractButton>(&dlg, "1033")->isChecked());
+  EXPECT_FALSE(Control<QWidget>(&dlg, "1011")->isEnabled());
 
   drives->setCurrentIndex(1);
   dlg.OnDriveChanged();
@@ -138,6 +143,23 @@ TEST(ObsToSeriesDlg, StartLoadAndConvertAsTheToolsMenuStartsIt) {
   EXPECT_NE(ini.find("Output_Folder = './',\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("AMeDAS_Data_Folder = '../../../cdrom/',\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("IsClipTSurf = '.false.',"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Index_Folder = '',"), std::string::npos) << ini;
+
+  // The next start reads the empty index folder back as empty, so Load finds
+  // the stations again, and it still offers clipping after it was off.
+  {
+    ScriptedUiService ui;
+    CObsToSeriesDlg again(
+        f.Start(), [&f] { return f.Volumes(); }, &ui);
+    EXPECT_EQ(BoxText(&again, "1022"), QString());
+    Control<QAbstractButton>(&again, "1003")->click();
+    EXPECT_EQ(Control<QTreeWidget>(&again, "1027")->topLevelItemCount(), 3);
+    auto* clip = Control<QAbstractButton>(&again, "1033");
+    EXPECT_FALSE(clip->isHidden());
+    EXPECT_FALSE(clip->isChecked());
+    clip->click();
+    EXPECT_TRUE(Control<QWidget>(&again, "1011")->isEnabled());
+  }
 
   // An output folder that does not exist: Convert disabled, and refused.
   auto* output = Control<gui::CEditBrowseCtrl>(&dlg, "1023");
@@ -381,6 +403,7 @@ TEST(ObsToSeriesDlg, ClippedConvertInToolMode) {
     EXPECT_FALSE(Control<QWidget>(&dlg, shown)->isHidden()) << shown;
   }
   EXPECT_TRUE(Control<QAbstractButton>(&dlg, "1033")->isChecked());
+  EXPECT_TRUE(Control<QWidget>(&dlg, "1011")->isEnabled());
   EXPECT_EQ(dlg.ClipSettings().m_caseIndex, 1);  // the last label matching "CASE1"
   EXPECT_EQ(dlg.SelectedCase().m_description, "second");
 

@@ -54,7 +54,7 @@ TEST(SettingsFile, WrittenTextAndRoundTrip) {
   ASSERT_TRUE(ReadObsToSeriesIni(r, path, &c));
   EXPECT_EQ(r.m_strDataFolder, s.m_strDataFolder);
   EXPECT_EQ(r.m_nBrowseFolder, 1);
-  EXPECT_EQ(r.m_strIndexFolder, dir / "Library/AMeDAS_TS");  // empty: the file's folder
+  EXPECT_EQ(r.m_strIndexFolder, "");  // empty stays empty: the index lies beside the data
   EXPECT_EQ(r.m_strOutputFolder, s.m_strOutputFolder);
   EXPECT_EQ(r.m_nNoneCreateSiteFolder, 1);
   EXPECT_TRUE(c.m_clip);
@@ -102,6 +102,7 @@ TEST(SettingsFile, KeysReadFromWindowsFilesAndDefaults) {
     const std::string output = std::string(c.output) == "/" ? dir.path() : dir / c.output;
     EXPECT_EQ(s.m_strOutputFolder, *c.output ? output : base) << c.text;
     EXPECT_EQ(s.m_strDataFolder, base) << c.text;
+    EXPECT_EQ(s.m_strIndexFolder, "") << c.text;  // missing or '': no index folder of its own
     EXPECT_EQ(clip.m_projectFolder, base) << c.text;
   }
   ObsToSeriesSettings untouched;

@@ -3,6 +3,7 @@
 // the project load.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,41 +261,95 @@ TEST(SurfCaseFile, GoldenTextAndReadBack) {
   EXPECT_EQ(FormatSurfCaseFile(back, f.caseFolder), kGoldenCase);
 }
 
-TEST(SurfCaseFile, RewriteKeepsEncodingLineEndsAndForeignContent) {
+// The sibling's file is patched, not rewritten: only the lines whose values
+// change are replaced, every other byte stays (backslashes, "12.5", "&GENERAL",
+// an ExtractNum of -4, foreign keys and groups in place, no CaseName or
+// TDB_DataNum added), in the file's encoding, line ends and byte-order mark.
+TEST(SurfCaseFile, RewriteChangesOnlyTheLinesWhoseValuesChange) {
+  const std::string kNewRow =
+      "3, 0, 0601, -001, -1, -1, -1, -1, -001, -1, -1, -1, -1, -001, -1, -1, -1, -1, 0, 0.0, "
+      "\"\"\n";
+  struct Case {
+    const char* what;
+    bool cp932Crlf;  // else UTF-8 with a byte-order mark and LF
+    std::function<void(SurfCaseData&)> change;
+    std::vector<std::pair<std::string, std::string>> edits;  // of kCaseText; none: untouched
+  };
+  const Case cases[] = {
+      {"a row's file name",
+       true,
+       [](SurfCaseData& d) { d.m_typhoons[0].m_obsFiles[0] = "12345_Y0503.csv"; },
+       {{"\"OLD.CSV\"", "\"12345_Y0503.csv\""}}},
+      {"the same file name in other letter case",
+       true,
+       [](SurfCaseData& d) { d.m_typhoons[0].m_obsFiles[0] = "Old.csv"; },
+       {}},
+      {"nothing", false, [](SurfCaseData&) {}, {}},
+      {"the height",
+       false,
+       [](SurfCaseData& d) { d.m_height = 20; },
+       {{"Height = 12.5\n", "Height = 20.0\n"}}},
+      {"an item on a list's continuation line",
+       true,
+       [](SurfCaseData& d) { d.m_areas[0][0].m_extractGroupIds[6] = "G9"; },
+       {{"'G6', 'G7',", "'G6', 'G9',"}}},
+      {"a row added",
+       false,
+       [](SurfCaseData& d) { d.m_typhoons.push_back(ParseSurfTyphoonRow("0, 0, 0601")); },
+       {{"\n\n/\n&Sibling_Group", "\n\n" + kNewRow + "/\n&Sibling_Group"}}},
+      {"a row dropped",
+       true,
+       [](SurfCaseData& d) { d.m_typhoons.pop_back(); },
+       {{"\"OLD.CSV\"\n\n/\n", "\"OLD.CSV\"\n/\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto encode = [&](const std::string& text) {
+      return c.cp932Crlf ? Crlf(obs_test::ToCp932(text)) : "\xEF\xBB\xBF" + text;
+    };
+    CaseFixture f;
+    const std::string original = encode(kCaseText);
+    write_file(f.casePath, original);
+    const auto stamp = std::filesystem::last_write_time(f.casePath) - std::chrono::hours(1);
+    std::filesystem::last_write_time(f.casePath, stamp);
+    SurfCaseData d;
+    d.m_label = "C1";
+    ASSERT_TRUE(ReadSurfCaseFile(f.casePath, d, {}));
+    c.change(d);
+    ASSERT_TRUE(WriteSurfCaseFile(f.casePath, d));
+    std::string want = kCaseText;
+    for (const auto& [from, to] : c.edits) {
+      ASSERT_NE(want.find(from), std::string::npos) << from;
+      want.replace(want.find(from), from.size(), to);
+    }
+    EXPECT_EQ(read_file(f.casePath), encode(want));
+    if (c.edits.empty()) EXPECT_EQ(std::filesystem::last_write_time(f.casePath), stamp);
+  }
+}
+
+// What clipping writes reads back, the foreign group's Z0 included.
+TEST(SurfCaseFile, PatchedFileReadsBack) {
   CaseFixture f;
-  const std::string original = Crlf(obs_test::ToCp932(kCaseText));
-  write_file(f.casePath, original);
+  write_file(f.casePath, Crlf(obs_test::ToCp932(kCaseText)));
   SurfCaseData d;
   d.m_label = "C1";
   ASSERT_TRUE(ReadSurfCaseFile(f.casePath, d, {}));
   d.m_typhoons[0].m_obsFiles[0] = "12345_Y0503.csv";
+  d.m_description = "台風ケース 2";
   ASSERT_TRUE(WriteSurfCaseFile(f.casePath, d));
-
-  const std::string bytes = read_file(f.casePath);
-  EXPECT_FALSE(tg::is_valid_utf8(bytes));  // still code page 932
-  EXPECT_NE(bytes.find("CaseName = 'C1'\r\n"), std::string::npos);
-  const std::string text = tg::decode_text(bytes);
-  EXPECT_NE(text.find("Description = '台風ケース'\r\n"), std::string::npos);
-  // Unknown keys stay in their groups, foreign groups follow whole.
-  const std::size_t generalEnd = text.find("/\r\n", text.find("&General"));
-  const std::size_t siblingKey = text.find("Sibling_Only_Key = 42\r\n");
-  EXPECT_LT(siblingKey, generalEnd);
-  EXPECT_LT(text.find("WVDB_Extra = 'kept'"), text.find("&TDB_List"));
-  EXPECT_NE(text.find("&Option\r\nZ0 = 0.05\r\n/\r\n"), std::string::npos);
-  EXPECT_NE(text.find("&Sibling_Group\r\nAnything = 1\r\n/\r\n"), std::string::npos);
-  EXPECT_EQ(text.find("ExtractNum = -4"), std::string::npos);
-
+  EXPECT_FALSE(tg::is_valid_utf8(read_file(f.casePath)));  // still code page 932
   SurfCaseData back;
-  ASSERT_TRUE(ReadSurfCaseFile(f.casePath, back, {}));
+  ASSERT_TRUE(ReadSurfCaseFile(f.casePath, back, {{"I", 0.1, 0.05}}));
   EXPECT_EQ(back.m_z0, 0.05);
+  EXPECT_EQ(back.m_description, "台風ケース 2");
   EXPECT_EQ(back.m_typhoons[0].m_obsFiles[0], "12345_y0503.csv");
   EXPECT_EQ(back.m_areas[0][0].m_extractGroupIds.size(), 7u);
-
-  // Writing the same record again leaves the file as it is.
-  const auto before = std::filesystem::last_write_time(f.casePath);
-  std::filesystem::last_write_time(f.casePath, before - std::chrono::hours(1));
-  ASSERT_TRUE(WriteSurfCaseFile(f.casePath, d));
-  EXPECT_EQ(std::filesystem::last_write_time(f.casePath), before - std::chrono::hours(1));
+  EXPECT_EQ(back.m_tdbFolder, d.m_tdbFolder);
+  // A name the file's code page cannot hold: refused, the file unchanged.
+  const std::string before = read_file(f.casePath);
+  d.m_description = "\xF0\x9F\x8C\x80";  // U+1F300
+  EXPECT_FALSE(WriteSurfCaseFile(f.casePath, d));
+  EXPECT_EQ(read_file(f.casePath), before);
 }
 
 TEST(SurfCaseFile, ByteOrderMarkIsReadOverAndKeptOnRewrite) {

@@ -240,7 +240,8 @@ TEST_F(TsRemapDeskDlgTest, EachRunCheckWithItsMessageAndFocus) {
     QString focus;
     std::function<void()> mend;  // lets it pass again
   };
-  const std::string chars = "\n\t\\ / : , ; * ? \" < > |";
+  // The eleven characters without blanks between them, as every dialog writes them.
+  const std::string chars = "\n\t\\/:,;*?\"<>|";
   const Step steps[] = {
       {[] {}, "File not found.\n[" + m_dir / "obs/gone.csv]", "1014",
        [this] {

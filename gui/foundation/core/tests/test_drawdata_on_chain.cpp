@@ -333,13 +333,13 @@ TEST(DrawDataOnChain, SampleDesignSiteList) {
   struct Expected {
     const char* name;
     double height;
-    int32_t ratioType;  // SiteC's -1 comes from Gale5.tvi: no ratio source
+    int32_t ratioType;
     const char* ratio;
     const char* dws;
   };
   const Expected sites[] = {{"SiteA", 10.0, 0, "SiteA_ratio.txt", ""},
                             {"SiteB", 20.0, 1, "SiteB.tpk", "SiteB.tpk"},
-                            {"SiteC", 15.0, -1, "", ""}};
+                            {"SiteC", 15.0, 0, "SiteC_ratio.txt", ""}};
   ASSERT_EQ(c.Sites.size(), std::size(sites));
   auto inCase = [](const char* name) { return *name ? kCase + name : std::string(); };
   for (std::size_t i = 0; i < std::size(sites); ++i) {

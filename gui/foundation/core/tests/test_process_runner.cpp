@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tg::testing::TempDir;
+namespace tt = tg::testing;
 
 const std::string kProbe = std::string(TALVEN_TEST_BIN_DIR) + "/gui_runner_probe";
 
@@ -172,12 +173,51 @@ TEST_F(ProcessRunnerTest, ProcessesThatAreNotOurChildrenRead260AndAreNeverSignal
   SUCCEED();
 }
 
+// Stopping succeeds with 0; the child's own status stays a signal death, so
+// a poll never takes it for a run that ended well.
 TEST_F(ProcessRunnerTest, StoppedChildStaysRecordedAsSignalDeathNeverZero) {
   const pid_t pid = runner.StartProcess(kProbe, {"sleep", "60000"}, dir.path());
   ASSERT_GT(pid, 0);
-  EXPECT_EQ(runner.TerminateProcessById(pid, kProbe), 128 + SIGTERM);
+  EXPECT_EQ(runner.TerminateProcessById(pid, kProbe), 0);
   EXPECT_EQ(runner.QueryProcessExitCode(pid, kProbe), 128 + SIGTERM);
-  EXPECT_EQ(runner.TerminateProcessById(pid), 128 + SIGTERM);
+  EXPECT_EQ(runner.TerminateProcessById(pid), 128 + SIGTERM);  // already ended: its status
+}
+
+// Standard output and error go together into the output file, which the
+// child holds as 1 and 2 only; a file that cannot be opened leaves them
+// inherited and the program still runs.
+TEST_F(ProcessRunnerTest, OutputFileTakesBothStreams) {
+  const std::string output = dir / "Gale5_console.txt";
+  tt::write_file(output, "an earlier run's lines\n");
+  EXPECT_EQ(runner.RunProcessAndWait(kProbe, {"say", "3"}, dir.path(), kShowMinNoActive, 0, output),
+            0);
+  EXPECT_EQ(tt::read_file(output), "line 1\nline 2\nline 3\n");
+  const std::string report = dir / "report.txt";
+  EXPECT_EQ(
+      runner.RunProcessAndWait(kProbe, {"report", report}, dir.path(), kShowMinNoActive, 0, output),
+      0);
+  EXPECT_EQ(Report(report, "extra_fds"), "0");
+  EXPECT_EQ(runner.RunProcessAndWait(kProbe, {"exit", "4"}, dir.path(), kShowMinNoActive, 0,
+                                     dir / "no such folder/out.txt"),
+            4);
+}
+
+// The tail of an output file: the last lines that are not blank, the line cut
+// at the start of the last 64 KiB dropped.
+TEST(LastOutputLines, LastNonBlankLinesOfTheTail) {
+  tt::TempDir dir;
+  std::string text;
+  for (int i = 1; text.size() < 70 * 1024; ++i) text += "row " + std::to_string(i) + "   \n\n";
+  text += "Cannot find file or folder!!\r\n";
+  tt::write_file(dir / "big.txt", text);
+  const std::vector<std::string> last = LastOutputLines(dir / "big.txt", 3);
+  ASSERT_EQ(last.size(), 3u);
+  EXPECT_EQ(last[2], "Cannot find file or folder!!");
+  EXPECT_EQ(last[1].rfind("row ", 0), 0u);
+  EXPECT_EQ(LastOutputLines(dir / "big.txt", 100000).front().rfind("row ", 0), 0u);
+  tt::write_file(dir / "short.txt", "a\nb");
+  EXPECT_EQ(LastOutputLines(dir / "short.txt", 10), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(LastOutputLines(dir / "missing.txt", 10).empty());
 }
 
 TEST_F(ProcessRunnerTest, TerminateLeavesEndedAndOtherProgramsAlone) {
@@ -193,7 +233,8 @@ TEST_F(ProcessRunnerTest, TerminateLeavesEndedAndOtherProgramsAlone) {
   EXPECT_EQ(runner.TerminateProcessById(running, "/x/Gale5"), 0);
   EXPECT_EQ(runner.QueryProcessExitCode(running, kProbe), kStillActive);
   // Without an expected program the child is stopped.
-  EXPECT_EQ(runner.TerminateProcessById(running), 128 + SIGTERM);
+  EXPECT_EQ(runner.TerminateProcessById(running), 0);
+  EXPECT_EQ(runner.QueryProcessExitCode(running, kProbe), 128 + SIGTERM);
 }
 
 TEST_F(ProcessRunnerTest, ChildIgnoringSigtermIsKilledAfterTheGracePeriod) {

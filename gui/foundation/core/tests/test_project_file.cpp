@@ -343,6 +343,13 @@ TEST(ProjectFile, SampleProjectOpenSaveOpen) {
   tt::TempDir dir;
   namespace fs = std::filesystem;
   fs::copy(tt::source_path("samples/project"), dir / "a", fs::copy_options::recursive);
+  // Site C without ratio source in Gale5.tvi alone: the list cannot hold -1.
+  const std::string gale5 = dir / "a/Project/EtV/Sample/Gale5.tvi";
+  std::string text = tt::read_file(gale5);
+  const std::string kind = "Site(3).ratio_file_type = 0";
+  ASSERT_NE(text.find(kind), std::string::npos);
+  text.replace(text.find(kind), kind.size(), "Site(3).ratio_file_type = -1");
+  tt::write_file(gale5, text);
   std::vector<RoughnessClass> table;
   ASSERT_TRUE(
       ReadRoughnessTable(tt::source_path("gui/foundation/data/FlatRoughnessTable.ini"), table));

@@ -439,6 +439,42 @@ TEST(ResultConversion, SiteFactorsAtTheDesignDirection) {
   }
 }
 
+// A site with a speed-up ratio text file and no design-wind-speed file takes
+// EtV(θd) and EtS from its ratio file at the design direction; EtI, which the
+// text file does not hold, and every factor of an unreadable file get the
+// missing-value mark, never 0.
+TEST(ResultConversion, TextRatioFileGivesTheFactorsItHolds) {
+  CaseFixture f;
+  f.c.L = 3;
+  f.c.Recurrence_period = 2;
+  f.c.MovingAvarageRange = 0.0;
+  const char* names[2] = {"SiteA", "SiteC"};
+  f.c.Sites.resize(2);
+  for (int i = 0; i < 2; ++i) {
+    f.c.Sites[i].SiteName = names[i];
+    f.c.Sites[i].ratio_file_type = 0;
+    f.c.Sites[i].ratio_file = std::string("./") + names[i] + "_ratio.txt";
+    tt::write_file(f.folder + names[i] + "_result_ymxV.txt", YmaxTable(30.0));
+  }
+  // Written as the sample's SiteA_ratio.txt: 30 degrees lies in the sector of row 2 (22.5).
+  tt::write_file(f.folder + "SiteA_ratio.txt",
+                 "n   dir      Etv      Yaw      EtS      GF\n"
+                 "  1   0.0000   1.1061   0.0000   1.0000   1.9950\n"
+                 "  2  22.5000   1.1386   1.9134   1.0383   1.9950\n"
+                 "  3  45.0000   1.1500   3.5355   1.0707   1.9950\n");
+  std::vector<YmaxSummary> summaries;
+  std::vector<YmaxResult> results;
+  f.Convert(summaries, results);
+  ASSERT_EQ(results.size(), 2u);
+  ASSERT_EQ(results[0].Theta_d, 30.0);
+  EXPECT_DOUBLE_EQ(results[0].EtV_d, 1.1386);
+  EXPECT_DOUBLE_EQ(results[0].EtS, 1.0383);
+  EXPECT_EQ(results[0].EtI, kMissingValue);
+  EXPECT_EQ(results[0].EtI0, kMissingValue);
+  for (double v : {results[1].EtV_d, results[1].EtS, results[1].EtI})
+    EXPECT_EQ(v, kMissingValue);  // SiteC_ratio.txt is missing
+}
+
 // The recurrence wind speeds: a result row per site sets EtV and EtV0; a
 // site without a row, or every site when the file is missing, keeps them.
 TEST(ResultConversion, WsrResultsIntoPredWs) {

@@ -53,14 +53,29 @@ TEST(CDlgProgress, CreatedModelessWithNamedControlsAndNoStopButton) {
   EXPECT_TRUE(with_stop.rect().contains(stop2->geometry()));
 }
 
+// The window's frame, not its client area, is centred: with a title bar
+// and borders the client size would put it off by half the frame.
+TEST(CDlgProgress, CentredFrameTopLeft) {
+  struct Case {
+    QRect owner;
+    QSize frame;
+    QPoint topLeft;  // by hand: owner centre minus half the frame
+  } cases[] = {
+      {QRect(100, 50, 800, 600), QSize(300, 120), QPoint(350, 290)},
+      // The same client area of 292 x 90 with a 30-pixel title bar and 4-pixel borders.
+      {QRect(100, 50, 800, 600), QSize(300, 128), QPoint(350, 286)},
+      // Odd sizes: x = right - (ownerWidth + width) / 2 in integers.
+      {QRect(0, 0, 601, 401), QSize(300, 121), QPoint(151, 140)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CentredFrameTopLeft(c.owner, c.frame), c.topLeft);
+}
+
 TEST(CDlgProgress, CentredOnTheDesktopOrOnItsOwner) {
   CDlgProgress free_dialog;
   free_dialog.CreateProgressDialog(nullptr);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  // x = right - (ownerWidth + width) / 2, y = bottom - (ownerHeight + height) / 2
-  EXPECT_EQ(free_dialog.pos(),
-            QPoint(screen.x() + screen.width() - (screen.width() + free_dialog.width()) / 2,
-                   screen.y() + screen.height() - (screen.height() + free_dialog.height()) / 2));
+  EXPECT_EQ(free_dialog.frameGeometry().topLeft(),
+            CentredFrameTopLeft(screen, free_dialog.frameGeometry().size()));
 
   QWidget owner;
   owner.setGeometry(100, 50, 601, 401);
@@ -69,8 +84,9 @@ TEST(CDlgProgress, CentredOnTheDesktopOrOnItsOwner) {
   dialog.CreateProgressDialog(&owner);
   EXPECT_EQ(dialog.m_pOwner, &owner);
   const QRect o = owner.frameGeometry();
-  EXPECT_EQ(dialog.pos(), QPoint(o.x() + o.width() - (o.width() + dialog.width()) / 2,
-                                 o.y() + o.height() - (o.height() + dialog.height()) / 2));
+  EXPECT_EQ(dialog.frameGeometry().topLeft(),
+            QPoint(o.x() + o.width() - (o.width() + dialog.frameGeometry().width()) / 2,
+                   o.y() + o.height() - (o.height() + dialog.frameGeometry().height()) / 2));
 }
 
 TEST(CDlgProgress, MessagesShowAtOnceBlankAtTheThirdTickAndReturnAtTheFourth) {

@@ -181,6 +181,12 @@ TEST(Tgcase, ProjectWriteControlsAndOpenSave) {
                         std::filesystem::copy_options::recursive);
   const std::string project = dir / "p/Sample.tgp";
   const std::string folder = dir / "p/Project/EtV/Sample/";
+  // Site C without ratio source in Gale5.tvi alone: the list cannot hold -1.
+  std::string text = tt::read_file(folder + "Gale5.tvi");
+  const std::string kind = "Site(3).ratio_file_type = 0";
+  ASSERT_NE(text.find(kind), std::string::npos);
+  text.replace(text.find(kind), kind.size(), "Site(3).ratio_file_type = -1");
+  tt::write_file(folder + "Gale5.tvi", text);
   auto r = Tgcase({"write-controls", project, "--years", "300"}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   // The .tgdb names ../typhoon-db/ relative to itself.

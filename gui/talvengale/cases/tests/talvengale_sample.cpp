@@ -124,21 +124,14 @@ QStringList OutputLines(tg::shell::CMainFrame& frame) {
   return lines;
 }
 
-// The sample's design-site list in the project's library, each site with a
-// ratio file (the sample leaves one site's empty, which Save refuses).
+// The sample's design-site list in the project's library with every site's files.
 std::string PrepareSiteList(const std::string& projectFolder) {
   const std::string sample = TALVEN_SOURCE_DIR "/samples/project/Project/EtV/Sample/";
   const std::string lib = projectFolder + "Library/WS_Ratio/";
-  for (const char* name : {"SiteA_roughness.txt", "SiteA_ratio.txt", "SiteB_roughness.txt",
-                           "SiteB.tpk", "SiteC_roughness.txt"})
+  for (const char* name :
+       {"SiteA_roughness.txt", "SiteA_ratio.txt", "SiteB_roughness.txt", "SiteB.tpk",
+        "SiteC_roughness.txt", "SiteC_ratio.txt", "DesignSites.txt"})
     fs::copy_file(sample + name, lib + name, fs::copy_options::overwrite_existing);
-  fs::copy_file(sample + "SiteA_ratio.txt", lib + "SiteC_ratio.txt",
-                fs::copy_options::overwrite_existing);
-  std::string list = tg::testing::read_file(sample + "DesignSites.txt");
-  const std::string empty = "Site(3).ratio_file = ''";
-  if (const auto at = list.find(empty); at != std::string::npos)
-    list.replace(at, empty.size(), "Site(3).ratio_file = './SiteC_ratio.txt'");
-  tg::testing::write_file(lib + "DesignSites.txt", list);
   tg::testing::write_file(lib + "DesignSites/view-map.dat",
                           tg::testing::read_file(sample + "#SiteData/view-map.dat"));
   return lib + "DesignSites.txt";

@@ -50,6 +50,14 @@ std::string DatabaseFileOf(const ProjectData& project, const CaseData& c) {
   return tg::gui::MakeAbsolutePath(file, CaseFolderOf(project, c));
 }
 
+// "[name] " for the case whose folder (ending in '/') is given.
+std::string FolderPrefix(const std::string& caseFolder) {
+  std::string folder = caseFolder;
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  const std::string name = tg::file_name_of(folder);
+  return name.empty() ? std::string() : "[" + name + "] ";
+}
+
 void ClearProcess(CaseData& c) {
   c.ProcessId = 0;
   c.ProgramPath.clear();
@@ -185,23 +193,47 @@ void RunQueue::OnRunStop(ProjectData& project) {
 
 // --- Engine runs ----------------------------------------------------------------
 
+std::string RunQueue::ConsoleFile(const std::string& name, const std::string& caseFolder) {
+  return caseFolder + name + kConsoleSuffix;
+}
+
+void RunQueue::LogEngineEnd(const std::string& prefix, const std::string& name, int code,
+                            const std::string& caseFolder, bool endLine) {
+  if (code == 0) {
+    if (endLine) Log(prefix + name + " ended.");
+    return;
+  }
+  const std::vector<std::string> lines =
+      tg::gui::LastOutputLines(ConsoleFile(name, caseFolder), kConsoleLinesShown);
+  Log(fmt::format("{}{} ended with exit code {}{}", prefix, name, code,
+                  lines.empty() ? "." : ". Its last lines:"));
+  for (const std::string& line : lines) Log(prefix + "  " + line);
+}
+
 int RunQueue::RunEngine(const std::string& name, const std::string& controlFile,
-                        const std::string& caseFolder) {
-  return m_runner.RunProcessAndWait(EnginePath(name), {controlFile}, caseFolder,
-                                    tg::gui::kShowMinNoActive, tg::gui::kNormalPriorityClass);
+                        const std::string& caseFolder, bool endLine) {
+  const std::string prefix = FolderPrefix(caseFolder);
+  Log(prefix + name + " started.");
+  const int code = m_runner.RunProcessAndWait(
+      EnginePath(name), {controlFile}, caseFolder, tg::gui::kShowMinNoActive,
+      tg::gui::kNormalPriorityClass, ConsoleFile(name, caseFolder));
+  LogEngineEnd(prefix, name, code, caseFolder, endLine);
+  return code;
 }
 
 bool RunQueue::RunGale2(const std::string& caseFolder) {
-  return RunEngine(m_programs.gale2, caseFolder + tg::gui::kGale2ControlName, caseFolder) == 0;
+  return RunEngine(m_programs.gale2, caseFolder + tg::gui::kGale2ControlName, caseFolder, false) ==
+         0;
 }
 
 bool RunQueue::RunGale3(const std::string& caseFolder) {
-  return RunEngine(m_programs.gale3, caseFolder + tg::gui::kGale3ControlName, caseFolder) == 0;
+  return RunEngine(m_programs.gale3, caseFolder + tg::gui::kGale3ControlName, caseFolder, false) ==
+         0;
 }
 
 bool RunQueue::RunGaleGround(const std::string& caseFolder) {
-  return RunEngine(m_programs.galeGround, caseFolder + tg::gui::kGaleGroundControlName,
-                   caseFolder) == 0;
+  return RunEngine(m_programs.galeGround, caseFolder + tg::gui::kGaleGroundControlName, caseFolder,
+                   false) == 0;
 }
 
 bool RunQueue::RunGaleWsr(const std::string& caseFolder) {
@@ -233,9 +265,14 @@ bool RunQueue::RunCaseStep(const std::string& caseFolder, CaseData& c) {
     }
   }
   const std::string program = EnginePath(m_programs.gale5);
+  Log(prefix + m_programs.gale5 + " started.");
   const pid_t pid = m_runner.StartProcess(program, {caseFolder + tg::gui::kGale5ControlName},
-                                          caseFolder, tg::gui::kShowMinNoActive, 0);
-  if (pid <= 0) return false;
+                                          caseFolder, tg::gui::kShowMinNoActive, 0,
+                                          ConsoleFile(m_programs.gale5, caseFolder));
+  if (pid <= 0) {
+    Log(prefix + m_programs.gale5 + " did not start.");
+    return false;
+  }
   c.ProcessId = static_cast<uint32_t>(pid);
   c.ProgramPath = program;
   m_host.SetRunning(true);
@@ -294,8 +331,10 @@ void RunQueue::FinishCase(ProjectData& project, CaseData& c, int status, int pos
   if (m_stopped.count(pid) != 0) {
     Problem(prefix + m_programs.gale5 + " stopped.");
   } else if (status != 0) {
+    LogEngineEnd(prefix, m_programs.gale5, status, caseFolder, true);
     Problem(fmt::format("{}{} Error ! (exit code {})", prefix, m_programs.gale5, status));
   } else {
+    LogEngineEnd(prefix, m_programs.gale5, status, caseFolder, true);
     RunWindSpeedClasses(caseFolder, c, prefix, position, half);
     std::vector<YmaxSummary> summaries;
     std::vector<YmaxResult> results;

@@ -78,6 +78,11 @@ struct EnginePrograms {
   std::string wcd = "TSB_WCD";
 };
 
+// Every engine's standard output and error go to <engine>_console.txt in
+// the case folder; the output pane shows the last lines of a failed engine.
+inline constexpr const char* kConsoleSuffix = "_console.txt";
+inline constexpr std::size_t kConsoleLinesShown = 10;
+
 // Texts the monitor shows.
 inline constexpr const char* kCalculationFinished = "Calculation finished.";
 inline constexpr const char* kCouldNotStart = "Could not start the calculation module.\n[Sitewind]";
@@ -148,8 +153,16 @@ class RunQueue {
   const std::vector<std::string>& problems() const { return m_problems; }
 
  private:
+  // Runs an engine that is waited for, its start and end in the output pane
+  // (the end of a run that succeeded only with `endLine`: Gale2, Gale3 and
+  // GaleGround have their callers' "succeeded." lines).
   int RunEngine(const std::string& name, const std::string& controlFile,
-                const std::string& caseFolder);
+                const std::string& caseFolder, bool endLine = true);
+  static std::string ConsoleFile(const std::string& name, const std::string& caseFolder);
+  // For exit code 0 "<name> ended." (with `endLine`); else the exit code and
+  // the engine's last output lines.
+  void LogEngineEnd(const std::string& prefix, const std::string& name, int code,
+                    const std::string& caseFolder, bool endLine);
   std::string EnginePath(const std::string& name) const;
   void Log(const std::string& line);
   void Problem(const std::string& line);

@@ -3,6 +3,8 @@
 //   runner_probe sleep <ms>               sleeps, then exits 0
 //   runner_probe report <file> [args...]  writes its argv, folder and input to <file>, exits 0
 //   runner_probe kill <signal>            ends itself by the signal
+//   runner_probe say <n>                  prints "line 1" ... "line n", odd ones to
+//                                         standard output, even ones to standard error
 //   runner_probe ignore-term <file>       ignores SIGTERM, writes <file>, waits to be killed
 #include <fcntl.h>
 #include <signal.h>
@@ -51,6 +53,14 @@ int main(int argc, char** argv) {
     out << "extra_fds=" << extra_fds << "\n";
     for (int i = 0; i < argc; ++i) out << "argv[" << i << "]=" << argv[i] << "\n";
     return out ? 0 : 101;
+  }
+  if (mode == "say") {
+    for (int i = 1; i <= std::atoi(argv[2]); ++i) {
+      std::FILE* stream = i % 2 == 1 ? stdout : stderr;
+      std::fprintf(stream, "line %d\n", i);
+      std::fflush(stream);
+    }
+    return 0;
   }
   if (mode == "kill") {
     // Default handling even where a sanitizer catches the signal.

@@ -6,15 +6,18 @@
 //   write <path>     creates the file (and its folders), relative to the working folder
 //   waitfor <path>   waits (at most a minute) until the file exists
 //   delay <ms>       sleeps
+//   print <text>     writes the rest of the line to standard output
 //   exit <code>      ends with that code (default 0)
 //   signal <n>       ends by that signal
 // Without a sidecar it exits 0 at once.
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else if (order == "delay") {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(value)));
+    } else if (order == "print") {
+      std::cout << line.substr(std::min(line.size(), line.find("print") + 6)) << std::endl;
     } else if (order == "exit") {
       code = std::stoi(value);
     } else if (order == "signal") {

@@ -86,7 +86,46 @@ TEST_F(RunQueueTest, ProgressOfThreeCasesAndClosingOrder) {
   EXPECT_EQ(calls[0], "Gale3|" + folder + "/Gale3.tvi|" + folder);
   EXPECT_EQ(calls[1], "GaleGround|" + folder + "/GaleGround.tvi|" + folder);
   EXPECT_EQ(calls[2], "Gale5|" + folder + "/Gale5.tvi|" + folder);
-  EXPECT_EQ(m_host.lines.front(), "[A] Gale3 succeeded.");
+  // Each engine's start and end are logged.
+  const std::vector<std::string> first(m_host.lines.begin(), m_host.lines.begin() + 6);
+  EXPECT_EQ(first, (std::vector<std::string>{"[A] Gale3 started.", "[A] Gale3 succeeded.",
+                                             "[A] GaleGround started.", "[A] GaleGround succeeded.",
+                                             "[A] Gale5 started.", "Case [A] Calculating..."}));
+  for (const char* line : {"[A] Gale5 ended.", "[A] TSB_WCD started.", "[A] TSB_WCD ended.",
+                           "[A] GaleWsr started.", "[A] GaleWsr ended."})
+    EXPECT_TRUE(Contains(m_host.lines, line)) << line;
+}
+
+// A failed engine: the output pane names it, gives its exit code and the last
+// ten lines it printed (its whole output stays in <engine>_console.txt).
+TEST_F(RunQueueTest, FailedEngineShowsItsExitCodeAndLastLines) {
+  struct Row {
+    const char* engine;
+    int boxes;  // message boxes after "Does it calculate?"
+  };
+  for (const Row row : {Row{"Gale3", 3}, Row{"Gale5", 2}, Row{"GaleWsr", 2}}) {
+    SCOPED_TRACE(row.engine);
+    project().TyphoonCases.clear();
+    m_host.lines.clear();
+    AddCase(row.engine, 1);
+    std::string orders;
+    for (int i = 1; i <= 12; ++i) orders += "print line " + std::to_string(i) + "\n";
+    Fake(row.engine, orders + "print Cannot find file or folder!!\nexit 7\n", row.engine);
+    Start(false, nullptr);
+    for (int i = 0; i < row.boxes; ++i) m_ui.ExpectMessage();
+    ASSERT_TRUE(RunToEnd());
+    const std::string prefix = "[" + std::string(row.engine) + "] ";
+    const auto& lines = m_host.lines;
+    const auto end = std::find(lines.begin(), lines.end(),
+                               prefix + row.engine + " ended with exit code 7. Its last lines:");
+    ASSERT_NE(end, lines.end());
+    std::vector<std::string> shown(end + 1, end + 11);
+    std::vector<std::string> want;
+    for (int i = 4; i <= 12; ++i) want.push_back(prefix + "  line " + std::to_string(i));
+    want.push_back(prefix + "  Cannot find file or folder!!");
+    EXPECT_EQ(shown, want);
+    EXPECT_TRUE(tt::exists(CaseFolder(row.engine) + row.engine + "_console.txt"));
+  }
 }
 
 // The wind-speed-class control file is written for every site; TSB_WCD runs

@@ -225,6 +225,20 @@ TEST(ChartSeries, PanelGroupsTakeTheirColumnsAndGaps) {
   EXPECT_EQ(gap, 0.0);  // untouched by the refused call
 }
 
+// The ΔP, Rm and C panels plot base-10 logarithms (the mixed model takes
+// 10^x; a ΔP of 25 hPa sits at 1.398): their y titles say so on all three pages.
+TEST(ChartLabels, ParameterPanelsNameTheBase10Logarithm) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "log10(ΔP)"},   {8, "log10(ΔP)"}, {15, "log10(ΔP)"}, {1, "log10(Ｒm)"}, {9, "log10(Ｒm)"},
+      {16, "log10(Ｒm)"}, {2, "log10(Ｃ)"}, {10, "log10(Ｃ)"}, {17, "log10(Ｃ)"},
+  };
+  for (const auto& [kind, label] : cases) {
+    EXPECT_EQ(std::string(TcChartLabels(kind).y), label) << kind;
+    EXPECT_EQ(std::string(TcChartLabels(kind).x), "ln(-ln(1-F))")
+        << kind;  // natural: Weibull paper
+  }
+}
+
 TEST(ParameterCsv, ModelFunctionText) {
   TcGraphData d;
   d.Odm.Dp = {1.5, 0.25, 60.0, 3.0, 0.75};  // Mu, Sigma, C, K, A
