@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The typhoon chain on a case whose control files are all written afresh: a
 copy of the sample project without its Gale5.tvi, pointed at a typhoon
-database of another period (1955-2010) than the sample's. Its site C has no
-ratio file. The desktop program's code writes every control file
+database of another period (1955-2010) than the sample's, and its site C
+without a ratio file. The desktop program's code writes every control file
 (tgcase write-controls), then Gale2, Gale3, GaleGround, Gale5 and, after
 tgcase wsr-control, GaleWsr must each exit 0; Gale2.tvi and Gale3.tvi carry
 the one database period, and site C is written as a site without ratios.
@@ -42,6 +42,11 @@ def main():
     shutil.copytree(os.path.join(HERE, "project"), project)
     case = os.path.join(project, run_chain.CASE_FOLDER)
     os.remove(os.path.join(case, "Gale5.tvi"))
+    sites = os.path.join(case, "DesignSites.txt")
+    text = open(sites, encoding="utf-8").read()
+    text = text.replace("Site(3).ratio_file = './SiteC_ratio.txt'", "Site(3).ratio_file = ''")
+    open(sites, "w", encoding="utf-8").write(text)
+    os.remove(os.path.join(case, "SiteC_ratio.txt"))
     tgdb = os.path.join(project, "SampleDB.tgdb")
     text = open(tgdb, encoding="utf-8").read()
     text = re.sub(r"Period_Beginning = \d+", "Period_Beginning = %d" % FIRST, text)

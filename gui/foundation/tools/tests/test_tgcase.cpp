@@ -257,11 +257,11 @@ TEST(Tgcase, HandEditedSiteListKeepsEachSitesOwnSettings) {
   };
   const Row rows[] = {
       {"n_site", "3"},
-      // C: Gale5.tvi's terrain whole (no ratio file), not the list's ratio path.
+      // C: Gale5.tvi's terrain whole (its own ratio file), not the list's ratio path.
       {"Site(1).height", "15.0"},
       {"Site(1).roughness_file", "'./SiteC_roughness.txt'"},
-      {"Site(1).ratio_file_type", "-1"},
-      {"Site(1).ratio_file", "''"},
+      {"Site(1).ratio_file_type", "0"},
+      {"Site(1).ratio_file", "'./SiteC_ratio.txt'"},
       {"Site(1).output_file", "'./SiteC_result.txt'"},
       // a: site A's own entry, its height of Gale5.tvi.
       {"Site(2).height", "12.0"},
@@ -279,7 +279,7 @@ TEST(Tgcase, HandEditedSiteListKeepsEachSitesOwnSettings) {
   EXPECT_EQ(out.find("SiteB"), std::string::npos);
   for (const char* text :
        {"design site 'SiteC': the file's terrain kept (roughness_file './SiteC_roughness.txt', "
-        "ratio_file_type -1, ratio_file '')",
+        "ratio_file_type 0, ratio_file './SiteC_ratio.txt')",
         "design site 'sitea': height 12.0 of the file kept (the list gives 10.0)",
         "design site 'SiteD' is not in the file: the design-site list's settings kept",
         "Site(2) 'SiteB' is not in the design-site list: left out"})
