@@ -46,10 +46,13 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
     if (!c.DB_information_file.empty() &&
         !ReadTyphoonDbInfo(c.DB_information_file, c.TyphoonDb, &error)) {
       c.ReadError = error;
-    } else if (!c.DB_information_file.empty() &&
-               !tg::folder_exists(tg::with_trailing_slash(c.TyphoonDb.Typhoon_DB_Path))) {
-      c.LoadNotes.push_back(fmt::format("{}: the typhoon database folder does not exist [{}]",
-                                        c.DB_information_file, c.TyphoonDb.Typhoon_DB_Path));
+    } else if (!c.DB_information_file.empty()) {
+      // The track files the engines read, or else the database folder.
+      const std::string& db =
+          c.TyphoonDb.RDSCt_Path.empty() ? c.TyphoonDb.Typhoon_DB_Path : c.TyphoonDb.RDSCt_Path;
+      if (!tg::folder_exists(tg::with_trailing_slash(db)))
+        c.LoadNotes.push_back(fmt::format("{}: the typhoon database folder does not exist [{}]",
+                                          c.DB_information_file, db));
     }
     if (IsCaseReadable(c) && !c.DesignSite_list_file.empty() &&
         !ReadDesignSiteList(c.DesignSite_list_file, table, c, &error))

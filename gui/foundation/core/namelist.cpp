@@ -559,11 +559,13 @@ std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group
   std::vector<std::string> parts;
   SplitValueList(parts, *v, " ");
   const std::size_t line = LineOf(group, key);
-  if (parts.size() > count || (all && parts.size() < count)) {
+  if (all && parts.size() < count) {
     Fail(fmt::format("{} = {} holds {} values where it takes {}", key, *v, parts.size(), count),
          line);
     return std::nullopt;
   }
+  // Further parts are not read.
+  if (parts.size() > count) parts.resize(count);
   std::vector<double> out;
   for (const std::string& p : parts) {
     const auto x = ParseReal(p, key, line);

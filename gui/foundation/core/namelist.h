@@ -168,8 +168,9 @@ class CheckedNamelist {
             ValueLimits limits = kAnyValue, Need need = Need::Optional);
   void Logical(std::string_view group, std::string_view key, bool& member,
                Need need = Need::Optional);
-  // `count` blank-separated reals of one value (fewer when the value holds
-  // fewer and `all` is false), each finite; the value must not hold more.
+  // The first `count` blank-separated reals of one value (fewer when the
+  // value holds fewer and `all` is false), each finite; further parts are
+  // not read.
   std::optional<std::vector<double>> Reals(std::string_view group, std::string_view key,
                                            std::size_t count, bool all, Need need);
 

@@ -32,8 +32,13 @@ bool ReadTyphoonDbInfo(const std::string& path, TyphoonDbInfo& info, ErrorSlot e
     f.Text(kGroup, key, v, need);
     if (!v.empty()) into = MakeAbsolutePath(v, folder);
   };
-  readFolder("Typhoon_DB_Path", read.Typhoon_DB_Path, Need::Required);
+  readFolder("Typhoon_DB_Path", read.Typhoon_DB_Path, Need::Optional);
   readFolder("RDSCt_Path", read.RDSCt_Path, Need::Optional);
+  // The engines read the tracks from RDSCt_Path; a file that names neither
+  // folder names no database.
+  if (f.Ok() && tg::trim(ReadNamelistValue(f.File(), kGroup, "Typhoon_DB_Path")).empty() &&
+      tg::trim(ReadNamelistValue(f.File(), kGroup, "RDSCt_Path")).empty())
+    f.Fail("names no database folder (Typhoon_DB_Path, RDSCt_Path)", f.File().GroupLine(kGroup));
   f.Int(kGroup, "TDBKind", read.TDBKind);
   f.Int(kGroup, "Period_of_extract_type", read.Period_of_extract_type);
   if (read.Period_of_extract_type != 1) read.Period_of_extract_type = 0;

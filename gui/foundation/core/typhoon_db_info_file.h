@@ -22,8 +22,8 @@ bool WriteTyphoonDbInfo(const std::string& path, const TyphoonDbInfo& info,
 // and 0 for any other whole number. An absent or empty optional key leaves
 // its member. False, with `info` untouched, when the file cannot be opened
 // (code 1) or breaks the reading rule (CheckedNamelist; code 2 naming the
-// line): empty or cut, &General or Typhoon_DB_Path missing, a number that
-// does not parse.
+// line): empty or cut, &General missing, neither Typhoon_DB_Path nor
+// RDSCt_Path given, a number that does not parse.
 bool ReadTyphoonDbInfo(const std::string& path, TyphoonDbInfo& info, ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

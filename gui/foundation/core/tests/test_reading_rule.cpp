@@ -193,8 +193,8 @@ TEST(ReadingRule, DamagedFilesAreRefusedNamingFileAndLineAndStayAsTheyAre) {
       {"database missing", File::Database, {}, {}, -1, true, 1, 0, "DB.tgdb"},
       {"database empty", File::Database, {}, "", -1, false, 2, 1, "empty"},
       {"database cut", File::Database, {}, {}, 4, false, 2, 4, "cut"},
-      {"database path missing", File::Database, "Typhoon_DB_Path = './db/'\n", "", -1, false, 2, 1,
-       "Typhoon_DB_Path"},
+      {"database folder missing", File::Database, "Typhoon_DB_Path = './db/'\n", "", -1, false, 2,
+       1, "names no database folder"},
       {"period text", File::Database, "= 1961", "= 19x1", -1, false, 2, 3, "19x1"},
       // The design-site list: the case is unreadable.
       {"sites missing", File::Sites, {}, {}, -1, true, 1, 0, "Sites.txt"},
