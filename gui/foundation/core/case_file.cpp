@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "gui/foundation/core/dates.h"
+#include "gui/foundation/core/design_site_list.h"
 #include "gui/foundation/core/file_writer.h"
 #include "gui/foundation/core/namelist.h"
 #include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/ymax_summary.h"
 
 namespace tg::gui {
 
@@ -89,11 +91,15 @@ std::vector<std::string> SplitListRow(const std::string& line) {
   return fields;
 }
 
-// A date of five list fields, set only when they form a valid calendar time.
-void ReadListDate(const std::vector<std::string>& fields, std::size_t first, SystemTime& time) {
+// A date of five list fields, set only when they form a valid calendar time
+// (the writer gives -1 for a time that is not one); a field that is not a
+// whole number is an error.
+void ReadListDate(CheckedNamelist& file, const std::vector<std::string>& fields, std::size_t first,
+                  std::size_t line, SystemTime& time) {
   int v[5];
   for (int k = 0; k < 5; ++k) {
-    const auto n = ParseLeadingInt(fields[first + static_cast<std::size_t>(k)]);
+    const std::size_t at = first + static_cast<std::size_t>(k);
+    const auto n = file.ParseInt(fields[at], fmt::format("&TDB_List field {}", at + 1), line);
     if (!n) return;
     v[k] = *n;
   }
@@ -109,21 +115,18 @@ void ReadListDate(const std::vector<std::string>& fields, std::size_t first, Sys
   }
 }
 
-bool IsTrue(const std::string& value) { return tg::iequals(value, ".true."); }
-
 std::string ToLowerAscii(std::string text) {
   for (char& ch : text)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   return text;
 }
 
-// Appends the rows of &TDB_List to the list; false on a row with fewer
-// fields than the layout.
-bool ReadTyphoonList(const NamelistFile& file, std::vector<TyphoonListEntry>& list,
-                     ErrorSlot error) {
-  const std::vector<std::string>& lines = file.Lines();
+// Appends the rows of &TDB_List to the list; an error on a row with fewer
+// fields than the layout or a field that does not parse.
+void ReadTyphoonList(CheckedNamelist& file, std::vector<TyphoonListEntry>& list) {
+  const std::vector<std::string>& lines = file.File().Lines();
   bool inGroup = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  for (std::size_t i = 0; i < lines.size() && file.Ok(); ++i) {
     const std::string line = tg::trim(lines[i]);
     if (line.empty() || line[0] == '!') continue;
     if (line[0] == '&') {
@@ -134,25 +137,29 @@ bool ReadTyphoonList(const NamelistFile& file, std::vector<TyphoonListEntry>& li
     if (!inGroup) continue;
     if (line[0] == '/') break;
 
+    const std::size_t at = i + 1;
     const std::vector<std::string> fields = SplitListRow(line);
-    if (fields.size() < kRowFields)
-      return Fail(error, tg::kErrorRead,
-                  fmt::format("{}: &TDB_List row with {} fields where it needs {}", file.Name(),
-                              fields.size(), kRowFields),
-                  static_cast<int64_t>(i + 1));
+    if (fields.size() < kRowFields) {
+      file.Fail(
+          fmt::format("&TDB_List row with {} fields where it needs {}", fields.size(), kRowFields),
+          at);
+      return;
+    }
     TyphoonListEntry e;
-    if (!fields[1].empty()) e.Target = ParseLeadingInt(fields[1]).value_or(0) == 1 ? 1 : 0;
+    if (!fields[1].empty())
+      if (const auto n = file.ParseInt(fields[1], "&TDB_List Target", at)) e.Target = *n == 1;
     if (!fields[2].empty()) SetTyphoonId(e, fields[2]);
-    ReadListDate(fields, 3, e.Occurrence);
-    ReadListDate(fields, 8, e.Extinction);
-    ReadListDate(fields, 13, e.Closest);
-    if (!fields[18].empty()) e.RouteNum = ParseLeadingInt(fields[18]).value_or(0);
-    if (!fields[19].empty()) e.PC = ParseLeadingReal(fields[19]).value_or(0.0);
+    ReadListDate(file, fields, 3, at, e.Occurrence);
+    ReadListDate(file, fields, 8, at, e.Extinction);
+    ReadListDate(file, fields, 13, at, e.Closest);
+    if (!fields[18].empty())
+      if (const auto n = file.ParseInt(fields[18], "&TDB_List RouteNum", at)) e.RouteNum = *n;
+    if (!fields[19].empty())
+      if (const auto x = file.ParseReal(fields[19], "&TDB_List PC", at)) e.PC = *x;
     if (!fields[20].empty()) e.ObsFile[0] = fields[20];
     e.Index = static_cast<int32_t>(list.size());
     list.push_back(std::move(e));
   }
-  return true;
 }
 
 }  // namespace
@@ -218,71 +225,85 @@ bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind, Err
 
 bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<RoughnessClass>& table,
                   ErrorSlot error) {
-  NamelistFile file;
-  if (!file.Open(path)) return FailOpen(error, path);
+  CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   const std::string folder = SplitFolderAndFileName(path).folder;
   CaseData r = c;
+  constexpr const char* kGeneral = "General";
+  constexpr const char* kOption = "Option";
+  file.RequireGroup(kGeneral);
+  file.RequireGroup(kOption);
+  file.RequireGroup("TDB_List");
 
-  auto general = [&](const char* key) { return ReadNamelistValue(file, "General", key); };
-  auto option = [&](const char* key) { return ReadNamelistValue(file, "Option", key); };
-  auto readAngle = [](const std::string& value, double& d, double& m, double& s) {
-    std::vector<std::string> parts;
-    SplitValueList(parts, value, " ");
-    double* target[3] = {&d, &m, &s};
-    for (std::size_t k = 0; k < parts.size() && k < 3; ++k)
-      *target[k] = ParseLeadingReal(parts[k]).value_or(0.0);
+  // "deg min sec" (fewer parts allowed) whose decimal value lies in `limits`.
+  auto readAngle = [&](const char* key, ValueLimits limits, double& d, double& m, double& s) {
+    const auto parts = file.Reals(kGeneral, key, 3, false, Need::Required);
+    if (!parts) return;
+    // Parts not given keep their members.
+    double v[3] = {d, m, s};
+    for (std::size_t k = 0; k < parts->size(); ++k) v[k] = (*parts)[k];
+    const double decimal = v[0] + v[1] / 60.0 + v[2] / 3600.0;
+    if (parts->empty() || !limits.Holds(decimal)) {
+      file.Fail(fmt::format("{} = {} is not a position on the globe", key,
+                            ReadNamelistValue(file.File(), kGeneral, key)),
+                file.LineOf(kGeneral, key));
+      return;
+    }
+    d = v[0];
+    m = v[1];
+    s = v[2];
   };
-  auto setText = [](const std::string& v, std::string& member) {
-    if (!v.empty()) member = v;
-  };
-  auto setPath = [&](const std::string& v, std::string& member) {
+  auto setPath = [&](const char* key, std::string& member) {
+    std::string v;
+    file.Text(kGeneral, key, v);
     if (!v.empty()) member = MakeAbsolutePath(v, folder);
   };
-  auto setFlag = [](const std::string& v, bool& member) {
-    if (!v.empty()) member = IsTrue(v);
-  };
-  auto setInt = [](const std::string& v, int32_t& member) {
-    if (!v.empty()) member = ParseLeadingInt(v).value_or(0);
-  };
-  auto setReal = [](const std::string& v, double& member) {
-    if (!v.empty()) member = ParseLeadingReal(v).value_or(0.0);
-  };
 
-  setText(general("Description"), r.Description);
-  if (std::string v = general("Base_Latitude"); !v.empty())
-    readAngle(v, r.BaseSite.LatDeg, r.BaseSite.LatMin, r.BaseSite.LatSec);
-  if (std::string v = general("Base_Longitude"); !v.empty())
-    readAngle(v, r.BaseSite.LonDeg, r.BaseSite.LonMin, r.BaseSite.LonSec);
-  setReal(general("Height"), r.Height);
-  setPath(general("DB_information_file"), r.DB_information_file);
-  setFlag(general("Correlation_between_parameters"), r.Correlation_between_parameters);
-  setFlag(general("Generation_that_considers_correlating"),
-          r.Generation_that_considers_correlating);
-  setFlag(general("Modify"), r.Modify);
-  setFlag(general("Effect_of_local_topography"), r.Effect_of_local_topography);
-  setFlag(general("Averaging_time_modification"), r.Averaging_time_modification);
-  setFlag(general("Consideration_of_the_uncertainty"), r.Consideration_of_the_uncertainty);
-  setPath(general("DesignSite_list_file"), r.DesignSite_list_file);
-  setPath(general("DivideTool_Ctrl_file"), r.DivideTool_Ctrl_file);
-  setInt(general("Recurrence_period"), r.Recurrence_period);
-  setInt(general("TDB_Period_S"), r.TDB_Period_S);
-  setInt(general("TDB_Period_E"), r.TDB_Period_E);
-  setInt(general("TDB_TargetCalcNum"), r.TDB_TargetCalcNum);
-  if (std::string v = general("OBS_Folder"); !v.empty()) {
-    r.OBS_Folder = MakeAbsolutePath(v, folder);
-  } else {
-    r.OBS_Folder = MakeAbsolutePath(kDefaultObsFolder, folder);
+  file.Text(kGeneral, "Description", r.Description);
+  readAngle("Base_Latitude", Between(-90.0, 90.0), r.BaseSite.LatDeg, r.BaseSite.LatMin,
+            r.BaseSite.LatSec);
+  readAngle("Base_Longitude", Between(-180.0, 360.0), r.BaseSite.LonDeg, r.BaseSite.LonMin,
+            r.BaseSite.LonSec);
+  file.Real(kGeneral, "Height", r.Height, {0.0, kMaxSiteHeight, false, true});
+  setPath("DB_information_file", r.DB_information_file);
+  file.Logical(kGeneral, "Correlation_between_parameters", r.Correlation_between_parameters);
+  file.Logical(kGeneral, "Generation_that_considers_correlating",
+               r.Generation_that_considers_correlating);
+  file.Logical(kGeneral, "Modify", r.Modify);
+  file.Logical(kGeneral, "Effect_of_local_topography", r.Effect_of_local_topography);
+  file.Logical(kGeneral, "Averaging_time_modification", r.Averaging_time_modification);
+  file.Logical(kGeneral, "Consideration_of_the_uncertainty", r.Consideration_of_the_uncertainty);
+  setPath("DesignSite_list_file", r.DesignSite_list_file);
+  setPath("DivideTool_Ctrl_file", r.DivideTool_Ctrl_file);
+  // A recurrence period of 1 year has no finite quantile.
+  file.Int(kGeneral, "Recurrence_period", r.Recurrence_period, Above(1.0));
+  file.Int(kGeneral, "TDB_Period_S", r.TDB_Period_S);
+  file.Int(kGeneral, "TDB_Period_E", r.TDB_Period_E);
+  file.Int(kGeneral, "TDB_TargetCalcNum", r.TDB_TargetCalcNum, Between(0.0, 1e9));
+  r.OBS_Folder = MakeAbsolutePath(kDefaultObsFolder, folder);
+  setPath("OBS_Folder", r.OBS_Folder);
+  file.Text(kGeneral, "YMax2_Site_Label", r.YMax2_Site_Label);
+
+  double z0 = r.Z0;
+  if (file.HasKey(kOption, "Z0")) {
+    // The engines take its logarithm.
+    file.Real(kOption, "Z0", z0, Above(0.0));
+    if (file.Ok()) SetCaseRoughness(r, z0, table);
   }
-  setText(general("YMax2_Site_Label"), r.YMax2_Site_Label);
+  file.Int(kOption, "L", r.L, Between(1.0, kMaxSimulationLength));
+  file.Logical(kOption, "is_Consider_SigmaP", r.is_Consider_SigmaP);
+  file.Real(kOption, "GammaE", r.GammaE);
+  file.Real(kOption, "MovingAvarageRange", r.MovingAvarageRange);
 
-  if (std::string v = option("Z0"); !v.empty())
-    SetCaseRoughness(r, ParseLeadingReal(v).value_or(0.0), table);
-  setInt(option("L"), r.L);
-  setFlag(option("is_Consider_SigmaP"), r.is_Consider_SigmaP);
-  setReal(option("GammaE"), r.GammaE);
-  setReal(option("MovingAvarageRange"), r.MovingAvarageRange);
-
-  if (!ReadTyphoonList(file, r.TDB_List, error)) return false;
+  const std::size_t before = r.TDB_List.size();
+  if (file.Ok()) ReadTyphoonList(file, r.TDB_List);
+  int32_t listed = -1;
+  file.Int(kGeneral, "TDB_DataNum", listed, Between(0.0, 1e9));
+  if (file.Ok() && listed >= 0 && static_cast<std::size_t>(listed) != r.TDB_List.size() - before)
+    file.Fail(fmt::format("TDB_DataNum = {} but &TDB_List holds {} rows", listed,
+                          r.TDB_List.size() - before),
+              file.LineOf(kGeneral, "TDB_DataNum"));
+  if (!file.Result(error)) return false;
   DeriveBasePoint(r.BaseSite);
   c = std::move(r);
   return true;

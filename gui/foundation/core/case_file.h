@@ -28,15 +28,22 @@ bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind,
                    ErrorSlot error = nullptr);
 
 // Reads a case file into `c`, which should be freshly constructed: the rows of
-// &TDB_List are appended to its typhoon list. Keys that are absent or empty
-// leave their members; paths are made absolute against the file's folder; an
-// absent OBS_Folder becomes the project's Library/AMeDAS_TS folder (the case
-// folder lies three levels below the project folder). Z0 selects the first
-// class of `table` with exactly that Z0. L is read too (a Gale3.tvi read
-// later overrides it). Rows are split at commas outside double quotes with
-// empty fields kept in place; blank lines are skipped. Afterwards the base
-// point's decimal position and plane coordinates are derived.
-// False, with `c` untouched, when the file cannot be opened (code 1).
+// &TDB_List are appended to its typhoon list. Optional keys that are absent
+// or empty leave their members; paths are made absolute against the file's
+// folder; an absent OBS_Folder becomes the project's Library/AMeDAS_TS folder
+// (the case folder lies three levels below the project folder). Z0 selects
+// the first class of `table` with exactly that Z0. L is read too (a Gale3.tvi
+// read later overrides it). Rows are split at commas outside double quotes
+// with empty fields kept in place; blank lines are skipped. Afterwards the
+// base point's decimal position and plane coordinates are derived.
+// False, with `c` untouched, when the file cannot be opened (code 1) or
+// breaks the reading rule (CheckedNamelist; code 2 naming the line): empty or
+// cut; &General, &Option or &TDB_List missing; Base_Latitude or
+// Base_Longitude missing or off the globe; a number that does not parse or
+// is out of range (Height 0 to below 1000 m, Z0 above 0, L 1 to
+// kMaxSimulationLength, Recurrence_period above 1); a list row with fewer
+// fields than the layout or a field that does not parse; TDB_DataNum not the
+// number of rows.
 bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<RoughnessClass>& table,
                   ErrorSlot error = nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/paths.h"
 #include "gui/foundation/core/case_file.h"
 #include "gui/foundation/core/case_folders.h"
@@ -28,13 +30,33 @@ void FixUpPath(std::string& path, const std::string& caseFolder) {
 
 void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
                     const std::vector<RoughnessClass>& table, ReadNotes* notes) {
-  if (ReadCaseFile(folder + kCaseFileName, c, table)) {
+  c.ReadError.reset();
+  c.LoadNotes.clear();
+  std::optional<tg::Error> error;
+  const std::string caseFile = folder + kCaseFileName;
+  if (!ReadCaseFile(caseFile, c, table, &error)) {
+    // Missing or damaged, the case's settings are not known: a save must not
+    // write a case file of defaults in their place.
+    c.ReadError = error;
+  } else {
     FixUpPath(c.DB_information_file, folder);
     FixUpPath(c.DesignSite_list_file, folder);
     FixUpPath(c.TALVEN_Works_Project_File, folder);
     FixUpPath(c.DivideTool_Ctrl_file, folder);
-    if (!c.DB_information_file.empty()) ReadTyphoonDbInfo(c.DB_information_file, c.TyphoonDb);
-    if (!c.DesignSite_list_file.empty()) ReadDesignSiteList(c.DesignSite_list_file, table, c);
+    if (!c.DB_information_file.empty() &&
+        !ReadTyphoonDbInfo(c.DB_information_file, c.TyphoonDb, &error)) {
+      c.ReadError = error;
+    } else if (!c.DB_information_file.empty()) {
+      // The track files the engines read, or else the database folder.
+      const std::string& db =
+          c.TyphoonDb.RDSCt_Path.empty() ? c.TyphoonDb.Typhoon_DB_Path : c.TyphoonDb.RDSCt_Path;
+      if (!tg::folder_exists(tg::with_trailing_slash(db)))
+        c.LoadNotes.push_back(fmt::format("{}: the typhoon database folder does not exist [{}]",
+                                          c.DB_information_file, db));
+    }
+    if (IsCaseReadable(c) && !c.DesignSite_list_file.empty() &&
+        !ReadDesignSiteList(c.DesignSite_list_file, table, c, &error))
+      c.ReadError = error;
     c.ClosestApproaches.clear();
     // Every case's engines run as station 101, whatever station_id says.
     ReadClosestApproachFile(folder + kY2outFolder + "y2out" + kCaseStationText,

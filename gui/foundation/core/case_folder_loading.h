@@ -29,8 +29,12 @@ namespace tg::gui {
 //      file name: Handcast/<label>_WindTraceField.tvi.
 // A case whose name cannot name a folder (empty, a separator, "." or "..")
 // is left as it is: nothing of the current folder or the case root is read
-// for it. Missing files are silent and leave what they would have set; a
-// failure in one case does not stop the others. The records must come
+// for it. Missing control files are silent and leave what they would have
+// set; the case file, and the typhoon-database information file and
+// design-site list that it names, must be there. One of these three that is
+// missing or cannot be read whole sets the case's ReadError (the case is then
+// listed but not used); a database folder that does not exist adds a text to
+// its LoadNotes. A failure in one case does not stop the others. The records must come
 // straight from the project-file reader, since the case file appends its
 // typhoon list. Always true.
 // `notes` receives what the control files' readers note (Gale5.tvi and the

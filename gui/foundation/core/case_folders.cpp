@@ -94,7 +94,15 @@ bool CreateCaseFolders(const CaseData& c, const ProjectData& project, int reques
 bool CreateCaseFoldersIn(const std::string& caseFolder, const CaseData& c,
                          const ProjectData& project, int requests, UiService& ui) {
   const std::string folder = tg::with_trailing_slash(caseFolder);
-  if (folder.empty() || (!tg::folder_exists(folder) && !tg::make_folder(folder))) {
+  // No folder text: the case has no name, or there is no project.
+  if (folder.empty()) {
+    ui.ShowMessage(c.CaseName.empty()
+                       ? std::string("Error. The case has no name.")
+                       : fmt::format("Error. The case [{}] has no case folder.", c.CaseName),
+                   MessageButtons::Ok, MessageIcon::Error);
+    return false;
+  }
+  if (!tg::folder_exists(folder) && !tg::make_folder(folder)) {
     ui.ShowMessage(fmt::format("Error. Access denied to case folders.\n[{}]", folder),
                    MessageButtons::Ok, MessageIcon::Error);
     return false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error.h"
 #include "gui/foundation/core/closest_approach_file.h"
 #include "gui/foundation/core/dates.h"
 #include "gui/foundation/core/design_wind_speed_result.h"
@@ -194,7 +195,18 @@ struct CaseData {
   std::string YMax2_Site_Label;
   std::string OBS_Folder;
   std::string DivideTool_Ctrl_file;
+  // Why the case could not be read when its project opened (its case file,
+  // typhoon-database information file or design-site list refused): such a
+  // case is listed but cannot be opened, edited or run, and nothing of it is
+  // written. Never stored.
+  std::optional<tg::Error> ReadError;
+  // What loading found that leaves the case usable but must be told (a
+  // database folder that does not exist), one text each. Never stored.
+  std::vector<std::string> LoadNotes;
 };
+
+// True when the case was read whole (see CaseData::ReadError).
+inline bool IsCaseReadable(const CaseData& c) { return !c.ReadError.has_value(); }
 
 // The invariants every editor of a case keeps, one function per edit.
 

@@ -89,17 +89,17 @@ bool Open(NamelistFile& file, const std::string& path, ErrorSlot error) {
 bool CheckSiteNames(const CaseData& c, const std::string& path, ErrorSlot error) {
   if (c.Sites.size() > static_cast<std::size_t>(kMaxDesignSites))
     return Fail(
-        error, tg::kErrorRead,
+        error, tg::kErrorInternal,
         fmt::format("{}: {} design sites (at most {})", path, c.Sites.size(), kMaxDesignSites));
   for (std::size_t i = 0; i < c.Sites.size(); ++i) {
     const std::string& name = c.Sites[i].SiteName;
     if (!tg::is_safe_name_part(name))
-      return Fail(error, tg::kErrorRead,
+      return Fail(error, tg::kErrorInternal,
                   fmt::format("{}: design site {} has the name '{}', which cannot name a file",
                               path, i + 1, name));
     for (std::size_t k = 0; k < i; ++k)
       if (tg::iequals(c.Sites[k].SiteName, name))
-        return Fail(error, tg::kErrorRead,
+        return Fail(error, tg::kErrorInternal,
                     fmt::format("{}: design sites {} and {} share the name '{}'", path, k + 1,
                                 i + 1, name));
   }
@@ -192,17 +192,14 @@ int32_t WrittenRatioType(const DesignSite& s) {
 // case naming another station would point them at a file nobody wrote.
 bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error) {
   if (c.station_id == kCaseStationId) return true;
-  return Fail(error, tg::kErrorRead,
+  return Fail(error, tg::kErrorInternal,
               fmt::format("{}: station_id = {} (the case's station file is {})", path, c.station_id,
                           kCaseStationText));
 }
 
 // The engines take the logarithm of Z0: it must be above 0 as written.
 bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error) {
-  const std::string value = FormatReal(8, false, c.Z0);
-  if (std::isfinite(c.Z0) && c.Z0 > 0.0 && value != "0.0") return true;
-  return Fail(error, tg::kErrorRead,
-              fmt::format("{}: roughness length Z0 = {} is not above 0", path, value));
+  return CheckRoughnessLength(c.Z0, path, "Z0", error);
 }
 
 bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error) {
@@ -539,7 +536,7 @@ bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string
                          const std::vector<YmaxSummary>& summaries, ErrorSlot error) {
   if (summaries.size() > static_cast<std::size_t>(kMaxDesignSites))
     return Fail(
-        error, tg::kErrorRead,
+        error, tg::kErrorInternal,
         fmt::format("{}: {} design sites (at most {})", path, summaries.size(), kMaxDesignSites));
   // A recurrence period of a year or less has no finite quantile.
   if (parameters.Recurrence_period <= 1)

@@ -42,76 +42,89 @@ std::string StripSiteDataPrefix(const std::string& value) {
   return s;
 }
 
-double ReadPosition(const std::string& value) {
-  std::vector<std::string> parts;
-  SplitValueList(parts, value, " ");
+// "deg min sec" (fewer parts allowed) as decimal degrees within `limits`.
+std::optional<double> ReadPosition(CheckedNamelist& file, const std::string& key,
+                                   ValueLimits limits) {
+  const auto parts = file.Reals(kGroup, key, 3, false, Need::Required);
+  if (!parts) return std::nullopt;
   double v[3] = {0.0, 0.0, 0.0};
-  for (std::size_t k = 0; k < parts.size() && k < 3; ++k)
-    v[k] = ParseLeadingReal(parts[k]).value_or(0.0);
-  return v[0] + v[1] / 60.0 + v[2] / 3600.0;
-}
-
-int64_t KeyLine(const NamelistFile& file, std::string_view key) {
-  const auto& lines = file.Lines();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto eq = lines[i].find('=');
-    if (eq != std::string::npos && tg::iequals(tg::trim(lines[i].substr(0, eq)), key))
-      return static_cast<int64_t>(i + 1);
+  for (std::size_t k = 0; k < parts->size(); ++k) v[k] = (*parts)[k];
+  const double decimal = v[0] + v[1] / 60.0 + v[2] / 3600.0;
+  if (!limits.Holds(decimal)) {
+    file.Fail(fmt::format("{} = {} is not a position on the globe", key,
+                          ReadNamelistValue(file.File(), kGroup, key)),
+              file.LineOf(kGroup, key));
+    return std::nullopt;
   }
-  return 0;
+  return decimal;
 }
 
 }  // namespace
 
 bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClass>& table,
                         CaseData& c, ErrorSlot error) {
-  NamelistFile file;
-  if (!file.Open(path)) return FailOpen(error, path);
+  CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   const std::string folder = SplitFolderAndFileName(path).folder;
-  auto value = [&](const std::string& key) { return ReadNamelistValue(file, kGroup, key); };
+  file.RequireGroup(kGroup);
+  int32_t siteNum = 0;
+  file.Int(kGroup, "SiteNum", siteNum, Between(0, kMaxDesignSites), Need::Required);
+  if (!file.Ok()) return file.Result(error);
 
-  const std::string count = value("SiteNum");
-  const int siteNum = ParseLeadingInt(count).value_or(0);
-  if (!count.empty() && (siteNum < 0 || siteNum > kMaxDesignSites))
-    return Fail(error, tg::kErrorRead,
-                fmt::format("{}: SiteNum = {} outside 0..{}", file.Name(), count, kMaxDesignSites),
-                KeyLine(file, "SiteNum"));
+  std::string works;
+  file.Text(kGroup, "TALVEN_Works_Project_File", works);
+  double z0 = 0.0;
+  const bool hasZ0 =
+      file.HasKey(kGroup, "Z0") && !ReadNamelistValue(file.File(), kGroup, "Z0").empty();
+  file.Real(kGroup, "Z0", z0, Above(0.0));
+  std::vector<DesignSite> sites(static_cast<std::size_t>(siteNum));
 
-  if (std::string v = value("TALVEN_Works_Project_File"); !v.empty())
-    c.TALVEN_Works_Project_File = MakeAbsolutePath(v, folder);
-  if (std::string v = value("Z0"); !v.empty())
-    SetCaseRoughness(c, ParseLeadingReal(v).value_or(0.0), table);
-  if (!count.empty()) c.Sites.assign(static_cast<std::size_t>(siteNum), DesignSite());
-
-  auto filePath = [&](const std::string& v, std::string& member) {
+  auto filePath = [&](const std::string& key, std::string& member) {
+    std::string v;
+    file.Text(kGroup, key, v);
     if (!v.empty()) member = MakeAbsolutePath(StripSiteDataPrefix(v), folder);
   };
-  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
-    DesignSite& s = c.Sites[i];
+  for (std::size_t i = 0; i < sites.size() && file.Ok(); ++i) {
+    DesignSite& s = sites[i];
     const std::string prefix = fmt::format("Site({}).", i + 1);
-    if (std::string v = value(prefix + "SiteName"); !v.empty()) s.SiteName = v;
-    if (std::string v = value(prefix + "Latitude"); !v.empty()) s.Latitude = ReadPosition(v);
-    if (std::string v = value(prefix + "Longitude"); !v.empty()) s.Longitude = ReadPosition(v);
-    if (std::string v = value(prefix + "Height"); !v.empty())
-      s.Height = ParseLeadingReal(v).value_or(0.0);
-    filePath(value(prefix + "roughness_file"), s.roughness_file);
-    filePath(value(prefix + "ratio_file"), s.ratio_file);
-    filePath(value(prefix + "output_file"), s.output_file);
-    filePath(value(prefix + "dws_result_file"), s.dws_result_file);
-    if (std::string v = value(prefix + "ratio_file_type"); !v.empty())
-      s.ratio_file_type = ParseLeadingInt(v).value_or(0) == 1 ? 1 : 0;
-    if (std::string v = value(prefix + "use_specified_ymax"); !v.empty())
-      s.use_specified_ymax = tg::iequals(v, ".true.");
-    if (std::string v = value(prefix + "ymax_file"); !v.empty())
-      s.ymax_file = ResolveRelativePath(StripSiteDataPrefix(v), folder);
+    // A site's name, position and height must be there: a list cut inside a
+    // site, or a count above the sites it holds, is refused.
+    file.Text(kGroup, prefix + "SiteName", s.SiteName, Need::Required);
+    if (const auto v = ReadPosition(file, prefix + "Latitude", Between(-90.0, 90.0)))
+      s.Latitude = *v;
+    if (const auto v = ReadPosition(file, prefix + "Longitude", Between(-180.0, 360.0)))
+      s.Longitude = *v;
+    file.Real(kGroup, prefix + "Height", s.Height, {0.0, kMaxSiteHeight, false, true},
+              Need::Required);
+    filePath(prefix + "roughness_file", s.roughness_file);
+    filePath(prefix + "ratio_file", s.ratio_file);
+    filePath(prefix + "output_file", s.output_file);
+    filePath(prefix + "dws_result_file", s.dws_result_file);
+    // 1 a design-wind-speed result; any other whole number a speed-up ratio
+    // text file (0).
+    file.Int(kGroup, prefix + "ratio_file_type", s.ratio_file_type);
+    if (s.ratio_file_type != 1) s.ratio_file_type = 0;
+    file.Logical(kGroup, prefix + "use_specified_ymax", s.use_specified_ymax);
+    std::string ymax;
+    file.Text(kGroup, prefix + "ymax_file", ymax);
+    if (!ymax.empty()) s.ymax_file = ResolveRelativePath(StripSiteDataPrefix(ymax), folder);
   }
+  const std::string next = fmt::format("Site({}).SiteName", sites.size() + 1);
+  if (file.Ok() && file.HasKey(kGroup, next))
+    file.Fail(fmt::format("SiteNum = {} but the list holds {}", siteNum, next),
+              file.LineOf(kGroup, next));
+  if (!file.Result(error)) return false;
+
+  if (!works.empty()) c.TALVEN_Works_Project_File = MakeAbsolutePath(works, folder);
+  if (hasZ0) SetCaseRoughness(c, z0, table);
+  c.Sites = std::move(sites);
   return true;
 }
 
 bool WriteDesignSiteList(const std::string& path, const CaseData& c, ErrorSlot error) {
   if (c.Sites.size() > static_cast<std::size_t>(kMaxDesignSites))
     return Fail(
-        error, tg::kErrorRead,
+        error, tg::kErrorInternal,
         fmt::format("{}: {} design sites, at most {}", path, c.Sites.size(), kMaxDesignSites));
   const std::string folder = SplitFolderAndFileName(path).folder;
   auto relative = [&](const std::string& p) { return Quoted(MakeRelativePath(p, folder)); };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "common/free_format.h"
 #include "common/paths.h"
 
 namespace tg::gui {
@@ -221,20 +223,30 @@ void NamelistFile::SetText(std::string_view decodedText, std::string name) {
 // equals the search from the file's start that the format describes.
 void NamelistFile::BuildIndex() {
   m_groups.clear();
+  m_openGroupAtEnd = 0;
+  m_holdsNothing = true;
   const std::vector<std::string>& lines = m_reader.lines();
   GroupIndex* current = nullptr;
   std::vector<std::string> pieces;
   std::string s;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     s = lines[i];
+    const std::string trimmed = tg::trim(s);
+    if (!trimmed.empty() && trimmed[0] == '/') {
+      m_openGroupAtEnd = 0;
+      m_holdsNothing = false;
+    }
     if (!StripNamelistLine(s)) continue;
+    m_holdsNothing = false;
     if (s[0] == '&') {
       if (current != nullptr) current->end = i + 1;
       current = nullptr;
+      m_openGroupAtEnd = i + 1;
       if (s.size() > 1) {
         auto [it, inserted] = m_groups.try_emplace(tg::to_upper_ascii(TrimLeft(s.substr(1))));
         if (inserted) {
           it->second.end = lines.size();
+          it->second.line = i;
           current = &it->second;
         }
       }
@@ -246,6 +258,34 @@ void NamelistFile::BuildIndex() {
       current->entries.try_emplace(KeyForm(pieces[0]), i);
   }
   m_indexed = true;
+}
+
+const NamelistFile::GroupIndex* NamelistFile::FindGroup(std::string_view group) {
+  if (!m_indexed) BuildIndex();
+  const auto g = m_groups.find(tg::to_upper_ascii(group));
+  return g == m_groups.end() ? nullptr : &g->second;
+}
+
+std::size_t NamelistFile::GroupLine(std::string_view group) {
+  const GroupIndex* g = FindGroup(group);
+  return g == nullptr ? 0 : g->line + 1;
+}
+
+std::size_t NamelistFile::EntryLine(std::string_view group, std::string_view key) {
+  const GroupIndex* g = FindGroup(group);
+  if (g == nullptr) return 0;
+  const auto e = g->entries.find(KeyForm(tg::trim(key)));
+  return e == g->entries.end() ? 0 : e->second + 1;
+}
+
+std::size_t NamelistFile::OpenGroupAtEnd() {
+  if (!m_indexed) BuildIndex();
+  return m_openGroupAtEnd;
+}
+
+bool NamelistFile::HoldsNothing() {
+  if (!m_indexed) BuildIndex();
+  return m_holdsNothing;
 }
 
 std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::string_view key) {
@@ -280,7 +320,8 @@ std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::s
     if (!StripNamelistLine(s)) continue;
     if (s[0] == '&') break;
     pieces.clear();
-    if (SplitValueList(pieces, MarkDoubledQuotes(s), "=") >= 2) break;
+    // An entry ends the value, also one whose own value is empty ("KEY =").
+    if (SplitValueList(pieces, MarkDoubledQuotes(s), "=") >= 2 || s.back() == '=') break;
     if (pieces.empty()) continue;
     while (!value.empty() && value.back() == ',') value.pop_back();
     if (!value.empty()) value += ", ";
@@ -358,6 +399,180 @@ void WriteNamelistString(std::string& out, std::string_view key, std::string_vie
   }
   if (text.empty()) return;
   WriteEntry(out, key, text, comment);
+}
+
+// ----- the reading rule -----------------------------------------------------
+
+namespace {
+
+std::string FormatLimit(double v) { return fmt::format("{}", v); }
+
+std::string DescribeLimits(const ValueLimits& limits) {
+  const bool low = std::isfinite(limits.low);
+  const bool high = std::isfinite(limits.high);
+  if (low && high)
+    return fmt::format("outside {}{}..{}{}", limits.lowOpen ? "above " : "",
+                       FormatLimit(limits.low), FormatLimit(limits.high),
+                       limits.highOpen ? " (excluded)" : "");
+  if (low)
+    return fmt::format("not {} {}", limits.lowOpen ? "above" : "at least", FormatLimit(limits.low));
+  return fmt::format("not {} {}", limits.highOpen ? "below" : "at most", FormatLimit(limits.high));
+}
+
+}  // namespace
+
+bool CheckedNamelist::Open(const std::string& path) {
+  m_error.reset();
+  if (!m_file.Open(path)) return FailOpen(&m_error, path);
+  return CheckWhole();
+}
+
+bool CheckedNamelist::SetText(std::string_view decodedText, std::string name) {
+  m_error.reset();
+  m_file.SetText(decodedText, std::move(name));
+  return CheckWhole();
+}
+
+bool CheckedNamelist::CheckWhole() {
+  const std::size_t last = std::max<std::size_t>(m_file.Lines().size(), 1);
+  if (m_file.HoldsNothing()) return Fail("the file is empty", last);
+  if (const std::size_t open = m_file.OpenGroupAtEnd(); open != 0)
+    return Fail(fmt::format("the file ends inside the group that begins on line {} (no '/' "
+                            "line): it is cut",
+                            open),
+                last);
+  return true;
+}
+
+bool CheckedNamelist::Result(ErrorSlot slot) const {
+  if (m_error && slot != nullptr) *slot = m_error;
+  return Ok();
+}
+
+bool CheckedNamelist::Fail(std::string_view detail, std::size_t line) {
+  if (!m_error)
+    tg::gui::Fail(&m_error, tg::kErrorRead, fmt::format("{}: {}", m_file.Name(), detail),
+                  static_cast<int64_t>(line));
+  return false;
+}
+
+bool CheckedNamelist::RequireGroup(std::string_view group) {
+  if (!Ok()) return false;
+  if (m_file.GroupLine(group) != 0) return true;
+  return Fail(fmt::format("the group &{} is missing", group),
+              std::max<std::size_t>(m_file.Lines().size(), 1));
+}
+
+bool CheckedNamelist::HasKey(std::string_view group, std::string_view key) {
+  return m_file.EntryLine(group, key) != 0;
+}
+
+std::size_t CheckedNamelist::LineOf(std::string_view group, std::string_view key) {
+  if (const std::size_t at = m_file.EntryLine(group, key); at != 0) return at;
+  if (const std::size_t at = m_file.GroupLine(group); at != 0) return at;
+  return std::max<std::size_t>(m_file.Lines().size(), 1);
+}
+
+std::optional<std::string> CheckedNamelist::Value(std::string_view group, std::string_view key,
+                                                  Need need) {
+  if (!Ok()) return std::nullopt;
+  std::string v = ReadNamelistValue(m_file, group, key);
+  if (!v.empty()) return v;
+  if (need == Need::Required) {
+    if (m_file.GroupLine(group) == 0)
+      Fail(fmt::format("the group &{} is missing", group), LineOf(group, key));
+    else if (HasKey(group, key))
+      Fail(fmt::format("{} has no value", key), LineOf(group, key));
+    else
+      Fail(fmt::format("&{} has no {}", group, key), LineOf(group, key));
+  }
+  return std::nullopt;
+}
+
+std::optional<int32_t> CheckedNamelist::ParseInt(std::string_view text, std::string_view key,
+                                                 std::size_t line, ValueLimits limits) {
+  if (!Ok()) return std::nullopt;
+  const std::string t = tg::trim(text);
+  int32_t v = 0;
+  if (!tg::parse_int32(t, v)) {
+    Fail(fmt::format("{} = {} is not a whole number", key, t), line);
+    return std::nullopt;
+  }
+  if (!limits.Holds(v)) {
+    Fail(fmt::format("{} = {} {}", key, t, DescribeLimits(limits)), line);
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<double> CheckedNamelist::ParseReal(std::string_view text, std::string_view key,
+                                                 std::size_t line, ValueLimits limits) {
+  if (!Ok()) return std::nullopt;
+  const std::string t = tg::trim(text);
+  double v = 0.0;
+  if (!tg::parse_double(t, v) || !std::isfinite(v)) {
+    Fail(fmt::format("{} = {} is not a number", key, t), line);
+    return std::nullopt;
+  }
+  if (!limits.Holds(v)) {
+    Fail(fmt::format("{} = {} {}", key, t, DescribeLimits(limits)), line);
+    return std::nullopt;
+  }
+  return v;
+}
+
+void CheckedNamelist::Text(std::string_view group, std::string_view key, std::string& member,
+                           Need need) {
+  if (auto v = Value(group, key, need)) member = std::move(*v);
+}
+
+void CheckedNamelist::Int(std::string_view group, std::string_view key, int32_t& member,
+                          ValueLimits limits, Need need) {
+  if (const auto v = Value(group, key, need))
+    if (const auto n = ParseInt(*v, key, LineOf(group, key), limits)) member = *n;
+}
+
+void CheckedNamelist::Real(std::string_view group, std::string_view key, double& member,
+                           ValueLimits limits, Need need) {
+  if (const auto v = Value(group, key, need))
+    if (const auto x = ParseReal(*v, key, LineOf(group, key), limits)) member = *x;
+}
+
+void CheckedNamelist::Logical(std::string_view group, std::string_view key, bool& member,
+                              Need need) {
+  const auto v = Value(group, key, need);
+  if (!v) return;
+  const std::string t = tg::trim(*v);
+  // The desktop files write .true. and .false.; either in any case.
+  if (tg::iequals(t, ".true.") || tg::iequals(t, ".false.")) {
+    member = tg::iequals(t, ".true.");
+    return;
+  }
+  Fail(fmt::format("{} = {} is not .true. or .false.", key, t), LineOf(group, key));
+}
+
+std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group,
+                                                          std::string_view key, std::size_t count,
+                                                          bool all, Need need) {
+  const auto v = Value(group, key, need);
+  if (!v) return std::nullopt;
+  std::vector<std::string> parts;
+  SplitValueList(parts, *v, " ");
+  const std::size_t line = LineOf(group, key);
+  if (all && parts.size() < count) {
+    Fail(fmt::format("{} = {} holds {} values where it takes {}", key, *v, parts.size(), count),
+         line);
+    return std::nullopt;
+  }
+  // Further parts are not read.
+  if (parts.size() > count) parts.resize(count);
+  std::vector<double> out;
+  for (const std::string& p : parts) {
+    const auto x = ParseReal(p, key, line);
+    if (!x) return std::nullopt;
+    out.push_back(*x);
+  }
+  return out;
 }
 
 }  // namespace tg::gui

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "gui/foundation/core/core_error.h"
 
 namespace tg::gui {
 
@@ -73,18 +75,116 @@ class NamelistFile {
   const std::string& Name() const { return m_reader.name(); }
   const std::vector<std::string>& Lines() const { return m_reader.lines(); }
 
+  // Where things stand, 1-based, for error texts; 0 when absent: the line of
+  // a group's first occurrence, of the first entry of `key` in it, and of the
+  // header of a group that the file leaves open (no "/" line after it before
+  // the end of the file: the file was cut).
+  std::size_t GroupLine(std::string_view group);
+  std::size_t EntryLine(std::string_view group, std::string_view key);
+  std::size_t OpenGroupAtEnd();
+  // True when the file holds no group, entry or "/" line (blanks and
+  // comments only).
+  bool HoldsNothing();
+
  private:
   friend std::string ReadNamelistValue(NamelistFile& file, std::string_view group,
                                        std::string_view key);
   struct GroupIndex {
     std::unordered_map<std::string, std::size_t> entries;  // key -> line of its first entry
-    std::size_t end = 0;  // the position after the line that ends the group's search
+    std::size_t end = 0;   // the position after the line that ends the group's search
+    std::size_t line = 0;  // position of the group line
   };
   void BuildIndex();
+  const GroupIndex* FindGroup(std::string_view group);
 
   tg::LineReader m_reader;
   bool m_indexed = false;
   std::unordered_map<std::string, GroupIndex> m_groups;  // first occurrence of each group
+  std::size_t m_openGroupAtEnd = 0;  // 1-based line of a group left open at the end
+  bool m_holdsNothing = true;
+};
+
+// Whether a key must be in the file.
+enum class Need { Optional, Required };
+
+// The limits a number read from a file must keep; both ends included unless
+// marked open.
+struct ValueLimits {
+  double low = -std::numeric_limits<double>::infinity();
+  double high = std::numeric_limits<double>::infinity();
+  bool lowOpen = false;
+  bool highOpen = false;
+  bool Holds(double v) const {
+    return (lowOpen ? v > low : v >= low) && (highOpen ? v < high : v <= high);
+  }
+};
+inline constexpr ValueLimits kAnyValue{};
+constexpr ValueLimits Between(double low, double high) { return {low, high, false, false}; }
+constexpr ValueLimits Above(double low) {
+  return {low, std::numeric_limits<double>::infinity(), true, false};
+}
+
+// The reading rule of every namelist file of the desktop programs: a file is
+// read whole or refused with one coded error naming the file and the line.
+// Open refuses a file that cannot be opened (code 1), holds nothing (code 2)
+// or ends inside a group (code 2: it was cut). Then each typed read takes
+// the value of a key: a required group or key that is missing, a value that
+// does not parse as a whole (the engines' number forms; "nan", "inf" and
+// numbers too large for the type are not numbers) or lies outside its limits
+// is an error (code 2) naming the line of the key, or of its group when the
+// key is missing. An optional key that is absent or empty leaves the member
+// as it is. The first error is kept and every later read does nothing, so a
+// reader reads its keys and asks Ok() once.
+class CheckedNamelist {
+ public:
+  bool Open(const std::string& path);
+  // The lines of an already decoded text, checked as Open checks a file.
+  bool SetText(std::string_view decodedText, std::string name);
+
+  bool Ok() const { return !m_error.has_value(); }
+  const std::optional<tg::Error>& Error() const { return m_error; }
+  // Ok(), after handing the error (when there is one) to `slot`.
+  bool Result(ErrorSlot slot) const;
+  NamelistFile& File() { return m_file; }
+  const std::string& Name() const { return m_file.Name(); }
+
+  // Keeps the first error: "<file>: <detail>, line <line>"; returns false.
+  bool Fail(std::string_view detail, std::size_t line);
+  // Fails when the group is missing (line: the end of the file).
+  bool RequireGroup(std::string_view group);
+  bool HasKey(std::string_view group, std::string_view key);
+  // The line of the key, or of its group when the key is missing, or the
+  // last line when the group is missing too.
+  std::size_t LineOf(std::string_view group, std::string_view key);
+
+  // The value as ReadNamelistValue gives it; empty when absent (an error
+  // when required). Nothing after an earlier error.
+  std::optional<std::string> Value(std::string_view group, std::string_view key, Need need);
+  void Text(std::string_view group, std::string_view key, std::string& member,
+            Need need = Need::Optional);
+  void Int(std::string_view group, std::string_view key, int32_t& member,
+           ValueLimits limits = kAnyValue, Need need = Need::Optional);
+  void Real(std::string_view group, std::string_view key, double& member,
+            ValueLimits limits = kAnyValue, Need need = Need::Optional);
+  void Logical(std::string_view group, std::string_view key, bool& member,
+               Need need = Need::Optional);
+  // The first `count` blank-separated reals of one value (fewer when the
+  // value holds fewer and `all` is false), each finite; further parts are
+  // not read.
+  std::optional<std::vector<double>> Reals(std::string_view group, std::string_view key,
+                                           std::size_t count, bool all, Need need);
+
+  // Parses `text` as the value of `key` on `line`: an error when it is not a
+  // whole number of that type or lies outside `limits`.
+  std::optional<int32_t> ParseInt(std::string_view text, std::string_view key, std::size_t line,
+                                  ValueLimits limits = kAnyValue);
+  std::optional<double> ParseReal(std::string_view text, std::string_view key, std::size_t line,
+                                  ValueLimits limits = kAnyValue);
+
+ private:
+  bool CheckWhole();
+  NamelistFile m_file;
+  std::optional<tg::Error> m_error;
 };
 
 // The value of `key` in group `group` ("&" + the name, compared without regard

@@ -36,38 +36,30 @@ std::string Unquoted(std::string value) {
   return value;
 }
 
-// The 1-based line of the first entry of `key`, for the error's detail.
-int64_t KeyLine(const NamelistFile& file, std::string_view key) {
-  const auto& lines = file.Lines();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto eq = lines[i].find('=');
-    if (eq != std::string::npos && tg::iequals(tg::trim(lines[i].substr(0, eq)), key))
-      return static_cast<int64_t>(i + 1);
+// The number of cases a count entry gives, 0..kMaxProjectCases; CaseNum is
+// required, OfsCaseNum may be absent (no offshore cases). Every case up to
+// the count must have its label, and none after it: a count that disagrees
+// with the labels present is an error.
+std::size_t ReadCases(CheckedNamelist& file, const char* countKey, Need need, const char* group,
+                      std::vector<CaseData>& cases) {
+  int32_t n = 0;
+  file.Int(kGeneralGroup, countKey, n, Between(0, kMaxProjectCases), need);
+  if (!file.Ok()) return 0;
+  if (n > 0) file.RequireGroup(group);
+  cases.resize(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < cases.size() && file.Ok(); ++i) {
+    std::string label;
+    file.Text(group, CaseKey(i + 1), label, Need::Required);
+    label = Unquoted(label);
+    if (file.Ok() && tg::trim(label).empty())
+      file.Fail(fmt::format("{} has no name", CaseKey(i + 1)), file.LineOf(group, CaseKey(i + 1)));
+    cases[i].CaseName = label;
   }
-  return 0;
-}
-
-// The number of cases a count entry asks for: 0 for an absent, empty or
-// non-positive count; nothing when it is above the limit.
-std::optional<std::size_t> ReadCaseCount(NamelistFile& file, const char* key, ErrorSlot error) {
-  const std::string text = ReadNamelistValue(file, kGeneralGroup, key);
-  if (text.empty()) return 0;
-  // A count too large for an integer is above the limit as well.
-  const int n = ParseLeadingInt(text).value_or(
-      ParseLeadingReal(text).value_or(0.0) > kMaxProjectCases ? kMaxProjectCases + 1 : 0);
-  if (n > kMaxProjectCases) {
-    Fail(error, tg::kErrorRead,
-         fmt::format("{}: {} = {} above {}", file.Name(), key, text, kMaxProjectCases),
-         KeyLine(file, key));
-    return std::nullopt;
-  }
-  return n < 1 ? 0 : static_cast<std::size_t>(n);
-}
-
-void ReadCaseNames(NamelistFile& file, const char* group, std::vector<CaseData>& cases) {
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    if (std::string v = Unquoted(ReadNamelistValue(file, group, CaseKey(i + 1))); !v.empty())
-      cases[i].CaseName = std::move(v);
+  const std::string next = CaseKey(cases.size() + 1);
+  if (file.Ok() && file.HasKey(group, next))
+    file.Fail(fmt::format("{} = {} but the file lists {}", countKey, n, next),
+              file.LineOf(group, next));
+  return cases.size();
 }
 
 // False, naming the case, when a case's name cannot name its folder or
@@ -92,6 +84,8 @@ bool CheckCaseNames(const std::vector<CaseData>& cases, const char* kind, ErrorS
 bool SaveCases(const ProjectData& project, const std::vector<CaseData>& cases, int kind,
                ErrorSlot error) {
   for (const CaseData& c : cases) {
+    // A case that could not be read is never written over its files.
+    if (!IsCaseReadable(c)) continue;
     const std::string folder = GetCaseFolder(&c, &project, kind);
     // A folder that cannot be made shows as the case file that cannot be written.
     if (!tg::folder_exists(folder)) tg::make_folder(folder);
@@ -119,27 +113,24 @@ bool WriteProjectFile(const std::string& path, const ProjectData& project, Error
 }
 
 bool ReadProjectFile(const std::string& path, ProjectData& project, ErrorSlot error) {
-  NamelistFile file;
-  if (!file.Open(path)) return FailOpen(error, path);
-  if (file.Lines().empty() || file.Lines().front().find(kHeader) == std::string::npos)
+  CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  if (file.File().Lines().empty() || file.File().Lines().front().find(kHeader) == std::string::npos)
     return Fail(error, tg::kErrorRead, fmt::format("{}: not a project file", file.Name()), 1);
-
-  const auto typhoonCount = ReadCaseCount(file, "CaseNum", error);
-  if (!typhoonCount) return false;
-  const auto offshoreCount = ReadCaseCount(file, "OfsCaseNum", error);
-  if (!offshoreCount) return false;
+  file.RequireGroup(kGeneralGroup);
 
   ProjectData read;
-  std::string title = Unquoted(ReadNamelistValue(file, kGeneralGroup, "Title"));
+  std::string title;
+  file.Text(kGeneralGroup, "Title", title);
+  title = Unquoted(title);
   const std::size_t first = title.find_first_not_of('\'');
   const std::size_t last = title.find_last_not_of('\'');
   title =
       first == std::string::npos ? std::string() : tg::trim(title.substr(first, last - first + 1));
   if (!title.empty()) read.Title = title;
-  read.TyphoonCases.resize(*typhoonCount);
-  read.OffshoreCases.resize(*offshoreCount);
-  ReadCaseNames(file, kTyphoonGroup, read.TyphoonCases);
-  ReadCaseNames(file, kOffshoreGroup, read.OffshoreCases);
+  ReadCases(file, "CaseNum", Need::Required, kTyphoonGroup, read.TyphoonCases);
+  ReadCases(file, "OfsCaseNum", Need::Optional, kOffshoreGroup, read.OffshoreCases);
+  if (!file.Result(error)) return false;
   project = std::move(read);
   return true;
 }
@@ -151,11 +142,13 @@ bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings&
   const FolderAndFileName parts = SplitFolderAndFileName(GetShortFullPath(path));
   read.Folder = parts.folder;
   read.FileName = parts.fileName;
+  // A damaged settings file stops the open: a later save would replace it.
+  ProjectSettings readSettings;
+  if (ReadProjectSettings(read.Folder + kProjectSettingsFileName, readSettings, error) == 0)
+    return false;
   ReadCaseFolders(read, table, notes);
   project = std::move(read);
-
-  SetProjectSettingsDefaults(settings);
-  ReadProjectSettings(project.Folder + kProjectSettingsFileName, settings);
+  settings = std::move(readSettings);
   return true;
 }
 

@@ -29,20 +29,24 @@ bool WriteProjectFile(const std::string& path, const ProjectData& project,
 // Reads a project file into `project`, which is first reset to a default
 // project: the title (quotes and blanks around it removed; an empty one keeps
 // the default), CaseNum typhoon and OfsCaseNum offshore cases with default
-// records (a count below 1 gives none) and each case's name from its label
-// entry (a missing label leaves the name empty).
+// records and each case's name from its label entry.
 // False, with `project` untouched, when the file cannot be opened (code 1),
-// its first line lacks the header text (code 2), or a count is above
-// kMaxProjectCases (code 2).
+// its first line lacks the header text, or it breaks the reading rule
+// (CheckedNamelist; code 2 naming the line): it is empty or cut, &General or
+// CaseNum is missing, a count is not a whole number in 0..kMaxProjectCases
+// (OfsCaseNum may be absent: no offshore cases), or a count disagrees with
+// the labels (a label up to the count missing or empty, or one after it).
 bool ReadProjectFile(const std::string& path, ProjectData& project, ErrorSlot error = nullptr);
 
 // Opens the project file at `path`: reads it into a fresh record, sets its
 // Folder (the file's folder, made absolute, ending in '/') and FileName, fills
 // every case from its case folder (typhoon cases first, `table` handed to the
-// case-file readers), then resets `settings` and reads ProjectSettings.tgenv
+// case-file readers; a case that cannot be read keeps its entry with its
+// ReadError set), then resets `settings` and reads ProjectSettings.tgenv
 // of the project folder over it (a missing file leaves the defaults).
-// False, with `project` and `settings` untouched, when the project file
-// cannot be read. `notes` receives the case folders' reading notes.
+// False, with `project` and `settings` untouched, when the project file or
+// the settings file cannot be read. `notes` receives the case folders'
+// reading notes.
 bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings& settings,
                  const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr,
                  ReadNotes* notes = nullptr);
@@ -53,7 +57,8 @@ bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings&
 // Every case name is checked first: an empty name, one that cannot be a
 // folder name (a separator, "." or ".."), or one that repeats another of its
 // kind ignoring ASCII case refuses the save before any file is written (code
-// 2, naming the case). The first case file that cannot be
+// 2, naming the case). A case that could not be read (ReadError) is
+// skipped: its files stay as they are. The first case file that cannot be
 // written stops the save with false; files already written stay. A settings
 // file that cannot be written makes the result false, naming the file, but
 // the project file is still written.

@@ -39,14 +39,12 @@ std::string ParamKey(std::size_t n, const char* member) {
 std::string FormatRangeValue(double v) { return FormatReal(8, false, v); }
 
 // Up to four blank-separated parts into Lower, Upper, Pitch, Center; missing
-// parts keep their members, further parts are ignored.
-void ReadRange(const std::string& value, AxisRange& range) {
-  if (value.empty()) return;
-  std::vector<std::string> parts;
-  SplitValueList(parts, value, " ");
+// parts keep their members.
+void ReadRange(CheckedNamelist& file, const std::string& key, AxisRange& range) {
+  const auto parts = file.Reals(kDesignSiteGroup, key, 4, false, Need::Optional);
+  if (!parts) return;
   double* members[4] = {&range.Lower, &range.Upper, &range.Pitch, &range.Center};
-  for (std::size_t k = 0; k < parts.size() && k < 4; ++k)
-    *members[k] = ParseLeadingReal(parts[k]).value_or(0.0);
+  for (std::size_t k = 0; k < parts->size(); ++k) *members[k] = (*parts)[k];
 }
 
 }  // namespace
@@ -126,25 +124,26 @@ bool WriteProjectSettings(const std::string& path, const ProjectSettings& settin
   return true;
 }
 
-int ReadProjectSettings(const std::string& path, ProjectSettings& settings) {
-  NamelistFile file;
-  if (!file.Open(path)) return -1;
-  SetProjectSettingsDefaults(settings);
-
-  if (const std::string v = ReadNamelistValue(file, kProjectGroup, "IsCalcWCD"); !v.empty())
-    settings.IsCalcWCD = tg::iequals(v, ".true.");
-  if (const std::string v = ReadNamelistValue(file, kProjectGroup, "sigma_speed"); !v.empty())
-    settings.sigma_speed = ParseLeadingReal(v).value_or(0.0);
-  if (const std::string v = ReadNamelistValue(file, kProjectGroup, "sigma_ratio"); !v.empty())
-    settings.sigma_ratio = ParseLeadingReal(v).value_or(0.0);
-
-  std::vector<GraphSettings>& charts = settings.DesignSiteSettings.Param;
-  for (std::size_t i = 0; i < charts.size(); ++i) {
-    ReadRange(ReadNamelistValue(file, kDesignSiteGroup, ParamKey(i + 1, "RangeX")),
-              charts[i].RangeX);
-    ReadRange(ReadNamelistValue(file, kDesignSiteGroup, ParamKey(i + 1, "RangeY")),
-              charts[i].RangeY);
+int ReadProjectSettings(const std::string& path, ProjectSettings& settings, ErrorSlot error) {
+  CheckedNamelist file;
+  if (!file.Open(path)) {
+    if (file.Error()->code() == tg::kErrorNotFound) return -1;
+    file.Result(error);
+    return 0;
   }
+  ProjectSettings read;
+  file.Logical(kProjectGroup, "IsCalcWCD", read.IsCalcWCD);
+  // The site wind engine's limits: 0 <= speed < 100 m/s, 0 <= ratio <= 1.
+  file.Real(kProjectGroup, "sigma_speed", read.sigma_speed, {0.0, 100.0, false, true});
+  file.Real(kProjectGroup, "sigma_ratio", read.sigma_ratio, Between(0.0, 1.0));
+
+  std::vector<GraphSettings>& charts = read.DesignSiteSettings.Param;
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    ReadRange(file, ParamKey(i + 1, "RangeX"), charts[i].RangeX);
+    ReadRange(file, ParamKey(i + 1, "RangeY"), charts[i].RangeY);
+  }
+  if (!file.Result(error)) return 0;
+  settings = std::move(read);
   return 1;
 }
 

@@ -108,10 +108,12 @@ bool WriteProjectSettings(const std::string& path, const ProjectSettings& settin
 
 // Reads a settings file over the defaults: -1 when the file cannot be opened
 // (then `settings` is left as it was), otherwise 1 after resetting `settings`
-// and reading IsCalcWCD (true exactly for ".true." in any case), the sigmas
-// (not a number reads as 0.0) and, for each chart, up to four parts of
-// RangeX and RangeY (missing parts keep their values). Absent or empty keys
-// keep their defaults; the image sizes are never read.
-int ReadProjectSettings(const std::string& path, ProjectSettings& settings);
+// and reading IsCalcWCD (a logical), the sigmas and, for each chart, up to
+// four parts of RangeX and RangeY (missing parts keep their values). Absent
+// or empty keys keep their defaults; the image sizes are never read. 0, with
+// `settings` left as it was and the coded error in `error`, when the file
+// does not keep the reading rule (empty, cut, a value that is not a number).
+int ReadProjectSettings(const std::string& path, ProjectSettings& settings,
+                        ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

@@ -70,11 +70,20 @@ std::optional<std::size_t> FindRoughnessClass(const std::vector<RoughnessClass>&
   return std::nullopt;
 }
 
+bool CheckRoughnessLength(double z0, std::string_view path, std::string_view key, ErrorSlot error) {
+  if (!std::isfinite(z0) || z0 <= 0.0)
+    return Fail(error, tg::kErrorInternal,
+                fmt::format("{}: roughness length {} = {} is not above 0", path, key, z0));
+  if (FormatReal(8, false, z0) == "0.0")
+    return Fail(error, tg::kErrorInternal,
+                fmt::format("{}: roughness length {} = {} is 0.0 at the seven decimals written",
+                            path, key, z0));
+  return true;
+}
+
 bool WriteUniformRoughnessFile(const std::string& path, double z0, ErrorSlot error) {
+  if (!CheckRoughnessLength(z0, path, "z0", error)) return false;
   const std::string value = FormatReal(8, false, z0);
-  if (!std::isfinite(z0) || z0 <= 0.0 || value == "0.0")
-    return Fail(error, tg::kErrorRead,
-                fmt::format("{}: roughness length z0 = {} is not above 0", path, value));
   std::string text;
   for (int k = 1; k <= 36; ++k) text += fmt::format("{}\t{}\n", k, value);
   return WriteWholeFile(path, text) || FailWrite(error, path);

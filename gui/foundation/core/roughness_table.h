@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/foundation/core/core_error.h"
@@ -37,12 +38,17 @@ bool ReadRoughnessTable(const std::string& path, std::vector<RoughnessClass>& ta
 // none does.
 std::optional<std::size_t> FindRoughnessClass(const std::vector<RoughnessClass>& table, double z0);
 
+// True when `z0` (m) can be written where the engines take its logarithm:
+// finite, above 0 and not 0.0 at seven decimals. Otherwise false with a coded
+// error (code -1) "<path>: roughness length <key> = <z0 as given> ...".
+bool CheckRoughnessLength(double z0, std::string_view path, std::string_view key,
+                          ErrorSlot error = nullptr);
+
 // Writes the 36-line roughness file: "k\t<z0>" for directions k = 1 to 36
 // (direction k is 10 k degrees), z0 in m through FormatReal at precision 8
-// (0.05 gives 0.05, 1 gives 1.0). A z0 that is not finite, not above 0 or that
-// rounds to 0.0 at seven decimals is refused (code 2, no file written): the
-// site wind engine takes its logarithm. False, with any old file whole, when
-// the file cannot be written.
+// (0.05 gives 0.05, 1 gives 1.0). A z0 that CheckRoughnessLength refuses is
+// refused (no file written): the site wind engine takes its logarithm. False, with any old file
+// whole, when the file cannot be written.
 bool WriteUniformRoughnessFile(const std::string& path, double z0, ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

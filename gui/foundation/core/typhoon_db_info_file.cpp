@@ -21,23 +21,31 @@ bool WriteTyphoonDbInfo(const std::string& path, const TyphoonDbInfo& info, Erro
 }
 
 bool ReadTyphoonDbInfo(const std::string& path, TyphoonDbInfo& info, ErrorSlot error) {
-  NamelistFile f;
-  if (!f.Open(path)) return FailOpen(error, path);
+  CheckedNamelist f;
+  if (!f.Open(path)) return f.Result(error);
   const std::string folder = SplitFolderAndFileName(MakeAbsolutePath(path, {})).folder;
-  const auto readFolder = [&](const char* key, std::string& into) {
-    const std::string v = ReadNamelistValue(f, "General", key);
+  constexpr const char* kGroup = "General";
+  f.RequireGroup(kGroup);
+  TyphoonDbInfo read = info;
+  const auto readFolder = [&](const char* key, std::string& into, Need need) {
+    std::string v;
+    f.Text(kGroup, key, v, need);
     if (!v.empty()) into = MakeAbsolutePath(v, folder);
   };
-  const auto readInt = [&](const char* key, int32_t& into) {
-    if (const auto n = ParseLeadingInt(ReadNamelistValue(f, "General", key))) into = *n;
-  };
-  readFolder("Typhoon_DB_Path", info.Typhoon_DB_Path);
-  readFolder("RDSCt_Path", info.RDSCt_Path);
-  readInt("TDBKind", info.TDBKind);
-  if (const std::string v = ReadNamelistValue(f, "General", "Period_of_extract_type"); !v.empty())
-    info.Period_of_extract_type = ParseLeadingInt(v) == 1 ? 1 : 0;
-  readInt("Period_Beginning", info.Period_Beginning);
-  readInt("Period_End", info.Period_End);
+  readFolder("Typhoon_DB_Path", read.Typhoon_DB_Path, Need::Optional);
+  readFolder("RDSCt_Path", read.RDSCt_Path, Need::Optional);
+  // The engines read the tracks from RDSCt_Path; a file that names neither
+  // folder names no database.
+  if (f.Ok() && tg::trim(ReadNamelistValue(f.File(), kGroup, "Typhoon_DB_Path")).empty() &&
+      tg::trim(ReadNamelistValue(f.File(), kGroup, "RDSCt_Path")).empty())
+    f.Fail("names no database folder (Typhoon_DB_Path, RDSCt_Path)", f.File().GroupLine(kGroup));
+  f.Int(kGroup, "TDBKind", read.TDBKind);
+  f.Int(kGroup, "Period_of_extract_type", read.Period_of_extract_type);
+  if (read.Period_of_extract_type != 1) read.Period_of_extract_type = 0;
+  f.Int(kGroup, "Period_Beginning", read.Period_Beginning);
+  f.Int(kGroup, "Period_End", read.Period_End);
+  if (!f.Result(error)) return false;
+  info = std::move(read);
   return true;
 }
 

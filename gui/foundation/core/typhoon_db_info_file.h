@@ -19,8 +19,11 @@ bool WriteTyphoonDbInfo(const std::string& path, const TyphoonDbInfo& info,
 
 // Reads the file into `info`: the folders made absolute against the file's own
 // folder, TDBKind and the years as integers, Period_of_extract_type 1 for 1
-// and 0 for any other value. An absent or empty key leaves its member. False
-// when the file cannot be opened (code 1).
+// and 0 for any other whole number. An absent or empty optional key leaves
+// its member. False, with `info` untouched, when the file cannot be opened
+// (code 1) or breaks the reading rule (CheckedNamelist; code 2 naming the
+// line): empty or cut, &General missing, neither Typhoon_DB_Path nor
+// RDSCt_Path given, a number that does not parse.
 bool ReadTyphoonDbInfo(const std::string& path, TyphoonDbInfo& info, ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

@@ -57,7 +57,8 @@ bool WriteWindTraceControl(const CaseData& c, const std::string& path, ErrorSlot
   if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error)) return false;
   const CoordinateFrame& grid = c.DumpGrid;
   if (grid.Corners.size() < 2)
-    return Fail(error, tg::kErrorRead, fmt::format("{}: the dump grid has no two corners", path));
+    return Fail(error, tg::kErrorInternal,
+                fmt::format("{}: the dump grid has no two corners", path));
 
   const std::string folder = SplitFolderAndFileName(MakeAbsolutePath(path, {})).folder;
   const auto relative = [&](const std::string& name) {

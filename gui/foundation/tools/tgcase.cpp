@@ -123,6 +123,23 @@ class ConsoleUiService : public tg::gui::UiService {
   std::string DocumentsFolder() override { return {}; }
 };
 
+// Prints what loading a case told (LoadNotes) and, for a case that could not
+// be read, its error; false for such a case.
+bool CheckLoadedCase(const tg::gui::CaseData& c) {
+  for (const std::string& note : c.LoadNotes) fmt::print(stderr, "{}\n", note);
+  if (tg::gui::IsCaseReadable(c)) return true;
+  Report(c.ReadError);
+  return false;
+}
+
+// False, after printing the error of the first case that could not be read.
+bool CheckLoadedProject(const tg::gui::ProjectData& project) {
+  for (const auto* cases : {&project.TyphoonCases, &project.OffshoreCases})
+    for (const tg::gui::CaseData& c : *cases)
+      if (!CheckLoadedCase(c)) return false;
+  return true;
+}
+
 // A bit mask, decimal or with "0x" hexadecimal.
 std::optional<int> ParseMask(const std::string& text) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -150,6 +167,11 @@ bool LoadCase(const std::string& folder, const std::vector<tg::gui::RoughnessCla
   tg::gui::ReadNotes notes;
   tg::gui::ReadCaseFolder(folder, c, tg::gui::kTyphoonCaseKind, table, &notes);
   PrintNotes(notes);
+  for (const std::string& note : c.LoadNotes) fmt::print(stderr, "{}\n", note);
+  if (!tg::gui::IsCaseReadable(c)) {
+    error = c.ReadError;
+    return false;
+  }
   return true;
 }
 
@@ -182,6 +204,7 @@ int WriteProjectControls(const std::string& path, const std::string& caseName,
   for (tg::gui::CaseData& c : project.TyphoonCases) {
     if (!caseName.empty() && c.CaseName != caseName) continue;
     found = true;
+    if (!CheckLoadedCase(c)) return 1;
     if (years) c.L = *years;
     if (!tg::gui::CreateCaseFolders(c, project, mask, ui)) return 1;
   }
@@ -304,6 +327,7 @@ int ProjectCasesCommand(int argc, char** argv, const CaseAction& action) {
   for (tg::gui::CaseData& c : project.TyphoonCases) {
     if (!caseName.empty() && c.CaseName != caseName) continue;
     found = true;
+    if (!CheckLoadedCase(c)) return 1;
     if (!tg::is_safe_name_part(c.CaseName)) {
       fmt::print(stderr, "{}\n",
                  tg::error_stop_message(tg::kErrorNotFound, 0,
@@ -381,6 +405,8 @@ int main(int argc, char** argv) {
     tg::gui::ProjectSettings settings;
     if (!tg::gui::OpenProject(o.positional[0], project, settings, table, &error))
       return Report(error);
+    // Nothing is written while a case could not be read.
+    if (!CheckLoadedProject(project)) return 1;
     return tg::gui::SaveProject(project, o.positional[0], settings, &error) ? 0 : Report(error);
   }
   if (command != "case-file" && command != "site-list") return Usage();

@@ -175,8 +175,25 @@ void CProjectView::RestoreTreeExpansion(ProjectData& project) {
   }
 }
 
+namespace {
+
+// A case that could not be read shows so: its name marked, greyed, and the
+// reason as the node's tip.
+void MarkCaseNode(QTreeWidgetItem* item, const CaseData& c) {
+  if (tg::gui::IsCaseReadable(c)) {
+    item->setText(0, QString::fromStdString(c.CaseName));
+    return;
+  }
+  item->setText(0, QString::fromStdString(c.CaseName) + QObject::tr(" (unreadable)"));
+  item->setForeground(0, QBrush(Qt::gray));
+  item->setToolTip(0, QString::fromStdString(c.ReadError->what()));
+}
+
+}  // namespace
+
 QTreeWidgetItem* CProjectView::InsertCaseNode(CaseData& c, QTreeWidgetItem* parent) {
   auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(c.CaseName)));
+  MarkCaseNode(item, c);
   c.TreeItem = Handle(item);
   // Sites are the case node's children in list order; a site's index is its
   // node's position under the case.
@@ -422,7 +439,8 @@ bool CProjectView::OnUpdateCaseView(int id) const {
   if (!command) return false;
   ProjectData* project = m_app.GetCurrentProject();
   const CaseData* c = GetSelectedCase(project);
-  if (!c || !HasClosestApproachResult(c) || m_app.isRunning()) return false;
+  if (!c || !tg::gui::IsCaseReadable(*c) || !HasClosestApproachResult(c) || m_app.isRunning())
+    return false;
   if (id == ID_VIEW_WIND_SPEED_CLASS && !m_app.projectSettings().IsCalcWCD) return false;
   if (id == ID_VIEW_ANNUAL_MAXIMUM) return true;
   return tg::gui::CaseResultsExist(*c, *project, command->checks);
@@ -455,7 +473,7 @@ void CProjectView::OnPaneCommand(int id) {
 void CProjectView::OnViewCommand(int id) {
   const ViewCommand* command = FindViewCommand(id);
   const CaseData* c = GetSelectedCase(m_app.GetCurrentProject());
-  if (!command || !c) return;
+  if (!command || !c || !tg::gui::IsCaseReadable(*c)) return;
   if (id == ID_VIEW_WIND_SPEED_CLASS && !m_app.projectSettings().IsCalcWCD) return;
   if (!m_app.views().GetDocTemplate(command->kind)) return;
   m_app.views().OpenCaseView(command->kind, QString::fromStdString(c->CaseName));
@@ -500,6 +518,7 @@ void CProjectView::OnViewDesignSite() {
   tg::gui::ReadProjectSettings(project->Folder + tg::gui::kProjectSettingsFileName,
                                m_app.projectSettings());
   const CaseData& c = project->TyphoonCases[static_cast<std::size_t>(caseIndex)];
+  if (!tg::gui::IsCaseReadable(c)) return;
   DesignSiteViewRequest request;
   request.caseFolder = tg::gui::GetCaseFolder(&c, project, tg::gui::kTyphoonCaseKind);
   request.ratioFile = tg::to_slash(c.Sites[static_cast<std::size_t>(site)].ratio_file);
@@ -544,6 +563,9 @@ bool CProjectView::IsCaseCommandEnabled(int id, bool& enabled) const {
       enabled = OnUpdateCaseNew();
       return true;
     case ID_CASE_EDIT:
+      enabled = OnUpdateCaseSelected() &&
+                tg::gui::IsCaseReadable(*GetSelectedCase(m_app.GetCurrentProject()));
+      return true;
     case ID_CASE_DELETE:
       enabled = OnUpdateCaseSelected();
       return true;
@@ -613,6 +635,7 @@ bool CProjectView::OnUpdateCaseSelected() const {
 bool CProjectView::OnUpdateCaseWithDatabase() const {
   if (!OnUpdateCaseSelected()) return false;
   const CaseData* c = GetSelectedCase(m_app.GetCurrentProject());
+  if (!tg::gui::IsCaseReadable(*c)) return false;
   return tg::file_exists(tg::to_slash(c->DB_information_file));
 }
 
@@ -678,7 +701,7 @@ void CProjectView::RefreshCaseNode(CaseData& c) {
   QTreeWidgetItem* item = ItemOf(c.TreeItem);
   if (!item) return;
   qDeleteAll(item->takeChildren());
-  item->setText(0, QString::fromStdString(c.CaseName));
+  MarkCaseNode(item, c);
   for (const tg::gui::DesignSite& site : c.Sites)
     new QTreeWidgetItem(item, QStringList(QString::fromStdString(site.SiteName)));
   item->setExpanded(c.Expanded);
@@ -707,7 +730,7 @@ void CProjectView::OnCaseNew() {
 void CProjectView::OnCaseEdit() {
   ProjectData* project = m_app.GetCurrentProject();
   CaseData* c = GetSelectedCase(project);
-  if (!c) return;
+  if (!c || !tg::gui::IsCaseReadable(*c)) return;
   const tg::cases::CaseServices services = MakeCaseServices();
   tg::cases::CDlgEditCasefile dialog(services, *project, *c, CaseNames(*project, c), false,
                                      m_app.designSiteDialogs().editSiteList, this);
@@ -727,7 +750,7 @@ void CProjectView::OnCaseEdit() {
 void CProjectView::OnCaseCopy() {
   ProjectData* project = nullptr;
   CaseData* source = FindCaretCase(&project);
-  if (!source) return;
+  if (!source || !tg::gui::IsCaseReadable(*source)) return;
   tg::cases::CDlgEditCaseCopy dialog(m_app.ui(), source->CaseName, CaseNames(*project, nullptr),
                                      this);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -773,7 +796,7 @@ void CProjectView::OnCaseDelete() {
 void CProjectView::OnOptionCondition() {
   ProjectData* project = m_app.GetCurrentProject();
   CaseData* c = GetSelectedCase(project);
-  if (!c) return;
+  if (!c || !tg::gui::IsCaseReadable(*c)) return;
   tg::cases::CDlgEditOptionCondition dialog(m_app.ui(), tg::cases::ConditionOf(*c), this);
   if (dialog.exec() != QDialog::Accepted) return;
   tg::cases::SaveCondition(MakeCaseServices(), *project, *c, dialog.values());
@@ -782,7 +805,7 @@ void CProjectView::OnOptionCondition() {
 void CProjectView::OnOptionLimitation() {
   ProjectData* project = m_app.GetCurrentProject();
   CaseData* c = GetSelectedCase(project);
-  if (!c) return;
+  if (!c || !tg::gui::IsCaseReadable(*c)) return;
   tg::cases::CDlgEditOptionLimitation dialog(m_app.ui(), tg::cases::LimitationOf(*c), this);
   if (dialog.exec() != QDialog::Accepted) return;
   tg::cases::SaveLimitation(MakeCaseServices(), *project, *c, dialog.values());
@@ -791,7 +814,7 @@ void CProjectView::OnOptionLimitation() {
 void CProjectView::OnOptionRoughness() {
   ProjectData* project = m_app.GetCurrentProject();
   CaseData* c = GetSelectedCase(project);
-  if (!c) return;
+  if (!c || !tg::gui::IsCaseReadable(*c)) return;
   tg::cases::CDlgEditOptionZ0 dialog(m_app.ui(), tg::cases::RoughnessOf(*c),
                                      m_app.settings().roughnessClasses, this);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -801,7 +824,7 @@ void CProjectView::OnOptionRoughness() {
 void CProjectView::OnOptionAveraging() {
   ProjectData* project = m_app.GetCurrentProject();
   CaseData* c = GetSelectedCase(project);
-  if (!c) return;
+  if (!c || !tg::gui::IsCaseReadable(*c)) return;
   tg::cases::CDlgEditOptionAverage dialog(m_app.ui(), tg::cases::AveragingOf(*c), this);
   if (dialog.exec() != QDialog::Accepted) return;
   tg::cases::SaveAveraging(MakeCaseServices(), *project, *c, dialog.values());
@@ -810,7 +833,7 @@ void CProjectView::OnOptionAveraging() {
 void CProjectView::OnOptionUncertainty() {
   ProjectData* project = m_app.GetCurrentProject();
   CaseData* c = GetSelectedCase(project);
-  if (!c) return;
+  if (!c || !tg::gui::IsCaseReadable(*c)) return;
   tg::cases::CDlgEditOptionConsider dialog(m_app.ui(), tg::cases::UncertaintyOf(*c), this);
   if (dialog.exec() != QDialog::Accepted) return;
   tg::cases::SaveUncertainty(MakeCaseServices(), *project, *c, dialog.values());
@@ -819,7 +842,7 @@ void CProjectView::OnOptionUncertainty() {
 void CProjectView::OnOptionDesignDirection() {
   ProjectData* project = m_app.GetCurrentProject();
   CaseData* c = GetSelectedCase(project);
-  if (!c) return;
+  if (!c || !tg::gui::IsCaseReadable(*c)) return;
   tg::cases::CDlgEditOptionDesignDir dialog(m_app.ui(), c->MovingAvarageRange, this);
   if (dialog.exec() != QDialog::Accepted) return;
   tg::cases::SaveDesignDirection(MakeCaseServices(), *project, *c, dialog.movingAverageRange());

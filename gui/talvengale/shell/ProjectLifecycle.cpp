@@ -26,6 +26,21 @@ std::string ProjectFilePath(const tg::gui::ProjectData& project) {
   return project.Folder + project.FileName;
 }
 
+// What loading the cases found, one line each: the error of every case that
+// could not be read (`errors`), or every load note.
+std::vector<std::string> LoadProblems(const tg::gui::ProjectData& project, bool errors) {
+  std::vector<std::string> lines;
+  for (const auto* cases : {&project.TyphoonCases, &project.OffshoreCases})
+    for (const tg::gui::CaseData& c : *cases) {
+      if (errors && !tg::gui::IsCaseReadable(c))
+        lines.push_back(fmt::format("Case [{}]: {}", c.CaseName, c.ReadError->what()));
+      if (!errors)
+        for (const std::string& note : c.LoadNotes)
+          lines.push_back(fmt::format("Case [{}]: {}", c.CaseName, note));
+    }
+  return lines;
+}
+
 }  // namespace
 
 void ProjectLifecycle::Install() {
@@ -61,12 +76,22 @@ bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
   tg::gui::SetProjectSettingsDefaults(settings);
 
   tg::gui::ProjectData project;
+  std::optional<tg::Error> error;
   if (!tg::gui::OpenProject(tg::find_path(file), project, settings,
-                            m_app.settings().roughnessClasses)) {
-    m_app.ui().ShowMessage(fmt::format("The project file is invalid.\n[{}]", file));
+                            m_app.settings().roughnessClasses, &error)) {
+    // The coded error names the file and the line; nothing was opened, and
+    // nothing will be saved over the file.
+    const std::string reason = error ? std::string(error->what()) : std::string();
+    if (CMainFrame* frame = m_app.mainFrame(); frame && !reason.empty())
+      frame->AppendOutput(QString::fromStdString(reason));
+    m_app.ui().ShowMessage(fmt::format("The project file is invalid.\n[{}]{}{}", file,
+                                       reason.empty() ? "" : "\n", reason),
+                           tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
     return false;
   }
   if (!EnsureProjectFolders(project.Folder, m_app.ui())) return false;
+  const std::vector<std::string> errors = LoadProblems(project, true);
+  const std::vector<std::string> notes = LoadProblems(project, false);
   m_app.SetCurrentProject(std::move(project));
   if (!m_app.projectDocument()) {
     m_app.CloseCurrentProject();
@@ -74,6 +99,19 @@ bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
   }
   UpdateMainTitle();
   AnnounceProject("The project was opened.");
+  // Notes go to the output pane; a case that could not be read is also told
+  // in a message.
+  if (CMainFrame* frame = m_app.mainFrame()) {
+    for (const std::string& line : errors) frame->AppendOutput(QString::fromStdString(line));
+    for (const std::string& line : notes) frame->AppendOutput(QString::fromStdString(line));
+  }
+  if (!errors.empty()) {
+    std::string text =
+        "A case could not be read: it is shown, but it cannot be opened, edited "
+        "or run, and its files are not saved.";
+    for (const std::string& line : errors) text += "\n" + line;
+    m_app.ui().ShowMessage(text, tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+  }
   return true;
 }
 

@@ -72,7 +72,8 @@ bool RunControl::IsCommandEnabled(int id) const {
     case ID_RUN_RESTART: {
       if (m_app.isRunning() || !m_app.projectView()) return false;
       const tg::gui::CaseData* c = m_app.projectView()->GetSelectedCase(project);
-      if (!c || c->DB_information_file.empty() || !tg::file_exists(c->DB_information_file))
+      if (!c || !tg::gui::IsCaseReadable(*c) || c->DB_information_file.empty() ||
+          !tg::file_exists(c->DB_information_file))
         return false;
       return tg::gui::CaseResultsExist(
           *c, *project, id == ID_RUN_START ? tg::gui::kCheckStationFile : tg::gui::kCheckRestart);

@@ -53,6 +53,7 @@ std::string WriteCase(const std::string& caseFolder, int begin, int end,
   tg::gui::TyphoonDbInfo info;
   info.Period_Beginning = begin;
   info.Period_End = end;
+  info.RDSCt_Path = caseFolder + "/tracks/";  // a file that names no folder is refused
   tg::gui::WriteTyphoonDbInfo(caseFolder + "/db.tgdb", info);
   tg::gui::CaseData c;
   c.CaseName = "C1";
@@ -60,7 +61,10 @@ std::string WriteCase(const std::string& caseFolder, int begin, int end,
   if (!sites.empty()) {
     std::string list = "&General\n" + fmt::format("SiteNum = {}\n", sites.size());
     for (std::size_t i = 0; i < sites.size(); ++i)
-      list += fmt::format("Site({}).SiteName = '{}'\n", i + 1, sites[i]);
+      list += fmt::format(
+          "Site({0}).SiteName = '{1}'\nSite({0}).Latitude = 35\nSite({0}).Longitude = 139\n"
+          "Site({0}).Height = 10\n",
+          i + 1, sites[i]);
     list += "/\n";
     tg::testing::write_file(caseFolder + "/sites.tgsl", list);
     c.DesignSite_list_file = caseFolder + "/sites.tgsl";

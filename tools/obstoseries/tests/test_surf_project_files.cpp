@@ -38,7 +38,9 @@ std::string MakeProject(const std::string& root) {
   WriteAt(a + "sites.txt",
           "&General\nZ0 = 0.2\nSiteNum = 2\nSite(1).SiteName = 'S1'\n"
           "Site(1).Latitude = '35 30'\nSite(1).Longitude = '139.25'\nSite(1).Height = 12.5\n"
-          "Site(1).ratio_file_type = 2\nSite(1).ratio_file = 'r.txt'\n/\n");
+          "Site(1).ratio_file_type = 2\nSite(1).ratio_file = 'r.txt'\n"
+          "Site(2).SiteName = 'S2'\nSite(2).Latitude = 34\nSite(2).Longitude = 135\n"
+          "Site(2).Height = 5\n/\n");
   WriteAt(a + "Gale2.tvi",
           "&General\r\nstation_id = 7\r\n/\r\n&Part2_Parameters\r\nrsim = 300.0\r\n"
           "pc0 = 970.0\r\ndb_period_flag = 2\r\ndb_period_begin = 1980\r\n/\r\n");
@@ -79,11 +81,11 @@ TEST(SurfProjectFiles, CompanionFilesCompleteEachCaseInOrder) {
   EXPECT_EQ(s1.Height, 12.5);
   EXPECT_EQ(s1.ratio_file_type, 0);  // 2 is not 1
   EXPECT_EQ(s1.ratio_file, project + "Project/EtV/A/r.txt");
-  const tg::gui::DesignSite& s2 = a.m_designSites[1];  // no keys: a new site
+  const tg::gui::DesignSite& s2 = a.m_designSites[1];  // optional keys keep the defaults
   EXPECT_TRUE(s2.Use);
   EXPECT_EQ(s2.ratio_file_type, 1);
-  EXPECT_EQ(s2.SiteName, "");
-  EXPECT_EQ(s2.Latitude, 0.0);
+  EXPECT_EQ(s2.SiteName, "S2");
+  EXPECT_EQ(s2.Latitude, 34.0);
 
   const SurfCaseData& b = p.m_cases[1];  // no case file: Gale2.tvi still read
   EXPECT_EQ(b.m_periodStart, 1961);

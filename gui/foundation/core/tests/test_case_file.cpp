@@ -223,11 +223,14 @@ TEST(CaseFile, DefaultCaseKeepsItsKeyValues) {
   EXPECT_TRUE(c.TDB_List.empty());
 }
 
-// A small case file: `general` as the keys of &General, `z0` in &Option and
+// A small case file: `general` as the keys of &General (with a base point
+// when it gives none, since the reader requires one), `z0` in &Option and
 // `rows` under the list group line `listGroup`.
-std::string HandWritten(const std::string& general, const std::string& rows,
+std::string HandWritten(std::string general, const std::string& rows,
                         const std::string& listGroup = "&TDB_List",
                         const std::string& z0 = "0.01") {
+  if (general.find("Base_Latitude") == std::string::npos)
+    general = "Base_Latitude = 35 0 0,\nBase_Longitude = 139 0 0,\n" + general;
   return "!=== TALVEN Gale Casefile ===\n\n&General\n" + general + "/\n\n&Option\nZ0 = " + z0 +
          ",\n/\n\n" + listGroup + "\n! No, Target\n" + rows + "/\n";
 }
@@ -236,8 +239,8 @@ TEST(CaseFile, ValuesAsTheReaderTakesThem) {
   CaseFolder f;
   tt::write_file(f.file, HandWritten("Base_Latitude = 35.5,\nBase_Longitude = 139 30,\n"
                                      "DB_information_file = 'D:\\db\\x.tgdb',\n"
-                                     "Modify = .TRUE.,\nCorrelation_between_parameters = yes,\n"
-                                     "TDB_DataNum = 9,\nRecurrence_period = 70 years,\n",
+                                     "Modify = .TRUE.,\nCorrelation_between_parameters = .false.,\n"
+                                     "TDB_DataNum = 1,\nRecurrence_period = 70,\n",
                                      "1, 1, 4001, 2040, 01, 02, 03, 04, 2040, 1, 3, 0, 0, "
                                      "2040, 1, 2, 60, 0, 3, 990.0, \"x\"\n"));
   CaseData c;
@@ -253,7 +256,6 @@ TEST(CaseFile, ValuesAsTheReaderTakesThem) {
   EXPECT_EQ(c.Recurrence_period, 70);
   // OBS_Folder absent: the project's Library/AMeDAS_TS, no trailing '/'.
   EXPECT_EQ(c.OBS_Folder, f.project + "Library/AMeDAS_TS");
-  // The list holds its rows, whatever TDB_DataNum says.
   ASSERT_EQ(c.TDB_List.size(), 1u);
   EXPECT_EQ(c.TDB_List[0].Year, 2040);
   EXPECT_EQ(c.TDB_List[0].Occurrence.day, 2);
@@ -336,7 +338,7 @@ TEST(CaseFile, ShortListRowFailsWithCode2AndLeavesTheRecord) {
   EXPECT_TRUE(c.TDB_List.empty());
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code(), tg::kErrorRead);
-  EXPECT_EQ(error->line(), 13);
+  EXPECT_EQ(error->line(), 15);
   EXPECT_NE(std::string(error->what()).find("CaseData.tvi"), std::string::npos);
 }
 

@@ -102,6 +102,14 @@ TEST(CaseFolderLoading, TheFileReadLastWins) {
     SCOPED_TRACE(c.name);
     Fixture f;
     for (const char* name : c.removed) fs::remove(f.prec + name);
+    // A list that the case file names must be there: without the list the
+    // case file names none.
+    if (!fs::exists(f.prec + "sites.txt")) {
+      std::string text = tt::read_file(f.prec + "CaseData.tvi");
+      const std::string key = "DesignSite_list_file = './sites.txt',\n";
+      text.erase(text.find(key), key.size());
+      tt::write_file(f.prec + "CaseData.tvi", text);
+    }
     const ProjectData p = f.Open();
     ASSERT_EQ(p.TyphoonCases.size(), 1u);
     const CaseData& k = p.TyphoonCases[0];
@@ -165,14 +173,17 @@ TEST(CaseFolderLoading, OffshoreCaseSkipsTheHandcastFile) {
   EXPECT_EQ(o.goi_yy, 2003);
 }
 
-// Without CaseData.tvi the case keeps the defaults of the case-file keys and
-// gets no database, sites or closest approaches, but the control files are
-// still read.
+// Without CaseData.tvi the case cannot be read (a save must not write a case
+// file of defaults); it keeps the defaults of the case-file keys and gets no
+// database, sites or closest approaches, but the control files are still
+// read.
 TEST(CaseFolderLoading, MissingCaseFileStillReadsTheControlFiles) {
   Fixture f;
   fs::remove(f.prec + "CaseData.tvi");
   const ProjectData p = f.Open();
   const CaseData& k = p.TyphoonCases[0];
+  ASSERT_FALSE(IsCaseReadable(k));
+  EXPECT_EQ(k.ReadError->code(), tg::kErrorNotFound);
   const CaseData fresh;
   EXPECT_EQ(k.Description, fresh.Description);
   EXPECT_TRUE(k.Sites.empty());
@@ -189,12 +200,16 @@ TEST(CaseFolderLoading, CaseWithoutNameReadsNothingOfTheCaseRoot) {
   Fixture f;
   for (const char* name : {"CaseData.tvi", "Gale2.tvi", "Gale3.tvi", "WindTraceField.tvi"})
     fs::copy(f.prec + name, f.folder + "Project/EtV/" + name);
-  tt::write_file(f.folder + "p.tgp",
-                 "!=== TALVEN Gale Project File ===\n&General\nCaseNum = 2,\n/\n"
-                 "&TyphoonCase\nCase(1).Label = 'Prec',\nCase(3).Label = 'x',\n/\n");
+  // The project file refuses a missing label; the case loader still guards
+  // against a record without a name.
+  ProjectData p;
+  p.Folder = f.folder;
+  p.FileName = "p.tgp";
+  p.TyphoonCases.resize(2);
+  p.TyphoonCases[0].CaseName = "Prec";
   const std::string before = tg::current_folder();
   ASSERT_TRUE(tg::change_folder(f.folder + "Project/EtV/"));
-  const ProjectData p = f.Open();
+  ReadCaseFolders(p, kTable);
   tg::change_folder(before);
   ASSERT_EQ(p.TyphoonCases.size(), 2u);
   const CaseData fresh;

@@ -367,7 +367,8 @@ TEST(ChainControlFiles, WritersRefuseStationsZ0AndSiteNamesThatCannotWork) {
       EXPECT_EQ(write(path, c, &error), !refused);
       if (refused) {
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->code(), tg::kErrorRead);
+        // A value refused while writing is no read error.
+        EXPECT_EQ(error->code(), tg::kErrorInternal);
         EXPECT_FALSE(tt::exists(path));
       }
     }
@@ -393,7 +394,7 @@ TEST(ChainControlFiles, GaleWsrRefusesMoreThan1000Sites) {
   EXPECT_FALSE(WriteGaleWsrControl(CalucWsrParameters(), dir / "GaleWsr.tvi",
                                    std::vector<YmaxSummary>(1001), &error));
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->code(), tg::kErrorRead);
+  EXPECT_EQ(error->code(), tg::kErrorInternal);
   EXPECT_FALSE(tt::exists(dir / "GaleWsr.tvi"));
   EXPECT_TRUE(WriteGaleWsrControl(CalucWsrParameters(), dir / "GaleWsr.tvi",
                                   std::vector<YmaxSummary>(1000)));

@@ -108,16 +108,21 @@ TEST(DesignSiteList, ValuesAsTheReaderTakesThem) {
   ListFolder f;
   tt::write_file(f.file,
                  "&General\nZ0 = 0.05\nSiteNum = 3\n"
+                 "Site(1).SiteName = 'A'\nSite(1).Height = 10\n"
                  "Site(1).Latitude = 35 30\nSite(1).Longitude = 135\n"
                  "Site(1).roughness_file = '#SiteData\\r1.txt'\n"
                  "Site(1).ratio_file = '.\\#sitedata\\q1.txt'\n"
                  "Site(1).output_file = 'out\\o1.txt'\n"
                  "Site(1).ratio_file_type = -1\n"
                  "Site(1).ymax_file = '..\\y\\ymax.txt',\n"
+                 "Site(2).SiteName = 'B'\nSite(2).Height = 10\n"
+                 "Site(2).Latitude = 35\nSite(2).Longitude = 135\n"
                  "Site(2).ratio_file_type = 1\n"
                  "Site(2).use_specified_ymax = .TRUE.,\n"
+                 "Site(3).SiteName = 'C'\nSite(3).Height = 10\n"
+                 "Site(3).Latitude = 35\nSite(3).Longitude = 135\n"
                  "Site(3).ratio_file_type = 2\n"
-                 "Site(3).use_specified_ymax = yes,\n"
+                 "Site(3).use_specified_ymax = .false.,\n"
                  "/\n");
   const std::vector<RoughnessClass> table = {{"a", 0.1, 0.05}, {"b", 0.2, 0.05}};
   CaseData c;
@@ -140,18 +145,20 @@ TEST(DesignSiteList, ValuesAsTheReaderTakesThem) {
   EXPECT_EQ(c.Sites[2].roughness_file, "");  // absent keys keep the defaults
 }
 
-TEST(DesignSiteList, SiteNumZeroEmptiesAndAbsentUpdatesInPlace) {
+TEST(DesignSiteList, SiteNumZeroEmptiesAndAbsentIsRefused) {
   ListFolder f;
   CaseData c;
   c.Sites.resize(2);
   c.Sites[1].SiteName = "kept";
   tt::write_file(f.file, "&General\nSite(1).SiteName = 'first'\nZ0 = 0.7\n/\n");
   c.RoughnessClassName = "unchanged";
-  ASSERT_TRUE(ReadDesignSiteList(f.file, {}, c));
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(ReadDesignSiteList(f.file, {}, c, &error));
+  ASSERT_TRUE(error);
+  EXPECT_NE(std::string(error->what()).find("no SiteNum"), std::string::npos);
   ASSERT_EQ(c.Sites.size(), 2u);
-  EXPECT_EQ(c.Sites[0].SiteName, "first");
   EXPECT_EQ(c.Sites[1].SiteName, "kept");
-  EXPECT_EQ(c.RoughnessClassName, "unchanged");  // 0.7 matches no class
+  EXPECT_EQ(c.RoughnessClassName, "unchanged");
 
   tt::write_file(f.file, "&General\nSiteNum = 0\n/\n");
   ASSERT_TRUE(ReadDesignSiteList(f.file, {}, c));

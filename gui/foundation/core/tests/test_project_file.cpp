@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
@@ -77,32 +78,43 @@ TEST(ProjectFile, NoCasesWritesEmptyGroupsAndReadsBackEmpty) {
   EXPECT_TRUE(r.OffshoreCases.empty());
 }
 
-// Hand-written project files and what they read as.
+// Hand-written project files and what they read as: CaseNum is required and
+// every count must match its labels.
 TEST(ProjectFile, ReadingHandWrittenFiles) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     bool ok;
     const char* title;
     std::vector<std::string> typhoon;
     std::size_t offshore;
   };
+  std::string limit =
+      "!=== TALVEN Gale Project File ===\n&General\nCaseNum = 0,\n"
+      "OfsCaseNum = 1000,\n/\n&TyphoonOfsCase\n";
+  for (int i = 1; i <= 1000; ++i) limit += fmt::format("Case({}).Label = 'O{}',\n", i, i);
+  limit += "/\n";
   const Case cases[] = {
       {"header as written",
-       "!=== TALVEN Gale Project File ===\n&General\nTitle = 'T',\n/\n",
+       "!=== TALVEN Gale Project File ===\n&General\nTitle = 'T',\nCaseNum = 0,\n/\n",
        true,
        "T",
        {},
        0},
       {"header without the !",
-       "=== TALVEN Gale Project File ===\n&General\nTitle = 'T',\n/\n",
+       "=== TALVEN Gale Project File ===\n&General\nTitle = 'T',\nCaseNum = 0,\n/\n",
        true,
        "T",
        {},
        0},
-      {"header inside a longer line", "x=== TALVEN Gale Project File ===x\n", true, "新規", {}, 0},
+      {"header inside a longer line and nothing else",
+       "x=== TALVEN Gale Project File ===x\n",
+       false,
+       "",
+       {},
+       0},
       {"header missing",
-       "! TALVEN Gale Project File\n&General\nTitle = 'T',\n/\n",
+       "! TALVEN Gale Project File\n&General\nTitle = 'T',\nCaseNum = 0,\n/\n",
        false,
        "",
        {},
@@ -110,42 +122,50 @@ TEST(ProjectFile, ReadingHandWrittenFiles) {
       {"header on the second line", "\n!=== TALVEN Gale Project File ===\n", false, "", {}, 0},
       {"empty file", "", false, "", {}, 0},
       {"empty quoted title keeps the default",
-       "!=== TALVEN Gale Project File ===\n&General\nTitle = '',\n/\n",
+       "!=== TALVEN Gale Project File ===\n&General\nTitle = '',\nCaseNum = 0,\n/\n",
        true,
        "新規",
        {},
        0},
       {"blank quoted title keeps the default",
-       "!=== TALVEN Gale Project File ===\n&General\nTitle = '   ',\n/\n",
+       "!=== TALVEN Gale Project File ===\n&General\nTitle = '   ',\nCaseNum = 0,\n/\n",
        true,
        "新規",
+       {},
+       0},
+      {"no CaseNum",
+       "!=== TALVEN Gale Project File ===\n&General\nTitle = 'T',\n/\n",
+       false,
+       "",
        {},
        0},
       {"three cases, labels of the first and third",
        "!=== TALVEN Gale Project File ===\n&General\nCaseNum = 3,\n/\n"
        "&TyphoonCase\nCase(1).Label = 'A',\nCase(3).Label = 'C',\n/\n",
-       true,
-       "新規",
-       {"A", "", "C"},
+       false,
+       "",
+       {},
        0},
-      {"a count below 1 gives no cases",
-       "!=== TALVEN Gale Project File ===\n&General\nCaseNum = -2,\nOfsCaseNum = 0,\n/\n",
+      {"three cases",
+       "!=== TALVEN Gale Project File ===\n&General\nCaseNum = 3,\n/\n"
+       "&TyphoonCase\nCase(1).Label = 'A',\nCase(2).Label = 'B',\nCase(3).Label = 'C',\n/\n",
        true,
        "新規",
+       {"A", "B", "C"},
+       0},
+      {"a count below 0",
+       "!=== TALVEN Gale Project File ===\n&General\nCaseNum = -2,\nOfsCaseNum = 0,\n/\n",
+       false,
+       "",
        {},
        0},
       {"offshore cases without labels",
-       "!=== TALVEN Gale Project File ===\n&General\nOfsCaseNum = 2,\n/\n",
-       true,
-       "新規",
+       "!=== TALVEN Gale Project File ===\n&General\nCaseNum = 0,\nOfsCaseNum = 2,\n/\n",
+       false,
+       "",
        {},
-       2},
-      {"exactly the limit",
-       "!=== TALVEN Gale Project File ===\n&General\nOfsCaseNum = 1000,\n/\n",
-       true,
-       "新規",
-       {},
-       1000},
+       0},
+      {"exactly the limit", limit, true, "新規", {}, 1000},
   };
   tt::TempDir dir;
   const std::string path = dir / "p.tgp";

@@ -156,13 +156,6 @@ TEST(ProjectSettings, ReadingOverTheDefaults) {
   const Case cases[] = {
       {"capital TRUE is true", "&nml_TGProjSettings\nIsCalcWCD = .TRUE.,\n/\n",
        [](const ProjectSettings& s) { EXPECT_TRUE(s.IsCalcWCD); }},
-      {"T is false", "&nml_TGProjSettings\nIsCalcWCD = T,\n/\n",
-       [](const ProjectSettings& s) { EXPECT_FALSE(s.IsCalcWCD); }},
-      {"sigma not a number is zero", "&nml_TGProjSettings\nsigma_speed = abc,\n/\n",
-       [](const ProjectSettings& s) {
-         EXPECT_EQ(s.sigma_speed, 0.0);
-         EXPECT_EQ(s.sigma_ratio, 0.1);
-       }},
       {"two parts of RangeY keep pitch and center",
        "&nml_TGSetting_DesignSite\nParam(2).RangeY = -5 5\n/\n",
        [](const ProjectSettings& s) {
@@ -171,10 +164,6 @@ TEST(ProjectSettings, ReadingOverTheDefaults) {
          ExpectRange(s.DesignSiteSettings.Param[2].RangeY, 0.0, 2.0, 0.2, 1.0);
          ExpectRange(s.DesignSiteSettings.Param[1].RangeX, 0.0, 360.0, 45.0, 0.0);
          EXPECT_EQ(s.sigma_speed, 2.6);
-       }},
-      {"a fifth part is ignored", "&nml_TGSetting_DesignSite\nParam(1).RangeX = 1 2 3 4 5\n/\n",
-       [](const ProjectSettings& s) {
-         ExpectRange(s.DesignSiteSettings.Param[0].RangeX, 1.0, 2.0, 3.0, 4.0);
        }},
       {"a fourth chart is ignored", "&nml_TGSetting_DesignSite\nParam(4).RangeX = 1 2 3\n/\n",
        [](const ProjectSettings& s) {
@@ -198,6 +187,30 @@ TEST(ProjectSettings, ReadingOverTheDefaults) {
     ProjectSettings s;
     ASSERT_EQ(ReadProjectSettings(path, s), 1);
     c.check(s);
+  }
+}
+
+// A flag that is not .true. or .false., or a number that does not parse,
+// refuses the file (0) with a coded error naming its line; the record stays.
+TEST(ProjectSettings, ValuesThatDoNotParseRefuseTheFile) {
+  const std::pair<const char*, int> cases[] = {
+      {"&nml_TGProjSettings\nIsCalcWCD = T,\n/\n", 2},
+      {"&nml_TGProjSettings\nsigma_speed = abc,\n/\n", 2},
+      {"&nml_TGSetting_DesignSite\nParam(1).RangeX = 1 2 x\n/\n", 2},
+  };
+  tt::TempDir dir;
+  const std::string path = dir / "ProjectSettings.tgenv";
+  for (const auto& [body, line] : cases) {
+    SCOPED_TRACE(body);
+    tt::write_file(path, body);
+    ProjectSettings s;
+    s.sigma_speed = 9.0;
+    std::optional<tg::Error> error;
+    EXPECT_EQ(ReadProjectSettings(path, s, &error), 0);
+    EXPECT_EQ(s.sigma_speed, 9.0);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    EXPECT_EQ(error->line(), line);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <limits>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
@@ -106,6 +107,12 @@ TEST(RoughnessFile, SampleSiteFileByteForByte) {
       tt::read_file(tt::source_path("samples/project/Project/EtV/Sample/SiteA_roughness.txt")));
 }
 
+tg::Error error1e9(const tt::TempDir& dir) {
+  std::optional<tg::Error> error;
+  WriteUniformRoughnessFile(dir / "r.txt", 1e-9, &error);
+  return *error;
+}
+
 // Gale5 takes the logarithm of the roughness length: a value that is not a
 // positive number at seven decimals must never reach a file.
 TEST(RoughnessFile, LengthThatRoundsToZeroIsRefused) {
@@ -117,8 +124,16 @@ TEST(RoughnessFile, LengthThatRoundsToZeroIsRefused) {
     EXPECT_FALSE(WriteUniformRoughnessFile(dir / "r.txt", z0, &error)) << z0;
     EXPECT_FALSE(tt::exists(dir / "r.txt"));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), tg::kErrorRead);
+    // A writer's refusal, naming the value as given (1e-09, not the 0.0 it
+    // would be written as).
+    EXPECT_EQ(error->code(), tg::kErrorInternal);
+    EXPECT_NE(std::string(error->what()).find(fmt::format("z0 = {}", z0)), std::string::npos)
+        << error->what();
   }
+  EXPECT_EQ(std::string(error1e9(dir).what()),
+            "error!! [" + dir / "r.txt" +
+                ": roughness length z0 = 1e-09 is 0.0 at the seven "
+                "decimals written]");
   // The smallest length seven decimals can carry is kept.
   EXPECT_TRUE(WriteUniformRoughnessFile(dir / "r.txt", 1e-7));
 }

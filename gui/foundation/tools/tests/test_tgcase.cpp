@@ -54,7 +54,8 @@ TEST(Tgcase, SiteListRoundTrip) {
   tt::TempDir dir;
   tt::write_file(dir / "in.txt",
                  "&General\nZ0 = 0.01\nSiteNum = 1\nSite(1).SiteName = 'SiteA'\n"
-                 "Site(1).Latitude = 35 30 0.0\nSite(1).roughness_file = '#SiteData\\r.txt'\n/\n");
+                 "Site(1).Latitude = 35 30 0.0\nSite(1).Longitude = 139\nSite(1).Height = 10\n"
+                 "Site(1).roughness_file = '#SiteData\\r.txt'\n/\n");
   auto r = Tgcase({"site-list", dir / "in.txt", dir / "out.txt"}, dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const std::string text = tt::read_file(dir / "out.txt");
@@ -115,6 +116,33 @@ std::string SampleCaseFolder(const tt::TempDir& dir) {
   EXPECT_TRUE(WriteDesignSiteList(c.DesignSite_list_file, c));
   EXPECT_TRUE(WriteCaseFile(folder + kCaseFileName, c, 0));
   return folder;
+}
+
+// A damaged design-site list stops write-controls with its coded error: no
+// control file is written with fewer sites than the case has.
+TEST(Tgcase, DamagedSiteListStopsWriteControls) {
+  const std::pair<const char*, const char*> edits[] = {
+      {"SiteNum = 3", "SiteNum = 1001"},
+      {"SiteNum = 3", "SiteNum = abc"},
+      {"SiteNum = 3\n", ""},
+      {"Site(2).Height = 20.0", "Site(2).Height = NaN"},
+  };
+  for (const auto& [from, to] : edits) {
+    SCOPED_TRACE(to);
+    tt::TempDir dir;
+    const std::string folder = SampleCaseFolder(dir);
+    std::string list = tt::read_file(folder + "sites.txt");
+    ASSERT_NE(list.find(from), std::string::npos);
+    list.replace(list.find(from), std::string(from).size(), to);
+    tt::write_file(folder + "sites.txt", list);
+    const auto r = Tgcase({"write-controls", folder}, dir.path());
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("file read error!! [" + folder + "sites.txt: "), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(", line "), std::string::npos) << r.output;
+    EXPECT_FALSE(tt::exists(folder + "Gale5.tvi"));
+    EXPECT_EQ(tt::read_file(folder + "sites.txt"), list);
+  }
 }
 
 TEST(Tgcase, WriteControlsAndResultsExist) {
@@ -454,7 +482,8 @@ TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
   tt::write_file(folder + "CaseData.tvi", caseFile);
   r = Tgcase({"wsr-control", project}, dir.path());
   EXPECT_NE(r.exit_code, 0) << r.output;
-  EXPECT_NE(r.output.find("recurrence period 1 years"), std::string::npos) << r.output;
+  // Refused as the case file is read, before any table is.
+  EXPECT_NE(r.output.find("Recurrence_period = 1 not above 1"), std::string::npos) << r.output;
   EXPECT_EQ(tt::read_file(folder + "GaleWsr.tvi"), wsr);
 }
 

@@ -60,8 +60,12 @@ std::optional<CaseData> CopyCase(const CaseServices& services, const ProjectData
     // names no file of the source.
     tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy);
   } else {
-    if (!tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy))
-      return fail(fmt::format("The file does not exist.\n[{}]", copy.DesignSite_list_file));
+    std::optional<tg::Error> listError;
+    if (!tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy,
+                                     &listError))
+      return fail(listError && listError->code() != tg::kErrorNotFound
+                      ? std::string(listError->what())
+                      : fmt::format("The file does not exist.\n[{}]", copy.DesignSite_list_file));
     copy.DesignSite_list_file = siteData + list.fileName;
     if (!tg::gui::CreateFolderPath(siteData))
       return fail(fmt::format("Error. Access denied to site-list folders.\n[{}]", siteData));

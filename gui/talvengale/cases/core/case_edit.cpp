@@ -202,8 +202,12 @@ SaveResult SaveCase(const CaseServices& services, const ProjectData& project, Ca
     return fail(fmt::format("Error. Access denied to case folders.\n[{}]", caseFolder));
 
   const std::string sourceList = c.DesignSite_list_file;
-  if (!tg::gui::ReadDesignSiteList(sourceList, services.roughnessTable, c))
-    return fail(fmt::format("The file does not exist.\n[{}]", sourceList));
+  std::optional<tg::Error> listError;
+  if (!tg::gui::ReadDesignSiteList(sourceList, services.roughnessTable, c, &listError))
+    // A list that is there but damaged is told by its coded error.
+    return fail(listError && listError->code() != tg::kErrorNotFound
+                    ? std::string(listError->what())
+                    : fmt::format("The file does not exist.\n[{}]", sourceList));
   // Labels become file names in the case folder: a bad or repeated one stops
   // Save before anything is copied.
   if (const std::optional<std::string> bad = FindBadSiteLabel(c.Sites))

@@ -147,6 +147,16 @@ void RunQueue::SetPosition(int position) {
 
 void RunQueue::StartRun(ProjectData& project, bool restart, CaseData* chosen) {
   for (const CaseData& c : project.TyphoonCases) {
+    if (chosen && chosen != &c) continue;
+    // A case that could not be read is never run: its settings are not known.
+    if (!tg::gui::IsCaseReadable(c)) {
+      m_ui.ShowMessage(
+          fmt::format("The case cannot be read.\n[Case:{}]\n{}", c.CaseName, c.ReadError->what()),
+          tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+      return;
+    }
+  }
+  for (const CaseData& c : project.TyphoonCases) {
     const std::string db = DatabaseFileOf(project, c);
     if (db.empty() || !tg::file_exists(db)) {
       m_ui.ShowMessage(

@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <fstream>
+#include <map>
 
 #include "gui/foundation/core/paths.h"
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
@@ -17,6 +18,7 @@
 #include "gui/talvengale/shell/COutputList.h"
 #include "gui/talvengale/shell/COutputWnd.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/RunControl.h"
 #include "gui/talvengale/shell/core/shell_ids.h"
 #include "gui/talvengale/shell/tests/project_fixture.h"
 
@@ -44,6 +46,9 @@ TEST_F(ProjectLifecycleTest, CommandLineOpensTheProject) {
   const std::string file = CopySampleProject();
   const std::string folder = file.substr(0, file.size() - std::string("Sample.tgp").size());
   ASSERT_FALSE(fs::exists(folder + "Library/WS_Ratio"));
+  // The database folder that the sample's .tgdb names, so that no note of a
+  // missing one joins the output.
+  fs::create_directories(folder + "../typhoon-db");
   StartProgram({"-x", QString::fromStdString(file)});
 
   const tg::gui::ProjectData* project = m_app->GetCurrentProject();
@@ -73,8 +78,87 @@ TEST_F(ProjectLifecycleTest, UnreadableProjectFileIsReported) {
   StartProgram();
   m_ui.ExpectMessage();
   EXPECT_FALSE(m_app->lifecycle().OpenProjectPath(file));
-  EXPECT_EQ(m_ui.calls().at(0).text, "The project file is invalid.\n[" + file + "]");
+  EXPECT_EQ(m_ui.calls().at(0).text, "The project file is invalid.\n[" + file +
+                                         "]\nfile read error!! [" + file +
+                                         ": not a project file, line 1]");
   EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+}
+
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().string()] =
+          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  return files;
+}
+
+void Replace(const std::string& path, const std::string& from, const std::string& to) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A damaged project file: the project does not open, the message and the
+// output pane name the file and the line, and nothing is written.
+TEST_F(ProjectLifecycleTest, DamagedProjectFileDoesNotOpenAndStaysAsItIs) {
+  const std::string file = CopySampleProject();
+  const std::string folder = file.substr(0, file.size() - std::string("Sample.tgp").size());
+  Replace(file, "CaseNum = 1,", "CaseNum = abc,");
+  const auto before = Snapshot(folder);
+  m_ui.ExpectMessage();
+  StartProgram({QString::fromStdString(file)});
+  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+  ASSERT_EQ(m_ui.calls().size(), 1u);
+  const std::string reason = "file read error!! [" + file +
+                             ": CaseNum = abc is not a whole "
+                             "number, line 5]";
+  EXPECT_EQ(m_ui.calls()[0].text, "The project file is invalid.\n[" + file + "]\n" + reason);
+  EXPECT_TRUE(OutputLines().contains(QString::fromStdString(reason)));
+  Command(ID_FILE_SAVE_PROJECT);
+  EXPECT_EQ(Snapshot(folder), before);
+}
+
+// A damaged case file: the project opens, the case is shown as unreadable,
+// cannot be edited or run, and a save leaves every file byte for byte.
+TEST_F(ProjectLifecycleTest, DamagedCaseIsShownUnreadableAndNeverWritten) {
+  const std::string file = CopySampleProject();
+  const std::string folder = file.substr(0, file.size() - std::string("Sample.tgp").size());
+  const std::string caseFile = folder + "Project/EtV/Sample/CaseData.tvi";
+  Replace(caseFile, "Height = 10.0,", "Height = NaN,");
+  const auto before = Snapshot(folder);
+  m_ui.ExpectMessage();
+  StartProgram({QString::fromStdString(file)});
+  tg::gui::ProjectData* project = m_app->GetCurrentProject();
+  ASSERT_NE(project, nullptr);
+  ASSERT_EQ(project->TyphoonCases.size(), 1u);  // the project keeps its entry
+  const std::string reason = "file read error!! [" + caseFile +
+                             ": Height = NaN is not a "
+                             "number, line 9]";
+  ASSERT_EQ(m_ui.calls().size(), 1u);
+  EXPECT_NE(m_ui.calls()[0].text.find("Case [Sample]: " + reason), std::string::npos)
+      << m_ui.calls()[0].text;
+  EXPECT_TRUE(OutputLines().contains(QString::fromStdString("Case [Sample]: " + reason)));
+
+  QTreeWidgetItem* node = Item(project->TyphoonCases[0].TreeItem);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), "Sample (unreadable)");
+  tree().setCurrentItem(node);
+  for (int id : {32841, 32842, 32844, 32846})  // edit, copy, two options
+    EXPECT_FALSE(pane().IsPaneCommandEnabled(id)) << id;
+  m_app->mainFrame()->UpdateCommandUi();
+  EXPECT_FALSE(m_app->mainFrame()->runControl().IsCommandEnabled(ID_RUN_START));
+
+  Command(ID_FILE_SAVE_PROJECT);
+  Command(ID_FILE_CLOSE_PROJECT);
+  EXPECT_EQ(Snapshot(folder), before);
 }
 
 TEST_F(ProjectLifecycleTest, SaveWritesFirstAndAsksOnlyWhenModified) {
@@ -147,6 +231,7 @@ TEST_F(ProjectLifecycleTest, ProjectCommandsAreOffWhileRunning) {
 TEST_F(ProjectLifecycleTest, OpenCommandClosesThenOpensTheChosenFile) {
   const std::string first = CopySampleProject("one");
   const std::string second = CopySampleProject("two");
+  fs::create_directories(Folder("two") + "../typhoon-db");  // no note of a missing database
   StartProgram({QString::fromStdString(first)});
   m_ui.ExpectFileDialog(second);
   Command(ID_FILE_OPEN_PROJECT);
@@ -175,6 +260,7 @@ bool DropOnMainWindow(CMainFrame& frame, const std::string& file) {
 TEST_F(ProjectLifecycleTest, DroppedProjectFileOpensAfterTheSaveQuestion) {
   const std::string first = CopySampleProject("one");
   const std::string second = CopySampleProject("two");
+  fs::create_directories(Folder("two") + "../typhoon-db");  // no note of a missing database
   StartProgram({QString::fromStdString(first)});
   CMainFrame& frame = *m_app->mainFrame();
 

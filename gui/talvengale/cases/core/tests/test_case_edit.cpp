@@ -202,14 +202,21 @@ TEST(CaseSave, FailuresShowTheirMessageAndStayOpen) {
        [](auto& f, auto&) {
          tt::write_file(f.siteList,
                         "&General\nSiteNum = 2\nSite(1).SiteName = 'Tokyo'\n"
-                        "Site(2).SiteName = 'TOKYO'\n/\n");
+                        "Site(1).Latitude = 35\nSite(1).Longitude = 139\nSite(1).Height = 10\n"
+                        "Site(2).SiteName = 'TOKYO'\n"
+                        "Site(2).Latitude = 35\nSite(2).Longitude = 139\nSite(2).Height = 10\n/\n");
        },
        "The site label cannot be used.\n[{list}]\n[TOKYO]", false},
       {"site label is a path",
        [](auto& f, auto&) {
-         tt::write_file(f.siteList, "&General\nSiteNum = 1\nSite(1).SiteName = '../x'\n/\n");
+         tt::write_file(f.siteList,
+                        "&General\nSiteNum = 1\nSite(1).SiteName = '../x'\nSite(1).Latitude = 35\n"
+                        "Site(1).Longitude = 139\nSite(1).Height = 10\n/\n");
        },
        "The site label cannot be used.\n[{list}]\n[../x]", false},
+      {"site list damaged",
+       [](auto& f, auto&) { tt::write_file(f.siteList, "&General\nSiteNum = 1\n/\n"); },
+       "file read error!! [{list}: &General has no Site(1).SiteName, line 1]", false},
       {"ratio file missing",
        [](auto& f, auto&) { fs::remove(f.project.Folder + "Library/WS_Ratio/SiteB.tpk"); },
        "Error. The file does not exist.\n[{case}#SiteData/SiteB_result.tpk]", false},
