@@ -112,7 +112,40 @@ QImage TyphoonDatabaseScene() {
   return dialog.grab().toImage();
 }
 
+// The two-case project with the second case's case file damaged: the case
+// shows as unreadable and the output pane names the file and the line.
+QImage UnreadableCaseScene() {
+  QTemporaryDir dir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
+  tg::gui::ScriptedUiService ui;
+  ui.SetUnexpectedCallHandler([](const std::string&) {});
+  FakePrinterService printer;
+  CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  const std::string folder = dir.filePath("Bay").toStdString() + "/";
+  const std::string project = TwoCaseSampleProject(folder);
+  fs::create_directories(folder + "../typhoon-db");
+  const std::string caseFile = folder + "Project/EtV/Coast/CaseData.tvi";
+  std::ifstream in(caseFile);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  text.replace(text.find("Height = 10.0"), 13, "Height = NaN");
+  std::ofstream(caseFile) << text;
+  app.InitInstance({QString::fromStdString(project)});
+  CMainFrame* frame = app.mainFrame();
+  if (tg::gui::ProjectData* open = app.GetCurrentProject())
+    if (auto* node = reinterpret_cast<QTreeWidgetItem*>(open->TyphoonCases.back().TreeItem))
+      app.projectView()->tree()->setCurrentItem(node);
+  frame->resize(1024, 700);
+  frame->show();
+  tg::gui::SettleWindows();
+  const QImage image = frame->grab().toImage();
+  frame->close();
+  return image;
+}
+
 const bool kTree = tg::gui::RegisterScreenshotScene("talvengale_project_tree", &ProjectTreeScene);
+const bool kUnreadable =
+    tg::gui::RegisterScreenshotScene("talvengale_unreadable_case", &UnreadableCaseScene);
 const bool kCreate =
     tg::gui::RegisterScreenshotScene("talvengale_create_project", &CreateProjectScene);
 const bool kTyphoonDb =
