@@ -74,7 +74,9 @@ EngineFrame open_engine(int argc, char** argv, const EngineOptions& options,
 
   const int general_status =
       read_control_group(file, general_group_spec(frame.general), options.search);
-  if (general_status != 0 && !options.general_optional) {
+  // A positive status is a malformed entry of a group that is there.
+  if (general_status != 0 &&
+      (!options.general_optional || (options.general_read_whole && general_status > 0))) {
     error_stop(kErrorRead, general_status, frame.control_file);
   }
   set_pause(frame.general.IS_PAUSE);

@@ -24,6 +24,9 @@ struct EngineOptions {
   // GENERAL may be absent (GaleWsr reads only IS_PAUSE from it); then the
   // station number is not checked either.
   bool general_optional = false;
+  // With general_optional: a GENERAL that is there but holds an entry the
+  // group cannot take still stops the run (code 2 naming the control file).
+  bool general_read_whole = false;
   std::string_view banner;  // printed before anything else when not empty
   // Print "control file is [<path>]" once in the work folder.
   bool announce_control_file = false;

@@ -8,6 +8,10 @@
 
 namespace tg {
 
+// Longest simulation, years: the site wind engine numbers the simulated years
+// in five digits. A sample of annual maxima holds at most this many.
+inline constexpr int32_t kMaxSimulatedYears = 99999;
+
 // Mean of the values summed in index order; 0 for an empty array.
 float array_mean(std::span<const float> x);
 // sqrt(sum (x - mean)^2 / n), divisor n; 0 for an empty array.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/engine_frame.h"
+#include "common/extreme_value.h"
 #include "gale3/part3_parameters.h"
 
 namespace tg::gale3 {
@@ -20,9 +21,6 @@ struct PlannedStep {
 // The steps the flags ask for, in the order they run.
 std::vector<PlannedStep> step_plan(const Part3Parameters& p);
 
-// Longest simulation: the site wind engine numbers the simulated years in
-// five digits.
-inline constexpr int32_t kMaxSimulatedYears = 99999;
 // Largest closest-distance bound (km): half the earth's circumference.
 inline constexpr float kMaxDsMin = 20000.0f;
 // DP_MIN, RM_MIN and CC_MIN lie below this: the models' values of log10 dp,

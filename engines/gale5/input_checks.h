@@ -5,16 +5,17 @@
 #pragma once
 
 #include "gale5/part5_parameters.h"
+#include "windfield/site_limits.h"
 
 namespace tg::gale5 {
 
-// Limits of the control values. A site's height stands in the step rows in a
-// field F7.3. The sigma of the random variation stays below 100 m/s and at
+// Limits of the control values. A site's height is below kMaxHeight (shared
+// with GaleGround). The sigma of the random variation stays below 100 m/s and at
 // most the wind itself (a relative sigma of 1), so that the varied wind,
 // times speed-up ratio and gust factor, keeps to its step-row field. A track
 // can never leave a circle of half the Earth's circumference (about
 // 20000 km), so a larger DSMAX would follow every typhoon to the track limits.
-inline constexpr double kMaxHeight = 1000.0;     // m, exclusive
+using windfield::kMaxHeight;
 inline constexpr double kMaxSigmaSpeed = 100.0;  // m/s, exclusive
 inline constexpr double kMaxSigmaRatio = 1.0;    // inclusive
 inline constexpr float kMaxDsmax = 20000.0f;     // km, inclusive

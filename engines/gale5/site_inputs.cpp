@@ -66,8 +66,9 @@ std::string out_of_range(std::string_view what, float v, std::string_view range)
 // it can use all of it). The lookup interpolates between ascending
 // directions within one turn; the deflection is wrapped into 0..360 once, so
 // it may be at most a turn; a speed-up ratio or gust factor of kMaxSpeedUp
-// would carry any wind out of the result fields, and a negative one reverses
-// the wind.
+// would carry any wind out of the result fields, a negative ratio reverses
+// the wind, and a gust factor below 1 would make the peak wind weaker than
+// the mean wind it is the peak of.
 std::string direction_row_fault(const DirectionTable& t, int i, bool gust_from_file) {
   if (!(t.direction[i] >= -360.0f && t.direction[i] <= 720.0f))
     return out_of_range("direction", t.direction[i], "-360 to 720");
@@ -80,8 +81,8 @@ std::string direction_row_fault(const DirectionTable& t, int i, bool gust_from_f
     return out_of_range("speed-up ratio", t.ratio[i], fmt::format("0 to {}", kMaxSpeedUp));
   if (!(std::fabs(t.deflection[i]) <= 360.0f))
     return out_of_range("deflection angle", t.deflection[i], "-360 to 360");
-  if (gust_from_file && !(t.gust[i] >= 0.0f && t.gust[i] < kMaxSpeedUp))
-    return out_of_range("gust factor", t.gust[i], fmt::format("0 to {}", kMaxSpeedUp));
+  if (gust_from_file && !(t.gust[i] >= 1.0f && t.gust[i] < kMaxSpeedUp))
+    return out_of_range("gust factor", t.gust[i], fmt::format("1 to {}", kMaxSpeedUp));
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gale5/site.h"
+#include "windfield/site_limits.h"
 
 namespace tg::gale5 {
 
@@ -29,14 +30,15 @@ struct ConsoleText {
 };
 
 // Limits of the site tables. A roughness length is positive (the profile
-// takes its logarithm) and below what its echo field (F10.5) can show. A
-// speed-up ratio or gust factor is at least 0 (a negative one reverses the
-// wind) and below kMaxSpeedUp: the gradient wind stays below about 400 m/s
+// takes its logarithm) and below kMaxRoughness (shared with GaleGround). A
+// speed-up ratio is at least 0 (a negative one reverses the wind), a gust
+// factor at least 1 (the peak wind is never below the mean), and both are
+// below kMaxSpeedUp: the gradient wind stays below about 400 m/s
 // for the typhoons step1 allows, the random variation adds at most about six
 // sigmas, and ratio and gust factor then keep the converted and peak winds
 // inside their step-row fields (F12.6). Directions and deflections are
 // degrees within a turn.
-inline constexpr double kMaxRoughness = 10000.0;
+using windfield::kMaxRoughness;
 inline constexpr float kMaxSpeedUp = 10.0f;
 
 // A site file name as the control file gives it: trimmed, '\' turned into '/'.
@@ -61,8 +63,8 @@ bool roughness_usable(const RoughnessTable& table);
 // source, one row a line, row 17 closing the circle. Missing file: code 1; no
 // "&DATA" in a design-wind-speed file or fewer than 16 rows: code 2 with the
 // path; a value that is not a number, a short row, directions that do not
-// ascend within one turn, a speed-up ratio or gust factor outside 0 to
-// kMaxSpeedUp (the missing mark -99999.99 among them) or a deflection beyond
+// ascend within one turn, a speed-up ratio outside 0 to kMaxSpeedUp or a gust
+// factor outside 1 to kMaxSpeedUp (the missing mark -99999.99 among them) or a deflection beyond
 // a turn: code 2 with the path and line.
 InputFailure read_direction_table(const SITE& site, DirectionTable& table, ConsoleText& out);
 

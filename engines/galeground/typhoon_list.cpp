@@ -23,6 +23,8 @@ namespace {
 // Fields of a closest-approach record row (yyid, mm, dd, hh, cn, ce, pc, dp,
 // rm, cc, dir, dx_min, ddp, drm, dcc, row number).
 constexpr std::size_t kRecordFields = 16;
+constexpr std::size_t kDpField = 7;
+constexpr std::size_t kRmField = 8;
 
 [[noreturn]] void stop_at_row(const LineReader& file, int status) {
   error_stop(kErrorRead, status, file.name(), std::max<int64_t>(1, int64_t(file.line_number())));
@@ -91,6 +93,16 @@ std::vector<ListedTyphoon> read_typhoon_list(const std::string& path) {
     const bool digits =
         t.yyid.size() == 4 && t.yyid.find_first_not_of("0123456789") == std::string::npos;
     if (!digits || !parse_int32(t.yyid, t.id)) stop_at_row(file, kReadBadValue);
+    // The winds come from the track's points, not from this record: a record
+    // without depth and radius still counts (as it does for the occurrence
+    // rate), but is said, as it most likely marks a gap in the database.
+    double dp = 0, rm = 0;
+    if (parse_double(trim(fields[kDpField]), dp) && parse_double(trim(fields[kRmField]), rm) &&
+        dp == 0 && rm == 0) {
+      console_line(
+          fmt::format("warning: {} line {}: dp 0 and rm 0: the track's points give the winds",
+                      file.name(), t.line));
+    }
     t.yy = t.id / 100;
     t.year = full_year(t.yy);
     // The annual rows close a year when the next typhoon's year differs, so a

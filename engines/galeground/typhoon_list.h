@@ -25,7 +25,9 @@ int32_t full_year(int32_t yy);
 // 16 fields of a closest-approach record, an identifier that is not four
 // digits, and a typhoon whose year lies before the previous row's. A list
 // with its header and no typhoon is error stop -1 ("ERROR lines<=0 in the
-// typhoon list: no typhoon selected in <list>"). Blank lines are skipped.
+// typhoon list: no typhoon selected in <list>"). Blank lines are skipped. A
+// record with dp 0 and rm 0 is taken, after a console warning naming the list
+// and the line.
 std::vector<ListedTyphoon> read_typhoon_list(const std::string& path);
 
 }  // namespace tg::galeground

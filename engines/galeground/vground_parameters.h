@@ -21,7 +21,8 @@ struct VgroundParameters {
 GroupSpec vground_group_spec(VgroundParameters& p);
 
 // Stops with code 2 naming the control file and the key when a value is one
-// the computation cannot use: Z0 not above 0 (a roughness length).
+// the computation cannot use: OZ not below kMaxHeight (a value not above 0
+// takes the station height), Z0 outside 0 < Z0 < kMaxRoughness.
 void check_vground_parameters(const VgroundParameters& p, const std::string& control_file);
 
 }  // namespace tg::galeground

@@ -2,9 +2,9 @@
 //
 //   GaleWsr [<control file>]     (default: GaleWsr.tvi in the current folder)
 //
-// GENERAL is optional here (only IS_PAUSE is used), and CALUCWSR_PARAMETERS
-// is searched from the start of the file, so the groups may stand in either
-// order.
+// GENERAL is optional here (only IS_PAUSE is used), but one that is there
+// must be readable; CALUCWSR_PARAMETERS is searched from the start of the
+// file, so the groups may stand in either order.
 
 #include <cerrno>
 #include <cstdio>
@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   CalucwsrParameters p;
   EngineOptions options("GaleWsr.tvi", GroupSearch::from_start);
   options.general_optional = true;
+  options.general_read_whole = true;
   options.banner = "GaleWsr start";
   options.announce_control_file = true;
   return start_engine(argc, argv, options, calucwsr_group_spec(p),

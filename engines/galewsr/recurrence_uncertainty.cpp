@@ -31,6 +31,9 @@ namespace {
   error_stop(kErrorRead, 0, control_file + ": " + what);
 }
 
+// A direction, degrees: within one turn either way.
+constexpr float kMaxDirection = 360.0f;
+
 std::string component_key(int32_t i, std::size_t j, const char* field) {
   return fmt::format("TU_SITE({})%COMPONENT({})%{}", i, j, field);
 }
@@ -62,10 +65,30 @@ void check_calucwsr_values(const CalucwsrParameters& p, float y, const std::stri
     const TuSite& site = p.TU_SITE[std::size_t(i - 1)];
     bool estimated = false;
     for (std::size_t j = 1; j <= 2; ++j) {
-      const int32_t n = site.COMPONENT[j - 1].N;
+      const TuComponent& c = site.COMPONENT[j - 1];
+      const int32_t n = c.N;
       if (n < 0)
         value_stop(control_file, fmt::format("{} = {}: a sample size is at least 0",
                                              component_key(i, j, "N"), n));
+      // N is the number of annual maxima behind SIGMA_N: a standard deviation
+      // needs two of them, and no simulation gives more than its years.
+      if (n == 1 || n > kMaxSimulatedYears) {
+        value_stop(control_file, fmt::format("{} = {}: a sample size is 0 (no estimate) or 2 to {}",
+                                             component_key(i, j, "N"), n, kMaxSimulatedYears));
+      }
+      if (!(c.SIGMA_N >= 0)) {
+        value_stop(control_file, fmt::format("{} = {}: a standard deviation is at least 0",
+                                             component_key(i, j, "SIGMA_N"), c.SIGMA_N));
+      }
+      if (!(c.U >= 0)) {
+        value_stop(control_file, fmt::format("{} = {}: a wind speed is at least 0",
+                                             component_key(i, j, "U"), c.U));
+      }
+      if (!(std::fabs(c.THETA_D) <= kMaxDirection)) {
+        value_stop(control_file, fmt::format("{} = {}: a direction is -{} to {} degrees",
+                                             component_key(i, j, "THETA_D"), c.THETA_D,
+                                             kMaxDirection, kMaxDirection));
+      }
       estimated = estimated || n >= 1;
     }
     if (!estimated) {

@@ -22,9 +22,10 @@ void compute_site(TuSite& site, float y, const CalucwsrParameters& p);
 // Checks the values the computation needs, naming the key in error stop 2
 // (detail: the control file, the key and its value): RECURRENCE_PERIOD above 1
 // with a finite reduced variate `y` of it; TDB_PERIOD of at least 1 year;
-// TU_SITE_NUM from 1 to kMaxTuSites; in every site up to TU_SITE_NUM, no
-// component N below 0 and at least one component with N >= 1 (a site the
-// control file does not give has none).
+// TU_SITE_NUM from 1 to kMaxTuSites; in every site up to TU_SITE_NUM, every
+// component with N 0 (no estimate) or 2 to kMaxSimulatedYears, SIGMA_N and U
+// at least 0 and THETA_D within -360 to 360 degrees, and at least one
+// component with N >= 1 (a site the control file does not give has none).
 void check_calucwsr_values(const CalucwsrParameters& p, float y, const std::string& control_file);
 
 // After compute_site: every real of the site's row is finite and fits its

@@ -223,6 +223,10 @@ TEST(Gale5Hardening, AbsurdValuesStopNamingFileAndLine) {
       {"ratio never entered", "speed-up ratio", 3, 2, "-99999.99"},
       {"deflection never entered", "speed-up ratio", 3, 3, "-99999.99"},
       {"gust factor negative", "speed-up ratio", 3, 5, "-1.0"},
+      {"gust factor 0", "speed-up ratio", 3, 5, "0.0"},
+      {"gust factor below 1", "speed-up ratio", 3, 5, "0.99"},
+      {"roughness 5000 m", "roughness", 5, 1, "5000"},
+      {"roughness at the limit", "roughness", 5, 1, "100"},
       {"directions not ascending", "speed-up ratio", 3, 1, "0.0"},
       {"ratio never entered, design file", "design wind speed", 10, 8, "-9999.990"},
       {"dp of 10^30 hPa", "simulated parameters", 2, 0, "30.0"},
@@ -244,11 +248,13 @@ TEST(Gale5Hardening, AbsurdValuesStopNamingFileAndLine) {
     const std::string text = read_file(dir / r.file);
     write_file(dir / r.file,
                with_line(text, a.line, with_value(line_of(text, a.line), a.value, a.token)));
+    const auto before = all_files(dir);
     const auto run = run_gale5(dir);
     EXPECT_EQ(run.exit_code, 2) << run.output;
     const std::string base = fs::path(r.file).filename().string();
     EXPECT_NE(run.output.find(fmt::format("{} line {}", base, a.line)), std::string::npos)
         << run.output;
+    EXPECT_EQ(all_files(dir), before);
   }
 }
 
@@ -268,6 +274,8 @@ TEST(Gale5Hardening, ControlValuesOutOfRangeStopNamingTheKey) {
       {"height 0", [](Case& c) { c.sites[0].height = 0; }, "Site(1).height = 0"},
       {"z0 1e30", [](Case& c) { c.sites[0].z0 = 1e30; }, "Site(1).z0 = 1e+30"},
       {"z0 negative", [](Case& c) { c.sites[0].z0 = -0.1; }, "Site(1).z0 = -0.1"},
+      {"z0 5000 m", [](Case& c) { c.sites[0].z0 = 5000; },
+       "Site(1).z0 = 5000: must be greater than 0 and less than 100"},
       {"sigma_speed negative", [](Case& c) { c.sites[0].sigma_speed = -1; },
        "Site(1).sigma_speed = -1"},
       {"sigma_ratio 2", [](Case& c) { c.sites[0].sigma_ratio = 2; }, "Site(1).sigma_ratio = 2"},
@@ -432,7 +440,7 @@ TEST(Gale5Hardening, OddButAllowedValuesGiveCleanResults) {
   c.uni_seed_type = 1;
   Site high;
   high.height = 999.0;
-  high.z0 = 9999.0;
+  high.z0 = 99.9;
   high.sigma_speed = 99.9;
   high.sigma_ratio = 1;
   high.roughness = "rough_high.txt";
@@ -441,7 +449,7 @@ TEST(Gale5Hardening, OddButAllowedValuesGiveCleanResults) {
   high.output = "high.txt";
   c.sites = {Site{}, high};
   write_case(dir, c);
-  write_file(dir / "rough_high.txt", roughness_text(9999.0));
+  write_file(dir / "rough_high.txt", roughness_text(99.9));
   std::string ratio = "n   dir      Etv      Yaw      EtS      GF\n";
   for (int i = 0; i <= 16; ++i)
     ratio += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 22.5 * i, 9.99,
@@ -451,6 +459,30 @@ TEST(Gale5Hardening, OddButAllowedValuesGiveCleanResults) {
   EXPECT_EQ(run.exit_code, 0) << run.output;
   expect_clean_results(dir);
   EXPECT_GT(read_file(dir / "high.txt").size(), 1000u);
+}
+
+// RATIO_FILE_TYPE other than 0 and 1 means no ratio file, and
+// TIMEHIS_RUN_FLAG other than 1 keeps the time-history file: 7 is such a
+// value, not a fault.
+TEST(Gale5Hardening, OtherFlagValuesKeepTheirDesignedMeaning) {
+  TempDir none, seven;
+  Case c;
+  c.sites[0].ratio_type = -1;
+  write_case(none, c);
+  ASSERT_EQ(run_gale5(none).exit_code, 0);
+  c.sites[0].ratio_type = 7;
+  write_case(seven, c);
+  ASSERT_EQ(run_gale5(seven).exit_code, 0);
+  EXPECT_EQ(read_file(seven / "site_result.txt"), read_file(none / "site_result.txt"));
+
+  const std::string history = read_file(seven / "Result_Part3/o101.txt");
+  c.timehis_flag = 7;
+  write_case(seven, c);
+  const auto run = run_gale5(seven);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("passing step1"), std::string::npos) << run.output;
+  EXPECT_EQ(read_file(seven / "Result_Part3/o101.txt"), history);
+  EXPECT_EQ(read_file(seven / "site_result.txt"), read_file(none / "site_result.txt"));
 }
 
 }  // namespace

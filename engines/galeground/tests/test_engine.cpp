@@ -339,9 +339,9 @@ TEST(GaleGroundEngine, Failures) {
                     "101,TESTSITE\ntest site\nrem\nrem\n1951,01,01,35,0,135\n");
        },
        2, "ecode=(-2) [./ObsFileT/101, line 5]"},
-      {"Z0 of 0", [](GroundCase& c) { c.vground += "z0 = 0\n"; }, 2, "GaleGround.tvi, key Z0]"},
+      {"Z0 of 0", [](GroundCase& c) { c.vground += "z0 = 0\n"; }, 2, "GaleGround.tvi, key Z0: 0 "},
       {"Z0 negative", [](GroundCase& c) { c.vground += "z0 = -0.05\n"; }, 2,
-       "GaleGround.tvi, key Z0]"},
+       "GaleGround.tvi, key Z0: -0.05 "},
       {"Z0 whose displacement reaches the station height",
        [](GroundCase& c) { c.vground += "z0 = 2.0\n"; }, 2,
        "GaleGround.tvi, key Z0: the displacement height 8.55*Z0**0.86 reaches the site height]"},
@@ -420,6 +420,14 @@ TEST(GaleGroundEngine, ResultsSurviveAFailedRun) {
       {"fitting year past the data",
        [](GroundCase& c) { c.vground += "fitting_year_begin = 2011\n"; }, 2,
        "key FITTING_YEAR_BEGIN"},
+      // A site height beyond any site, even with a roughness whose
+      // displacement it would clear.
+      {"OZ of 1e300", [](GroundCase& c) { c.vground += "oz = 1e300\nz0 = 5000\n"; }, 2,
+       "GaleGround.tvi, key OZ: 1e+300 is not below 1000 m (0 or less: the station height)]"},
+      {"OZ at the limit", [](GroundCase& c) { c.vground += "oz = 1000\n"; }, 2,
+       "GaleGround.tvi, key OZ: 1000 is not below 1000 m"},
+      {"roughness of 5000 m", [](GroundCase& c) { c.vground += "oz = 999\nz0 = 5000\n"; }, 2,
+       "GaleGround.tvi, key Z0: 5000 is not a roughness length above 0 and below 100 m]"},
   };
   for (const FailureCase& f : cases) {
     SCOPED_TRACE(f.name);
@@ -440,6 +448,26 @@ TEST(GaleGroundEngine, ResultsSurviveAFailedRun) {
     EXPECT_NE(r.output.find(f.text), std::string::npos) << r.output;
     EXPECT_EQ(results_of(c.dir), before);
   }
+}
+
+// A listed record without depth and radius is taken, after a warning naming
+// the list and the line: the winds come from the track's points, so the
+// results are those of the list as it was.
+TEST(GaleGroundEngine, RecordWithoutDepthAndRadiusIsTakenWithAWarning) {
+  GroundCase c;
+  ASSERT_EQ(c.run().exit_code, 0);
+  const auto expected = results_of(c.dir);
+  std::string list = read_file(c.dir / "case/y2out/y2out101");
+  const std::string record = " 955.00,  55.00,  50.00,";
+  const std::size_t third = list.find(record, list.find("0105,"));
+  ASSERT_NE(third, std::string::npos);
+  list.replace(third, record.size(), " 955.00,   0.00,   0.00,");
+  write_file(c.dir / "case/y2out/y2out101", list);
+  const RunResult r = c.run();
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("warning: ./y2out/y2out101 line 4: dp 0 and rm 0"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(results_of(c.dir), expected);
 }
 
 }  // namespace

@@ -130,13 +130,34 @@ TEST(GaleWsrEngine, Failures) {
       {"Sigma_N whose error overflows the field",
        wsr_group(ok_sites,
                  std::string(kSite1) +
-                     "tu_site(1).component(1).Sigma_N = 9e6\ntu_site(1).component(1).N = 1\n"),
-       2, "TU_SITE(1)%COMPONENT(1)%SIGMA_U = 30299470 does not fit"},  // 9e6 sqrt(11.334)
+                     "tu_site(1).component(1).Sigma_N = 9e6\ntu_site(1).component(1).N = 2\n"),
+       2, "TU_SITE(1)%COMPONENT(1)%SIGMA_U = 21424"},  // 9e6 sqrt(11.334 / 2)
       {"huge u", wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).u = 1e30\n"), 2,
        "TU_SITE(1)%COMPONENT(1)%U = 1e+30 does not fit its field"},
       {"huge direction",
        wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).theta_d = 1e30\n"), 2,
-       "TU_SITE(1)%COMPONENT(1)%THETA_D = 1e+30 does not fit its field"},
+       "TU_SITE(1)%COMPONENT(1)%THETA_D = 1e+30: a direction is -360 to 360 degrees"},
+      {"direction beyond a turn",
+       wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(2).theta_d = 99999\n"), 2,
+       "GaleWsr.tvi: TU_SITE(1)%COMPONENT(2)%THETA_D = 99999: a direction is -360 to 360"},
+      {"negative Sigma_N",
+       wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).Sigma_N = -7\n"), 2,
+       "GaleWsr.tvi: TU_SITE(1)%COMPONENT(1)%SIGMA_N = -7: a standard deviation is at least 0"},
+      {"negative u", wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).u = -44\n"),
+       2, "GaleWsr.tvi: TU_SITE(1)%COMPONENT(1)%U = -44: a wind speed is at least 0"},
+      {"sample of one maximum",
+       wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).N = 1\n"), 2,
+       "GaleWsr.tvi: TU_SITE(1)%COMPONENT(1)%N = 1: a sample size is 0 (no estimate) or 2 to "
+       "99999"},
+      {"sample longer than any simulation",
+       wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(2).N = 2147483647\n"), 2,
+       "TU_SITE(1)%COMPONENT(2)%N = 2147483647: a sample size is 0 (no estimate) or 2 to"},
+      {"GENERAL with a value of the wrong type before the group",
+       "&General\nstation_id = abc\n/\n" + wsr_group(ok_sites, kSite1), 2,
+       "file read error!! ecode=(3) ["},
+      {"GENERAL with a value of the wrong type after the group",
+       wsr_group(ok_sites, kSite1) + "&General\nis_pause = maybe\n/\n", 2,
+       "file read error!! ecode=(3)"},
       {"site index beyond the table", wsr_group(ok_sites, "tu_site(1001).label = 'x'\n"), 2,
        "file read error!!"},
       {"blank result path names no folder", wsr_group(ok_sites + "ResultPath = ''\n", kSite1), 1,
@@ -170,8 +191,11 @@ TEST(GaleWsrEngine, OddButValidValuesGiveFiniteFields) {
       wsr_group("tu_site_num = 1\nRecurrence_period = 30000000\n", site),
       wsr_group("tu_site_num = 1\nGammaE = -1000\nTDB_period = 1\n", site),
       wsr_group("tu_site_num = 1\nTDB_period = 2147483647\n", site),
-      wsr_group("tu_site_num = 1\n",
-                site + "tu_site(1).component(1).Sigma_N = -5\ntu_site(1).component(1).u = -40\n"),
+      // The edges of the sample size and the direction.
+      wsr_group("tu_site_num = 1\n", site + "tu_site(1).component(1).N = 2\n"
+                                            "tu_site(1).component(2).N = 99999\n"
+                                            "tu_site(1).component(1).theta_d = -360\n"
+                                            "tu_site(1).component(2).theta_d = 360\n"),
       // Only component 2 holds an estimate.
       wsr_group("tu_site_num = 1\n",
                 site + "tu_site(1).component(1).N = 0\ntu_site(1).component(2).N = 10\n"),

@@ -159,7 +159,7 @@ bool CheckSearchRadius(const CaseData& c, const std::string& path, ErrorSlot err
 }
 
 // What Gale5 checks of every site, with the same limits: height 0 < h <
-// 1000 m, the case's z0 below 10000 m, the sigmas 0 <= sigma_speed < 100 m/s
+// 1000 m, the case's z0 below 100 m, the sigmas 0 <= sigma_speed < 100 m/s
 // and 0 <= sigma_ratio <= 1.
 bool CheckGale5Values(const CaseData& c, const std::string& path, ErrorSlot error) {
   if (c.Z0 >= tg::gale5::kMaxRoughness)
