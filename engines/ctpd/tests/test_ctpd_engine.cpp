@@ -366,8 +366,9 @@ TEST(CtpdEngine, ErrorStops) {
   }
 }
 
-TEST(CtpdEngine, MissingProfilesAreExtractedOnceARerunFindsThemAll) {
-  TempDir dir;
+// The basic case with no profile files, and the flow solver's folders of its
+// four directions to extract them from; returns their mesh.
+static testkit::solver_fixture write_case_to_extract(const TempDir& dir) {
   write_basic_case(dir);
   for (const auto& e : std::filesystem::directory_iterator(dir / "basic"))
     if (e.path().extension() == ".tpd") std::filesystem::remove(e.path());
@@ -377,6 +378,12 @@ TEST(CtpdEngine, MissingProfilesAreExtractedOnceARerunFindsThemAll) {
   mesh.fields[4] = {1.5, 0.0001, 0.0001, -0.002};
   for (const char* tag : {"000_0", "090_0", "180_0", "270_0"})
     testkit::write_solver_folder(dir / "basic/", tag, mesh);
+  return mesh;
+}
+
+TEST(CtpdEngine, MissingProfilesAreExtractedOnceARerunFindsThemAll) {
+  TempDir dir;
+  write_case_to_extract(dir);
 
   const auto first = run_ctpd(dir);
   ASSERT_EQ(first.exit_code, 0) << first.output;
@@ -609,13 +616,7 @@ TEST(CtpdEngine, OutputNamesClashingWithInputsOrEachOtherAreRefused) {
 // solver fields are not numbers writes no profile at all.
 TEST(CtpdEngine, DamagedCachedProfilesAreExtractedAgain) {
   TempDir dir;
-  write_basic_case(dir);
-  for (const auto& e : std::filesystem::directory_iterator(dir / "basic"))
-    if (e.path().extension() == ".tpd") std::filesystem::remove(e.path());
-  testkit::solver_fixture mesh = testkit::uniform_fixture(10, 10, 14, 5000, 5000);
-  mesh.fields[4] = {1.5, 0.0001, 0.0001, -0.002};
-  for (const char* tag : {"000_0", "090_0", "180_0", "270_0"})
-    testkit::write_solver_folder(dir / "basic/", tag, mesh);
+  const testkit::solver_fixture mesh = write_case_to_extract(dir);
   testkit::solver_fixture broken = mesh;
   broken.fields[0].a = std::nan("");
   testkit::write_solver_folder(dir / "basic/", "090_0", broken);
