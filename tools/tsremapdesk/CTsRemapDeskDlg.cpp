@@ -324,7 +324,12 @@ void CTsRemapDeskDlg::OnImportSettings() {
   std::string path = ToStd(folder) + std::string(kRemapControlFileName);
   if (gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path)) {
     m_LastImportFolder = FromStd(gui::SplitFolderAndFileName(path).folder);
-    if (ReadRemapControl(path, m_Settings)) SettingsToControls();
+    std::optional<tg::Error> error;
+    if (ReadRemapControl(path, m_Settings, &error))
+      SettingsToControls();
+    else
+      m_ui->ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
+                        gui::MessageIcon::Error);
   }
   UpdateControlStates();
 }

@@ -92,24 +92,12 @@ bool WriteRemapControl(const std::string& path, const RemapSettings& settings) {
   return gui::WriteWholeFile(path, FormatRemapControl(path, settings));
 }
 
-bool ReadRemapControl(const std::string& path, RemapSettings& settings) {
-  gui::NamelistFile file;
-  if (!file.Open(path)) return false;
+bool ReadRemapControl(const std::string& path, RemapSettings& settings, gui::ErrorSlot error) {
+  gui::CheckedNamelist file;
+  if (!file.Open(path) || !file.RequireGroup(kGroup)) return file.Result(error);
   const std::string base = gui::SplitFolderAndFileName(gui::MakeAbsolutePath(path, {})).folder;
   auto value = [&file](std::string_view key) {
-    return Unquoted(gui::ReadNamelistValue(file, kGroup, key));
-  };
-  auto setInt = [&value](std::string_view key, int& target) {
-    const std::string v = value(key);
-    if (!v.empty()) target = gui::ParseLeadingInt(v).value_or(0);
-  };
-  auto setReal = [&value](std::string_view key, double& target) {
-    const std::string v = value(key);
-    if (!v.empty()) target = gui::ParseLeadingReal(v).value_or(0.0);
-  };
-  auto setFlag = [&value](std::string_view key, bool& target) {
-    const std::string v = value(key);
-    if (!v.empty()) target = tg::to_upper_ascii(tg::trim(v)) == ".TRUE.";
+    return Unquoted(file.Value(kGroup, key, gui::Need::Optional).value_or(std::string()));
   };
   auto setText = [&value](std::string_view key, std::string& target) {
     const std::string v = value(key);
@@ -118,9 +106,9 @@ bool ReadRemapControl(const std::string& path, RemapSettings& settings) {
 
   RemapSettings s;
   int count = 0;
-  setInt("timeseries_file_num", count);
   // The count sizes the list: a file that claims more than any list holds is refused.
-  if (count < 0 || count > kMaxRemapControlFiles) return false;
+  file.Int(kGroup, "timeseries_file_num", count, gui::Between(0, kMaxRemapControlFiles));
+  if (!file.Ok()) return file.Result(error);
   s.Files.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const std::string v = tg::trim(value(fmt::format("timeseries_file({})", i + 1)));
@@ -130,27 +118,33 @@ bool ReadRemapControl(const std::string& path, RemapSettings& settings) {
     s.Files[static_cast<std::size_t>(i)].Folder = parts.folder;
     s.Files[static_cast<std::size_t>(i)].FileName = parts.fileName;
   }
+  // A numbered entry beyond the count means the count disagrees with the list.
+  const std::string beyond = fmt::format("timeseries_file({})", count + 1);
+  if (file.HasKey(kGroup, beyond))
+    file.Fail(fmt::format("timeseries_file_num = {} but the file lists {}", count, beyond),
+              file.LineOf(kGroup, beyond));
   std::string ratio = value("windspeed_ratio_file");
   if (!ratio.empty()) s.RatioFile = gui::MakeAbsolutePath(ratio, base);
   std::string output = value("output_folder");
   if (!output.empty())
     s.OutputFolder = tg::with_trailing_slash(gui::MakeAbsolutePath(output, base));
-  setInt("row_first", s.FirstRow);
-  setInt("row_last", s.LastRow);
-  setInt("row_header", s.HeaderRows);
-  setInt("col_ws", s.WindSpeedColumn);
-  setInt("col_wd", s.WindDirectionColumn);
-  setFlag("read_to_end", s.ReadToEnd);
-  setFlag("IsExtractHeader", s.ExtractHeader);
-  setFlag("IsSpecifiedHeader", s.HeaderRowsSpecified);
-  setFlag("Interpolation_wd", s.InterpolateDirection);
-  setReal("valid_ws_lower", s.ValidWindSpeedLower);
-  setReal("valid_ws_upper", s.ValidWindSpeedUpper);
-  setReal("valid_wd_lower", s.ValidWindDirectionLower);
-  setReal("valid_wd_upper", s.ValidWindDirectionUpper);
+  file.Int(kGroup, "row_first", s.FirstRow);
+  file.Int(kGroup, "row_last", s.LastRow);
+  file.Int(kGroup, "row_header", s.HeaderRows);
+  file.Int(kGroup, "col_ws", s.WindSpeedColumn);
+  file.Int(kGroup, "col_wd", s.WindDirectionColumn);
+  file.Logical(kGroup, "read_to_end", s.ReadToEnd);
+  file.Logical(kGroup, "IsExtractHeader", s.ExtractHeader);
+  file.Logical(kGroup, "IsSpecifiedHeader", s.HeaderRowsSpecified);
+  file.Logical(kGroup, "Interpolation_wd", s.InterpolateDirection);
+  file.Real(kGroup, "valid_ws_lower", s.ValidWindSpeedLower);
+  file.Real(kGroup, "valid_ws_upper", s.ValidWindSpeedUpper);
+  file.Real(kGroup, "valid_wd_lower", s.ValidWindDirectionLower);
+  file.Real(kGroup, "valid_wd_upper", s.ValidWindDirectionUpper);
   setText("Description", s.Description);
   setText("output_file_header", s.OutputFileHeader);
   setText("output_file_footer", s.OutputFileFooter);
+  if (!file.Ok()) return file.Result(error);
   settings = std::move(s);
   return true;
 }

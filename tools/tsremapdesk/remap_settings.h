@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/foundation/core/core_error.h"
+
 namespace tg::tools {
 
 // One time-series file of the list. The identifier is unique within the list
@@ -56,9 +58,12 @@ bool WriteRemapControl(const std::string& path, const RemapSettings& settings);
 // ReadRemapControl: reads a control file into `settings`, first reset to the
 // defaults; a key replaces its default only when its value is not empty, and
 // paths are made absolute against the file's folder. False, with `settings`
-// unchanged, when the file cannot be opened or names a file count outside
-// 0 to kMaxRemapControlFiles.
-bool ReadRemapControl(const std::string& path, RemapSettings& settings);
+// unchanged and the coded error (file and line) in `error`, when the file
+// cannot be opened, is empty or cut, lacks &General, holds a value that does
+// not parse (numbers finite, logicals .true. or .false.), names a file count
+// outside 0 to kMaxRemapControlFiles or lists a file beyond its count.
+bool ReadRemapControl(const std::string& path, RemapSettings& settings,
+                      gui::ErrorSlot error = nullptr);
 
 // The control file of a run: output folder, description and "_" when there
 // is a description, then "TsRemapDesk.tvi".

@@ -1,5 +1,6 @@
 // The settings of a series correction and the control file TsRemapDesk.tvi:
 // the written text line by line, reading it back, and the names of a run.
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -113,17 +114,17 @@ TEST(RemapControl, WrittenAndReadBack) {
 TEST(RemapControl, ReadingHandWrittenFiles) {
   TempDir dir;
   const std::string path = dir / "c.tvi";
-  // Logicals: .TRUE. is true, T is false; an empty quoted footer keeps
-  // "_conv"; no row_first gives 4; file 2 of 3 missing stays an empty entry.
+  // Logicals in any case; an empty quoted footer keeps "_conv"; no row_first
+  // gives 4; file 2 of 3 missing stays an empty entry.
   write_file(path,
              "&GENERAL\r\n"
              "TIMESERIES_FILE_NUM = 3\r\n"
              "timeseries_file(1) = 'x.csv'\r\n"
              "timeseries_file(3) = 'sub\\z.csv'\r\n"
              "read_to_end = .TRUE.\r\n"
-             "IsExtractHeader = T\r\n"
+             "IsExtractHeader = .False.\r\n"
              "output_file_footer = ''\r\n"
-             "col_ws = 12abc\r\n"
+             "col_ws = 12\r\n"
              "/\r\n");
   RemapSettings s;
   ASSERT_TRUE(ReadRemapControl(path, s));
@@ -144,12 +145,52 @@ TEST(RemapControl, FileCountBeyondAnyListIsRefusedUnchanged) {
   s.Description = "kept";
   for (const char* count : {"10001", "-1"}) {
     write_file(dir / "c.tvi", std::string("&General\ntimeseries_file_num = ") + count + "\n/\n");
-    EXPECT_FALSE(ReadRemapControl(dir / "c.tvi", s)) << count;
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadRemapControl(dir / "c.tvi", s, &error)) << count;
+    ASSERT_TRUE(error) << count;
+    EXPECT_NE(std::string(error->what()).find("line 2"), std::string::npos) << error->what();
     EXPECT_EQ(s.Description, "kept");
   }
   write_file(dir / "c.tvi", "&General\ntimeseries_file_num = 10000\n/\n");
   EXPECT_TRUE(ReadRemapControl(dir / "c.tvi", s));
   EXPECT_EQ(s.Files.size(), 10000u);
+}
+
+TEST(RemapControl, DamagedFilesAreRefusedNamingFileAndLine) {
+  TempDir dir;
+  const std::string path = dir / "TsRemapDesk.tvi";
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const std::string head = "&General\ntimeseries_file_num = 1\ntimeseries_file(1) = 'a.csv'\n";
+  const Case cases[] = {
+      {"empty", "! nothing\n", 1},
+      {"cut", head + "col_ws = 7\n", 4},
+      {"no group", "&Other\nx = 1\n/\n", 3},
+      {"non-numeric", head + "col_ws = 12abc\n/\n", 4},
+      {"NaN", head + "valid_ws_upper = nan\n/\n", 4},
+      {"infinite", head + "valid_wd_lower = -inf\n/\n", 4},
+      {"bad logical", head + "read_to_end = T\n/\n", 4},
+      {"count short of list", head + "timeseries_file(2) = 'b.csv'\n/\n", 4},
+      {"count not a number", "&General\ntimeseries_file_num = two\n/\n", 2},
+  };
+  for (const Case& c : cases) {
+    write_file(path, c.text);
+    RemapSettings s;
+    s.Description = "kept";
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadRemapControl(path, s, &error)) << c.what;
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->code(), tg::kErrorRead) << c.what;
+    const std::string text = error->what();
+    EXPECT_NE(text.find(path), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos)
+        << c.what << ": " << text;
+    EXPECT_EQ(s.Description, "kept") << c.what;
+    EXPECT_EQ(tg::testing::read_file(path), c.text) << c.what;
+  }
 }
 
 TEST(RemapControl, NamesOfARun) {
