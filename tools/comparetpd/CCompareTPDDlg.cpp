@@ -277,7 +277,7 @@ void CCompareTPDDlg::OnImportSettings() {
     // A file that cannot be opened changes nothing, quietly; a file that
     // cannot be taken says why.
     if (error && error->code() != tg::kErrorNotFound)
-      m_ui->ShowMessage(error->what(), gui::MessageButtons::Ok);
+      m_ui->ShowMessage(error->what(), gui::MessageButtons::Ok, gui::MessageIcon::Error);
     return;
   }
   UpdateSettingControls(m_Settings, kShowAll);

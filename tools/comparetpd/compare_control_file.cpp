@@ -30,22 +30,6 @@ std::string Dms(double degrees) {
                      gui::FormatReal(8, false, dms.seconds));
 }
 
-double ReadReal(std::string_view text) { return gui::ParseLeadingReal(text).value_or(0.0); }
-
-// degrees + minutes / 60 + seconds / 3600 of the numbers in the text.
-double ReadDms(std::string_view text) {
-  std::vector<std::string> parts;
-  gui::SplitValueList(parts, text, " ");
-  const double scale[] = {1.0, 60.0, 3600.0};
-  double value = 0.0;
-  for (std::size_t i = 0; i < parts.size() && i < 3; ++i) value += ReadReal(parts[i]) / scale[i];
-  return value;
-}
-
-bool ReadLogical(const std::string& text, bool fallback) {
-  return text.empty() ? fallback : tg::iequals(tg::trim(text), ".true.");
-}
-
 }  // namespace
 
 std::string CompareControlFileName(std::string_view outputFolder, std::string_view description) {
@@ -110,46 +94,50 @@ bool WriteCompareControlFile(const std::string& path, const CompareSettings& set
 
 bool ReadCompareControlFile(const std::string& path, CompareSettings& settings,
                             gui::ErrorSlot error) {
-  gui::NamelistFile file;
-  if (!file.Open(path)) return gui::FailOpen(error, path);
+  gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   const std::string folder = tg::folder_of(path);
   CompareSettings s;
-  auto value = [&file](std::string_view group, std::string_view key) {
-    return gui::ReadNamelistValue(file, group, key);
-  };
   auto folderValue = [&](std::string_view group, std::string_view key, std::string& target) {
-    const std::string text = tg::trim(value(group, key));
+    const std::string text = tg::trim(file.Value(group, key, gui::Need::Optional).value_or(""));
     if (!text.empty()) target = gui::MakeAbsolutePath(tg::to_slash(text), folder);
   };
+  // degrees + minutes / 60 + seconds / 3600 of the numbers given.
+  auto dms = [&file](const std::string& key, double& target) {
+    const auto parts = file.Reals(kSitesGroup, key, 3, false, gui::Need::Optional);
+    if (!parts) return;
+    const double scale[] = {1.0, 60.0, 3600.0};
+    double value = 0.0;
+    for (std::size_t i = 0; i < parts->size(); ++i) value += (*parts)[i] / scale[i];
+    target = value;
+  };
 
-  if (std::string v = value(kGeneralGroup, "extract_height_ref"); !v.empty())
-    s.extract_height_ref = ReadReal(v);
-  if (std::string v = value(kGeneralGroup, "extract_height_pred"); !v.empty())
-    s.extract_height_pred = ReadReal(v);
-  s.is_df_ref = ReadLogical(value(kGeneralGroup, "is_df_ref"), s.is_df_ref);
-  s.is_df_pred = ReadLogical(value(kGeneralGroup, "is_df_pred"), s.is_df_pred);
-  if (std::string v = value(kGeneralGroup, "Description"); !v.empty()) s.description = v;
+  file.Real(kGeneralGroup, "extract_height_ref", s.extract_height_ref);
+  file.Real(kGeneralGroup, "extract_height_pred", s.extract_height_pred);
+  file.Logical(kGeneralGroup, "is_df_ref", s.is_df_ref);
+  file.Logical(kGeneralGroup, "is_df_pred", s.is_df_pred);
+  file.Text(kGeneralGroup, "Description", s.description);
   folderValue(kGeneralGroup, "output_folder", s.outputFolder);
 
   folderValue(kSitesGroup, "basic_folder", s.basicFolder);
   auto readSite = [&](const std::string& prefix, CompareSite& site) {
-    if (std::string v = value(kSitesGroup, prefix + "label"); !v.empty()) site.label = v;
-    if (std::string v = value(kSitesGroup, prefix + "location.lat"); !v.empty())
-      site.latitude = ReadDms(v);
-    if (std::string v = value(kSitesGroup, prefix + "location.lon"); !v.empty())
-      site.longitude = ReadDms(v);
+    file.Text(kSitesGroup, prefix + "label", site.label);
+    dms(prefix + "location.lat", site.latitude);
+    dms(prefix + "location.lon", site.longitude);
   };
   readSite("reference_site.", s.referenceSite);
-  if (std::string v = value(kSitesGroup, "n_site"); !v.empty()) {
-    const int count = gui::ParseLeadingInt(v).value_or(0);
-    if (count > static_cast<int>(kMaxPredictionSites))
-      return gui::Fail(
-          error, tg::kErrorRead,
-          fmt::format("{}: n_site = {} (at most {})", path, count, kMaxPredictionSites));
-    s.predictionSites.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-  }
+  int count = 0;
+  file.Int(kSitesGroup, "n_site", count, gui::Between(0, kMaxPredictionSites));
+  if (!file.Ok()) return file.Result(error);
+  s.predictionSites.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < s.predictionSites.size(); ++i)
     readSite(fmt::format("prediction_site({}).", i + 1), s.predictionSites[i]);
+  // A site numbered beyond the count means the count disagrees with the list.
+  const std::string beyond = fmt::format("prediction_site({}).label", count + 1);
+  if (file.HasKey(kSitesGroup, beyond))
+    file.Fail(fmt::format("n_site = {} but the file lists {}", count, beyond),
+              file.LineOf(kSitesGroup, beyond));
+  if (!file.Ok()) return file.Result(error);
 
   settings = std::move(s);
   return true;

@@ -29,12 +29,14 @@ std::string FormatCompareControlFile(const std::string& path, const CompareSetti
 bool WriteCompareControlFile(const std::string& path, const CompareSettings& settings);
 
 // Resets `settings` to the defaults and reads the keys the writer writes;
-// every missing or empty key keeps its default. Logicals are true only for
-// ".true." (any case); positions are degrees + minutes / 60 + seconds / 3600
-// of the numbers given (missing ones count 0); folders are made absolute
-// against the file's folder; without "n_site" there are no prediction sites.
-// False, the settings untouched, when the file cannot be opened, or when
-// n_site is above kMaxPredictionSites (code 2 in `error`).
+// every missing or empty key keeps its default. Positions are degrees +
+// minutes / 60 + seconds / 3600 of the numbers given (missing ones count 0);
+// folders are made absolute against the file's folder; without "n_site"
+// there are no prediction sites. False, the settings untouched and the coded
+// error (file and line) in `error`, when the file cannot be opened, is empty
+// or cut, or holds a value that does not parse (numbers finite, logicals
+// .true. or .false.), an n_site outside 0 to kMaxPredictionSites or a
+// prediction site beyond n_site.
 bool ReadCompareControlFile(const std::string& path, CompareSettings& settings,
                             gui::ErrorSlot error = nullptr);
 

@@ -1,4 +1,5 @@
 // The comparison control file: its exact text, its name, and reading it back.
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -136,9 +137,9 @@ TEST(CompareControlFile, ImportRules) {
   };
   const Case cases[] = {
       {"&nml_General\nis_df_ref = .TRUE.\n/\n", true, 0},
-      {"&nml_General\nis_df_ref = T\n/\n", false, 0},
-      // No n_site: no sites, whatever else the group holds.
-      {"&nml_TCoreSites\nprediction_site(1).label = 'A'\n/\n", true, 0},
+      {"&nml_General\nis_df_ref = .false.\n/\n", false, 0},
+      // No n_site: no sites.
+      {"&nml_TCoreSites\nreference_site.label = 'A'\n/\n", true, 0},
       {"&nml_TCoreSites\nn_site = 2\nprediction_site(1).label = 'A'\n/\n", true, 2},
   };
   for (const Case& c : cases) {
@@ -162,6 +163,44 @@ TEST(CompareControlFile, ImportRules) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->code(), tg::kErrorRead);
   EXPECT_EQ(s.description, "keep");
+}
+
+TEST(CompareControlFile, DamagedFilesAreRefusedNamingFileAndLine) {
+  TempDir dir;
+  const std::string path = dir / "CompareTPD.tvi";
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const std::string sites = "&nml_TCoreSites\nn_site = 1\nprediction_site(1).label = 'A'\n";
+  const Case cases[] = {
+      {"empty", "\n", 1},
+      {"cut", sites + "prediction_site(1).location.lat = 35 30\n", 4},
+      {"non-numeric height", "&nml_General\nextract_height_ref = 10m\n/\n", 2},
+      {"NaN height", "&nml_General\nextract_height_pred = nan\n/\n", 2},
+      {"bad logical", "&nml_General\nis_df_ref = T\n/\n", 2},
+      {"non-numeric latitude", sites + "prediction_site(1).location.lat = 35 x\n/\n", 4},
+      {"infinite longitude", sites + "prediction_site(1).location.lon = inf\n/\n", 4},
+      {"count short of list", sites + "prediction_site(2).label = 'B'\n/\n", 4},
+      {"sites without count", "&nml_TCoreSites\nprediction_site(1).label = 'A'\n/\n", 2},
+      {"negative count", "&nml_TCoreSites\nn_site = -1\n/\n", 2},
+  };
+  for (const Case& c : cases) {
+    write_file(path, c.text);
+    CompareSettings s;
+    s.description = "keep";
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadCompareControlFile(path, s, &error)) << c.what;
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->code(), tg::kErrorRead) << c.what;
+    const std::string text = error->what();
+    EXPECT_NE(text.find(path), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos)
+        << c.what << ": " << text;
+    EXPECT_EQ(s.description, "keep") << c.what;
+    EXPECT_EQ(tg::testing::read_file(path), c.text) << c.what;
+  }
 }
 
 }  // namespace
