@@ -15,10 +15,6 @@ std::string StoredFolder(const std::string& folder, const std::string& base) {
   return trimmed.empty() ? trimmed : gui::MakeRelativePath(trimmed, base);
 }
 
-bool ReadFlag(gui::NamelistFile& file, std::string_view key) {
-  return gui::ParseLeadingInt(gui::ReadNamelistValue(file, "AMeDAS_Parameter", key)) == 1;
-}
-
 }  // namespace
 
 void WriteNamelistStringItem(std::string& out, std::string_view key, std::string_view comment,
@@ -42,34 +38,45 @@ void WriteNamelistStringList(std::string& out, std::string_view key,
 }
 
 bool ReadObsToSeriesIni(gui::ObsToSeriesSettings& settings, const std::string& path,
-                        SurfClipSettings* clip) {
-  gui::NamelistFile file;
-  if (!file.Open(path)) return false;
-  settings = gui::ObsToSeriesSettings{};
+                        SurfClipSettings* clip, gui::ErrorSlot error) {
+  gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  constexpr std::string_view kGroup = "AMeDAS_Parameter";
+  constexpr std::string_view kClipGroup = "TSurf_Parameter";
   const std::string base = gui::SplitFolderAndFileName(path).folder;
-  const auto folder = [&](std::string_view group, std::string_view key) {
-    return gui::MakeAbsolutePath(gui::ReadNamelistValue(file, group, key), base);
+  const auto text = [&](std::string_view group, std::string_view key) {
+    return file.Value(group, key, gui::Need::Optional).value_or(std::string());
   };
-  settings.m_strDataFolder = folder("AMeDAS_Parameter", "AMeDAS_Data_Folder");
-  settings.m_nBrowseFolder = ReadFlag(file, "Browse_Folder") ? 1 : 0;
+  const auto folder = [&](std::string_view group, std::string_view key) {
+    return gui::MakeAbsolutePath(text(group, key), base);
+  };
+  // A flag is set by 1 only; any other whole number leaves it clear.
+  const auto flag = [&](std::string_view key) {
+    int value = 0;
+    file.Int(kGroup, key, value);
+    return value == 1 ? 1 : 0;
+  };
+  gui::ObsToSeriesSettings s;
+  s.m_strDataFolder = folder(kGroup, "AMeDAS_Data_Folder");
+  s.m_nBrowseFolder = flag("Browse_Folder");
   // An empty index folder means "the index beside each month's data"
   // (the catalogue looks there): it stays empty instead of becoming the
   // settings file's folder, which holds no index.
-  const std::string index = gui::ReadNamelistValue(file, "AMeDAS_Parameter", "Index_Folder");
-  settings.m_strIndexFolder =
-      tg::trim(index).empty() ? std::string() : gui::MakeAbsolutePath(index, base);
-  settings.m_strOutputFolder = folder("AMeDAS_Parameter", "Output_Folder");
-  settings.m_nNoneCreateSiteFolder = ReadFlag(file, "NoneCreateSiteFolder") ? 1 : 0;
-  const bool clipFlag =
-      tg::iequals(gui::ReadNamelistValue(file, "AMeDAS_Parameter", "IsClipTSurf"), ".true.");
-  if (clip != nullptr) {
-    clip->m_clip = clipFlag;
-    clip->m_projectFolder = folder("TSurf_Parameter", "TSurf_Project_Folder");
-    clip->m_projectFileName =
-        gui::ReadNamelistValue(file, "TSurf_Parameter", "TSurf_Project_FName");
-    clip->m_projectTitle = gui::ReadNamelistValue(file, "TSurf_Parameter", "TSurf_Project_Title");
-    clip->m_caseName = gui::ReadNamelistValue(file, "TSurf_Parameter", "TSurf_Case_Name");
-  }
+  const std::string index = text(kGroup, "Index_Folder");
+  s.m_strIndexFolder = tg::trim(index).empty() ? std::string() : gui::MakeAbsolutePath(index, base);
+  s.m_strOutputFolder = folder(kGroup, "Output_Folder");
+  s.m_nNoneCreateSiteFolder = flag("NoneCreateSiteFolder");
+  bool clipFlag = false;
+  file.Logical(kGroup, "IsClipTSurf", clipFlag);
+  SurfClipSettings c = clip != nullptr ? *clip : SurfClipSettings{};
+  c.m_clip = clipFlag;
+  c.m_projectFolder = folder(kClipGroup, "TSurf_Project_Folder");
+  c.m_projectFileName = text(kClipGroup, "TSurf_Project_FName");
+  c.m_projectTitle = text(kClipGroup, "TSurf_Project_Title");
+  c.m_caseName = text(kClipGroup, "TSurf_Case_Name");
+  if (!file.Ok()) return file.Result(error);
+  settings = std::move(s);
+  if (clip != nullptr) *clip = std::move(c);
   return true;
 }
 

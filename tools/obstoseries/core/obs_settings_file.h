@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/foundation/core/core_error.h"
 #include "gui/foundation/core/obs_to_series_settings.h"
 
 namespace tg::obs {
@@ -35,9 +36,12 @@ void WriteNamelistStringList(std::string& out, std::string_view key,
 // `clip` (only the keys read change it). Folders are made absolute against
 // the file's folder; a missing folder key gives that folder itself, except
 // the index folder, which stays empty when its value is (the index then lies
-// beside the data). False when the file cannot be read (records unchanged).
+// beside the data). False, the records unchanged and the coded error (file
+// and line) in `error`, when the file cannot be opened, is empty or cut, or
+// holds a flag that is not a whole number or a clipping flag that is not
+// .true. or .false.
 bool ReadObsToSeriesIni(gui::ObsToSeriesSettings& settings, const std::string& path,
-                        SurfClipSettings* clip);
+                        SurfClipSettings* clip, gui::ErrorSlot error = nullptr);
 
 // Writes the whole settings file (UTF-8, LF, through the file writer): the
 // folders relative to the file's folder, the flags as 1 or 0, and with `clip`

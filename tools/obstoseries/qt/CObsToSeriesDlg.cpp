@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/paths.h"
@@ -253,10 +254,16 @@ void CObsToSeriesDlg::OnInitDialog(const ObsToSeriesStart& start, const VolumeSo
   m_settingsFolder = S(start.settingsFolder);
   if (!start.settingsFolder.isEmpty() && !start.settingsFileName.isEmpty()) {
     m_settingsPath = S(start.settingsFolder + start.settingsFileName);
-    if (tg::file_exists(m_settingsPath) &&
-        ReadObsToSeriesIni(m_settings, m_settingsPath, &m_clip) &&
-        m_settings.m_nBrowseFolder != 0 && m_drives->count() > 0) {
-      m_drives->setCurrentIndex(m_drives->count() - 1);
+    std::optional<tg::Error> error;
+    if (tg::file_exists(m_settingsPath)) {
+      if (!ReadObsToSeriesIni(m_settings, m_settingsPath, &m_clip, &error)) {
+        // A damaged settings file is shown and never written over.
+        m_settingsRefused = true;
+        m_ui->ShowMessage(error ? std::string(error->what()) : m_settingsPath,
+                          gui::MessageButtons::Ok, gui::MessageIcon::Error);
+      } else if (m_settings.m_nBrowseFolder != 0 && m_drives->count() > 0) {
+        m_drives->setCurrentIndex(m_drives->count() - 1);
+      }
     }
     m_dataFolder->setText(Q(m_settings.m_strDataFolder));
     m_indexFolder->setText(Q(m_settings.m_strIndexFolder));
@@ -490,7 +497,7 @@ void CObsToSeriesDlg::OnConvert() {
       report = ConvertToYearFiles(request);
     }
     m_settings.m_strOutputFolder = output;
-    SaveObsToSeriesIni(m_settings, m_settingsPath, &m_clip);
+    if (!m_settingsRefused) SaveObsToSeriesIni(m_settings, m_settingsPath, &m_clip);
   }
   m_ui->ShowMessage(FinishedMessage(report));
 }

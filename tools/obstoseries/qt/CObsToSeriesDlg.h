@@ -113,6 +113,7 @@ class CObsToSeriesDlg : public QDialog {
   std::vector<StationRecord> m_stations;
   std::string m_loadedDataFolder;  // the data folder of the last Load
   std::string m_settingsPath;
+  bool m_settingsRefused = false;  // the settings file was damaged: never saved over
   gui::ObsToSeriesSettings m_settings;
   SurfClipSettings m_clip;
   SurfCaseData m_selectedCase;

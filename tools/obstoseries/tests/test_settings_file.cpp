@@ -1,5 +1,8 @@
 // The settings file: exact text, round trip, the keys' defaults and the
 // clipping flag's place after the first group.
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
@@ -109,6 +112,42 @@ TEST(SettingsFile, KeysReadFromWindowsFilesAndDefaults) {
   untouched.m_strDataFolder = "/kept";
   EXPECT_FALSE(ReadObsToSeriesIni(untouched, dir / "missing.ini", nullptr));
   EXPECT_EQ(untouched.m_strDataFolder, "/kept");
+}
+
+TEST(SettingsFile, DamagedFilesAreRefusedNamingFileAndLine) {
+  TempDir dir;
+  const std::string path = dir / "ObsToSeries.ini";
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const std::string head = "&AMeDAS_Parameter\nAMeDAS_Data_Folder = 'data/',\n";
+  const Case cases[] = {
+      {"empty", "", 1},
+      {"cut", head + "Browse_Folder = 1,\n", 3},
+      {"non-numeric flag", head + "Browse_Folder = yes,\n/\n", 3},
+      {"flag too large", head + "NoneCreateSiteFolder = 99999999999,\n/\n", 3},
+      {"bad clipping flag", head + "/\nIsClipTSurf = 'maybe',\n/\n", 4},
+  };
+  for (const Case& c : cases) {
+    write_file(path, c.text);
+    ObsToSeriesSettings s;
+    s.m_strDataFolder = "/kept";
+    SurfClipSettings clip;
+    clip.m_caseName = "kept";
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadObsToSeriesIni(s, path, &clip, &error)) << c.what;
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->code(), tg::kErrorRead) << c.what;
+    const std::string text = error->what();
+    EXPECT_NE(text.find(path), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos)
+        << c.what << ": " << text;
+    EXPECT_EQ(s.m_strDataFolder, "/kept") << c.what;
+    EXPECT_EQ(clip.m_caseName, "kept") << c.what;
+    EXPECT_EQ(read_file(path), c.text) << c.what;
+  }
 }
 
 TEST(SettingsFile, StringListFiveItemsALine) {
