@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -267,10 +268,21 @@ void CBlendDesk1Dlg::OnImportSettings() {
   if (gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path)) {
     const std::string chosenFolder = gui::SplitFolderAndFileName(path).folder;
     m_LastImportFolder = FromStd(chosenFolder);
-    blenddesk::ReadDivideControl(path, m_Divide);
+    // A damaged file is refused whole and its error shown; the phase-2 file
+    // beside it is optional, so only its absence goes unreported.
+    std::optional<tg::Error> error;
+    if (!blenddesk::ReadDivideControl(path, m_Divide, &error)) {
+      m_ui->ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
+                        gui::MessageIcon::Error);
+      UpdateViewButton();
+      return;
+    }
     std::string razez2 = chosenFolder;
     if (!m_Divide.description.empty()) razez2 += m_Divide.description + "/";
-    blenddesk::ReadRazez2Control(razez2 + blenddesk::kRazez2ControlName, m_Razez2);
+    error.reset();
+    if (!blenddesk::ReadRazez2Control(razez2 + blenddesk::kRazez2ControlName, m_Razez2, &error) &&
+        error && error->code() != tg::kErrorNotFound)
+      m_ui->ShowMessage(error->what(), gui::MessageButtons::Ok, gui::MessageIcon::Error);
     SettingsToControls();
     RefreshSeriesList();
   }

@@ -70,41 +70,45 @@ bool WriteRazez2Control(const Razez2Settings& settings, const std::string& path)
   return tg::gui::WriteWholeFile(path, t);
 }
 
-bool ReadDivideControl(const std::string& path, DivideSettings& settings) {
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return false;
+bool ReadDivideControl(const std::string& path, DivideSettings& settings,
+                       tg::gui::ErrorSlot error) {
+  tg::gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   const std::string base = FolderOf(path);
-  const auto text = [&](const char* key) { return ReadText(file, kDivideGroup, key); };
+  const auto text = [&](const std::string& key) { return ReadText(file, kDivideGroup, key); };
 
   DivideSettings read;
   read.description = text("Description");
-  const int count = LeadingInt(text("AMeDAS_TS_num"));
+  int count = 0;
   // The count sizes nothing, but a corrupt one would still mean millions of
   // lookups: refuse it as the other list readers do.
-  if (count > kMaxListedEntries) return false;
-  for (int i = 1; i <= count; ++i) {
-    const std::string file_i = text(fmt::format("AMeDAS_TS_file({})", i).c_str());
+  file.Int(kDivideGroup, "AMeDAS_TS_num", count, tg::gui::Between(0, kMaxListedEntries));
+  for (int i = 1; i <= count && file.Ok(); ++i) {
+    const std::string file_i = text(fmt::format("AMeDAS_TS_file({})", i));
     if (!file_i.empty()) read.seriesFiles.push_back(tg::gui::MakeAbsolutePath(file_i, base));
   }
+  // A file numbered beyond the count means the count disagrees with the list.
+  if (const std::string beyond = fmt::format("AMeDAS_TS_file({})", count + 1);
+      file.Ok() && file.HasKey(kDivideGroup, beyond))
+    file.Fail(fmt::format("AMeDAS_TS_num = {} but the file lists {}", count, beyond),
+              file.LineOf(kDivideGroup, beyond));
   read.rsimFile = AbsoluteOrEmpty(text("rsim_file"), base);
   if (!read.rsimFile.empty()) read.caseFile = FolderOf(read.rsimFile) + "CaseData.tvi";
-  const auto setInt = [&](const char* key, int& field) {
-    const std::string value = text(key);
-    if (!value.empty()) field = LeadingInt(value);
-  };
-  setInt("col_ws", read.windSpeedColumn);
-  setInt("col_wd", read.windDirectionColumn);
-  setInt("Period_S", read.periodStart);
-  setInt("Period_E", read.periodEnd);
+  file.Int(kDivideGroup, "col_ws", read.windSpeedColumn);
+  file.Int(kDivideGroup, "col_wd", read.windDirectionColumn);
+  file.Int(kDivideGroup, "Period_S", read.periodStart);
+  file.Int(kDivideGroup, "Period_E", read.periodEnd);
   const std::string output = AbsoluteOrEmpty(text("output_folder"), base);
   if (!output.empty()) read.outputFolder = output;
+  if (!file.Ok()) return file.Result(error);
   settings = std::move(read);
   return true;
 }
 
-bool ReadRazez2Control(const std::string& path, Razez2Settings& settings) {
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return false;
+bool ReadRazez2Control(const std::string& path, Razez2Settings& settings,
+                       tg::gui::ErrorSlot error) {
+  tg::gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   const std::string base = FolderOf(path);
   const auto text = [&](const char* key) { return ReadText(file, kRazez2Group, key); };
 
@@ -113,8 +117,10 @@ bool ReadRazez2Control(const std::string& path, Razez2Settings& settings) {
   read.siteName = text("SiteName");
   read.ymaxFile = AbsoluteOrEmpty(text("ymax_file"), base);
   read.outputFolder = AbsoluteOrEmpty(text("output_folder"), base);
-  read.recurrencePeriod = LeadingInt(text("Recurrence_period"));
+  read.recurrencePeriod = 0;  // absent reads 0
+  file.Int(kRazez2Group, "Recurrence_period", read.recurrencePeriod);
   read.seasonalFile = AbsoluteOrEmpty(text("sesonalwind_file"), base);
+  if (!file.Ok()) return file.Result(error);
   settings = std::move(read);
   return true;
 }

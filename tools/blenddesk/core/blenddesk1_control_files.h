@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/core_error.h"
 
 namespace tg::blenddesk {
 
@@ -58,14 +59,19 @@ bool WriteRazez2Control(const Razez2Settings& settings, const std::string& path)
 // Reads a DivideWindVelocity.tvi into `settings` (reset to the defaults
 // first): empty series entries are skipped, the case file is CaseData.tvi in
 // the folder of the rsim file, and a column or period key replaces its
-// default only when present. False, with `settings` unchanged, when the file
-// cannot be opened or names more than 10000 series files.
-bool ReadDivideControl(const std::string& path, DivideSettings& settings);
+// default only when present. False, with `settings` unchanged and the coded
+// error (file and line) in `error`, when the file cannot be opened, is empty
+// or cut, holds a number that does not parse, names a series count outside 0
+// to 10000 or lists a series file beyond its count.
+bool ReadDivideControl(const std::string& path, DivideSettings& settings,
+                       tg::gui::ErrorSlot error = nullptr);
 
 // Reads a TSB_Razez2.tvi into `settings` (reset first); an absent
-// Recurrence_period reads 0. False, with `settings` unchanged, when the file
-// cannot be opened.
-bool ReadRazez2Control(const std::string& path, Razez2Settings& settings);
+// Recurrence_period reads 0. False, with `settings` unchanged and the coded
+// error in `error`, when the file cannot be opened, is empty or cut, or holds
+// a recurrence period that is not a whole number.
+bool ReadRazez2Control(const std::string& path, Razez2Settings& settings,
+                       tg::gui::ErrorSlot error = nullptr);
 
 // The wind-speed classes of the split series, for TyphoonWCD.tvi (written by
 // the foundation's WriteWcdControl into the results folder): the typhoon and

@@ -15,10 +15,11 @@ std::string Quoted(std::string_view value) {
   return out;
 }
 
-std::string ReadText(tg::gui::NamelistFile& file, std::string_view group, std::string_view key) {
-  std::string value = tg::gui::ReadNamelistValue(file, group, key);
-  // The lookup keeps the quotes of a value that holds a comma (as double
-  // quotes); a stored text never begins or ends with a quote of its own.
+namespace {
+
+// The lookup keeps the quotes of a value that holds a comma (as double
+// quotes); a stored text never begins or ends with a quote of its own.
+std::string StripStoredText(const std::string& value) {
   const auto isTrimmed = [](char c) {
     return c == ' ' || c == '\t' || c == '\'' || c == '"' || c == '\r' || c == '\n';
   };
@@ -27,6 +28,16 @@ std::string ReadText(tg::gui::NamelistFile& file, std::string_view group, std::s
   while (b < e && isTrimmed(value[b])) ++b;
   while (e > b && isTrimmed(value[e - 1])) --e;
   return value.substr(b, e - b);
+}
+
+}  // namespace
+
+std::string ReadText(tg::gui::NamelistFile& file, std::string_view group, std::string_view key) {
+  return StripStoredText(tg::gui::ReadNamelistValue(file, group, key));
+}
+
+std::string ReadText(tg::gui::CheckedNamelist& file, std::string_view group, std::string_view key) {
+  return StripStoredText(file.Value(group, key, tg::gui::Need::Optional).value_or(""));
 }
 
 int LeadingInt(std::string_view text) { return tg::gui::ParseLeadingInt(text).value_or(0); }

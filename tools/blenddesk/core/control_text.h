@@ -18,6 +18,8 @@ std::string Quoted(std::string_view value);
 // The value of `key` in `group` with surrounding blanks and quotes removed;
 // empty when the key is absent.
 std::string ReadText(tg::gui::NamelistFile& file, std::string_view group, std::string_view key);
+// The same through the checked reader: empty after an earlier error.
+std::string ReadText(tg::gui::CheckedNamelist& file, std::string_view group, std::string_view key);
 
 // The leading integer or real of a field; 0 when the field does not begin
 // with a number (the tools' text-to-number conversion).

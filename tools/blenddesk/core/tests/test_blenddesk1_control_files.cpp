@@ -1,6 +1,7 @@
 // BlendDesk1's control files: golden texts derived by hand from the layouts,
 // import after write, and the odd inputs of the readers.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -147,14 +148,14 @@ TEST(BlendDesk1Control, ReadersOnOddFiles) {
              "AMeDAS_TS_file(2) = ''\n"
              "AMeDAS_TS_file(3) = '..\\obs\\c.csv'\n"
              "rsim_file = '../case1/rsim_time101.txt'\n"
-             "col_wd = 9x,\n"
+             "col_wd = 9,\n"
              "/\n");
   DivideSettings d;
   ASSERT_TRUE(tg::blenddesk::ReadDivideControl(dir / "ctl/a.tvi", d));
   EXPECT_EQ(d.seriesFiles, (std::vector<std::string>{dir / "ctl/a.csv", dir / "obs/c.csv"}));
   EXPECT_EQ(d.caseFile, dir / "case1/CaseData.tvi");
-  EXPECT_EQ(d.windSpeedColumn, 7);      // absent: the default
-  EXPECT_EQ(d.windDirectionColumn, 9);  // the leading integer
+  EXPECT_EQ(d.windSpeedColumn, 7);  // absent: the default
+  EXPECT_EQ(d.windDirectionColumn, 9);
   EXPECT_EQ(d.periodStart, 1961);
   EXPECT_EQ(d.outputFolder, "");
 
@@ -180,6 +181,49 @@ TEST(BlendDesk1Control, SeriesCountAbove10000IsRefused) {
   s.description = "kept";
   EXPECT_FALSE(tg::blenddesk::ReadDivideControl(dir / "a.tvi", s));
   EXPECT_EQ(s.description, "kept");
+}
+
+TEST(BlendDesk1Control, DamagedFilesAreRefusedNamingFileAndLine) {
+  TempDir dir;
+  const std::string path = dir / "a.tvi";
+  struct Case {
+    const char* what;
+    bool divide;  // else the phase-2 file
+    std::string text;
+    int line;
+  };
+  const std::string divide = "&nml_TSB_Rirud1\nAMeDAS_TS_num = 1\nAMeDAS_TS_file(1) = 'a.csv'\n";
+  const Case cases[] = {
+      {"empty", true, "!\n", 1},
+      {"cut", true, divide + "col_ws = 7\n", 4},
+      {"non-numeric column", true, divide + "col_ws = 7x\n/\n", 4},
+      {"non-numeric year", true, divide + "Period_S = 1961.5\n/\n", 4},
+      {"count short of list", true, divide + "AMeDAS_TS_file(2) = 'b.csv'\n/\n", 4},
+      {"negative count", true, "&nml_TSB_Rirud1\nAMeDAS_TS_num = -3\n/\n", 2},
+      {"phase 2 empty", false, "", 1},
+      {"phase 2 NaN period", false, "&nml_TSB_Razez2\nRecurrence_period = nan\n/\n", 2},
+      {"phase 2 cut", false, "&nml_TSB_Razez2\nDescription = 'x',\n", 2},
+  };
+  for (const Case& c : cases) {
+    write_file(path, c.text);
+    std::optional<tg::Error> error;
+    DivideSettings d;
+    d.description = "kept";
+    Razez2Settings r;
+    r.description = "kept";
+    const bool read = c.divide ? tg::blenddesk::ReadDivideControl(path, d, &error)
+                               : tg::blenddesk::ReadRazez2Control(path, r, &error);
+    EXPECT_FALSE(read) << c.what;
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->code(), tg::kErrorRead) << c.what;
+    const std::string text = error->what();
+    EXPECT_NE(text.find(path), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos)
+        << c.what << ": " << text;
+    EXPECT_EQ(d.description, "kept") << c.what;
+    EXPECT_EQ(r.description, "kept") << c.what;
+    EXPECT_EQ(read_file(path), c.text) << c.what;
+  }
 }
 
 TEST(BlendDesk1Control, SeriesPeriod) {
