@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -345,10 +346,15 @@ void CBlendDesk3Dlg::OnImportSettings() {
   spec.initial_folder = ToStd(m_SettingsFolder);
   spec.default_extension = ".tvi";
   std::string path = ToStd(m_SettingsFolder) + bd::kCompositionControlName;
-  if (gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path) &&
-      bd::ReadCompositionControl(path, m_Settings)) {
-    SettingsToControls();
-    RefreshSiteList();
+  if (gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path)) {
+    std::optional<tg::Error> error;
+    if (bd::ReadCompositionControl(path, m_Settings, &error)) {
+      SettingsToControls();
+      RefreshSiteList();
+    } else {
+      m_ui->ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
+                        gui::MessageIcon::Error);
+    }
   }
   UpdateSigmaPState();
 }

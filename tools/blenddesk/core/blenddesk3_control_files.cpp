@@ -66,18 +66,19 @@ bool WriteCompositionControl(const std::string& path, const CompositionSettings&
   return tg::gui::WriteWholeFile(path, t);
 }
 
-bool ReadCompositionControl(const std::string& path, CompositionSettings& settings) {
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return false;
+bool ReadCompositionControl(const std::string& path, CompositionSettings& settings,
+                            tg::gui::ErrorSlot error) {
+  tg::gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   const std::string base = FolderOf(path);
   const auto text = [&](const std::string& key) { return ReadText(file, kPhase3Group, key); };
 
   CompositionSettings read;
   read.Description = text("Description");
   // u_kind is read by the engine alone; the tool always composes kind 6.
-  const int count = LeadingInt(text("site_num"));
-  if (count > kMaxListedEntries) return false;
-  for (int i = 1; i <= count; ++i) {
+  int count = 0;
+  file.Int(kPhase3Group, "site_num", count, tg::gui::Between(0, kMaxListedEntries));
+  for (int i = 1; i <= count && file.Ok(); ++i) {
     const std::string k = fmt::format("site_info({})", i);
     CompositionSiteEntry site;
     site.Label = text(k + ".label");
@@ -86,14 +87,18 @@ bool ReadCompositionControl(const std::string& path, CompositionSettings& settin
     site.OutputFile = AbsoluteOrEmpty(text(k + ".output_file"), base);
     read.Sites.push_back(std::move(site));
   }
-  if (const std::string v = text("Recurrence_period"); !v.empty())
-    read.RecurrencePeriod = LeadingInt(v);
-  if (const std::string v = text("IsConsideration"); !v.empty())
-    read.IsConsideration = tg::iequals(v, ".true.");
+  // A site numbered beyond the count means the count disagrees with the list.
+  if (const std::string beyond = fmt::format("site_info({}).label", count + 1);
+      file.Ok() && file.HasKey(kPhase3Group, beyond))
+    file.Fail(fmt::format("site_num = {} but the file lists {}", count, beyond),
+              file.LineOf(kPhase3Group, beyond));
+  file.Int(kPhase3Group, "Recurrence_period", read.RecurrencePeriod);
+  file.Logical(kPhase3Group, "IsConsideration", read.IsConsideration);
   if (const std::string v = AbsoluteOrEmpty(text("typhoon_case_file"), base); !v.empty())
     read.TyphoonCaseFile = v;
   if (const std::string v = AbsoluteOrEmpty(text("output_folder"), base); !v.empty())
     read.OutputFolder = v;
+  if (!file.Ok()) return file.Result(error);
   for (CompositionSiteEntry& site : read.Sites) {
     site.IsConsideration = read.IsConsideration;
     site.MovingAverageRange = read.MovingAverageRange;

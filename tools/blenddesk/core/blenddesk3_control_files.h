@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/core_error.h"
 #include "tools/blenddesk/core/blenddesk3_records.h"
 
 namespace tg::blenddesk {
@@ -28,9 +29,12 @@ bool WriteCompositionControl(const std::string& path, const CompositionSettings&
 // Reads a CompositionCyclone.tvi into `settings` (reset to the defaults
 // first; WindSpeedKind stays 5). Every site gets the settings'
 // IsConsideration and MovingAverageRange, both of its runs the recurrence
-// period. False, with `settings` unchanged, when the file cannot be opened or
-// names more than 10000 sites.
-bool ReadCompositionControl(const std::string& path, CompositionSettings& settings);
+// period. False, with `settings` unchanged and the coded error (file and
+// line) in `error`, when the file cannot be opened, is empty or cut, holds a
+// number or logical that does not parse, names a site count outside 0 to
+// 10000 or lists a site beyond its count.
+bool ReadCompositionControl(const std::string& path, CompositionSettings& settings,
+                            tg::gui::ErrorSlot error = nullptr);
 
 // Writes TSB_Gumbel.tvi: for every site its Label and the path of its File
 // (the annual maxima), and the recurrence period in years.

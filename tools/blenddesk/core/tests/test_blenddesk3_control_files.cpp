@@ -1,6 +1,7 @@
 // BlendDesk3's control files: golden texts derived by hand from the layouts,
 // import after write, and the numbers as FormatReal writes them.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -88,11 +89,11 @@ TEST(BlendDesk3Control, CompositionGoldenTextImportAndWriteAgain) {
 TEST(BlendDesk3Control, CompositionImportOfPartialAndBadFiles) {
   TempDir dir;
   write_file(dir / "c.tvi",
-             "&NML_TSB_PHASE3\nsite_num = x\nRecurrence_period = 100\n"
+             "&NML_TSB_PHASE3\nRecurrence_period = 100\n"
              "IsConsideration = .FALSE.\n/\n");
   CompositionSettings s;
   ASSERT_TRUE(ReadCompositionControl(dir / "c.tvi", s));
-  EXPECT_TRUE(s.Sites.empty());  // a count that is not a number counts 0
+  EXPECT_TRUE(s.Sites.empty());  // no count: no sites
   EXPECT_EQ(s.RecurrencePeriod, 100);
   EXPECT_FALSE(s.IsConsideration);
 
@@ -108,6 +109,41 @@ TEST(BlendDesk3Control, SiteCountAbove10000IsRefused) {
   s.Description = "kept";
   EXPECT_FALSE(ReadCompositionControl(dir / "c.tvi", s));
   EXPECT_EQ(s.Description, "kept");
+}
+
+TEST(BlendDesk3Control, DamagedCompositionFilesAreRefusedNamingFileAndLine) {
+  TempDir dir;
+  const std::string path = dir / "c.tvi";
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  };
+  const std::string head = "&nml_TSB_Phase3\nsite_num = 1\nsite_info(1).label = 'A'\n";
+  const Case cases[] = {
+      {"empty", "\n\n", 2},
+      {"cut", head + "Recurrence_period = 100\n", 4},
+      {"non-numeric count", "&nml_TSB_Phase3\nsite_num = x\n/\n", 2},
+      {"non-numeric period", head + "Recurrence_period = 1e2x\n/\n", 4},
+      {"NaN period", head + "Recurrence_period = nan\n/\n", 4},
+      {"bad logical", head + "IsConsideration = yes\n/\n", 4},
+      {"count short of list", head + "site_info(2).label = 'B'\n/\n", 4},
+  };
+  for (const Case& c : cases) {
+    write_file(path, c.text);
+    CompositionSettings s;
+    s.Description = "kept";
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadCompositionControl(path, s, &error)) << c.what;
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->code(), tg::kErrorRead) << c.what;
+    const std::string text = error->what();
+    EXPECT_NE(text.find(path), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos)
+        << c.what << ": " << text;
+    EXPECT_EQ(s.Description, "kept") << c.what;
+    EXPECT_EQ(read_file(path), c.text) << c.what;
+  }
 }
 
 TEST(BlendDesk3Control, GumbelGoldenText) {
