@@ -1,6 +1,6 @@
 #include "gui/talvengale/designsite/design_site_registration.h"
 
-#include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteCreate.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteEdit.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"

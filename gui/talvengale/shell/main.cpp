@@ -4,13 +4,13 @@
 
 #include "gui/foundation/qt/QtUiService.h"
 #include "gui/talvengale/designsite/design_site_registration.h"
+#include "gui/talvengale/docview/QtPrinterService.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/QtPrinterService.h"
 #include "gui/talvengale/views/RegisterResultViews.h"
 #include "gui/talvengale/views/map/RegisterMapViews.h"
-#include "gui/talvengale/views/topo/RegisterTopoViews.h"
 #include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
+#include "gui/talvengale/views/topo/RegisterTopoViews.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);

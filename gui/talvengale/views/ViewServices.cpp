@@ -4,12 +4,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/qt/page_output.h"
+#include "gui/talvengale/docview/PrinterService.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/PrinterService.h"
 
 namespace tg::views {
 

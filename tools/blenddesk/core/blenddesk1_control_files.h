@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::blenddesk {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "gui/foundation/core/design_wind_speed_file.h"
+#include "gui/foundation/core/results/design_wind_speed_file.h"
 
 namespace tg::designsite::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::designsite::testing {
 

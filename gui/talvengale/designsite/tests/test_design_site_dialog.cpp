@@ -10,14 +10,14 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/designsite/CDesignSiteDoc.h"
 #include "gui/talvengale/designsite/CDlgDesignSiteFrame.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
 #include "gui/talvengale/designsite/design_site_registration.h"
 #include "gui/talvengale/designsite/tests/design_site_fixture.h"
+#include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
 
 namespace tg::designsite {
 namespace {

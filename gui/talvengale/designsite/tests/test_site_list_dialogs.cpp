@@ -13,8 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "engines/gale5/tests/gale5_case.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/project_layout.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteCreate.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteEdit.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteRatio.h"
@@ -22,9 +23,8 @@
 #include "gui/talvengale/designsite/core/site_list_files.h"
 #include "gui/talvengale/designsite/core/site_list_rules.h"
 #include "gui/talvengale/designsite/design_site_registration.h"
+#include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/core/project_layout.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
 
 namespace tg::designsite {
 namespace {

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 
 namespace tg::shell {
 

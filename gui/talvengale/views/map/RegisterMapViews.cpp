@@ -1,9 +1,9 @@
 #include "gui/talvengale/views/map/RegisterMapViews.h"
 
-#include "gui/foundation/core/map_layer.h"
+#include "gui/foundation/core/drawdata/map_layer.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
 #include "gui/talvengale/shell/core/shell_texts.h"
 #include "gui/talvengale/views/map/CMapFrame.h"
 #include "gui/talvengale/views/map/CMapView.h"

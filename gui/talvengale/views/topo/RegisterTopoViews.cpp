@@ -1,7 +1,7 @@
 #include "gui/talvengale/views/topo/RegisterTopoViews.h"
 
+#include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
 #include "gui/talvengale/shell/core/shell_texts.h"
 #include "gui/talvengale/views/topo/CCompositionDoc.h"
 #include "gui/talvengale/views/topo/CCompositionFrame.h"
