@@ -14,7 +14,6 @@
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
-#include "gui/foundation/core/project/design_site_list.h"
 
 namespace tg::gui {
 namespace {

@@ -18,7 +18,7 @@
 #include "gui/foundation/core/kit/dates.h"
 #include "gui/foundation/core/model/design_wind_speed_result.h"
 #include "gui/foundation/core/model/roughness_table.h"
-#include "gui/foundation/core/results/closest_approach_file.h"
+#include "gui/foundation/core/model/track_point.h"
 
 namespace tg::gui {
 
@@ -94,6 +94,9 @@ struct CoordinateFrame {
   int32_t CountLat = 0;
   int32_t CountLon = 0;
 };
+
+// The largest number of design sites a case, list or control file holds.
+inline constexpr int kMaxDesignSites = 1000;
 
 // One design site of a case. Paths are absolute.
 struct DesignSite {

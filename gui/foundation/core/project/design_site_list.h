@@ -12,9 +12,6 @@
 
 namespace tg::gui {
 
-// The largest number of design sites a case, list or control file holds.
-inline constexpr int kMaxDesignSites = 1000;
-
 // Heights above ground, m, stay below this, as the site wind engine takes
 // them (it writes them in a field of three decimals and seven columns).
 inline constexpr double kMaxSiteHeight = 1000.0;

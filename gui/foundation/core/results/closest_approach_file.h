@@ -7,29 +7,9 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/model/track_point.h"
 
 namespace tg::gui {
-
-// One point of a best track, or one row of a closest-approach list. Every
-// field is 0 before a reader fills it.
-struct TrackPoint {
-  int id = 0;  // yyid: two-digit year × 100 + typhoon number (0 for a track point)
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  double latitude = 0.0;   // cn, degrees
-  double longitude = 0.0;  // ce, degrees
-  double x = 0.0;          // m east of the case's base site, set by the map
-  double y = 0.0;          // m north of the case's base site, set by the map
-  double pc = 0.0;         // central pressure, hPa
-  // A closest-approach row: dp (hPa), rm (km), cc (km/h), dir (degrees),
-  // dx_min (km), ddp, drm, dcc; a track point: the file's further columns.
-  double value[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-
-  double dp() const { return value[0]; }
-  double rm() const { return value[1]; }
-};
 
 // A time of day h in hours as hour and minute: the hour is h cut toward zero,
 // the minute the rest × 60 rounded half away from zero (12.5 gives 12:30,
