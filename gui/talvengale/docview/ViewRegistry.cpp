@@ -6,7 +6,7 @@
 #include "gui/talvengale/docview/ResultDocument.h"
 #include "gui/talvengale/docview/ResultFrame.h"
 #include "gui/talvengale/docview/ResultView.h"
-#include "gui/talvengale/shell/core/shell_texts.h"
+#include "gui/talvengale/docview/core/view_titles.h"
 
 namespace tg::shell {
 

@@ -9,19 +9,8 @@
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/qt/page_output.h"
 #include "gui/talvengale/docview/PrinterService.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
 
 namespace tg::views {
-
-ViewServices ViewServicesOf(tg::shell::CTalvenGaleApp& app) {
-  ViewServices services;
-  services.ui = &app.ui();
-  services.printer = &app.printer();
-  services.registry = &app.views();
-  services.currentProject = [&app] { return app.GetCurrentProject(); };
-  services.projectSettings = [&app] { return &app.projectSettings(); };
-  return services;
-}
 
 std::unique_ptr<QPrinter> DefaultPreparePrinting(const ViewServices& services, QWidget* parent,
                                                  PrintRange& range) {

@@ -22,4 +22,8 @@ std::vector<tg::gui::DesignSite> FourSites(const std::string& folder);
 // 139.0 E) with heights from 3.2 m to 47.9 m; its path.
 std::string WriteZoneRecordFile(const std::string& folder);
 
+// Two lists in the site-list folder: "One.tvi" with A and B, "Two.tvi"
+// without sites.
+void WriteTwoLists(const std::string& folder);
+
 }  // namespace tg::designsite::testing

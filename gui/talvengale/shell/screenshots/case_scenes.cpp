@@ -23,6 +23,7 @@
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/PartRegistration.h"
 #include "gui/talvengale/views/RegisterResultViews.h"
 
 namespace tg::cases {

@@ -14,6 +14,7 @@
 #include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/PartRegistration.h"
 #include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/map/RegisterMapViews.h"
 

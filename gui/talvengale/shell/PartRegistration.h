@@ -1,14 +1,37 @@
-// How the application reaches the design-site view: its environment taken
-// from the application object, and dialog 324 entered in the shell's
-// design-site dialog factory.
+// Registers every part's result views and dialogs with the application. The
+// parts know only the window registry and the design-site dialog factory of
+// the document/view framework; the functions here hand them the running
+// application's services.
 #pragma once
 
 #include "gui/talvengale/designsite/CDesignSiteView.h"
 #include "gui/talvengale/designsite/site_dialog_support.h"
+#include "gui/talvengale/views/ViewServices.h"
 
 namespace tg::shell {
 class CTalvenGaleApp;
-}
+
+// Every registration below, as the program does at start-up.
+void RegisterParts(CTalvenGaleApp& app);
+}  // namespace tg::shell
+
+namespace tg::views {
+
+// The services of the running application: its UI service, printer,
+// window registry, current project and project settings.
+ViewServices ViewServicesOf(tg::shell::CTalvenGaleApp& app);
+
+// The Gumbel plot pages (kinds 8 and 9).
+void RegisterResultViews(tg::shell::CTalvenGaleApp& app);
+// The best-track and zone maps (kinds 1 and 2); also gives the application
+// its coastline reader.
+void RegisterMapViews(tg::shell::CTalvenGaleApp& app);
+// The multiplier table, the composition page and the class list.
+void RegisterTopoViews(tg::shell::CTalvenGaleApp& app);
+// The tropical-cyclone parameter graphs.
+void RegisterTcGraphViews(tg::shell::CTalvenGaleApp& app);
+
+}  // namespace tg::views
 
 namespace tg::designsite {
 

@@ -1,10 +1,71 @@
-#include "gui/talvengale/designsite/design_site_registration.h"
+#include "gui/talvengale/shell/PartRegistration.h"
 
+#include "gui/foundation/core/drawdata/map_layer.h"
 #include "gui/foundation/core/model/project_settings.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteCreate.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteEdit.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
+#include "gui/talvengale/docview/PrinterService.h"
+#include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/views/RegisterResultViews.h"
+#include "gui/talvengale/views/map/RegisterMapViews.h"
+#include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
+#include "gui/talvengale/views/topo/RegisterTopoViews.h"
+
+namespace tg::shell {
+
+void RegisterParts(CTalvenGaleApp& app) {
+  tg::views::RegisterResultViews(app);
+  tg::views::RegisterMapViews(app);
+  tg::views::RegisterTopoViews(app);
+  tg::views::RegisterTcGraphViews(app);
+  tg::designsite::RegisterDesignSiteViewDialog(app);
+  tg::designsite::RegisterDesignSiteCreateDialog(app);
+  tg::designsite::RegisterDesignSiteEditDialog(app);
+}
+
+}  // namespace tg::shell
+
+namespace tg::views {
+
+ViewServices ViewServicesOf(tg::shell::CTalvenGaleApp& app) {
+  ViewServices services;
+  services.ui = &app.ui();
+  services.printer = &app.printer();
+  services.registry = &app.views();
+  services.currentProject = [&app] { return app.GetCurrentProject(); };
+  services.projectSettings = [&app] { return &app.projectSettings(); };
+  return services;
+}
+
+void RegisterResultViews(tg::shell::CTalvenGaleApp& app) {
+  RegisterResultViews(app.views(), ViewServicesOf(app));
+}
+
+void RegisterMapViews(tg::shell::CTalvenGaleApp& app) {
+  app.SetCoastlineReader([](const std::string& path, tg::gui::MapLayer& layer) {
+    return tg::gui::ReadCoastlineFile(path, layer);
+  });
+  MapSources sources;
+  sources.ui = &app.ui();
+  sources.coastline = [&app] { return &app.coastline(); };
+  sources.typhoonDbFolder = [&app] { return app.GetTyphoonDbFolder(); };
+  sources.output = [&app](const QString& text) {
+    if (app.mainFrame()) app.mainFrame()->AppendOutput(text);
+  };
+  RegisterMapViews(app.views(), ViewServicesOf(app), sources);
+}
+
+void RegisterTopoViews(tg::shell::CTalvenGaleApp& app) {
+  RegisterTopoViews(app.views(), ViewServicesOf(app));
+}
+
+void RegisterTcGraphViews(tg::shell::CTalvenGaleApp& app) {
+  RegisterTcGraphViews(app.views(), ViewServicesOf(app));
+}
+
+}  // namespace tg::views
 
 namespace tg::designsite {
 
