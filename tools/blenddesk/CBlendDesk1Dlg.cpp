@@ -17,8 +17,8 @@
 #include <set>
 #include <system_error>
 
-#include "gui/foundation/core/ui_utilities.h"
-#include "gui/foundation/core/wind_class_control_file.h"
+#include "gui/foundation/core/chain/wind_class_control_file.h"
+#include "gui/foundation/core/kit/ui_utilities.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CDlgViewGraph.h"
 #include "tools/blenddesk/dialog_support.h"

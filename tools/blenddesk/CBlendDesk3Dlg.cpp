@@ -18,8 +18,8 @@
 
 #include <fmt/format.h>
 
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/ui_utilities.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/ui_utilities.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CDlgDetail.h"
 #include "tools/blenddesk/CDlgDetail2.h"

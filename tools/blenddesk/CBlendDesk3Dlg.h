@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/process_runner.h"
+#include "gui/foundation/core/kit/process_runner.h"
 #include "tools/blenddesk/case_choice.h"
 #include "tools/blenddesk/core/blenddesk3_records.h"
 #include "tools/common/tool_command_line.h"

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/ui_utilities.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/ui_utilities.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/dialog_support.h"
 

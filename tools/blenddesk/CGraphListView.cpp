@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "tools/blenddesk/CDlgGraphList.h"
 #include "tools/blenddesk/CDlgViewGraph.h"
 

@@ -12,7 +12,7 @@
 #include "common/text.h"
 #include "drawlib/CZethDrawTool.h"
 #include "drawlib/ImageDc.h"
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/qt/page_output.h"
 #include "gui/foundation/qt/text_cell.h"
 #include "gui/foundation/qt/value_to_pixel.h"

@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include "common/paths.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/project_file.h"
-#include "gui/foundation/core/typhoon_db_info_file.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/project_file.h"
+#include "gui/foundation/core/project/typhoon_db_info_file.h"
 
 namespace tg::blenddesk {
 

@@ -10,12 +10,12 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/qt/dialog_controls.h"
 #include "tools/blenddesk/case_choice.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
-#include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/tool_command_line.h"
 
 namespace tg::tools::blenddesk_dialog {

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
 
 namespace tg::tools {
 

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
 
 namespace tg::tools {
 

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "common/paths.h"
-#include "gui/foundation/core/process_runner.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/process_runner.h"
+#include "gui/foundation/core/kit/ui_service.h"
 
 namespace tg::tools {
 

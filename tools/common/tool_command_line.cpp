@@ -2,7 +2,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::tools {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/error.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/ui_utilities.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "gui/foundation/qt/UiUtilities.h"
 #include "gui/foundation/qt/dialog_controls.h"

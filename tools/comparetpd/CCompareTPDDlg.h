@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/foundation/core/process_runner.h"
+#include "gui/foundation/core/kit/process_runner.h"
 #include "tools/common/tool_command_line.h"
 #include "tools/comparetpd/compare_settings.h"
 #include "tools/comparetpd/compare_sites.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "tools/comparetpd/compare_sites.h"
 
 namespace tg::comparetpd {

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "common/error.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/project_file.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/project_file.h"
 #include "tools/comparetpd/compare_sites.h"
 
 namespace tg::comparetpd {

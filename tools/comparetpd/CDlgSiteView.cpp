@@ -8,12 +8,12 @@
 
 #include "drawlib/ImageDc.h"
 #include "drawlib/WidgetDc.h"
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/drawdata/design_site_layout.h"
+#include "gui/foundation/core/drawdata/site_map_terrain.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/qt/page_output.h"
 #include "gui/foundation/qt/text_cell.h"
-#include "gui/foundation/core/design_site_layout.h"
-#include "gui/foundation/core/site_map_terrain.h"
 #include "tools/comparetpd/compare_result.h"
 
 namespace tg::comparetpd {

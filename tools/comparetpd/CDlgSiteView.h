@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "drawlib/Dc.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/contours.h"
-#include "gui/foundation/core/design_wind_speed_result.h"
-#include "gui/foundation/core/zone_record_file.h"
-#include "gui/foundation/qt/site_drawing.h"
+#include "gui/foundation/core/drawdata/contours.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/design_wind_speed_result.h"
+#include "gui/foundation/core/results/zone_record_file.h"
 #include "gui/foundation/qt/ratio_charts.h"
+#include "gui/foundation/qt/site_drawing.h"
 
 namespace tg::gui {
 class UiService;

@@ -7,10 +7,10 @@
 #include "common/error.h"
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::comparetpd {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/foundation/core/core_error.h"
+#include "gui/foundation/core/kit/core_error.h"
 #include "tools/comparetpd/compare_settings.h"
 
 namespace tg::comparetpd {

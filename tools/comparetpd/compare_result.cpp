@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/speed_up_ratio_file.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/results/speed_up_ratio_file.h"
 
 namespace tg::comparetpd {
 namespace {

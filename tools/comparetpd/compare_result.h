@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/core_error.h"
-#include "gui/foundation/core/design_wind_speed_result.h"
+#include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/design_wind_speed_result.h"
 
 namespace tg::comparetpd {
 

@@ -7,11 +7,11 @@
 #include "common/error.h"
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
 #include "tools/comparetpd/compare_result.h"
 
 namespace tg::comparetpd {

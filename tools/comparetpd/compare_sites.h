@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/sibling_project.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/sibling_project.h"
 #include "tools/comparetpd/compare_settings.h"
 
 namespace tg::comparetpd {

@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "gui/foundation/core/process_runner.h"
+#include "gui/foundation/core/kit/process_runner.h"
 #include "tools/tsremapdesk/remap_settings.h"
 
 class QButtonGroup;

@@ -4,9 +4,9 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::tools {
 

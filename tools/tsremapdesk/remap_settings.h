@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/foundation/core/core_error.h"
+#include "gui/foundation/core/kit/core_error.h"
 
 namespace tg::tools {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::gui {
 

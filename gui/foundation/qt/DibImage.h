@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "gui/foundation/core/dib.h"
+#include "gui/foundation/core/kit/dib.h"
 
 namespace tg::gui {
 

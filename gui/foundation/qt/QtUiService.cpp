@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/qt/CDlgBrowseForFolder.h"
 
 namespace tg::gui {

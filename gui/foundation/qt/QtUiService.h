@@ -2,7 +2,7 @@
 // browser, QClipboard, the override cursor and QStandardPaths.
 #pragma once
 
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
 
 class QWidget;
 

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
 
 namespace tg::gui {
 

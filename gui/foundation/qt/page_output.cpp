@@ -12,7 +12,7 @@
 #include "drawlib/ImageDc.h"
 #include "drawlib/PrintDc.h"
 #include "drawlib/SvgDc.h"
-#include "gui/foundation/core/geometry.h"
+#include "gui/foundation/core/kit/geometry.h"
 
 namespace tg::gui {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "drawlib/CZethDrawTool.h"
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/qt/site_drawing.h"
 #include "gui/foundation/qt/value_to_pixel.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "drawlib/Dc.h"
-#include "gui/foundation/core/design_wind_speed_result.h"
-#include "gui/foundation/core/design_site_layout.h"
+#include "gui/foundation/core/drawdata/design_site_layout.h"
+#include "gui/foundation/core/model/design_wind_speed_result.h"
 
 namespace tg::designsite {
 

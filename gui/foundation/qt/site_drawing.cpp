@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "drawlib/CZethDrawTool.h"
-#include "gui/foundation/core/contours.h"
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/drawdata/contours.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/qt/text_cell.h"
 #include "gui/foundation/qt/value_to_pixel.h"
 

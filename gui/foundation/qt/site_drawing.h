@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "drawlib/Dc.h"
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::gui {
 

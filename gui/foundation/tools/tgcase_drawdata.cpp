@@ -20,10 +20,10 @@
 
 #include "common/error.h"
 #include "common/paths.h"
-#include "gui/foundation/core/tc_result_readers.h"
-#include "gui/foundation/core/typhoon_drawdata.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
-#include "gui/foundation/core/ymax_summary.h"
+#include "gui/foundation/core/drawdata/typhoon_drawdata.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/results/tc_result_readers.h"
+#include "gui/foundation/core/results/ymax_summary.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/typhoon_db_info_file.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/project_layout.h"
+#include "gui/foundation/core/project/typhoon_db_info_file.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "gui/talvengale/cases/core/case_edit.h"
-#include "gui/talvengale/shell/core/project_layout.h"
 
 namespace tg::cases {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/talvengale/cases/core/case_services.h"
-#include "gui/talvengale/shell/DesignSiteDialogFactory.h"
+#include "gui/talvengale/docview/DesignSiteDialogFactory.h"
 
 class QComboBox;
 class QLineEdit;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "gui/foundation/core/roughness_table.h"
+#include "gui/foundation/core/model/roughness_table.h"
 #include "gui/talvengale/cases/COptionDialog.h"
 #include "gui/talvengale/cases/core/case_options.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "gui/talvengale/cases/core/case_options.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/design_wind_speed_result.h"
-#include "gui/foundation/core/zone_record_file.h"
-#include "gui/talvengale/shell/ResultDocument.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/design_wind_speed_result.h"
+#include "gui/foundation/core/results/zone_record_file.h"
+#include "gui/talvengale/docview/ResultDocument.h"
 
 namespace tg::designsite {
 

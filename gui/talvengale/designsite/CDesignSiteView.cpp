@@ -8,15 +8,15 @@
 
 #include "drawlib/ImageDc.h"
 #include "drawlib/WidgetDc.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/drawdata/site_map_terrain.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/qt/UiUtilities.h"
 #include "gui/foundation/qt/page_output.h"
 #include "gui/foundation/qt/text_cell.h"
 #include "gui/talvengale/designsite/CDesignSiteDoc.h"
 #include "gui/talvengale/designsite/core/design_site_rows.h"
-#include "gui/foundation/core/site_map_terrain.h"
-#include "gui/talvengale/shell/PrinterService.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
+#include "gui/talvengale/docview/PrinterService.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 
 namespace tg::designsite {
 

@@ -13,12 +13,12 @@
 #include <functional>
 
 #include "drawlib/Dc.h"
-#include "gui/foundation/core/contours.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/qt/site_drawing.h"
-#include "gui/foundation/core/design_site_layout.h"
+#include "gui/foundation/core/drawdata/contours.h"
+#include "gui/foundation/core/drawdata/design_site_layout.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/foundation/qt/ratio_charts.h"
-#include "gui/talvengale/shell/ResultView.h"
+#include "gui/foundation/qt/site_drawing.h"
+#include "gui/talvengale/docview/ResultView.h"
 
 class QPrinter;
 

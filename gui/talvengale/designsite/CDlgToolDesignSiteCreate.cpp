@@ -12,12 +12,12 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/ui_utilities.h"
+#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/project/project_layout.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteRatio.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
 #include "gui/talvengale/designsite/core/site_list_files.h"
 #include "gui/talvengale/designsite/core/site_list_rules.h"
-#include "gui/talvengale/shell/core/project_layout.h"
 
 namespace tg::designsite {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/sibling_project.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/sibling_project.h"
 #include "gui/talvengale/designsite/site_dialog_support.h"
 
 class QLineEdit;

@@ -9,7 +9,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteRatio.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
 #include "gui/talvengale/designsite/core/site_list_files.h"

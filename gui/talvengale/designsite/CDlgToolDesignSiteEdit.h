@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/talvengale/designsite/site_dialog_support.h"
 
 class QComboBox;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "gui/foundation/core/design_wind_speed_result.h"
+#include "gui/foundation/core/model/design_wind_speed_result.h"
 
 class QLineEdit;
 

@@ -7,12 +7,12 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "gui/talvengale/designsite/CDesignSiteDoc.h"
 #include "gui/talvengale/designsite/CDlgDesignSiteFrame.h"
-#include "gui/talvengale/shell/PrinterService.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
+#include "gui/talvengale/docview/PrinterService.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 
 namespace tg::designsite {
 

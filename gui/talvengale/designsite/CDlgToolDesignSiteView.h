@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/talvengale/designsite/CDesignSiteView.h"
-#include "gui/talvengale/shell/core/page_metrics.h"
+#include "gui/talvengale/docview/core/page_metrics.h"
 
 class QToolBar;
 

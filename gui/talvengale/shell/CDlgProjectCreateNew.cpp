@@ -18,11 +18,11 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/project/project_layout.h"
 #include "gui/foundation/qt/CEditPath.h"
-#include "gui/talvengale/shell/core/project_layout.h"
 
 namespace tg::shell {
 

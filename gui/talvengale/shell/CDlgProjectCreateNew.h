@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <string>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 
 class QCheckBox;
 class QFileSystemModel;

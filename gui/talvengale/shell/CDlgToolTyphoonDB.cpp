@@ -13,12 +13,12 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/closest_approach_file.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/typhoon_db_info_file.h"
-#include "gui/foundation/core/ui_service.h"
-#include "gui/talvengale/shell/core/project_layout.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/project/project_layout.h"
+#include "gui/foundation/core/project/typhoon_db_info_file.h"
+#include "gui/foundation/core/results/closest_approach_file.h"
 
 namespace tg::shell {
 

@@ -21,16 +21,16 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/talvengale/docview/ResultFrame.h"
+#include "gui/talvengale/docview/ResultView.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/COutputList.h"
 #include "gui/talvengale/shell/COutputWnd.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/PaneCommandTarget.h"
-#include "gui/talvengale/shell/ResultFrame.h"
-#include "gui/talvengale/shell/ResultView.h"
 #include "gui/talvengale/shell/RunControl.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
 #include "gui/talvengale/shell/core/shell_texts.h"
 
 namespace tg::shell {

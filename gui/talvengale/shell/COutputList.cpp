@@ -4,7 +4,7 @@
 #include <QDockWidget>
 #include <QMenu>
 
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
 
 namespace tg::shell {
 

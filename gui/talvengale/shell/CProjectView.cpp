@@ -7,11 +7,11 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/project_settings.h"
+#include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/qt/CDlgProgress.h"
 #include "gui/talvengale/cases/CDlgEditCaseCopy.h"
 #include "gui/talvengale/cases/CDlgEditCasefile.h"
@@ -23,13 +23,13 @@
 #include "gui/talvengale/cases/CDlgEditOptionZ0.h"
 #include "gui/talvengale/cases/core/case_commands.h"
 #include "gui/talvengale/cases/core/case_options.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/RunControl.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
 #include "gui/talvengale/shell/core/case_results_cleanup.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
 
 namespace tg::shell {
 

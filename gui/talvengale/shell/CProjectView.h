@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/talvengale/cases/core/case_services.h"
 #include "gui/talvengale/shell/CViewTree.h"
 #include "gui/talvengale/shell/PaneCommandTarget.h"

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/talvengale/shell/DesignSiteDialogFactory.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/project_settings.h"
+#include "gui/talvengale/docview/DesignSiteDialogFactory.h"
+#include "gui/talvengale/docview/core/page_metrics.h"
 #include "gui/talvengale/shell/core/app_settings.h"
 #include "gui/talvengale/shell/core/map_layer.h"
-#include "gui/talvengale/shell/core/page_metrics.h"
 
 namespace tg::gui {
 class UiService;

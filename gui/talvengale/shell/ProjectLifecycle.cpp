@@ -6,15 +6,15 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/project_file.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/project_settings.h"
+#include "gui/foundation/core/project/project_file.h"
+#include "gui/foundation/core/project/project_layout.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/core/project_layout.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
 
 namespace tg::shell {
 

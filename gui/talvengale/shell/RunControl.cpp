@@ -6,13 +6,13 @@
 #include <QThread>
 
 #include "common/paths.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/qt/CDlgProgress.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
 #include "gui/talvengale/shell/core/tool_launch.h"
 
 namespace tg::shell {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/foundation/core/process_runner.h"
+#include "gui/foundation/core/kit/process_runner.h"
 #include "gui/talvengale/shell/core/run_queue.h"
 
 namespace tg::gui {

@@ -3,14 +3,10 @@
 #include <QApplication>
 
 #include "gui/foundation/qt/QtUiService.h"
-#include "gui/talvengale/designsite/design_site_registration.h"
+#include "gui/talvengale/docview/QtPrinterService.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/QtPrinterService.h"
-#include "gui/talvengale/views/RegisterResultViews.h"
-#include "gui/talvengale/views/map/RegisterMapViews.h"
-#include "gui/talvengale/views/topo/RegisterTopoViews.h"
-#include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
+#include "gui/talvengale/shell/PartRegistration.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -22,13 +18,7 @@ int main(int argc, char** argv) {
   tg::gui::QtUiService ui;
   tg::shell::QtPrinterService printer;
   tg::shell::CTalvenGaleApp app(ui, printer, QApplication::applicationDirPath() + "/");
-  tg::views::RegisterResultViews(app);
-  tg::views::RegisterMapViews(app);
-  tg::views::RegisterTopoViews(app);
-  tg::views::RegisterTcGraphViews(app);
-  tg::designsite::RegisterDesignSiteViewDialog(app);
-  tg::designsite::RegisterDesignSiteCreateDialog(app);
-  tg::designsite::RegisterDesignSiteEditDialog(app);
+  tg::shell::RegisterParts(app);
   if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
   const int code = QApplication::exec();
   const int exitCode = app.ExitInstance();

@@ -9,9 +9,9 @@
 #include <QStyle>
 #include <QTableWidget>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::views {
 

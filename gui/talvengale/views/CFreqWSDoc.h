@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "gui/talvengale/shell/ResultDocument.h"
+#include "gui/talvengale/docview/ResultDocument.h"
 #include "gui/talvengale/views/core/freq_ws_data.h"
 
 namespace tg::gui {

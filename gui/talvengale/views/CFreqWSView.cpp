@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "gui/foundation/core/project_settings.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/foundation/core/model/project_settings.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/views/CDlgList.h"
 #include "gui/talvengale/views/CFreqWSDoc.h"
 

@@ -1,6 +1,6 @@
 #include "gui/talvengale/views/CFreqWSView_Graph.h"
 
-#include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/talvengale/views/CFreqWSDoc.h"
 #include "gui/talvengale/views/CFreqWSView.h"
 

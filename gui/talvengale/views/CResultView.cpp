@@ -9,13 +9,13 @@
 
 #include "drawlib/ImageDc.h"
 #include "drawlib/WidgetDc.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/foundation/qt/page_output.h"
-#include "gui/talvengale/shell/PrinterService.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
+#include "gui/talvengale/docview/PrinterService.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 
 namespace tg::views {
 namespace {

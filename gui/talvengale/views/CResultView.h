@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "drawlib/Dc.h"
-#include "gui/talvengale/shell/ResultView.h"
+#include "gui/talvengale/docview/ResultView.h"
 #include "gui/talvengale/views/ViewServices.h"
 
 class QPrinter;

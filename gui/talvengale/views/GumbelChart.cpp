@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "drawlib/CZethDrawTool.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/statistics.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/statistics.h"
 #include "gui/foundation/qt/page_output.h"
 #include "gui/foundation/qt/text_cell.h"
 #include "gui/foundation/qt/value_to_pixel.h"

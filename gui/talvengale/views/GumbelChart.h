@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "drawlib/Dc.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/talvengale/views/core/chart_axes.h"
 
 class QWidget;

@@ -1,8 +1,7 @@
 #include "gui/talvengale/views/RegisterResultViews.h"
 
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/core/shell_texts.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/view_titles.h"
 #include "gui/talvengale/views/CFreqWSDoc.h"
 #include "gui/talvengale/views/CFreqWSFrame.h"
 #include "gui/talvengale/views/CFreqWSView.h"
@@ -30,9 +29,4 @@ void RegisterResultViews(tg::shell::ViewRegistry& registry, const ViewServices& 
     registry.RegisterTemplate(std::move(t));
   }
 }
-
-void RegisterResultViews(tg::shell::CTalvenGaleApp& app) {
-  RegisterResultViews(app.views(), ViewServicesOf(app));
-}
-
 }  // namespace tg::views

@@ -4,7 +4,6 @@
 #include "gui/talvengale/views/ViewServices.h"
 
 namespace tg::shell {
-class CTalvenGaleApp;
 class ViewRegistry;
 }  // namespace tg::shell
 
@@ -13,7 +12,5 @@ namespace tg::views {
 // The templates of the Gumbel plot page (kind 8) and the single-site page
 // (kind 9), both on one CFreqWSDoc per case.
 void RegisterResultViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
-// The same with the application's services.
-void RegisterResultViews(tg::shell::CTalvenGaleApp& app);
 
 }  // namespace tg::views

@@ -4,24 +4,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/qt/page_output.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/PrinterService.h"
+#include "gui/talvengale/docview/PrinterService.h"
 
 namespace tg::views {
-
-ViewServices ViewServicesOf(tg::shell::CTalvenGaleApp& app) {
-  ViewServices services;
-  services.ui = &app.ui();
-  services.printer = &app.printer();
-  services.registry = &app.views();
-  services.currentProject = [&app] { return app.GetCurrentProject(); };
-  services.projectSettings = [&app] { return &app.projectSettings(); };
-  return services;
-}
 
 std::unique_ptr<QPrinter> DefaultPreparePrinting(const ViewServices& services, QWidget* parent,
                                                  PrintRange& range) {

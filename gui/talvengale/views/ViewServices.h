@@ -16,7 +16,6 @@ struct ProjectSettings;
 }  // namespace tg::gui
 
 namespace tg::shell {
-class CTalvenGaleApp;
 class PrinterService;
 class ViewRegistry;
 }  // namespace tg::shell
@@ -45,10 +44,6 @@ struct ViewServices {
   // Empty: DefaultPreparePrinting.
   PreparePrinting preparePrinting;
 };
-
-// The services of the running application: its UI service, printer,
-// window registry, current project and project settings.
-ViewServices ViewServicesOf(tg::shell::CTalvenGaleApp& app);
 
 // The print dialog on the application's printer, that printer's orientation
 // taken over; without a printer, a save dialog for a PDF file and a PDF

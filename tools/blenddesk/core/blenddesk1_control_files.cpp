@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
 #include "tools/blenddesk/core/control_text.h"
 
 namespace tg::blenddesk {

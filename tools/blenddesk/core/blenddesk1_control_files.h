@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/core_error.h"
+#include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::blenddesk {
 

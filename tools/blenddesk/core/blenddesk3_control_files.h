@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/core_error.h"
+#include "gui/foundation/core/kit/core_error.h"
 #include "tools/blenddesk/core/blenddesk3_records.h"
 
 namespace tg::blenddesk {

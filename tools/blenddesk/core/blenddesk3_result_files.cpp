@@ -8,8 +8,8 @@
 #include <fmt/ranges.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/namelist.h"
 #include "tools/blenddesk/core/control_text.h"
 
 namespace tg::blenddesk {

@@ -1,7 +1,7 @@
 #include "tools/blenddesk/core/control_text.h"
 
 #include "common/text.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::blenddesk {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/kit/namelist.h"
 
 namespace tg::blenddesk {
 

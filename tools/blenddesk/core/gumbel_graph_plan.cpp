@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::blenddesk {
 

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "tools/blenddesk/CBlendDesk1Dlg.h"
 #include "tools/blenddesk/CBlendDesk3Dlg.h"

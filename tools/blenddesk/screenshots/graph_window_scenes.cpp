@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "timeseries/tsb_gumbel/tests/gumbel_test_support.h"

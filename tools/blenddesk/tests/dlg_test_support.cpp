@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/typhoon_db_info_file.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/typhoon_db_info_file.h"
 
 namespace blenddesk_test {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 
 namespace blenddesk_test {
 

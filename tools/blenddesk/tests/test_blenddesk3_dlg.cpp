@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/project_file.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "timeseries/tsb_gumbel/tests/gumbel_test_support.h"
 #include "tools/blenddesk/CBlendDesk3Dlg.h"

@@ -17,7 +17,7 @@
 
 #include "common/testkit/testkit.h"
 #include "drawlib/RecordingDc.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "timeseries/tsb_gumbel/tests/gumbel_test_support.h"
 #include "tools/blenddesk/CDlgGraphList.h"
 #include "tools/blenddesk/CDlgList.h"

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/project_file.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/project_file.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "tools/blenddesk/CBlendDesk1Dlg.h"
 #include "tools/blenddesk/CBlendDesk3Dlg.h"

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/project_file.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/project_file.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "tools/comparetpd/CCompareTPDDlg.h"
 #include "tools/comparetpd/CDlgDetail.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "tools/comparetpd/CDlgSiteView.h"
 #include "tools/comparetpd/tests/site_view_fixture.h"

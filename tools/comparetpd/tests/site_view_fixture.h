@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "gui/foundation/core/design_wind_speed_result.h"
+#include "gui/foundation/core/model/design_wind_speed_result.h"
 #include "tools/comparetpd/compare_result.h"
 
 namespace tg::comparetpd::testing {

@@ -20,10 +20,10 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/project_file.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/project_file.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "gui/foundation/qt/UiUtilities.h"
 #include "tools/common/tool_command_line.h"

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/process_runner.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/process_runner.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "tools/comparetpd/compare_run.h"
 
 namespace tg::comparetpd {

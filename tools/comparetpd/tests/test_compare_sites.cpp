@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/design_site_list.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
 #include "tools/comparetpd/compare_sites.h"
 
 namespace tg::comparetpd {

@@ -15,7 +15,7 @@
 
 #include "common/testkit/testkit.h"
 #include "drawlib/RecordingDc.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "tools/comparetpd/CDlgSiteView.h"
 #include "tools/comparetpd/tests/site_view_fixture.h"
 

@@ -9,8 +9,8 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/kit/namelist.h"
 
 namespace tg::obs {
 

@@ -9,8 +9,8 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/dates.h"
-#include "gui/foundation/core/file_writer.h"
+#include "gui/foundation/core/kit/dates.h"
+#include "gui/foundation/core/kit/file_writer.h"
 #include "tools/obstoseries/core/surf_project.h"
 
 namespace tg::obs {

@@ -10,9 +10,9 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/dates.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/kit/dates.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/namelist.h"
 
 namespace tg::obs {
 

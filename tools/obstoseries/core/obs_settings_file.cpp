@@ -1,9 +1,9 @@
 #include "tools/obstoseries/core/obs_settings_file.h"
 
 #include "common/text.h"
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::obs {
 

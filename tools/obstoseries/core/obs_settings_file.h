@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/foundation/core/core_error.h"
-#include "gui/foundation/core/obs_to_series_settings.h"
+#include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/project/obs_to_series_settings.h"
 
 namespace tg::obs {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/text.h"
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/kit/namelist.h"
 
 namespace tg::obs {
 

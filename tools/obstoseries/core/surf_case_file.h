@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/dates.h"
-#include "gui/foundation/core/roughness_table.h"
+#include "gui/foundation/core/kit/dates.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/roughness_table.h"
 
 namespace tg::obs {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/chain_control_files.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/wind_field_control_file.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/chain/wind_field_control_file.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/project/design_site_list.h"
 
 namespace tg::obs {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/roughness_table.h"
+#include "gui/foundation/core/model/project_settings.h"
+#include "gui/foundation/core/model/roughness_table.h"
 #include "tools/obstoseries/core/surf_case_file.h"
 
 namespace tg::obs {

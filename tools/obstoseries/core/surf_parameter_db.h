@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/dates.h"
+#include "gui/foundation/core/kit/dates.h"
 
 namespace tg::obs {
 

@@ -2,9 +2,9 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::obs {
 

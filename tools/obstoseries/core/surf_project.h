@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/roughness_table.h"
+#include "gui/foundation/core/model/roughness_table.h"
 #include "tools/obstoseries/core/surf_case_file.h"
 #include "tools/obstoseries/core/surf_companion_files.h"
 #include "tools/obstoseries/core/surf_parameter_db.h"

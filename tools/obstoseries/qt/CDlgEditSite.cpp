@@ -12,8 +12,8 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "tools/obstoseries/core/station_edit.h"
 
 namespace tg::obs {

@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 

@@ -22,8 +22,8 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CAboutDlg.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/obs_to_series_settings.h"
+#include "gui/foundation/core/project/obs_to_series_settings.h"
 #include "tools/common/tool_command_line.h"
 #include "tools/obstoseries/core/amedas_input.h"
 #include "tools/obstoseries/core/drive_list.h"

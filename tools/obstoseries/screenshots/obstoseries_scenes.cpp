@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/obs_to_series_settings.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/project/obs_to_series_settings.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "tools/obstoseries/core/obs_settings_file.h"
 #include "tools/obstoseries/qt/CDlgEditSite.h"

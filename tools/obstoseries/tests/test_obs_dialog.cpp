@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/obs_to_series_settings.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/project/obs_to_series_settings.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "tools/obstoseries/core/surf_case_file.h"
 #include "tools/obstoseries/qt/CDlgEditSite.h"

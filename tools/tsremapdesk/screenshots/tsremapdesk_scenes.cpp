@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "gui/foundation/core/file_writer.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "tools/tsremapdesk/CTsRemapDeskDlg.h"
 

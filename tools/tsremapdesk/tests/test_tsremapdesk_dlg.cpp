@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "tools/tsremapdesk/CTsRemapDeskDlg.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/tests/bmp_bytes.h"
+#include "gui/foundation/core/kit/tests/bmp_bytes.h"
 #include "gui/foundation/qt/DibImage.h"
 
 namespace tg::gui {

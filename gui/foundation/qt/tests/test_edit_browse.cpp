@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 
 namespace tg::gui {

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/process_runner.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/process_runner.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "gui/foundation/qt/tests/modal_driver.h"
 

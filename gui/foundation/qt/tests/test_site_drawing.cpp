@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "drawlib/RecordingDc.h"
-#include "gui/foundation/core/contours.h"
+#include "gui/foundation/core/drawdata/contours.h"
 #include "gui/foundation/qt/site_drawing.h"
 
 namespace tg::gui {

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/closest_approach_file.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/tests/sample_chain_case.h"
-#include "gui/foundation/core/typhoon_db_info_file.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
+#include "gui/foundation/core/chain/tests/sample_chain_case.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/typhoon_db_info_file.h"
+#include "gui/foundation/core/results/closest_approach_file.h"
 
 namespace tg::gui {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/project/design_site_list.h"
 
 namespace tg::cases {
 

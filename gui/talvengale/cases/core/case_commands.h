@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/talvengale/cases/core/case_edit.h"
 #include "gui/talvengale/cases/core/case_services.h"
 

@@ -6,12 +6,12 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/chain_control_files.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/roughness_table.h"
-#include "gui/foundation/core/ymax_summary.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/model/roughness_table.h"
+#include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/results/ymax_summary.h"
 
 namespace tg::cases {
 

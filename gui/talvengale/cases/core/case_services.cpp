@@ -1,6 +1,6 @@
 #include "gui/talvengale/cases/core/case_services.h"
 
-#include "gui/foundation/core/closest_approach_file.h"
+#include "gui/foundation/core/results/closest_approach_file.h"
 
 namespace tg::cases {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/roughness_table.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/roughness_table.h"
 
 namespace tg::cases {
 

@@ -1,7 +1,7 @@
 #include "gui/talvengale/designsite/core/design_site_rows.h"
 
-#include "gui/foundation/core/design_wind_speed_file.h"
-#include "gui/foundation/core/speed_up_ratio_file.h"
+#include "gui/foundation/core/results/design_wind_speed_file.h"
+#include "gui/foundation/core/results/speed_up_ratio_file.h"
 
 namespace tg::designsite {
 

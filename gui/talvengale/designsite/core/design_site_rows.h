@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/design_wind_speed_result.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/design_wind_speed_result.h"
 
 namespace tg::designsite {
 

@@ -7,11 +7,11 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/design_wind_speed_file.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/speed_up_ratio_file.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/results/design_wind_speed_file.h"
+#include "gui/foundation/core/results/speed_up_ratio_file.h"
 #include "gui/talvengale/designsite/core/site_list_rules.h"
 
 namespace tg::designsite {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/roughness_table.h"
-#include "gui/foundation/core/sibling_project.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/roughness_table.h"
+#include "gui/foundation/core/project/sibling_project.h"
 
 namespace tg::designsite {
 

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
 
 namespace tg::designsite {
 

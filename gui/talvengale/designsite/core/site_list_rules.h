@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::designsite {
 

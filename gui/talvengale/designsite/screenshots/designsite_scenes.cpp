@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
 

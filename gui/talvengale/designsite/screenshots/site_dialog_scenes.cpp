@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteCreate.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteEdit.h"

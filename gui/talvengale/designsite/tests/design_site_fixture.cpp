@@ -3,8 +3,12 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
-#include "gui/foundation/core/design_wind_speed_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/results/design_wind_speed_file.h"
+#include "gui/talvengale/designsite/core/site_list_files.h"
+#include "gui/talvengale/designsite/core/site_list_rules.h"
 
 namespace tg::designsite::testing {
 
@@ -57,6 +61,29 @@ std::string WriteZoneRecordFile(const std::string& folder) {
   const std::string path = folder + "view-map.dat";
   tg::testing::write_file(path, text);
   return path;
+}
+
+// Two lists in the site-list folder: "One.tvi" with A and B, "Two.tvi"
+// without sites.
+void WriteTwoLists(const std::string& folder) {
+  std::vector<tg::gui::CaseData> lists(1);
+  lists[0].DesignSite_list_file = folder + "One.tvi";
+  for (const char* name : {"A", "B"}) {
+    tg::gui::DesignSite s;
+    s.SiteName = name;
+    s.ratio_file_type = 0;
+    s.ratio_file = folder + "One/" + name + "_ratio.txt";
+    s.DesignWs.rows = DefaultDirectionRows();
+    for (auto& r : s.DesignWs.rows) {
+      r.Etv = name[0] == 'A' ? 1.1 : 1.2;
+      r.yaw = 0.0;
+      r.Ets = 0.5;
+    }
+    lists[0].Sites.push_back(s);
+  }
+  ASSERT_TRUE(SaveEditedSiteLists(lists, folder).ok);
+  tg::gui::CaseData empty;
+  ASSERT_TRUE(tg::gui::WriteDesignSiteList(folder + "Two.tvi", empty));
 }
 
 }  // namespace tg::designsite::testing

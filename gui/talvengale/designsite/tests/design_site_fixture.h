@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::designsite::testing {
 
@@ -21,5 +21,9 @@ std::vector<tg::gui::DesignSite> FourSites(const std::string& folder);
 // A zone-record file of 21 x 21 samples 100 m apart around (35.001 N,
 // 139.0 E) with heights from 3.2 m to 47.9 m; its path.
 std::string WriteZoneRecordFile(const std::string& folder);
+
+// Two lists in the site-list folder: "One.tvi" with A and B, "Two.tvi"
+// without sites.
+void WriteTwoLists(const std::string& folder);
 
 }  // namespace tg::designsite::testing

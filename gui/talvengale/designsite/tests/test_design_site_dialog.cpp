@@ -10,14 +10,12 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/designsite/CDesignSiteDoc.h"
 #include "gui/talvengale/designsite/CDlgDesignSiteFrame.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
-#include "gui/talvengale/designsite/design_site_registration.h"
 #include "gui/talvengale/designsite/tests/design_site_fixture.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/docview/tests/fake_printer_service.h"
 
 namespace tg::designsite {
 namespace {
@@ -161,31 +159,6 @@ TEST_F(DesignSiteDialogTest, CopyButtonEqualsCtrlC) {
   EXPECT_EQ(qvariant_cast<QImage>(byKey->imageData()), buttonImage);
   EXPECT_EQ(byKey->data("image/svg+xml"), buttonSvg);
   dlg.DestroyWindow();
-}
-
-TEST_F(DesignSiteDialogTest, ShellCommandRunsTheDialogModallyOnTheRequestedSite) {
-  tg::shell::CTalvenGaleApp app(m_ui, m_printer, QString::fromStdString(m_dir.path()));
-  ASSERT_FALSE(app.designSiteDialogs().viewSite);
-  RegisterDesignSiteViewDialog(app);
-  ASSERT_TRUE(app.designSiteDialogs().viewSite);
-
-  tg::shell::DesignSiteViewRequest request;
-  request.ratioFile = RatioFile(2);
-  request.zoneRecordFile = m_zonePath;
-  request.sites = m_sites;
-  request.selectedSite = 2;
-  std::string shownSite;
-  bool modal = false;
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<CDlgToolDesignSiteView*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    modal = dlg->isModalRun();
-    if (dlg->document() && dlg->document()->site()) shownSite = dlg->document()->site()->SiteName;
-    dlg->close();
-  });
-  app.designSiteDialogs().viewSite(nullptr, request);
-  EXPECT_TRUE(modal);
-  EXPECT_EQ(shownSite, "SiteC");
 }
 
 }  // namespace

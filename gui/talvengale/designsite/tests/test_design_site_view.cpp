@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "drawlib/RecordingDc.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/designsite/CDesignSiteDoc.h"
 #include "gui/talvengale/designsite/CDesignSiteView.h"
 #include "gui/talvengale/designsite/tests/design_site_fixture.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/docview/tests/fake_printer_service.h"
 
 namespace tg::designsite {
 namespace {

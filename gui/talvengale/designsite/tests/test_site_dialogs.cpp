@@ -7,7 +7,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteRatio.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteRatioEdit.h"
 #include "gui/talvengale/designsite/core/site_list_rules.h"

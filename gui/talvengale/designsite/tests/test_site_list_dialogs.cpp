@@ -1,6 +1,5 @@
 // The create (323) and edit (337) dialogs offscreen, through their controls'
-// object names and a recording UI service; their entries in the shell's
-// design-site dialog factory; and Gale5 on the files they save.
+// object names and a recording UI service, and Gale5 on the files they save.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,22 +12,22 @@
 #include <gtest/gtest.h>
 
 #include "engines/gale5/tests/gale5_case.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/project_layout.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteCreate.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteEdit.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteRatio.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"
 #include "gui/talvengale/designsite/core/site_list_files.h"
 #include "gui/talvengale/designsite/core/site_list_rules.h"
-#include "gui/talvengale/designsite/design_site_registration.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/core/project_layout.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/designsite/tests/design_site_fixture.h"
+#include "gui/talvengale/docview/tests/fake_printer_service.h"
 
 namespace tg::designsite {
 namespace {
 
+using testing::WriteTwoLists;
 using tg::gui::CaseData;
 using tg::gui::DesignSite;
 using tg::testing::exists;
@@ -287,29 +286,6 @@ TEST_F(SiteListDialogTest, CreateSaveWithUnsetRatiosIsRefused) {
   EXPECT_FALSE(exists(m_project + "Library/WS_Ratio/L.tvi"));
 }
 
-// Two lists in the site-list folder: "One.tvi" with A and B, "Two.tvi"
-// without sites.
-void WriteTwoLists(const std::string& folder) {
-  std::vector<CaseData> lists(1);
-  lists[0].DesignSite_list_file = folder + "One.tvi";
-  for (const char* name : {"A", "B"}) {
-    DesignSite s;
-    s.SiteName = name;
-    s.ratio_file_type = 0;
-    s.ratio_file = folder + "One/" + name + "_ratio.txt";
-    s.DesignWs.rows = DefaultDirectionRows();
-    for (auto& r : s.DesignWs.rows) {
-      r.Etv = name[0] == 'A' ? 1.1 : 1.2;
-      r.yaw = 0.0;
-      r.Ets = 0.5;
-    }
-    lists[0].Sites.push_back(s);
-  }
-  ASSERT_TRUE(SaveEditedSiteLists(lists, folder).ok);
-  CaseData empty;
-  ASSERT_TRUE(tg::gui::WriteDesignSiteList(folder + "Two.tvi", empty));
-}
-
 TEST_F(SiteListDialogTest, EditDialogWithoutListsSavesNothing) {
   CDlgToolDesignSiteEdit dlg(Env());
   dlg.SetSiteListFolder(" " + m_project + "Library/WS_Ratio//");
@@ -439,39 +415,6 @@ TEST_F(SiteListDialogTest, EditDeletesRowsViewsAndSavesSwappedNames) {
   Click(single, 1031);
   EXPECT_EQ(SelectedRow(Sites(single)), -1);
   EXPECT_FALSE(single.viewDialog()->HasWindow());
-}
-
-TEST_F(SiteListDialogTest, FactoryEntriesRunTheDialogs) {
-  const std::string folder = m_project + "Library/WS_Ratio/";
-  WriteTwoLists(folder);
-  tg::shell::CTalvenGaleApp app(m_ui, m_printer, QString::fromStdString(m_dir.path()));
-  ASSERT_FALSE(app.designSiteDialogs().createSiteList);
-  ASSERT_FALSE(app.designSiteDialogs().editSiteList);
-  RegisterDesignSiteCreateDialog(app);
-  RegisterDesignSiteEditDialog(app);
-  ASSERT_TRUE(app.designSiteDialogs().createSiteList);
-  ASSERT_TRUE(app.designSiteDialogs().editSiteList);
-
-  std::string startFolder;
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<CDlgToolDesignSiteCreate*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    startFolder = dlg->GetLastFolder();
-    dlg->close();
-  });
-  EXPECT_EQ(app.designSiteDialogs().createSiteList(nullptr, "/start/"), std::nullopt);
-  EXPECT_EQ(startFolder, "/start/");
-
-  tg::shell::DesignSiteEditRequest request;
-  request.folder = folder;
-  request.siteListPath = "one.tvi";
-  request.selectMode = true;
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<CDlgToolDesignSiteEdit*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    dlg->OnSave();  // Select
-  });
-  EXPECT_EQ(app.designSiteDialogs().editSiteList(nullptr, request), folder + "One.tvi");
 }
 
 }  // namespace

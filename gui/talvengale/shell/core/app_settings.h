@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/roughness_table.h"
+#include "gui/foundation/core/model/roughness_table.h"
 
 namespace tg::shell {
 

@@ -1,10 +1,10 @@
 #include "gui/talvengale/shell/core/case_results_cleanup.h"
 
 #include "common/paths.h"
-#include "gui/foundation/core/chain_control_files.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/wsr_result_file.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/results/wsr_result_file.h"
 
 namespace tg::shell {
 

@@ -3,7 +3,7 @@
 // file's units and scaled to degrees by ScaleCoastline.
 #pragma once
 
-#include "gui/foundation/core/map_layer.h"
+#include "gui/foundation/core/drawdata/map_layer.h"
 
 namespace tg::shell {
 

@@ -4,13 +4,13 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/chain_control_files.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/result_conversion.h"
-#include "gui/foundation/core/wind_class_control_file.h"
-#include "gui/foundation/core/wsr_result_file.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/chain/wind_class_control_file.h"
+#include "gui/foundation/core/drawdata/result_conversion.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/results/wsr_result_file.h"
 #include "gui/talvengale/shell/core/case_results_cleanup.h"
 
 namespace tg::shell {

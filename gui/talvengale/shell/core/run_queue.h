@@ -19,10 +19,10 @@
 
 #include <sys/types.h>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/process_runner.h"
-#include "gui/foundation/core/ui_service.h"
-#include "gui/foundation/core/ymax_summary.h"
+#include "gui/foundation/core/kit/process_runner.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/results/ymax_summary.h"
 
 namespace tg::shell {
 

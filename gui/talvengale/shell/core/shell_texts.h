@@ -8,26 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/talvengale/docview/core/view_titles.h"
+
 namespace tg::shell {
-
-// The view title of a ViewKind (0-15); empty for kind 0 and for a kind out of
-// range.
-std::string_view ViewTitle(int kind);
-
-// True for the kinds whose document title carries the case name in brackets
-// (maps, parameter graphs, predicted wind speed, frequency, list).
-bool TitleCarriesCase(int kind);
-
-// The title of a case's document: `name` when `suffix` (trimmed) is empty,
-// else name + " - [" + trimmed suffix + "]".
-std::string CaseDocumentTitle(std::string_view name, std::string_view suffix);
-
-// The case part of a document title: what follows the first '[' (the whole
-// title without one), cut before the last ']' (when there is one).
-std::string CasePartOfTitle(std::string_view title);
-
-// Case names compared without regard to ASCII letter case.
-bool SameCaseName(std::string_view a, std::string_view b);
 
 // The project file named on the command line: of the arguments after the
 // program name, the last one that is one character long or does not begin

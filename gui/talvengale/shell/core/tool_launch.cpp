@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "common/paths.h"
-#include "gui/foundation/core/folders.h"
-#include "gui/foundation/core/obs_to_series_settings.h"
+#include "gui/foundation/core/kit/folders.h"
+#include "gui/foundation/core/project/obs_to_series_settings.h"
 
 namespace tg::shell {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/process_runner.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/process_runner.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::shell {
 

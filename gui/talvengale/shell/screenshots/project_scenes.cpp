@@ -14,16 +14,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
+#include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
 
 namespace tg::shell {
 

@@ -4,14 +4,14 @@
 #include <QLabel>
 
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
+#include "gui/talvengale/docview/ResultDocument.h"
+#include "gui/talvengale/docview/ResultFrame.h"
+#include "gui/talvengale/docview/ResultView.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
-#include "gui/talvengale/shell/ResultDocument.h"
-#include "gui/talvengale/shell/ResultFrame.h"
-#include "gui/talvengale/shell/ResultView.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
 #include "gui/talvengale/shell/screenshots/scene_app.h"
 
 namespace tg::shell {

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
 
 namespace tg::shell {
 

@@ -8,11 +8,11 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "gui/talvengale/docview/tests/dummy_views.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/COutputList.h"
 #include "gui/talvengale/shell/COutputWnd.h"
 #include "gui/talvengale/shell/PaneCommandTarget.h"
-#include "gui/talvengale/shell/tests/dummy_views.h"
 #include "gui/talvengale/shell/tests/shell_fixture.h"
 
 namespace tg::shell {

@@ -1,17 +1,16 @@
 // The view and design-site commands of the project pane: the enable rule of
 // each view command by the results its case holds, opening views through
 // the registry, and the design-site dialogs through their factory.
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
-#include <QPushButton>
-#include <QTimer>
-
+#include "gui/talvengale/docview/ResultDocument.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/tests/dummy_views.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 #include "gui/talvengale/shell/CMainFrame.h"
-#include "gui/talvengale/shell/ResultDocument.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/tests/dummy_views.h"
 #include "gui/talvengale/shell/tests/project_fixture.h"
 
 namespace tg::shell {

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/paths.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 

@@ -12,14 +12,14 @@
 #include <fstream>
 #include <map>
 
-#include "gui/foundation/core/paths.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/COutputList.h"
 #include "gui/talvengale/shell/COutputWnd.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
 #include "gui/talvengale/shell/RunControl.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
 #include "gui/talvengale/shell/tests/project_fixture.h"
 
 namespace tg::shell {

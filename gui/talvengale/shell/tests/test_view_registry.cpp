@@ -5,8 +5,8 @@
 #include <QMdiArea>
 #include <QSignalSpy>
 
+#include "gui/talvengale/docview/tests/dummy_views.h"
 #include "gui/talvengale/shell/CMainFrame.h"
-#include "gui/talvengale/shell/tests/dummy_views.h"
 #include "gui/talvengale/shell/tests/shell_fixture.h"
 
 namespace tg::shell {

@@ -2,7 +2,7 @@
 // the Gumbel plots and the tropical-cyclone parameter panels.
 #pragma once
 
-#include "gui/foundation/core/geometry.h"
+#include "gui/foundation/core/kit/geometry.h"
 
 namespace tg::views {
 

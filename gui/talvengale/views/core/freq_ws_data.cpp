@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/drawdata_files.h"
-#include "gui/foundation/core/statistics.h"
-#include "gui/foundation/core/wsr_result_file.h"
-#include "gui/foundation/core/ymax_summary.h"
+#include "gui/foundation/core/drawdata/drawdata_files.h"
+#include "gui/foundation/core/kit/statistics.h"
+#include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/results/wsr_result_file.h"
+#include "gui/foundation/core/results/ymax_summary.h"
 
 namespace tg::views {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::views {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "common/text.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/project/case_folders.h"
 
 namespace tg::views {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_maps.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/talvengale/shell/ResultDocument.h"
+#include "gui/foundation/core/drawdata/case_maps.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/talvengale/docview/ResultDocument.h"
 
 namespace tg::gui {
 class UiService;

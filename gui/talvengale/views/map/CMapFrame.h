@@ -1,7 +1,7 @@
 // The MDI window of a map (kinds 1 and 2), 640 × 480 when it opens.
 #pragma once
 
-#include "gui/talvengale/shell/ResultFrame.h"
+#include "gui/talvengale/docview/ResultFrame.h"
 
 namespace tg::views {
 

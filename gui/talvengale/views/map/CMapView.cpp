@@ -11,14 +11,14 @@
 #include <fmt/format.h>
 
 #include "drawlib/CZethDrawTool.h"
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/foundation/qt/page_output.h"
 #include "gui/foundation/qt/text_cell.h"
 #include "gui/foundation/qt/value_to_pixel.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 
 namespace tg::views {
 

@@ -6,7 +6,7 @@
 // rectangle; Copy gives a picture 420 mm wide with the map's proportions.
 #pragma once
 
-#include "gui/foundation/core/case_maps.h"
+#include "gui/foundation/core/drawdata/case_maps.h"
 #include "gui/talvengale/views/CResultView.h"
 #include "gui/talvengale/views/map/CMapDoc.h"
 

@@ -1,10 +1,8 @@
 #include "gui/talvengale/views/map/RegisterMapViews.h"
 
-#include "gui/foundation/core/map_layer.h"
-#include "gui/talvengale/shell/CMainFrame.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/core/shell_texts.h"
+#include "gui/foundation/core/drawdata/map_layer.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/view_titles.h"
 #include "gui/talvengale/views/map/CMapFrame.h"
 #include "gui/talvengale/views/map/CMapView.h"
 
@@ -29,19 +27,4 @@ void RegisterMapViews(tg::shell::ViewRegistry& registry, const ViewServices& ser
     registry.RegisterTemplate(std::move(t));
   }
 }
-
-void RegisterMapViews(tg::shell::CTalvenGaleApp& app) {
-  app.SetCoastlineReader([](const std::string& path, tg::gui::MapLayer& layer) {
-    return tg::gui::ReadCoastlineFile(path, layer);
-  });
-  MapSources sources;
-  sources.ui = &app.ui();
-  sources.coastline = [&app] { return &app.coastline(); };
-  sources.typhoonDbFolder = [&app] { return app.GetTyphoonDbFolder(); };
-  sources.output = [&app](const QString& text) {
-    if (app.mainFrame()) app.mainFrame()->AppendOutput(text);
-  };
-  RegisterMapViews(app.views(), ViewServicesOf(app), sources);
-}
-
 }  // namespace tg::views

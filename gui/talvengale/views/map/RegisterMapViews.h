@@ -5,7 +5,6 @@
 #include "gui/talvengale/views/map/CMapDoc.h"
 
 namespace tg::shell {
-class CTalvenGaleApp;
 class ViewRegistry;
 }  // namespace tg::shell
 
@@ -15,8 +14,5 @@ namespace tg::views {
 // CMapDoc per case, shown by a CMapView in a CMapFrame.
 void RegisterMapViews(tg::shell::ViewRegistry& registry, const ViewServices& services,
                       const MapSources& sources);
-// The same with the application's services; also gives the application its
-// coastline reader.
-void RegisterMapViews(tg::shell::CTalvenGaleApp& app);
 
 }  // namespace tg::views

@@ -7,9 +7,9 @@
 #include <QString>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/tc_graph_data.h"
-#include "gui/talvengale/shell/ResultDocument.h"
+#include "gui/foundation/core/drawdata/tc_graph_data.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/talvengale/docview/ResultDocument.h"
 
 namespace tg::gui {
 class UiService;

@@ -2,7 +2,7 @@
 // result frame without a toolbar, 640 x 480 at first.
 #pragma once
 
-#include "gui/talvengale/shell/ResultFrame.h"
+#include "gui/talvengale/docview/ResultFrame.h"
 
 namespace tg::views {
 

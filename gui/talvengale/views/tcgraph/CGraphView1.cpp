@@ -3,10 +3,10 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "gui/foundation/core/project_settings.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/foundation/qt/text_cell.h"
-#include "gui/talvengale/shell/PrinterService.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
+#include "gui/talvengale/docview/PrinterService.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/views/GumbelChart.h"
 #include "gui/talvengale/views/tcgraph/CGraphDoc1.h"
 #include "gui/talvengale/views/tcgraph/TcChartPanel.h"

@@ -1,7 +1,7 @@
 #include "gui/talvengale/views/tcgraph/CGraphView1_s.h"
 
-#include "gui/foundation/core/project_settings.h"
-#include "gui/talvengale/shell/PrinterService.h"
+#include "gui/foundation/core/model/project_settings.h"
+#include "gui/talvengale/docview/PrinterService.h"
 #include "gui/talvengale/views/tcgraph/CGraphDoc1.h"
 #include "gui/talvengale/views/tcgraph/TcChartPanel.h"
 #include "gui/talvengale/views/tcgraph/TcTables.h"

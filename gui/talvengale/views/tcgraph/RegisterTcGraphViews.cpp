@@ -1,8 +1,7 @@
 #include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
 
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/core/shell_texts.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/view_titles.h"
 #include "gui/talvengale/views/tcgraph/CGraphDoc1.h"
 #include "gui/talvengale/views/tcgraph/CGraphFrame1.h"
 #include "gui/talvengale/views/tcgraph/CGraphView1.h"
@@ -36,9 +35,4 @@ void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices&
     }
   }
 }
-
-void RegisterTcGraphViews(tg::shell::CTalvenGaleApp& app) {
-  RegisterTcGraphViews(app.views(), ViewServicesOf(app));
-}
-
 }  // namespace tg::views

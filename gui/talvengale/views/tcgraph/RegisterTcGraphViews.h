@@ -6,14 +6,11 @@
 #include "gui/talvengale/views/ViewServices.h"
 
 namespace tg::shell {
-class CTalvenGaleApp;
 class ViewRegistry;
 }  // namespace tg::shell
 
 namespace tg::views {
 
 void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
-// The same with the application's services.
-void RegisterTcGraphViews(tg::shell::CTalvenGaleApp& app);
 
 }  // namespace tg::views

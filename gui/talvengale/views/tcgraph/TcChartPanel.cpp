@@ -7,7 +7,7 @@
 
 #include "common/text.h"
 #include "drawlib/CZethDrawTool.h"
-#include "gui/foundation/core/drawdata_files.h"
+#include "gui/foundation/core/drawdata/drawdata_files.h"
 #include "gui/foundation/qt/value_to_pixel.h"
 #include "gui/talvengale/views/GumbelChart.h"
 #include "gui/talvengale/views/tcgraph/core/tc_graph_layout.h"

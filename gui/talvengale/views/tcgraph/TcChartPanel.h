@@ -10,8 +10,8 @@
 #include <string>
 
 #include "drawlib/Dc.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/tc_graph_data.h"
+#include "gui/foundation/core/drawdata/tc_graph_data.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/talvengale/views/core/chart_axes.h"
 
 class QWidget;

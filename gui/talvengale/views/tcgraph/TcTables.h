@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "drawlib/Dc.h"
-#include "gui/foundation/core/tc_graph_data.h"
+#include "gui/foundation/core/drawdata/tc_graph_data.h"
 
 class QWidget;
 

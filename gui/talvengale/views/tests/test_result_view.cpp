@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/project_settings.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/model/project_settings.h"
 #include "gui/foundation/qt/page_output.h"
-#include "gui/talvengale/shell/ResultDocument.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
-#include "gui/talvengale/shell/tests/fake_printer_service.h"
+#include "gui/talvengale/docview/ResultDocument.h"
+#include "gui/talvengale/docview/core/command_ids.h"
+#include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/views/CResultView.h"
 
 namespace tg::views {

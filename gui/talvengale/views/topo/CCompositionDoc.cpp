@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "gui/foundation/core/ui_service.h"
+#include "gui/foundation/core/kit/ui_service.h"
 
 namespace tg::views {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 
 class QTableWidget;
 

@@ -5,8 +5,8 @@
 #include <QToolBar>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/talvengale/shell/ResultFrame.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/talvengale/docview/ResultFrame.h"
 
 class QComboBox;
 

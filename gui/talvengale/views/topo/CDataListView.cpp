@@ -4,8 +4,8 @@
 #include <QTableWidget>
 #include <optional>
 
-#include "gui/foundation/core/ui_service.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
+#include "gui/foundation/core/kit/ui_service.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/views/topo/CDataListDialog.h"
 #include "gui/talvengale/views/topo/CDataListDoc.h"
 #include "gui/talvengale/views/topo/CDataListFrame.h"

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/talvengale/views/CResultView.h"
 #include "gui/talvengale/views/topo/CDataListDialog.h"
 

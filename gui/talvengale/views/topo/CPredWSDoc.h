@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "gui/talvengale/shell/ResultDocument.h"
+#include "gui/talvengale/docview/ResultDocument.h"
 #include "gui/talvengale/views/topo/core/topo_tables.h"
 
 namespace tg::gui {

@@ -5,7 +5,7 @@
 
 #include <QToolBar>
 
-#include "gui/talvengale/shell/ResultFrame.h"
+#include "gui/talvengale/docview/ResultFrame.h"
 
 namespace tg::views {
 

@@ -1,8 +1,7 @@
 #include "gui/talvengale/views/topo/RegisterTopoViews.h"
 
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/ViewRegistry.h"
-#include "gui/talvengale/shell/core/shell_texts.h"
+#include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/view_titles.h"
 #include "gui/talvengale/views/topo/CCompositionDoc.h"
 #include "gui/talvengale/views/topo/CCompositionFrame.h"
 #include "gui/talvengale/views/topo/CCompositionView.h"
@@ -68,9 +67,4 @@ void RegisterTopoViews(tg::shell::ViewRegistry& registry, const ViewServices& se
   };
   registry.RegisterTemplate(std::move(list));
 }
-
-void RegisterTopoViews(tg::shell::CTalvenGaleApp& app) {
-  RegisterTopoViews(app.views(), ViewServicesOf(app));
-}
-
 }  // namespace tg::views

@@ -5,14 +5,11 @@
 #include "gui/talvengale/views/ViewServices.h"
 
 namespace tg::shell {
-class CTalvenGaleApp;
 class ViewRegistry;
 }  // namespace tg::shell
 
 namespace tg::views {
 
 void RegisterTopoViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
-// The same with the application's services.
-void RegisterTopoViews(tg::shell::CTalvenGaleApp& app);
 
 }  // namespace tg::views

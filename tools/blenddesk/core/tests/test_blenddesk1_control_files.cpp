@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/wind_class_control_file.h"
+#include "gui/foundation/core/chain/wind_class_control_file.h"
 #include "tools/blenddesk/core/blenddesk1_control_files.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "common/testkit/testkit.h"
 #include "common/text.h"
-#include "gui/foundation/core/wind_class_control_file.h"
+#include "gui/foundation/core/chain/wind_class_control_file.h"
 #include "timeseries/tsb_gumbel/tests/gumbel_test_support.h"
 #include "timeseries/tsb_rirud1/tests/rirud1_test_support.h"
 #include "tools/blenddesk/core/blenddesk1_control_files.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/typhoon_db_info_file.h"
+#include "gui/foundation/core/project/typhoon_db_info_file.h"
 
 namespace tg::cases::testing {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/talvengale/cases/core/case_services.h"
 
 namespace tg::cases::testing {

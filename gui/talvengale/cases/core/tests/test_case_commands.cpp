@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/case_file.h"
+#include "gui/foundation/core/project/case_file.h"
 #include "gui/talvengale/cases/core/case_commands.h"
 #include "gui/talvengale/cases/core/tests/case_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/case_file.h"
-#include "gui/foundation/core/design_site_list.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
 #include "gui/talvengale/cases/core/case_edit.h"
 #include "gui/talvengale/cases/core/tests/case_fixture.h"
 

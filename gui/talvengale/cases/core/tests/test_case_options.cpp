@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/chain_control_files.h"
-#include "gui/foundation/core/namelist.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/kit/namelist.h"
 #include "gui/talvengale/cases/core/case_edit.h"
 #include "gui/talvengale/cases/core/case_options.h"
 #include "gui/talvengale/cases/core/tests/case_fixture.h"

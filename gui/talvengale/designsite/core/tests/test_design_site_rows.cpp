@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/design_wind_speed_file.h"
-#include "gui/foundation/core/speed_up_ratio_file.h"
+#include "gui/foundation/core/results/design_wind_speed_file.h"
+#include "gui/foundation/core/results/speed_up_ratio_file.h"
 #include "gui/talvengale/designsite/core/design_site_rows.h"
 
 namespace tg::designsite {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/design_site_list.h"
-#include "gui/foundation/core/design_wind_speed_file.h"
-#include "gui/foundation/core/speed_up_ratio_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/results/design_wind_speed_file.h"
+#include "gui/foundation/core/results/speed_up_ratio_file.h"
 #include "gui/talvengale/designsite/core/site_list_files.h"
 #include "gui/talvengale/designsite/core/site_list_rules.h"
 

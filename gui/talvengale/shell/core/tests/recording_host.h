@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/shell/core/run_queue.h"
 
 namespace tg::shell::testing {

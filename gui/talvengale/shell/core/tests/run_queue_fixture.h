@@ -14,8 +14,8 @@
 
 #include "common/testkit/testkit.h"
 #include "common/text.h"
-#include "gui/foundation/core/process_runner.h"
-#include "gui/foundation/core/scripted_ui_service.h"
+#include "gui/foundation/core/kit/process_runner.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/shell/core/run_queue.h"
 #include "gui/talvengale/shell/core/tests/recording_host.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/wsr_result_file.h"
+#include "gui/foundation/core/results/wsr_result_file.h"
 #include "gui/talvengale/shell/core/case_results_cleanup.h"
 #include "gui/talvengale/shell/core/tests/run_queue_fixture.h"
 

@@ -15,12 +15,12 @@
 
 #include "common/paths.h"
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/process_runner.h"
-#include "gui/foundation/core/project_file.h"
-#include "gui/foundation/core/roughness_table.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
-#include "gui/foundation/core/wsr_result_file.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/kit/process_runner.h"
+#include "gui/foundation/core/model/roughness_table.h"
+#include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/project/project_file.h"
+#include "gui/foundation/core/results/wsr_result_file.h"
 #include "gui/talvengale/shell/core/run_queue.h"
 #include "gui/talvengale/shell/core/tests/recording_host.h"
 

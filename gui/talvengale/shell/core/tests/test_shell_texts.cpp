@@ -2,9 +2,9 @@
 // lines and scrolling, page metrics.
 #include <gtest/gtest.h>
 
+#include "gui/talvengale/docview/core/command_ids.h"
+#include "gui/talvengale/docview/core/page_metrics.h"
 #include "gui/talvengale/shell/core/map_layer.h"
-#include "gui/talvengale/shell/core/page_metrics.h"
-#include "gui/talvengale/shell/core/shell_ids.h"
 #include "gui/talvengale/shell/core/shell_texts.h"
 
 namespace tg::shell {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/statistics.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
-#include "gui/foundation/core/wsr_result_file.h"
-#include "gui/foundation/core/ymax_summary.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/kit/statistics.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/results/wsr_result_file.h"
+#include "gui/foundation/core/results/ymax_summary.h"
 
 namespace tg::views::test {
 

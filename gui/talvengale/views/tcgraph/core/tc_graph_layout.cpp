@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "common/text.h"
-#include "gui/foundation/core/drawdata_files.h"
+#include "gui/foundation/core/drawdata/drawdata_files.h"
 
 namespace tg::views {
 namespace {

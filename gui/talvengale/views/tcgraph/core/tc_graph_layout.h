@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/tc_graph_data.h"
+#include "gui/foundation/core/drawdata/tc_graph_data.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/talvengale/views/core/chart_axes.h"
 
 namespace tg::views {

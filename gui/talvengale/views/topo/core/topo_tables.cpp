@@ -6,11 +6,11 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/case_folders.h"
-#include "gui/foundation/core/drawdata_files.h"
-#include "gui/foundation/core/namelist.h"
-#include "gui/foundation/core/wind_class_data.h"
-#include "gui/foundation/core/ymax_summary.h"
+#include "gui/foundation/core/drawdata/drawdata_files.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/results/wind_class_data.h"
+#include "gui/foundation/core/results/ymax_summary.h"
 
 namespace tg::views {
 

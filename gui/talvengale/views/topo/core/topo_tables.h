@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/geometry.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::views {
 

@@ -2,7 +2,7 @@
 // table geometry, chart series and the CSV texts.
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/drawdata_files.h"
+#include "gui/foundation/core/drawdata/drawdata_files.h"
 #include "gui/talvengale/views/tcgraph/core/tc_graph_layout.h"
 
 namespace tg::views {

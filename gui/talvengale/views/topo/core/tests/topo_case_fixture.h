@@ -11,9 +11,9 @@
 #include <fmt/format.h>
 
 #include "common/testkit/testkit.h"
-#include "gui/foundation/core/case_model.h"
-#include "gui/foundation/core/drawdata_files.h"
-#include "gui/foundation/core/wind_speed_drawdata.h"
+#include "gui/foundation/core/drawdata/drawdata_files.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/model/case_model.h"
 
 namespace tg::views::test {
 

@@ -1,0 +1,576 @@
+#include "gui/foundation/core/chain/chain_control_files.h"
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "gale5/input_checks.h"
+#include "gale5/site_inputs.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
+
+namespace tg::gui {
+namespace {
+
+const char* Logical(bool value) { return value ? "true" : "false"; }
+
+// The folder of a control file, absolute, ending in '/': the base of every
+// relative path the file holds.
+std::string CaseFolderOf(const std::string& path) {
+  return SplitFolderAndFileName(MakeAbsolutePath(path, {})).folder;
+}
+
+// A folder of the case folder as the control files name it ("./ObsFileT/").
+std::string CaseRelative(const std::string& caseFolder, std::string_view name) {
+  return MakeRelativePath(caseFolder + std::string(name), caseFolder);
+}
+
+bool Store(const std::string& path, const std::string& text, ErrorSlot error) {
+  return WriteWholeFile(path, text) || FailWrite(error, path);
+}
+
+// The station, pause and random-number lines every &General group shares.
+void AppendStationAndSeeds(std::string& out, const CaseData& c, const ProjectData& p) {
+  out += fmt::format("station_id = {}\t! 気象官署ID\n\n", c.station_id);
+  out += "is_pause = .false.\t! 実行終了時の一時停止フラグ\n\n";
+  out += fmt::format("uni_seed_type = {}\t! 乱数の種類(0:r276, 1:seed&rand)\n", p.uni_seed_type);
+  out += fmt::format("is_uni_seed_random = .{}.\t! 乱数のseedをランダムに設定する場合は.true.\n",
+                     Logical(p.is_uni_seed_random));
+  out += fmt::format("uni_seed = {}\t! 乱数のseed\n", p.uni_seed);
+  out += "/\n";
+}
+
+// "&General" with the station folder, the track folder when given, the
+// closest-approach folder and the shared lines.
+void AppendGeneral(std::string& out, const std::string& caseFolder, const CaseData& c,
+                   const ProjectData& p, bool withTrackFolder) {
+  out += "&General\n";
+  out += fmt::format("ObsFilePath = '{}'\t! 地点情報ファイルパス\n",
+                     CaseRelative(caseFolder, kObsFolder));
+  if (withTrackFolder)
+    out += fmt::format("RDSCtPath = '{}'\t! 台風経路データパス\n", c.TyphoonDb.RDSCt_Path);
+  out += fmt::format("y2outPath = '{}'\n\n", CaseRelative(caseFolder, kY2outFolder));
+  AppendStationAndSeeds(out, c, p);
+}
+
+std::string Real8(double value) { return FormatReal(8, false, value); }
+
+// Reads `key` of `group`; nothing when absent or empty.
+std::optional<std::string> Value(NamelistFile& file, std::string_view group, std::string_view key) {
+  std::string value = ReadNamelistValue(file, group, key);
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+void ReadInt(NamelistFile& f, std::string_view group, std::string_view key, int32_t& into) {
+  if (const auto v = Value(f, group, key))
+    if (const auto n = ParseLeadingInt(*v)) into = *n;
+}
+void ReadReal(NamelistFile& f, std::string_view group, std::string_view key, double& into) {
+  if (const auto v = Value(f, group, key))
+    if (const auto x = ParseLeadingReal(*v)) into = *x;
+}
+void ReadTrue(NamelistFile& f, std::string_view group, std::string_view key, bool& into) {
+  if (const auto v = Value(f, group, key)) into = tg::iequals(tg::trim(*v), ".true.");
+}
+
+bool Open(NamelistFile& file, const std::string& path, ErrorSlot error) {
+  return file.Open(path) || FailOpen(error, path);
+}
+
+// A site name becomes a file name of Gale5's: it must name one file in the
+// case folder, and no other site's.
+bool CheckSiteNames(const CaseData& c, const std::string& path, ErrorSlot error) {
+  if (c.Sites.size() > static_cast<std::size_t>(kMaxDesignSites))
+    return Fail(
+        error, tg::kErrorInternal,
+        fmt::format("{}: {} design sites (at most {})", path, c.Sites.size(), kMaxDesignSites));
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    const std::string& name = c.Sites[i].SiteName;
+    if (!tg::is_safe_name_part(name))
+      return Fail(error, tg::kErrorInternal,
+                  fmt::format("{}: design site {} has the name '{}', which cannot name a file",
+                              path, i + 1, name));
+    for (std::size_t k = 0; k < i; ++k)
+      if (tg::iequals(c.Sites[k].SiteName, name))
+        return Fail(error, tg::kErrorInternal,
+                    fmt::format("{}: design sites {} and {} share the name '{}'", path, k + 1,
+                                i + 1, name));
+  }
+  return true;
+}
+
+// A value the engines would refuse, or that cannot be written as a number,
+// stops the writer before anything is written: a coded error naming the file
+// and the value.
+bool Refuse(ErrorSlot error, const std::string& path, std::string_view what, double value,
+            std::string_view range) {
+  return Fail(error, tg::kErrorRead, fmt::format("{}: {} = {} ({})", path, what, value, range));
+}
+
+// The position and height of the base point as the station file and the
+// ground engine take them: on the globe (|latitude| <= 90, |longitude| <=
+// 360 degrees, the sites' engine's own check) and a height 0 <= h < 1000 m
+// (0 lets the ground engine take the station's height).
+bool CheckBasePoint(const CaseData& c, const std::string& path, ErrorSlot error) {
+  const double lat = c.BaseSite.Latitude, lon = c.BaseSite.Longitude;
+  if (!std::isfinite(lat) || std::fabs(lat) > 90.0)
+    return Refuse(error, path, "base latitude", lat, "-90 to 90 degrees");
+  if (!std::isfinite(lon) || std::fabs(lon) > 360.0)
+    return Refuse(error, path, "base longitude", lon, "-360 to 360 degrees");
+  if (!std::isfinite(c.Height) || c.Height < 0.0 || c.Height >= tg::gale5::kMaxHeight)
+    return Refuse(error, path, "Height", c.Height,
+                  fmt::format("0 to below {} m", tg::gale5::kMaxHeight));
+  return true;
+}
+
+bool CheckSimulationLength(const CaseData& c, const std::string& path, ErrorSlot error) {
+  if (c.L >= 1 && c.L <= kMaxSimulationLength) return true;
+  return Refuse(error, path, "simulation length L", c.L,
+                fmt::format("1 to {} years", kMaxSimulationLength));
+}
+
+// The database period both Gale2 and Gale3 read: first year not after the last.
+bool CheckDatabasePeriod(int32_t begin, int32_t end, const std::string& path, ErrorSlot error) {
+  if (begin <= end) return true;
+  return Fail(error, tg::kErrorRead,
+              fmt::format("{}: database period {} to {} ends before it begins", path, begin, end));
+}
+
+// Finite values of the closest-approach and generation settings.
+bool CheckFinite(const std::string& path, ErrorSlot error,
+                 std::initializer_list<std::pair<const char*, double>> values) {
+  for (const auto& [name, value] : values)
+    if (!std::isfinite(value)) return Refuse(error, path, name, value, "not a finite number");
+  return true;
+}
+
+// The search radius, km, within Gale5's limit for dsmax.
+bool CheckSearchRadius(const CaseData& c, const std::string& path, ErrorSlot error) {
+  const double hi = tg::gale5::kMaxDsmax;
+  if (std::isfinite(c.rsim) && c.rsim > 0.0 && c.rsim <= hi) return true;
+  return Refuse(error, path, "rsim", c.rsim, fmt::format("above 0, at most {} km", hi));
+}
+
+// What Gale5 checks of every site, with the same limits: height 0 < h <
+// 1000 m, the case's z0 below 100 m, the sigmas 0 <= sigma_speed < 100 m/s
+// and 0 <= sigma_ratio <= 1.
+bool CheckGale5Values(const CaseData& c, const std::string& path, ErrorSlot error) {
+  if (c.Z0 >= tg::gale5::kMaxRoughness)
+    return Refuse(error, path, "roughness length Z0", c.Z0,
+                  fmt::format("below {} m", tg::gale5::kMaxRoughness));
+  if (!std::isfinite(c.sigma_speed) || c.sigma_speed < 0.0 ||
+      c.sigma_speed >= tg::gale5::kMaxSigmaSpeed)
+    return Refuse(error, path, "sigma_speed", c.sigma_speed,
+                  fmt::format("0 to below {} m/s", tg::gale5::kMaxSigmaSpeed));
+  if (!std::isfinite(c.sigma_ratio) || c.sigma_ratio < 0.0 ||
+      c.sigma_ratio > tg::gale5::kMaxSigmaRatio)
+    return Refuse(error, path, "sigma_ratio", c.sigma_ratio,
+                  fmt::format("0 to {}", tg::gale5::kMaxSigmaRatio));
+  for (const DesignSite& s : c.Sites)
+    if (!std::isfinite(s.Height) || s.Height <= 0.0 || s.Height >= tg::gale5::kMaxHeight)
+      return Refuse(error, path, fmt::format("height of design site '{}'", s.SiteName), s.Height,
+                    fmt::format("above 0, below {} m", tg::gale5::kMaxHeight));
+  return true;
+}
+
+// A site without a ratio file has no speed-up ratios whatever its type
+// says: Gale5 takes it as type -1 (no effect of the terrain's ratios).
+int32_t WrittenRatioType(const DesignSite& s) {
+  return tg::trim(s.ratio_file).empty() ? kNoRatioFileType : s.ratio_file_type;
+}
+
+}  // namespace
+
+// The engines read the station file "101" whatever station_id says, so a
+// case naming another station would point them at a file nobody wrote.
+bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error) {
+  if (c.station_id == kCaseStationId) return true;
+  return Fail(error, tg::kErrorInternal,
+              fmt::format("{}: station_id = {} (the case's station file is {})", path, c.station_id,
+                          kCaseStationText));
+}
+
+// The engines take the logarithm of Z0: it must be above 0 as written.
+bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error) {
+  return CheckRoughnessLength(c.Z0, path, "Z0", error);
+}
+
+bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error) {
+  return CheckCaseStation(c, path, error) && CheckBasePoint(c, path, error) &&
+         CheckSimulationLength(c, path, error) && CheckSearchRadius(c, path, error) &&
+         CheckFinite(path, error,
+                     {{"pc0", c.pc0},
+                      {"ds_min", c.ds_min},
+                      {"dp_min", c.dp_min},
+                      {"rm_min", c.rm_min},
+                      {"cc_min", c.cc_min}}) &&
+         CheckDatabasePeriod(c.TyphoonDb.Period_Beginning, c.TyphoonDb.Period_End, path, error) &&
+         CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error) &&
+         CheckCaseZ0(c, path, error) && CheckSiteNames(c, path, error) &&
+         CheckGale5Values(c, path, error);
+}
+
+int32_t InputFileTypeOf(const CaseData& c) {
+  if (!c.Generation_that_considers_correlating) return 3;
+  return c.Modify ? 1 : 2;
+}
+
+bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSlot error) {
+  if (!CheckCaseStation(c, path, error) || !CheckBasePoint(c, path, error)) return false;
+  const std::string description = tg::trim(c.Description);
+  // Degrees cut toward zero, the rest in minutes at four decimals.
+  const auto degreesAndMinutes = [](double value) {
+    const double degrees = std::trunc(value);
+    return fmt::format("{},{}", static_cast<long long>(degrees),
+                       FormatReal(5, false, (value - degrees) * 60.0));
+  };
+  std::string out = fmt::format("{:03d},{}\n", c.station_id,
+                                description.empty() ? kCaseStationText : description);
+  out += c.ObsSiteName + "\n";
+  out += "rem\nrem\n";
+  out += fmt::format("1951,01,01,{},{},{}\n", degreesAndMinutes(c.BaseSite.Latitude),
+                     degreesAndMinutes(c.BaseSite.Longitude), Real8(c.Height));
+  return Store(path, out, error);
+}
+
+bool WriteGale2Control(const std::string& path, const CaseData& c, const ProjectData& p,
+                       ErrorSlot error) {
+  if (!CheckCaseStation(c, path, error) || !CheckSearchRadius(c, path, error) ||
+      !CheckFinite(path, error, {{"pc0", c.pc0}}) ||
+      !CheckDatabasePeriod(c.TyphoonDb.Period_Beginning, c.TyphoonDb.Period_End, path, error))
+    return false;
+  const std::string folder = CaseFolderOf(path);
+  std::string out = "! 最接近時パラメータの抽出\n";
+  AppendGeneral(out, folder, c, p, true);
+  out += "\n&Part2_Parameters\n";
+  out +=
+      fmt::format("rsim = {}\t! 気象台からの抽出対象距離（台風中心までの距離）\n", Real8(c.rsim));
+  out += fmt::format("pc0 = {}\n\n", Real8(c.pc0));
+  out += fmt::format("db_period_flag = {}\t! 0:All period, 1:arbitrary period\n",
+                     c.TyphoonDb.Period_of_extract_type);
+  out += fmt::format("db_period_begin = {}\n", c.TyphoonDb.Period_Beginning);
+  out += fmt::format("db_period_end = {}\n\n", c.TyphoonDb.Period_End);
+  out += "! call Part2 function\nis_compact = .true.\n/\n";
+  return Store(path, out, error);
+}
+
+bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
+                       ErrorSlot error) {
+  if (!CheckCaseStation(c, path, error) || !CheckSimulationLength(c, path, error) ||
+      !CheckFinite(path, error,
+                   {{"ds_min", c.ds_min},
+                    {"dp_min", c.dp_min},
+                    {"rm_min", c.rm_min},
+                    {"cc_min", c.cc_min}}) ||
+      !CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error))
+    return false;
+  const std::string folder = CaseFolderOf(path);
+  std::string out = "! 最接近時パラメータの再現\n";
+  AppendGeneral(out, folder, c, p, false);
+  out += "\n&Part3_Parameters\n";
+  out += fmt::format("ResultPath = '{}'\t! 結果パス\n\n", CaseRelative(folder, kResultPart3Folder));
+  out += fmt::format("Simu_year = {}\t! シミュレーション年数\n\n", c.L);
+  out += fmt::format("ds_min = {}\ndp_min = {}\nrm_min = {}\ncc_min = {}\n\n", Real8(c.ds_min),
+                     Real8(c.dp_min), Real8(c.rm_min), Real8(c.cc_min));
+  out += fmt::format("db_period_begin = {}\t! 台風データベース開始年\n", c.db_period_begin);
+  out += fmt::format("db_period_end = {}\t! 台風データベース終了年\n\n", c.db_period_end);
+  out += "! call Part3 function\n";
+  out += "option_mixed = .true.\t! in \"nonODMparaMain()\"\n\n";
+  out += fmt::format("Use_ODM = .{}.\t! User choice of Orthogonal Decomposition Method (ODM)\n\n",
+                     Logical(c.Generation_that_considers_correlating));
+  out += "is_Eigenv = .true.\t! 固有ベクトルと固有値の計算(Orthogonal matrix only)\n";
+  out +=
+      "is_MakefileX1X2 = .true.\t! 最接近時の台風パラメータファイルより、５つのパラメータを抽出\n";
+  // The two gaps in this comment are full-width spaces.
+  out += "is_ZFilecheck = .true.\t! Xi の分布　Dp,Rm,C　mixed model is used\n";
+  out += fmt::format("is_Modify = .{}.\t! 微小修正\n", Logical(c.Modify));
+  out += "/\n";
+  return Store(path, out, error);
+}
+
+bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error) {
+  NamelistFile f;
+  if (!Open(f, path, error)) return false;
+  ReadInt(f, "General", "station_id", c.station_id);
+  ReadReal(f, "Part2_Parameters", "rsim", c.rsim);
+  ReadReal(f, "Part2_Parameters", "pc0", c.pc0);
+  int32_t flag = c.TyphoonDb.Period_of_extract_type;
+  ReadInt(f, "Part2_Parameters", "db_period_flag", flag);
+  c.TyphoonDb.Period_of_extract_type = flag == 1 ? 1 : 0;
+  ReadInt(f, "Part2_Parameters", "db_period_begin", c.TyphoonDb.Period_Beginning);
+  ReadInt(f, "Part2_Parameters", "db_period_end", c.TyphoonDb.Period_End);
+  return true;
+}
+
+bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
+  NamelistFile f;
+  if (!Open(f, path, error)) return false;
+  constexpr std::string_view g = "Part3_Parameters";
+  ReadInt(f, g, "Simu_year", c.L);
+  ReadReal(f, g, "ds_min", c.ds_min);
+  ReadReal(f, g, "dp_min", c.dp_min);
+  ReadReal(f, g, "rm_min", c.rm_min);
+  ReadReal(f, g, "cc_min", c.cc_min);
+  ReadInt(f, g, "db_period_begin", c.db_period_begin);
+  ReadInt(f, g, "db_period_end", c.db_period_end);
+  ReadTrue(f, g, "Use_ODM", c.Generation_that_considers_correlating);
+  ReadTrue(f, g, "is_Modify", c.Modify);
+  c.input_file_type = InputFileTypeOf(c);
+  return true;
+}
+
+bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const ProjectData& p,
+                            ErrorSlot error) {
+  if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
+      !CheckBasePoint(c, path, error))
+    return false;
+  const std::string folder = CaseFolderOf(path);
+  std::string out = "! 一様粗度・平坦地における風速・風向時系列データの作成\n";
+  AppendGeneral(out, folder, c, p, true);
+  out += "\n&VGround_Parameters\n";
+  out += fmt::format("Part3_ResultPath = '{}'\t! Part3結果パス\n\n",
+                     CaseRelative(folder, kResultPart3Folder));
+  out += "fitting_year_begin = 1961\t! 同定開始年\n\n";
+  out += fmt::format("oz = {}\nz0 = {}\n/\n", Real8(c.Height), Real8(c.Z0));
+  return Store(path, out, error);
+}
+
+bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
+                       ErrorSlot error) {
+  if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
+      !CheckSiteNames(c, path, error) || !CheckSimulationLength(c, path, error) ||
+      !CheckSearchRadius(c, path, error) || !CheckGale5Values(c, path, error))
+    return false;
+  const std::string folder = CaseFolderOf(path);
+  std::string out = "! 増速率と乱れ強さの算定\n&General\n";
+  out += fmt::format("ObsFilePath = '{}'\t! 地点情報ファイルパス\n\n",
+                     CaseRelative(folder, kObsFolder));
+  AppendStationAndSeeds(out, c, p);
+  out += "\n&Part5_Parameters\n";
+  out += fmt::format("Part3_ResultPath = '{}'\t! Part3結果パス\n\n",
+                     CaseRelative(folder, kResultPart3Folder));
+  out += fmt::format("Simu_year = {}\t! シミュレーション年数\n\n", c.L);
+  out += "timehis_run_flag = 1\t!timehis_run_flag 0:Non_Calc,1:Calc\n";
+  out += fmt::format(
+      "input_file_type = {}\t!select input file (1) modified data (2) nonmodified data (3) "
+      "nonODM data\n",
+      InputFileTypeOf(c));
+  out += fmt::format("dsmax = {}\n\n", Real8(c.rsim));
+  out += fmt::format("n_site = {}\t!n_site\n", c.Sites.size());
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    const DesignSite& s = c.Sites[i];
+    const std::string site = fmt::format("Site({})", i + 1);
+    out += '\n';
+    out += fmt::format("{}.height = {}\t!heigh(m)\n", site, Real8(s.Height));
+    out += fmt::format("{}.flag_hi = {}\t!ゼロ面変位フラグ（0=未考慮，以外=考慮）\n", site,
+                       s.flag_hi ? 1 : 0);
+    out += fmt::format("{}.z0 = {}\t!z0\n\n", site, Real8(c.Z0));
+    out += fmt::format("{}.sigma_speed = {}\t!Matsui's method:sigma_speed(org=2.6m/s)\n", site,
+                       Real8(c.sigma_speed));
+    out += fmt::format("{}.sigma_ratio = {}\t!Yasui's method:sigma_ratio_par_us(org=10%)\n\n", site,
+                       Real8(c.sigma_ratio));
+    out +=
+        fmt::format("{}.roughness_file = '{}'\n", site, MakeRelativePath(s.roughness_file, folder));
+    out += fmt::format(
+        "{}.ratio_file_type = {}\t! 0:Typhoon original format(.txt), 1:TALVEN Design Wind Speed "
+        "result format(.tpk), -1:non effect\n",
+        site, WrittenRatioType(s));
+    out += fmt::format("{}.ratio_file = '{}'\n", site, MakeRelativePath(s.ratio_file, folder));
+    out += fmt::format("{}.output_file = '{}'\n", site,
+                       MakeRelativePath(folder + s.SiteName + "_result.txt", folder));
+  }
+  out += "\n! call Part5 function\nis_calug_P13 = .true.\n/\n";
+  return Store(path, out, error);
+}
+
+namespace {
+
+// The label a Gale5.tvi site stands for: the name of its output file without
+// "_result.txt" (the writer names it "<label>_result.txt"), or without its
+// extension when it is named otherwise.
+std::string LabelOfOutputFile(std::string value) {
+  value = tg::to_slash(tg::trim(value));
+  const std::size_t slash = value.rfind('/');
+  if (slash != std::string::npos) value.erase(0, slash + 1);
+  constexpr std::string_view kSuffix = "_result.txt";
+  if (value.size() > kSuffix.size() &&
+      tg::iequals(std::string_view(value).substr(value.size() - kSuffix.size()), kSuffix))
+    return value.substr(0, value.size() - kSuffix.size());
+  const std::size_t dot = value.rfind('.');
+  return dot == std::string::npos || dot == 0 ? value : value.substr(0, dot);
+}
+
+// ASCII capitals made small: labels match without regard to ASCII case.
+std::string LabelKey(std::string_view label) {
+  std::string key(tg::trim(label));
+  for (char& ch : key)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return key;
+}
+
+// A site's terrain: roughness file, ratio type and ratio file, one source's
+// three values together. A type is compared as written: no ratio file is
+// type -1 whatever the source says.
+struct Terrain {
+  std::string roughness, ratio;
+  int32_t type = 0;
+  bool operator==(const Terrain& o) const {
+    return roughness == o.roughness && ratio == o.ratio && type == o.type;
+  }
+};
+Terrain TerrainOf(const DesignSite& s) {
+  return {tg::to_slash(tg::trim(s.roughness_file)), tg::to_slash(tg::trim(s.ratio_file)),
+          WrittenRatioType(s)};
+}
+std::string TerrainText(const Terrain& t, const std::string& folder) {
+  return fmt::format("roughness_file '{}', ratio_file_type {}, ratio_file '{}'",
+                     MakeRelativePath(t.roughness, folder), t.type,
+                     MakeRelativePath(t.ratio, folder));
+}
+
+}  // namespace
+
+bool ReadGale5Control(const std::string& path, CaseData& c,
+                      const std::vector<RoughnessClass>& table, ErrorSlot error, ReadNotes* notes) {
+  NamelistFile f;
+  if (!Open(f, path, error)) return false;
+  const std::string folder = CaseFolderOf(path);
+  constexpr std::string_view g = "Part5_Parameters";
+  ReadInt(f, g, "input_file_type", c.input_file_type);
+  const auto note = [&](std::string text) {
+    if (notes != nullptr) notes->push_back(fmt::format("{}: {}", path, std::move(text)));
+  };
+  // A file name: quotes at its ends removed, then absolute against the case
+  // folder; empty stays empty.
+  const auto readPath = [&](const std::string& key) {
+    std::string v = tg::trim(ReadNamelistValue(f, g, key));
+    while (!v.empty() && (v.front() == '\'' || v.front() == '"')) v.erase(0, 1);
+    while (!v.empty() && (v.back() == '\'' || v.back() == '"')) v.pop_back();
+    return v.empty() ? v : MakeAbsolutePath(v, folder);
+  };
+
+  // The file's sites by label (the first of a label counts): n_site of them
+  // when it is a count the file can hold, else as many as name an output file.
+  int32_t count = -1;
+  if (const auto v = Value(f, g, "n_site")) count = ParseLeadingInt(*v).value_or(-1);
+  const bool counted = count >= 0 && count <= kMaxDesignSites;
+  std::vector<std::string> labels;
+  std::unordered_map<std::string, int32_t> byLabel;
+  for (int32_t j = 1; j <= (counted ? count : kMaxDesignSites); ++j) {
+    const std::string output = ReadNamelistValue(f, g, fmt::format("Site({}).output_file", j));
+    if (!counted && output.empty()) break;
+    std::string label = output;
+    while (!label.empty() && (label.front() == '\'' || label.front() == '"')) label.erase(0, 1);
+    while (!label.empty() && (label.back() == '\'' || label.back() == '"')) label.pop_back();
+    labels.push_back(LabelOfOutputFile(label));
+    byLabel.emplace(LabelKey(labels.back()), j);
+  }
+
+  // Each design site of the list takes the entry of its own label, never
+  // another site's; a site the file does not hold keeps the list's values.
+  std::vector<double> z0;
+  std::vector<bool> used(labels.size(), false);
+  for (DesignSite& s : c.Sites) {
+    const auto it = byLabel.find(LabelKey(s.SiteName));
+    if (it == byLabel.end()) {
+      note(fmt::format("design site '{}' is not in the file: the design-site list's settings kept",
+                       s.SiteName));
+      continue;
+    }
+    const int32_t j = it->second;
+    used[static_cast<std::size_t>(j - 1)] = true;
+    const std::string site = fmt::format("Site({}).", j);
+    const double listHeight = s.Height;
+    ReadReal(f, g, site + "height", s.Height);
+    if (s.Height != listHeight)
+      note(fmt::format("design site '{}': height {} of the file kept (the list gives {})",
+                       s.SiteName, FormatReal(8, false, s.Height),
+                       FormatReal(8, false, listHeight)));
+    if (const auto v = Value(f, g, site + "flag_hi")) s.flag_hi = ParseLeadingInt(*v) == 1;
+    double siteZ0 = 0.01;
+    ReadReal(f, g, site + "z0", siteZ0);
+    z0.push_back(siteZ0);
+    ReadReal(f, g, site + "sigma_speed", c.sigma_speed);
+    ReadReal(f, g, site + "sigma_ratio", c.sigma_ratio);
+    // The terrain comes whole from one source: the file's, when it names a
+    // roughness file; else the list's.
+    DesignSite fromFile;
+    fromFile.roughness_file = readPath(site + "roughness_file");
+    fromFile.ratio_file = readPath(site + "ratio_file");
+    fromFile.ratio_file_type = s.ratio_file_type;
+    ReadInt(f, g, site + "ratio_file_type", fromFile.ratio_file_type);
+    const Terrain list = TerrainOf(s), file = TerrainOf(fromFile);
+    if (fromFile.roughness_file.empty()) {
+      note(
+          fmt::format("design site '{}': the file names no roughness file: the list's terrain "
+                      "kept ({})",
+                      s.SiteName, TerrainText(list, folder)));
+      continue;
+    }
+    if (!(file == list))
+      note(fmt::format("design site '{}': the file's terrain kept ({}); the list gives {}",
+                       s.SiteName, TerrainText(file, folder), TerrainText(list, folder)));
+    s.roughness_file = fromFile.roughness_file;
+    s.ratio_file = fromFile.ratio_file;
+    s.ratio_file_type = fromFile.ratio_file_type;
+  }
+  for (std::size_t j = 0; j < labels.size(); ++j)
+    if (!used[j])
+      note(fmt::format("Site({}) '{}' is not in the design-site list: left out", j + 1, labels[j]));
+
+  bool allEqual = !z0.empty();
+  for (const double v : z0) allEqual = allEqual && v == z0.front();
+  SetCaseRoughness(c, allEqual ? z0.front() : c.Z0, table);
+  DeriveAveragingTimeModification(c);
+  return true;
+}
+
+bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string& path,
+                         const std::vector<YmaxSummary>& summaries, ErrorSlot error) {
+  if (summaries.size() > static_cast<std::size_t>(kMaxDesignSites))
+    return Fail(
+        error, tg::kErrorInternal,
+        fmt::format("{}: {} design sites (at most {})", path, summaries.size(), kMaxDesignSites));
+  // A recurrence period of a year or less has no finite quantile.
+  if (parameters.Recurrence_period <= 1)
+    return Refuse(error, path, "Recurrence_period", parameters.Recurrence_period, "above 1 year");
+  if (!CheckDatabasePeriod(parameters.PeriodBeginning, parameters.PeriodEnd, path, error) ||
+      !CheckFinite(path, error, {{"GammaE", parameters.GammaE}}))
+    return false;
+  const std::string folder = CaseFolderOf(path);
+  std::string out = "! The uncertainty of recurrence wind speed obtained by MCS method\n";
+  out += "&CalucWSR_Parameters\n";
+  out += fmt::format("ResultPath = '{}'\n\n", MakeRelativePath(folder, folder));
+  WriteNamelistInteger(out, "TDB_period", parameters.PeriodEnd - parameters.PeriodBeginning + 1);
+  WriteNamelistInteger(out, "Recurrence_period", parameters.Recurrence_period);
+  out += '\n';
+  WriteNamelistLogical(out, "is_Consider_SigmaP", parameters.is_Consider_SigmaP, "σpの考慮");
+  WriteNamelistString(out, "GammaE", FormatReal(11, false, parameters.GammaE), {}, false);
+  out += '\n';
+  WriteNamelistInteger(out, "tu_site_num", static_cast<int>(summaries.size()), "[max. 1000]");
+  for (std::size_t k = 0; k < summaries.size(); ++k) {
+    const YmaxSummary& s = summaries[k];
+    const YmaxQuantile q = s.Data_index_0.empty() ? YmaxQuantile() : s.Data_index_0.front();
+    const std::string site = fmt::format("tu_site({})", k + 1);
+    out += "!\n";
+    out += fmt::format("{}.label = '{}'\n", site, s.SiteName);
+    out += fmt::format("{}.component(1).N = {}\n", site, s.N_real);
+    out += fmt::format("{}.component(1).Sigma_N = {}\n", site, Real8(s.Sigma_N_real));
+    out += fmt::format("{}.component(1).u = {}\n", site, Real8(q.u_real));
+    out += fmt::format("{}.component(1).theta_d = {}\n", site, Real8(q.theta));
+    out += fmt::format("{}.component(2).N = {}\n", site, s.N_flat);
+    out += fmt::format("{}.component(2).Sigma_N = {}\n", site, Real8(s.Sigma_N_flat));
+    out += fmt::format("{}.component(2).u = {}\n", site, Real8(q.u_flat));
+    out += fmt::format("{}.component(2).theta_d = {}\n", site, Real8(q.theta_flat));
+  }
+  out += "/\n";
+  return Store(path, out, error);
+}
+
+}  // namespace tg::gui

@@ -1,0 +1,140 @@
+// The files the GUI writes into a case folder for the engines of the typhoon
+// chain: the station-history file of the case's base point and the control
+// files of Gale2, Gale3, GaleGround, Gale5 and GaleWsr, and the readers that
+// take back into a case what only these files carry.
+//
+// Every writer builds the whole text and stores it through the one file
+// writer (UTF-8, LF); paths inside the case folder are written relative to it
+// ("./ObsFileT/"), the track-file folder absolute. Every writer and reader
+// returns false when its file cannot be written or opened; a caller that
+// wants the reason passes an error slot.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/read_notes.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/roughness_table.h"
+#include "gui/foundation/core/results/ymax_summary.h"
+
+namespace tg::gui {
+
+// The one station every case writes: its history file is named after it and
+// every engine reads it as the case's base point.
+inline constexpr int32_t kCaseStationId = 101;
+inline constexpr const char* kCaseStationText = "101";
+
+// Folders and files in a case folder, one spelling each (the engines find
+// them without regard to case).
+inline constexpr const char* kObsFolder = "ObsFileT/";
+inline constexpr const char* kY2outFolder = "y2out/";
+inline constexpr const char* kResultPart3Folder = "Result_Part3/";
+inline constexpr const char* kStationFileName = "101";
+inline constexpr const char* kGale2ControlName = "Gale2.tvi";
+inline constexpr const char* kGale3ControlName = "Gale3.tvi";
+inline constexpr const char* kGaleGroundControlName = "GaleGround.tvi";
+inline constexpr const char* kGale5ControlName = "Gale5.tvi";
+inline constexpr const char* kGaleWsrControlName = "GaleWsr.tvi";
+
+// The site wind engine's input kind of a case, from its two generation flags
+// (Use_ODM and is_Modify): 1 modified data (orthogonal decomposition with
+// modification), 2 unmodified data (decomposition alone), 3 without the
+// decomposition. Derived, never taken from the stored member, so that Gale5
+// reads the files Gale3 writes.
+int32_t InputFileTypeOf(const CaseData& c);
+
+// The checks of the writers: the case's station_id must be 101 (the engines
+// read the station file 101 whatever the key says), and Z0 (m) finite and
+// above 0 as written at seven decimals (the engines take its logarithm).
+// False with a coded error (code 2) naming `path` otherwise.
+bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error);
+// Every value of the case that a control or station file carries, with the
+// engines' own limits, as the writers check them: station 101; the base
+// point on the globe (|latitude| <= 90, |longitude| <= 360 degrees) and its
+// Height 0 <= h < 1000 m; L from 1 to kMaxSimulationLength; rsim above 0 and
+// at most 20000 km; pc0 and the lower limits finite; the database periods
+// not ending before they begin; Z0 as CheckCaseZ0 and below 10000 m; the
+// sigmas 0 <= sigma_speed < 100 m/s, 0 <= sigma_ratio <= 1; every design
+// site's height above 0 and below 1000 m; the site names as the Gale5
+// writer checks them. False with the first refusal (code 2) naming `path`.
+// Dialogs call it before they write anything.
+bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error);
+
+// The ratio type of a site without a ratio file: Gale5 then applies no
+// speed-up ratios. The writer gives every site whose ratio_file is empty
+// this type, whatever the site holds, so that such a site runs.
+inline constexpr int32_t kNoRatioFileType = -1;
+
+// The station-history file (five lines): "101,<Description or 101>", the
+// station name, two "rem" lines and "1951,01,01,<lat deg>,<lat min>,<lon
+// deg>,<lon min>,<height>" from the base point's decimal position (degrees cut
+// toward zero, minutes at four decimals) and the case height (m).
+// A station_id other than 101 is refused (code 2).
+bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSlot error = nullptr);
+
+// Gale2.tvi: the &General group (paths, station, the project's random-number
+// settings) and &Part2_Parameters (search radius km, pressure limit hPa, the
+// database period of the case's typhoon database). A station_id other than
+// 101 is refused (code 2).
+bool WriteGale2Control(const std::string& path, const CaseData& c, const ProjectData& p,
+                       ErrorSlot error = nullptr);
+// Gale3.tvi: &General without the track folder and &Part3_Parameters
+// (simulation years, lower limits, the case's own period, Use_ODM, is_Modify;
+// the other steps always on). A station_id other than 101 is refused.
+bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
+                       ErrorSlot error = nullptr);
+
+// Read back what only the control files carry; a key that is absent or empty
+// leaves its member. Gale2.tvi: station_id, rsim, pc0 and the typhoon
+// database's period (db_period_flag 1, anything else 0). Gale3.tvi: L,
+// ds_min, dp_min, rm_min, cc_min, the case's period, the two generation flags
+// (true exactly for ".true.", any case); input_file_type follows them.
+bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error = nullptr);
+bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error = nullptr);
+
+// GaleGround.tvi: &General as in Gale2.tvi and &VGround_Parameters (the result
+// folder, fitting from 1961, the base height oz and the case Z0, m). Refused
+// (code 2): a station_id other than 101, a Z0 not finite, not above 0 or
+// written as 0.0.
+bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const ProjectData& p,
+                            ErrorSlot error = nullptr);
+
+// Gale5.tvi: &General and &Part5_Parameters with one block per design site
+// (height, displacement flag, the case's Z0 and sigmas, the roughness and
+// ratio files relative to the case folder, the output file
+// "<site>_result.txt"). Refused (code 2): a station_id other than 101, a bad
+// Z0 (as above), more than 1000 sites, a site name that is empty, holds '/'
+// or '\', is "." or "..", or repeats another ignoring ASCII case.
+bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
+                       ErrorSlot error = nullptr);
+// Reads Gale5.tvi into the case and its already loaded design sites. The
+// file's sites are matched to the list's by label (the name of the site's
+// output file "<label>_result.txt"), ignoring ASCII case: a design site
+// takes the entry of its own label only; one the file does not hold keeps
+// the list's values, and an entry of a label no longer in the list is left
+// out. A matched site takes height, flag_hi (set only by 1), its z0 and the
+// sigmas (the last matched site's stay), and its terrain (roughness file,
+// ratio type, ratio file, the paths absolute against the case folder) as one
+// whole from the file when the file names a roughness file, else keeps the
+// list's terrain whole. Also input_file_type; Z0 when every matched site
+// gives the same z0, with the first class of `table` holding exactly that
+// Z0; Averaging_time_modification from the sigmas. Every disagreement of the
+// list and the file, and every site that is in only one of them, is noted in
+// `notes` ("<path>: design site '<label>': ... kept").
+bool ReadGale5Control(const std::string& path, CaseData& c,
+                      const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr,
+                      ReadNotes* notes = nullptr);
+
+// GaleWsr.tvi: &CalucWSR_Parameters with the result folder "./", the database
+// period in years, the recurrence period, the sigma_p flag, Euler's constant
+// (ten decimals) and one block per site summary (component 1 the real-terrain
+// values, component 2 the flat-terrain ones, of the Data_index_0 entry).
+// More than 1000 summaries are refused (code 2): the engine holds no more.
+bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string& path,
+                         const std::vector<YmaxSummary>& summaries, ErrorSlot error = nullptr);
+
+}  // namespace tg::gui

@@ -1,0 +1,51 @@
+// The drawing data of a case's tropical-cyclone parameter graphs, read back
+// from the DrawData_*.dat files of its folder: the fitted model parameters,
+// the measured and simulated samples with the model curves, the correlation
+// matrices, the annual occurrence, the historical annual maxima, the first
+// design site's annual maxima and the marked return periods.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/foundation/core/drawdata/typhoon_drawdata.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/results/tc_result_readers.h"
+#include "gui/foundation/core/results/ymax_summary.h"
+
+namespace tg::gui {
+
+// What a graph document loads: 0 the parameter pages (no annual maxima, no
+// simulated samples), 1 the pages of simulated typhoons (no occurrence), 2
+// both.
+inline constexpr int kTcGraphParameters = 0;
+inline constexpr int kTcGraphSimulation = 1;
+inline constexpr int kTcGraphBoth = 2;
+
+struct TcGraphData {
+  OdmParameters Odm;
+  CorrelationSamples CorrelEObs;  // measured samples and plotting positions
+  CorrelationSamples CorrelEMod;  // simulated samples
+  CorrelationSamples Expect;      // model curves
+  std::vector<CorrelRow> CorrelObs;
+  std::vector<CorrelRow> CorrelMod;
+  IncidenceData Incidence;
+  std::vector<AnnualMaxPoint> AnMax;
+  YmaxResult SiteYmax;  // the case's first design site
+  std::vector<SimuPeriodPoint> SimuPeriod;
+};
+
+// Reads the drawing data of case `c` from its folder under `caseRoot` (the
+// folder holding the case folders, ending in '/') into `data`: the model
+// parameters, the model curves and the measured samples and matrix always;
+// the occurrence in modes 0 and 2; the annual maxima, return periods and
+// simulated samples and matrix in modes 1 and 2, and then, when the case
+// has a design site, that site's annual maxima (its sorted table, else the
+// engine's table) appended to `siteResults` (a default record when neither
+// reads). A missing file leaves its member as it was. Returns 1 always.
+int LoadTcGraphData(const CaseData& c, const std::string& caseRoot, TcGraphData& data, int mode,
+                    std::vector<YmaxResult>& siteResults);
+
+}  // namespace tg::gui

@@ -1,0 +1,578 @@
+#include "gui/foundation/core/kit/namelist.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include "common/free_format.h"
+#include "common/paths.h"
+
+namespace tg::gui {
+
+namespace {
+
+// U+3000, the full-width space; it reads as one blank.
+constexpr std::string_view kFullWidthSpace = "\xE3\x80\x80";
+// Stands for a doubled single quote inside a quoted value while the value is
+// taken apart, so that the quote-to-double-quote rules leave it alone. U+FFFF
+// is a non-character that no text file holds.
+constexpr std::string_view kQuoteMark = "\xEF\xBF\xBF";
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string TrimLeft(std::string_view t) {
+  std::size_t b = 0;
+  while (b < t.size() && IsWhite(t[b])) ++b;
+  return std::string(t.substr(b));
+}
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+    s.replace(p, from.size(), to);
+}
+
+void ReplaceChar(std::string& s, char from, char to) { std::replace(s.begin(), s.end(), from, to); }
+
+void RemoveChar(std::string& s, char c) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }
+
+void TrimChar(std::string& s, char c) {
+  const std::size_t b = s.find_first_not_of(c);
+  if (b == std::string::npos) {
+    s.clear();
+    return;
+  }
+  s.erase(s.find_last_not_of(c) + 1);
+  s.erase(0, b);
+}
+
+// A doubled single quote inside a single-quoted stretch becomes kQuoteMark.
+std::string MarkDoubledQuotes(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  char open = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (open == 0) {
+      if (c == '\'' || c == '"') open = c;
+    } else if (c == open) {
+      if (c == '\'' && i + 1 < line.size() && line[i + 1] == '\'') {
+        out += kQuoteMark;
+        ++i;
+        continue;
+      }
+      open = 0;
+    }
+    out += c;
+  }
+  return out;
+}
+
+// An entry line as the lookup splits it: single quotes read as double quotes.
+std::string EntryForm(std::string_view strippedLine) {
+  std::string t = MarkDoubledQuotes(strippedLine);
+  ReplaceChar(t, '\'', '"');
+  return t;
+}
+
+// A key for comparison: blanks removed, '%' read as '.', upper case.
+std::string KeyForm(std::string_view key) {
+  std::string k(key);
+  RemoveChar(k, ' ');
+  ReplaceChar(k, '%', '.');
+  return tg::to_upper_ascii(k);
+}
+
+}  // namespace
+
+int SplitValueList(std::vector<std::string>& list, std::string_view text,
+                   std::string_view separator) {
+  if (text.empty()) return 0;
+  std::string s(text);
+  ReplaceAll(s, kFullWidthSpace, " ");
+  bool quoted = false;
+  std::size_t start = 0;
+  if (!separator.empty()) {
+    for (std::size_t at = s.find(separator); at != std::string::npos;
+         at = s.find(separator, start)) {
+      std::string piece = s.substr(start, at - start);
+      if (quoted && !list.empty()) {
+        if (piece.find('"') != std::string::npos) {
+          list.back() += piece;
+          quoted = false;
+        } else if (!piece.empty()) {
+          list.back() += piece;
+          list.back() += separator;
+        }
+      } else {
+        piece = TrimLeft(piece);
+        if (piece.size() > 1 && piece[0] == '"' && piece.find('"', 1) == std::string::npos) {
+          piece += separator;
+          list.push_back(std::move(piece));
+          quoted = true;
+        } else {
+          piece = tg::trim_right(piece);
+          if (!piece.empty()) list.push_back(std::move(piece));
+        }
+      }
+      start = at + separator.size();
+    }
+  }
+  std::string rest = s.substr(start);
+  if (!rest.empty()) {
+    if (quoted && !list.empty()) {
+      list.back() += rest;
+    } else {
+      rest = tg::trim(rest);
+      if (!rest.empty()) list.push_back(std::move(rest));
+    }
+  }
+  for (std::string& element : list) {
+    if (element.empty() || element[0] != '"') continue;
+    element.erase(0, std::min(element.find_first_not_of('"'), element.size()));
+    if (element.size() > 1 && element.back() == '"')
+      element.erase(element.find_last_not_of('"') + 1);
+  }
+  return static_cast<int>(list.size());
+}
+
+std::string FormatReal(int precision, bool integerForm, double value) {
+  std::string s =
+      precision < 1 ? fmt::format("{:f}", value) : fmt::format("{:.{}f}", value, precision - 1);
+  if (s.size() > 1 && s.find('.') != std::string::npos) {
+    s.erase(s.find_last_not_of('0') + 1);
+    s.erase(s.find_last_not_of('.') + 1);
+  }
+  if (s == "-0") s = "0";
+  if (!integerForm && s.find('.') == std::string::npos) s += ".0";
+  return s;
+}
+
+namespace {
+
+// The number text after leading white space and a '+' sign, which
+// std::from_chars does not take; a '-' stays for from_chars.
+std::string_view NumberStart(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (IsWhite(text[i]) || text[i] == '\v' || text[i] == '\f')) ++i;
+  text.remove_prefix(i);
+  if (!text.empty() && text[0] == '+' && (text.size() < 2 || text[1] != '-')) text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<int> ParseLeadingInt(std::string_view text) {
+  const std::string_view t = NumberStart(text);
+  int value = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (r.ec != std::errc()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseLeadingReal(std::string_view text) {
+  const std::string_view t = NumberStart(text);
+  double value = 0.0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (r.ec != std::errc()) return std::nullopt;
+  return value;
+}
+
+bool StripNamelistLine(std::string& line) {
+  line = tg::trim(line);
+  if (line.empty() || line[0] == '!' || line[0] == '/') return false;
+  char open = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (open != 0) {
+      if (c == open) open = 0;
+    } else if (c == '\'' || c == '"') {
+      open = c;
+    } else if (c == '!') {
+      line.erase(i);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+      break;
+    }
+  }
+  while (!line.empty() && line.back() == ',') line.pop_back();
+  return !line.empty();
+}
+
+bool NamelistFile::Open(const std::string& path) {
+  m_indexed = false;
+  m_groups.clear();
+  // A name from a file made elsewhere may differ in case from the file on disk.
+  struct stat st;
+  const std::string found = tg::find_path(path);
+  if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) && m_reader.open(found)) return true;
+  m_reader.set_text({}, path);  // a failed open leaves no lines of an earlier file
+  return false;
+}
+
+void NamelistFile::SetText(std::string_view decodedText, std::string name) {
+  m_indexed = false;
+  m_groups.clear();
+  m_reader.set_text(decodedText, std::move(name));
+}
+
+// One pass over the file, recording for the first occurrence of each group
+// the first line of each key and where the group's search ends. A lookup then
+// equals the search from the file's start that the format describes.
+void NamelistFile::BuildIndex() {
+  m_groups.clear();
+  m_openGroupAtEnd = 0;
+  m_holdsNothing = true;
+  const std::vector<std::string>& lines = m_reader.lines();
+  GroupIndex* current = nullptr;
+  std::vector<std::string> pieces;
+  std::string s;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    s = lines[i];
+    const std::string trimmed = tg::trim(s);
+    if (!trimmed.empty() && trimmed[0] == '/') {
+      m_openGroupAtEnd = 0;
+      m_holdsNothing = false;
+    }
+    if (!StripNamelistLine(s)) continue;
+    m_holdsNothing = false;
+    if (s[0] == '&') {
+      if (current != nullptr) current->end = i + 1;
+      current = nullptr;
+      m_openGroupAtEnd = i + 1;
+      if (s.size() > 1) {
+        auto [it, inserted] = m_groups.try_emplace(tg::to_upper_ascii(TrimLeft(s.substr(1))));
+        if (inserted) {
+          it->second.end = lines.size();
+          it->second.line = i;
+          current = &it->second;
+        }
+      }
+      continue;
+    }
+    if (current == nullptr) continue;
+    pieces.clear();
+    if (SplitValueList(pieces, EntryForm(s), "=") >= 2)
+      current->entries.try_emplace(KeyForm(pieces[0]), i);
+  }
+  m_indexed = true;
+}
+
+const NamelistFile::GroupIndex* NamelistFile::FindGroup(std::string_view group) {
+  if (!m_indexed) BuildIndex();
+  const auto g = m_groups.find(tg::to_upper_ascii(group));
+  return g == m_groups.end() ? nullptr : &g->second;
+}
+
+std::size_t NamelistFile::GroupLine(std::string_view group) {
+  const GroupIndex* g = FindGroup(group);
+  return g == nullptr ? 0 : g->line + 1;
+}
+
+std::size_t NamelistFile::EntryLine(std::string_view group, std::string_view key) {
+  const GroupIndex* g = FindGroup(group);
+  if (g == nullptr) return 0;
+  const auto e = g->entries.find(KeyForm(tg::trim(key)));
+  return e == g->entries.end() ? 0 : e->second + 1;
+}
+
+std::size_t NamelistFile::OpenGroupAtEnd() {
+  if (!m_indexed) BuildIndex();
+  return m_openGroupAtEnd;
+}
+
+bool NamelistFile::HoldsNothing() {
+  if (!m_indexed) BuildIndex();
+  return m_holdsNothing;
+}
+
+std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::string_view key) {
+  std::string wanted = tg::trim(key);
+  RemoveChar(wanted, ' ');
+  if (wanted.empty()) return {};
+  wanted = KeyForm(wanted);
+  if (!file.m_indexed) file.BuildIndex();
+
+  const std::vector<std::string>& lines = file.Lines();
+  const auto g = file.m_groups.find(tg::to_upper_ascii(group));
+  if (g == file.m_groups.end()) {
+    file.SetPosition(lines.size());
+    return {};
+  }
+  const auto e = g->second.entries.find(wanted);
+  if (e == g->second.entries.end()) {
+    file.SetPosition(g->second.end);
+    return {};
+  }
+
+  const std::size_t at = e->second;
+  std::string s = lines[at];
+  StripNamelistLine(s);
+  std::vector<std::string> pieces;
+  SplitValueList(pieces, EntryForm(s), "=");
+  std::string value = pieces[1];
+
+  // Lines without '=' that follow continue the value: a list over several lines.
+  for (std::size_t j = at + 1; j < lines.size(); ++j) {
+    s = lines[j];
+    if (!StripNamelistLine(s)) continue;
+    if (s[0] == '&') break;
+    pieces.clear();
+    // An entry ends the value, also one whose own value is empty ("KEY =").
+    if (SplitValueList(pieces, MarkDoubledQuotes(s), "=") >= 2 || s.back() == '=') break;
+    if (pieces.empty()) continue;
+    while (!value.empty() && value.back() == ',') value.pop_back();
+    if (!value.empty()) value += ", ";
+    value += pieces[0];
+  }
+  if (value.find(',') == std::string::npos) {
+    TrimChar(value, '\'');
+    TrimChar(value, '"');
+  }
+  file.SetPosition(at + 1);
+  ReplaceChar(value, '\'', '"');
+  ReplaceAll(value, kQuoteMark, "'");
+  return value;
+}
+
+std::string FormatNamelistComment(std::string_view comment) {
+  std::string c = tg::trim(comment);
+  c.erase(0, std::min(c.find_first_not_of('!'), c.size()));
+  c = tg::trim(c);
+  if (c.empty()) return {};
+  return "\t! " + c;
+}
+
+void WriteNamelistGroup(std::string& out, std::string_view group, std::string_view comment) {
+  out += '&';
+  out += group;
+  out += FormatNamelistComment(comment);
+  out += '\n';
+}
+
+void WriteNamelistCommentLine(std::string& out, std::string_view text) {
+  out += '!';
+  out += text;
+  out += '\n';
+}
+
+namespace {
+
+void WriteEntry(std::string& out, std::string_view key, std::string_view value,
+                std::string_view comment) {
+  out += key;
+  out += " = ";
+  out += value;
+  out += ',';
+  out += FormatNamelistComment(comment);
+  out += '\n';
+}
+
+}  // namespace
+
+void WriteNamelistLogical(std::string& out, std::string_view key, bool value,
+                          std::string_view comment) {
+  WriteEntry(out, key, value ? ".true." : ".false.", comment);
+}
+
+void WriteNamelistInteger(std::string& out, std::string_view key, int value,
+                          std::string_view comment) {
+  WriteEntry(out, key, fmt::format("{}", value), comment);
+}
+
+void WriteNamelistReal(std::string& out, std::string_view key, double value,
+                       std::string_view comment, int precision) {
+  WriteEntry(out, key, FormatReal(precision, false, value), comment);
+}
+
+void WriteNamelistString(std::string& out, std::string_view key, std::string_view value,
+                         std::string_view comment, bool quote) {
+  std::string text;
+  if (quote) {
+    std::string inner(value);
+    ReplaceAll(inner, "'", "''");
+    text = tg::trim("'" + inner + "'");
+  } else {
+    text = tg::trim(value);
+  }
+  if (text.empty()) return;
+  WriteEntry(out, key, text, comment);
+}
+
+// ----- the reading rule -----------------------------------------------------
+
+namespace {
+
+std::string FormatLimit(double v) { return fmt::format("{}", v); }
+
+std::string DescribeLimits(const ValueLimits& limits) {
+  const bool low = std::isfinite(limits.low);
+  const bool high = std::isfinite(limits.high);
+  if (low && high)
+    return fmt::format("outside {}{}..{}{}", limits.lowOpen ? "above " : "",
+                       FormatLimit(limits.low), FormatLimit(limits.high),
+                       limits.highOpen ? " (excluded)" : "");
+  if (low)
+    return fmt::format("not {} {}", limits.lowOpen ? "above" : "at least", FormatLimit(limits.low));
+  return fmt::format("not {} {}", limits.highOpen ? "below" : "at most", FormatLimit(limits.high));
+}
+
+}  // namespace
+
+bool CheckedNamelist::Open(const std::string& path) {
+  m_error.reset();
+  if (!m_file.Open(path)) return FailOpen(&m_error, path);
+  return CheckWhole();
+}
+
+bool CheckedNamelist::SetText(std::string_view decodedText, std::string name) {
+  m_error.reset();
+  m_file.SetText(decodedText, std::move(name));
+  return CheckWhole();
+}
+
+bool CheckedNamelist::CheckWhole() {
+  const std::size_t last = std::max<std::size_t>(m_file.Lines().size(), 1);
+  if (m_file.HoldsNothing()) return Fail("the file is empty", last);
+  if (const std::size_t open = m_file.OpenGroupAtEnd(); open != 0)
+    return Fail(fmt::format("the file ends inside the group that begins on line {} (no '/' "
+                            "line): it is cut",
+                            open),
+                last);
+  return true;
+}
+
+bool CheckedNamelist::Result(ErrorSlot slot) const {
+  if (m_error && slot != nullptr) *slot = m_error;
+  return Ok();
+}
+
+bool CheckedNamelist::Fail(std::string_view detail, std::size_t line) {
+  if (!m_error)
+    tg::gui::Fail(&m_error, tg::kErrorRead, fmt::format("{}: {}", m_file.Name(), detail),
+                  static_cast<int64_t>(line));
+  return false;
+}
+
+bool CheckedNamelist::RequireGroup(std::string_view group) {
+  if (!Ok()) return false;
+  if (m_file.GroupLine(group) != 0) return true;
+  return Fail(fmt::format("the group &{} is missing", group),
+              std::max<std::size_t>(m_file.Lines().size(), 1));
+}
+
+bool CheckedNamelist::HasKey(std::string_view group, std::string_view key) {
+  return m_file.EntryLine(group, key) != 0;
+}
+
+std::size_t CheckedNamelist::LineOf(std::string_view group, std::string_view key) {
+  if (const std::size_t at = m_file.EntryLine(group, key); at != 0) return at;
+  if (const std::size_t at = m_file.GroupLine(group); at != 0) return at;
+  return std::max<std::size_t>(m_file.Lines().size(), 1);
+}
+
+std::optional<std::string> CheckedNamelist::Value(std::string_view group, std::string_view key,
+                                                  Need need) {
+  if (!Ok()) return std::nullopt;
+  std::string v = ReadNamelistValue(m_file, group, key);
+  if (!v.empty()) return v;
+  if (need == Need::Required) {
+    if (m_file.GroupLine(group) == 0)
+      Fail(fmt::format("the group &{} is missing", group), LineOf(group, key));
+    else if (HasKey(group, key))
+      Fail(fmt::format("{} has no value", key), LineOf(group, key));
+    else
+      Fail(fmt::format("&{} has no {}", group, key), LineOf(group, key));
+  }
+  return std::nullopt;
+}
+
+std::optional<int32_t> CheckedNamelist::ParseInt(std::string_view text, std::string_view key,
+                                                 std::size_t line, ValueLimits limits) {
+  if (!Ok()) return std::nullopt;
+  const std::string t = tg::trim(text);
+  int32_t v = 0;
+  if (!tg::parse_int32(t, v)) {
+    Fail(fmt::format("{} = {} is not a whole number", key, t), line);
+    return std::nullopt;
+  }
+  if (!limits.Holds(v)) {
+    Fail(fmt::format("{} = {} {}", key, t, DescribeLimits(limits)), line);
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<double> CheckedNamelist::ParseReal(std::string_view text, std::string_view key,
+                                                 std::size_t line, ValueLimits limits) {
+  if (!Ok()) return std::nullopt;
+  const std::string t = tg::trim(text);
+  double v = 0.0;
+  if (!tg::parse_double(t, v) || !std::isfinite(v)) {
+    Fail(fmt::format("{} = {} is not a number", key, t), line);
+    return std::nullopt;
+  }
+  if (!limits.Holds(v)) {
+    Fail(fmt::format("{} = {} {}", key, t, DescribeLimits(limits)), line);
+    return std::nullopt;
+  }
+  return v;
+}
+
+void CheckedNamelist::Text(std::string_view group, std::string_view key, std::string& member,
+                           Need need) {
+  if (auto v = Value(group, key, need)) member = std::move(*v);
+}
+
+void CheckedNamelist::Int(std::string_view group, std::string_view key, int32_t& member,
+                          ValueLimits limits, Need need) {
+  if (const auto v = Value(group, key, need))
+    if (const auto n = ParseInt(*v, key, LineOf(group, key), limits)) member = *n;
+}
+
+void CheckedNamelist::Real(std::string_view group, std::string_view key, double& member,
+                           ValueLimits limits, Need need) {
+  if (const auto v = Value(group, key, need))
+    if (const auto x = ParseReal(*v, key, LineOf(group, key), limits)) member = *x;
+}
+
+void CheckedNamelist::Logical(std::string_view group, std::string_view key, bool& member,
+                              Need need) {
+  const auto v = Value(group, key, need);
+  if (!v) return;
+  const std::string t = tg::trim(*v);
+  // The desktop files write .true. and .false.; either in any case.
+  if (tg::iequals(t, ".true.") || tg::iequals(t, ".false.")) {
+    member = tg::iequals(t, ".true.");
+    return;
+  }
+  Fail(fmt::format("{} = {} is not .true. or .false.", key, t), LineOf(group, key));
+}
+
+std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group,
+                                                          std::string_view key, std::size_t count,
+                                                          bool all, Need need) {
+  const auto v = Value(group, key, need);
+  if (!v) return std::nullopt;
+  std::vector<std::string> parts;
+  SplitValueList(parts, *v, " ");
+  const std::size_t line = LineOf(group, key);
+  if (all && parts.size() < count) {
+    Fail(fmt::format("{} = {} holds {} values where it takes {}", key, *v, parts.size(), count),
+         line);
+    return std::nullopt;
+  }
+  // Further parts are not read.
+  if (parts.size() > count) parts.resize(count);
+  std::vector<double> out;
+  for (const std::string& p : parts) {
+    const auto x = ParseReal(p, key, line);
+    if (!x) return std::nullopt;
+    out.push_back(*x);
+  }
+  return out;
+}
+
+}  // namespace tg::gui

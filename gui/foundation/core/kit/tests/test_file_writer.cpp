@@ -1,0 +1,98 @@
+#include <dirent.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "common/testkit/testkit.h"
+#include "gui/foundation/core/kit/file_writer.h"
+
+namespace tg::gui {
+namespace {
+
+namespace tt = tg::testing;
+
+// Every entry of a folder, hidden ones included.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.push_back(e->d_name);
+    ::closedir(d);
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(WriteWholeFile, WritesTheBytesWithTheLineEndsAsked) {
+  tt::TempDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "a.tvi", "&G\nK = '表',\n/\n"));
+  EXPECT_EQ(tt::read_file(dir / "a.tvi"), "&G\nK = '表',\n/\n");
+  ASSERT_TRUE(WriteWholeFile(dir / "export.csv", "a,b\n1,2\r\n3", LineEnd::crlf));
+  EXPECT_EQ(tt::read_file(dir / "export.csv"), "a,b\r\n1,2\r\n3");
+  ASSERT_TRUE(WriteWholeFile(dir / "empty.txt", ""));
+  EXPECT_EQ(tt::read_file(dir / "empty.txt"), "");
+  EXPECT_EQ(Entries(dir.path()).size(), 3u);  // no temporary file left
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(dir / "a.tvi"), 0666 & ~mask);
+}
+
+TEST(WriteWholeFile, ReplacesTheTargetKeepingItsPermissionsAndLinks) {
+  tt::TempDir dir;
+  tt::write_file(dir / "real.ini", "old");
+  ASSERT_EQ(::chmod((dir / "real.ini").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink((dir / "real.ini").c_str(), (dir / "link.ini").c_str()), 0);
+  ASSERT_TRUE(WriteWholeFile(dir / "link.ini", "new\n"));
+  EXPECT_EQ(tt::read_file(dir / "real.ini"), "new\n");
+  EXPECT_EQ(ModeOf(dir / "real.ini"), 0640u);
+  struct stat st;
+  ASSERT_EQ(::lstat((dir / "link.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(WriteWholeFile, FailuresReportFalseAndLeaveTheOldFileWhole) {
+  tt::TempDir dir;
+  EXPECT_FALSE(WriteWholeFile(dir / "missing/x.txt", "x"));
+  EXPECT_FALSE(WriteWholeFile("", "x"));
+  EXPECT_FALSE(WriteWholeFile(dir / "folder/", "x"));
+  tt::write_file(dir / "folder/inside.txt", "keep");
+  EXPECT_FALSE(WriteWholeFile(dir / "folder", "x"));  // a folder is no file
+  EXPECT_EQ(tt::read_file(dir / "folder/inside.txt"), "keep");
+
+  // A write that fails half way (the file size limit stands in for a full
+  // disk): the old content stays and the temporary file is gone.
+  tt::write_file(dir / "case.tvi", "old content");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WriteWholeFile(dir / "case.tvi", std::string(4096, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(tt::read_file(dir / "case.tvi"), "old content");
+  EXPECT_EQ(Entries(dir.path()).size(), 2u);  // folder/ and case.tvi
+}
+
+TEST(DetectLineEnd, FirstLineDecides) {
+  EXPECT_EQ(DetectLineEnd("a\r\nb\n"), LineEnd::crlf);
+  EXPECT_EQ(DetectLineEnd("a\nb\r\n"), LineEnd::lf);
+  EXPECT_EQ(DetectLineEnd("no line end"), LineEnd::lf);
+  EXPECT_EQ(DetectLineEnd("\n"), LineEnd::lf);
+}
+
+}  // namespace
+}  // namespace tg::gui

@@ -1,0 +1,93 @@
+#include "gui/foundation/core/project/case_folder_loading.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "common/paths.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/chain/wind_field_control_file.h"
+#include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/typhoon_db_info_file.h"
+#include "gui/foundation/core/results/closest_approach_file.h"
+
+namespace tg::gui {
+
+namespace {
+
+constexpr const char* kHandcastFolder = "Handcast/";
+
+// A stored path relative to the case folder made full; an empty path stays
+// empty (it names no file, not the case folder itself).
+void FixUpPath(std::string& path, const std::string& caseFolder) {
+  if (!path.empty() && !IsAbsolutePath(path)) path = MakeAbsolutePath(path, caseFolder);
+}
+
+}  // namespace
+
+void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
+                    const std::vector<RoughnessClass>& table, ReadNotes* notes) {
+  c.ReadError.reset();
+  c.LoadNotes.clear();
+  std::optional<tg::Error> error;
+  const std::string caseFile = folder + kCaseFileName;
+  if (!ReadCaseFile(caseFile, c, table, &error)) {
+    // Missing or damaged, the case's settings are not known: a save must not
+    // write a case file of defaults in their place.
+    c.ReadError = error;
+  } else {
+    FixUpPath(c.DB_information_file, folder);
+    FixUpPath(c.DesignSite_list_file, folder);
+    FixUpPath(c.TALVEN_Works_Project_File, folder);
+    FixUpPath(c.DivideTool_Ctrl_file, folder);
+    if (!c.DB_information_file.empty() &&
+        !ReadTyphoonDbInfo(c.DB_information_file, c.TyphoonDb, &error)) {
+      c.ReadError = error;
+    } else if (!c.DB_information_file.empty()) {
+      // The track files the engines read, or else the database folder.
+      const std::string& db =
+          c.TyphoonDb.RDSCt_Path.empty() ? c.TyphoonDb.Typhoon_DB_Path : c.TyphoonDb.RDSCt_Path;
+      if (!tg::folder_exists(tg::with_trailing_slash(db)))
+        c.LoadNotes.push_back(fmt::format("{}: the typhoon database folder does not exist [{}]",
+                                          c.DB_information_file, db));
+    }
+    if (IsCaseReadable(c) && !c.DesignSite_list_file.empty() &&
+        !ReadDesignSiteList(c.DesignSite_list_file, table, c, &error))
+      c.ReadError = error;
+    c.ClosestApproaches.clear();
+    // Every case's engines run as station 101, whatever station_id says.
+    ReadClosestApproachFile(folder + kY2outFolder + "y2out" + kCaseStationText,
+                            c.ClosestApproaches);
+  }
+  ReadGale2Control(folder + kGale2ControlName, c);
+  ReadGale3Control(folder + kGale3ControlName, c);
+  // One database period for the case: Gale3 counts the typhoons of the
+  // years Gale2 extracts, and stops when the two disagree.
+  c.db_period_begin = c.TyphoonDb.Period_Beginning;
+  c.db_period_end = c.TyphoonDb.Period_End;
+  ReadGale5Control(folder + kGale5ControlName, c, table, nullptr, notes);
+  ReadWindTraceControl(folder + kWindTraceControlName, c, table);
+  // The label becomes part of a file name: one that is not a plain name
+  // would reach outside Handcast/.
+  if (kind != kOffshoreCaseKind && tg::is_safe_name_part(c.YMax2_Site_Label))
+    ReadWindTraceControl(
+        folder + kHandcastFolder + c.YMax2_Site_Label + "_" + kWindTraceControlName, c, table);
+}
+
+bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,
+                     ReadNotes* notes) {
+  auto read = [&](CaseData& c, int kind) {
+    // A name that cannot name a folder has none: nothing is read for it.
+    if (!tg::is_safe_name_part(c.CaseName)) return;
+    const std::string folder = GetCaseFolder(&c, &project, kind);
+    if (!folder.empty()) ReadCaseFolder(folder, c, kind, table, notes);
+  };
+  for (CaseData& c : project.TyphoonCases) read(c, kTyphoonCaseKind);
+  for (CaseData& c : project.OffshoreCases) read(c, kOffshoreCaseKind);
+  return true;
+}
+
+}  // namespace tg::gui

@@ -1,0 +1,51 @@
+// Filling the cases of a freshly opened project from their case folders:
+// the case file, what it names (typhoon-database information file, design-site
+// list), the closest-approach list of the case's station and the engine
+// control files written into the folder. Several of these files carry the
+// same setting; the fixed reading order decides which one a case ends up
+// with: the file read last that holds a value wins.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/foundation/core/kit/read_notes.h"
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/roughness_table.h"
+
+namespace tg::gui {
+
+// Reads every case of `project` (typhoon cases first, then offshore cases,
+// each in list order) from its case folder, in this order:
+//   1. CaseData.tvi; only when it opens: the typhoon-database information
+//      file, the design-site list and y2out/y2out101 (whatever station_id
+//      says) into ClosestApproaches;
+//   2. whether or not the case file opened: Gale2.tvi, Gale3.tvi, Gale5.tvi,
+//      WindTraceField.tvi; then the Gale3 period (db_period_begin, _end) is
+//      set to the case's database period, TyphoonDb's (the information file
+//      or, over it, Gale2.tvi), so that Gale2 and Gale3 are written with one
+//      period;
+//   3. typhoon cases only, and only when YMax2_Site_Label can be part of a
+//      file name: Handcast/<label>_WindTraceField.tvi.
+// A case whose name cannot name a folder (empty, a separator, "." or "..")
+// is left as it is: nothing of the current folder or the case root is read
+// for it. Missing control files are silent and leave what they would have
+// set; the case file, and the typhoon-database information file and
+// design-site list that it names, must be there. One of these three that is
+// missing or cannot be read whole sets the case's ReadError (the case is then
+// listed but not used); a database folder that does not exist adds a text to
+// its LoadNotes. A failure in one case does not stop the others. The records must come
+// straight from the project-file reader, since the case file appends its
+// typhoon list. Always true.
+// `notes` receives what the control files' readers note (Gale5.tvi and the
+// design-site list disagreeing), for the output.
+bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,
+                     ReadNotes* notes = nullptr);
+
+// One case from the folder `caseFolder` (ending in '/'), in the order above;
+// `kind` 1 (offshore) skips the file under Handcast/. For a case folder
+// named directly rather than through its project.
+void ReadCaseFolder(const std::string& caseFolder, CaseData& c, int kind,
+                    const std::vector<RoughnessClass>& table, ReadNotes* notes = nullptr);
+
+}  // namespace tg::gui

@@ -1,0 +1,209 @@
+#include "gui/foundation/core/project/case_folders.h"
+
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/chain/wind_field_control_file.h"
+
+namespace tg::gui {
+namespace {
+
+constexpr const char* kProjectFolder = "Project/";
+constexpr const char* kTyphoonFolder = "EtV/";
+constexpr const char* kOffshoreFolder = "Offshore/";
+
+// Result folders and files as the engines spell them.
+constexpr const char* kSiteDataFolder = "#SiteData/";
+constexpr const char* kViewMapName = "view-map.dat";
+constexpr const char* kNonOdmFolder = "nonODMonly/";
+constexpr const char* kModifiedFolder = "modified/";
+constexpr const char* kXCkFolder = "X-Ck/";
+constexpr const char* kStep5Folder = "step5/";
+constexpr const char* kCompositionFolder = "Composition/";
+
+bool Exists(const std::string& path) { return tg::file_exists(path); }
+
+// A ratio file as stored: a drive-letter or "\\server" form names nothing
+// here; a relative path lies in the case folder.
+bool RatioFileExists(const std::string& folder, const std::string& stored) {
+  const std::string path = tg::to_slash(tg::trim(stored));
+  if (path.empty()) return false;
+  const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '/';
+  if (drive || path.rfind("//", 0) == 0) return false;
+  return Exists(path[0] == '/' ? path : folder + path);
+}
+
+bool EverySite(const CaseData& c, const auto& test) {
+  if (c.Sites.empty()) return false;
+  for (const DesignSite& s : c.Sites)
+    if (!test(s)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string AppendProjectFolder(const ProjectData* project) {
+  if (project == nullptr) return {};
+  return tg::with_trailing_slash(project->Folder) + kProjectFolder;
+}
+
+std::string GetTyphoonCaseRoot(const ProjectData* project) {
+  const std::string folder = AppendProjectFolder(project);
+  return folder.empty() ? folder : folder + kTyphoonFolder;
+}
+
+std::string GetOffshoreCaseRoot(const ProjectData* project) {
+  const std::string folder = AppendProjectFolder(project);
+  return folder.empty() ? folder : folder + kOffshoreFolder;
+}
+
+std::string GetCaseRootByKind(const ProjectData* project, int kind) {
+  return kind == kOffshoreCaseKind ? GetOffshoreCaseRoot(project) : GetTyphoonCaseRoot(project);
+}
+
+bool IsOffshoreCase(const ProjectData* project, const CaseData* c) {
+  if (project == nullptr || c == nullptr) return false;
+  for (const CaseData& o : project->OffshoreCases)
+    if (&o == c) return true;
+  return false;
+}
+
+std::string GetCaseRoot(const ProjectData* project, const CaseData* c) {
+  return IsOffshoreCase(project, c) ? GetOffshoreCaseRoot(project) : GetTyphoonCaseRoot(project);
+}
+
+std::string JoinCaseFolder(const CaseData* c, const std::string& root) {
+  if (c == nullptr || c->CaseName.empty()) return {};
+  return root + c->CaseName + "/";
+}
+
+std::string GetCaseFolder(const CaseData* c, const ProjectData* project, int kind) {
+  if (c == nullptr || project == nullptr || c->CaseName.empty()) return {};
+  return JoinCaseFolder(c, kind >= 0 ? GetCaseRootByKind(project, kind) : GetCaseRoot(project, c));
+}
+
+bool CreateCaseFolders(const CaseData& c, const ProjectData& project, int requests, UiService& ui) {
+  return CreateCaseFoldersIn(GetCaseFolder(&c, &project, kTyphoonCaseKind), c, project, requests,
+                             ui);
+}
+
+bool CreateCaseFoldersIn(const std::string& caseFolder, const CaseData& c,
+                         const ProjectData& project, int requests, UiService& ui) {
+  const std::string folder = tg::with_trailing_slash(caseFolder);
+  // No folder text: the case has no name, or there is no project.
+  if (folder.empty()) {
+    ui.ShowMessage(c.CaseName.empty()
+                       ? std::string("Error. The case has no name.")
+                       : fmt::format("Error. The case [{}] has no case folder.", c.CaseName),
+                   MessageButtons::Ok, MessageIcon::Error);
+    return false;
+  }
+  if (!tg::folder_exists(folder) && !tg::make_folder(folder)) {
+    ui.ShowMessage(fmt::format("Error. Access denied to case folders.\n[{}]", folder),
+                   MessageButtons::Ok, MessageIcon::Error);
+    return false;
+  }
+  std::optional<tg::Error> error;
+  // Shows the writer's coded error, or the generic line when it gave none.
+  const auto failed = [&](const std::string& path) {
+    ui.ShowMessage(error ? std::string(error->what())
+                         : fmt::format("Error. A file does not open.\n[{}]", path),
+                   MessageButtons::Ok, MessageIcon::Error);
+    return false;
+  };
+  if (requests & kCreateStationFile) {
+    const std::string obs = tg::find_path(folder + kObsFolder);
+    if (!tg::folder_exists(obs) && !tg::make_folder(obs)) return failed(obs);
+    const std::string path = tg::with_trailing_slash(obs) + kStationFileName;
+    if (!WriteStationHistoryFile(c, path, &error)) return failed(path);
+  }
+  struct Step {
+    int bit;
+    const char* name;
+    bool (*write)(const std::string&, const CaseData&, const ProjectData&, ErrorSlot);
+  };
+  static constexpr Step kSteps[] = {
+      {kCreateGale2Control, kGale2ControlName, &WriteGale2Control},
+      {kCreateGale3Control, kGale3ControlName, &WriteGale3Control},
+      {kCreateGaleGroundControl, kGaleGroundControlName, &WriteGaleGroundControl},
+      {kCreateGale5Control, kGale5ControlName,
+       [](const std::string& path, const CaseData& cd, const ProjectData& p, ErrorSlot e) {
+         return WriteGale5Control(path, p, cd, e);
+       }},
+      {kCreateWindTraceControl, kWindTraceControlName,
+       [](const std::string& path, const CaseData& cd, const ProjectData&, ErrorSlot e) {
+         return WriteWindTraceControl(cd, path, e);
+       }},
+  };
+  for (const Step& step : kSteps) {
+    if ((requests & step.bit) == 0) continue;
+    const std::string path = folder + step.name;
+    if (!step.write(path, c, project, &error)) return failed(path);
+  }
+  return true;
+}
+
+bool CaseResultsExist(const CaseData& c, const ProjectData& project, int checks) {
+  return CaseResultsExistIn(GetCaseFolder(&c, &project, kTyphoonCaseKind), c, checks);
+}
+
+bool CaseResultsExistIn(const std::string& caseFolder, const CaseData& c, int checks) {
+  const std::string folder = tg::with_trailing_slash(caseFolder);
+  if (folder.empty()) return false;
+  const std::string part3 = folder + kResultPart3Folder;
+  const std::string sid = kCaseStationText;
+  const auto check = [&](int bit, const auto& test) { return (checks & bit) == 0 || test(); };
+  return check(kCheckViewMap, [&] { return Exists(folder + kSiteDataFolder + kViewMapName); }) &&
+         check(kCheckRatioFiles,
+               [&] {
+                 return EverySite(
+                     c, [&](const DesignSite& s) { return RatioFileExists(folder, s.ratio_file); });
+               }) &&
+         check(kCheckStationFile, [&] { return Exists(folder + kObsFolder + kStationFileName); }) &&
+         check(kCheckNonOdmParameters,
+               [&] { return Exists(part3 + kNonOdmFolder + sid + "nonODMpara.txt"); }) &&
+         check(kCheckTyphoonIds,
+               [&] { return Exists(part3 + kXCkFolder + "Typh_Y_ID_" + sid + ".txt"); }) &&
+         check(kCheckOccurrenceRate,
+               [&] { return Exists(part3 + kStep5Folder + "Oc" + sid + ".txt"); }) &&
+         check(kCheckCorrelation,
+               [&] { return Exists(part3 + kStep5Folder + "correl" + sid + ".txt"); }) &&
+         check(kCheckSimulatedTyphoons,
+               [&] {
+                 switch (InputFileTypeOf(c)) {
+                   case 1:
+                     return Exists(part3 + kModifiedFolder + "drc-af" + sid + ".txt");
+                   case 2:
+                     return Exists(part3 + kModifiedFolder + "dprma" + sid + ".txt");
+                   default:
+                     return Exists(part3 + kNonOdmFolder + "dprma" + sid + ".txt");
+                 }
+               }) &&
+         check(kCheckAnnualMaxima,
+               [&] {
+                 return EverySite(c, [&](const DesignSite& s) {
+                   return Exists(folder + s.SiteName + "_result_ymxV.txt");
+                 });
+               }) &&
+         check(kCheckWindClasses,
+               [&] {
+                 return EverySite(c, [&](const DesignSite& s) {
+                   return Exists(folder + s.SiteName + "_ws_class.dat");
+                 });
+               }) &&
+         check(kCheckRecurrence,
+               [&] {
+                 return Exists(folder + "GaleWsr_result.dat") &&
+                        Exists(folder + "DrawData_PredWS.dat");
+               }) &&
+         check(kCheckComposition, [&] {
+           return !c.Sites.empty() &&
+                  Exists(folder + kCompositionFolder + "CompositionCyclone.tvi");
+         });
+}
+
+}  // namespace tg::gui

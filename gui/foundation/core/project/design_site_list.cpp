@@ -1,0 +1,158 @@
+#include "gui/foundation/core/project/design_site_list.h"
+
+#include <fmt/format.h>
+
+#include "common/paths.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/geometry.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/paths.h"
+
+namespace tg::gui {
+
+namespace {
+
+constexpr const char* kGroup = "General";
+
+// A value in single quotes, an inner quote doubled as the namelist reader
+// expects it.
+std::string Quoted(std::string_view text) {
+  std::string out = "'";
+  for (char ch : text) {
+    out += ch;
+    if (ch == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+std::string FormatPosition(double degrees) {
+  const DegreesMinutesSeconds d = SplitDegrees(degrees);
+  return fmt::format("{:.0f} {:.0f} {}", d.degrees, d.minutes, FormatReal(4, false, d.seconds));
+}
+
+// A stored file name without the design-site folder prefix "#SiteData/",
+// which may follow "./".
+std::string StripSiteDataPrefix(const std::string& value) {
+  std::string s = tg::to_slash(value);
+  if (s.size() >= 2 && s[0] == '.' && s[1] == '/') {
+    const std::string rest = s.substr(2);
+    if (rest.size() >= 10 && tg::iequals(rest.substr(0, 10), "#SiteData/")) return rest.substr(10);
+  }
+  if (s.size() >= 10 && tg::iequals(s.substr(0, 10), "#SiteData/")) return s.substr(10);
+  return s;
+}
+
+// "deg min sec" (fewer parts allowed) as decimal degrees within `limits`.
+std::optional<double> ReadPosition(CheckedNamelist& file, const std::string& key,
+                                   ValueLimits limits) {
+  const auto parts = file.Reals(kGroup, key, 3, false, Need::Required);
+  if (!parts) return std::nullopt;
+  double v[3] = {0.0, 0.0, 0.0};
+  for (std::size_t k = 0; k < parts->size(); ++k) v[k] = (*parts)[k];
+  const double decimal = v[0] + v[1] / 60.0 + v[2] / 3600.0;
+  if (!limits.Holds(decimal)) {
+    file.Fail(fmt::format("{} = {} is not a position on the globe", key,
+                          ReadNamelistValue(file.File(), kGroup, key)),
+              file.LineOf(kGroup, key));
+    return std::nullopt;
+  }
+  return decimal;
+}
+
+}  // namespace
+
+bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClass>& table,
+                        CaseData& c, ErrorSlot error) {
+  CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  const std::string folder = SplitFolderAndFileName(path).folder;
+  file.RequireGroup(kGroup);
+  int32_t siteNum = 0;
+  file.Int(kGroup, "SiteNum", siteNum, Between(0, kMaxDesignSites), Need::Required);
+  if (!file.Ok()) return file.Result(error);
+
+  std::string works;
+  file.Text(kGroup, "TALVEN_Works_Project_File", works);
+  double z0 = 0.0;
+  const bool hasZ0 =
+      file.HasKey(kGroup, "Z0") && !ReadNamelistValue(file.File(), kGroup, "Z0").empty();
+  file.Real(kGroup, "Z0", z0, Above(0.0));
+  std::vector<DesignSite> sites(static_cast<std::size_t>(siteNum));
+
+  auto filePath = [&](const std::string& key, std::string& member) {
+    std::string v;
+    file.Text(kGroup, key, v);
+    if (!v.empty()) member = MakeAbsolutePath(StripSiteDataPrefix(v), folder);
+  };
+  for (std::size_t i = 0; i < sites.size() && file.Ok(); ++i) {
+    DesignSite& s = sites[i];
+    const std::string prefix = fmt::format("Site({}).", i + 1);
+    // A site's name, position and height must be there: a list cut inside a
+    // site, or a count above the sites it holds, is refused.
+    file.Text(kGroup, prefix + "SiteName", s.SiteName, Need::Required);
+    if (const auto v = ReadPosition(file, prefix + "Latitude", Between(-90.0, 90.0)))
+      s.Latitude = *v;
+    if (const auto v = ReadPosition(file, prefix + "Longitude", Between(-180.0, 360.0)))
+      s.Longitude = *v;
+    file.Real(kGroup, prefix + "Height", s.Height, {0.0, kMaxSiteHeight, false, true},
+              Need::Required);
+    filePath(prefix + "roughness_file", s.roughness_file);
+    filePath(prefix + "ratio_file", s.ratio_file);
+    filePath(prefix + "output_file", s.output_file);
+    filePath(prefix + "dws_result_file", s.dws_result_file);
+    // 1 a design-wind-speed result; any other whole number a speed-up ratio
+    // text file (0).
+    file.Int(kGroup, prefix + "ratio_file_type", s.ratio_file_type);
+    if (s.ratio_file_type != 1) s.ratio_file_type = 0;
+    file.Logical(kGroup, prefix + "use_specified_ymax", s.use_specified_ymax);
+    std::string ymax;
+    file.Text(kGroup, prefix + "ymax_file", ymax);
+    if (!ymax.empty()) s.ymax_file = ResolveRelativePath(StripSiteDataPrefix(ymax), folder);
+  }
+  const std::string next = fmt::format("Site({}).SiteName", sites.size() + 1);
+  if (file.Ok() && file.HasKey(kGroup, next))
+    file.Fail(fmt::format("SiteNum = {} but the list holds {}", siteNum, next),
+              file.LineOf(kGroup, next));
+  if (!file.Result(error)) return false;
+
+  if (!works.empty()) c.TALVEN_Works_Project_File = MakeAbsolutePath(works, folder);
+  if (hasZ0) SetCaseRoughness(c, z0, table);
+  c.Sites = std::move(sites);
+  return true;
+}
+
+bool WriteDesignSiteList(const std::string& path, const CaseData& c, ErrorSlot error) {
+  if (c.Sites.size() > static_cast<std::size_t>(kMaxDesignSites))
+    return Fail(
+        error, tg::kErrorInternal,
+        fmt::format("{}: {} design sites, at most {}", path, c.Sites.size(), kMaxDesignSites));
+  const std::string folder = SplitFolderAndFileName(path).folder;
+  auto relative = [&](const std::string& p) { return Quoted(MakeRelativePath(p, folder)); };
+  std::string out = "! Design site list file for TALVEN Gale\n\n&General\n";
+  out += fmt::format("TALVEN_Works_Project_File = {}\n\n", relative(c.TALVEN_Works_Project_File));
+  out += fmt::format("Z0 = {}\n\n", FormatReal(8, false, c.Z0));
+  out += fmt::format("SiteNum = {}\n", c.Sites.size());
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    const DesignSite& s = c.Sites[i];
+    const std::string p = fmt::format("Site({})", i + 1);
+    out += fmt::format("{}.SiteName = {}\n", p, Quoted(s.SiteName));
+    out += fmt::format("{}.Latitude = {}\n", p, FormatPosition(s.Latitude));
+    out += fmt::format("{}.Longitude = {}\n", p, FormatPosition(s.Longitude));
+    out += fmt::format("{}.Height = {}\n", p, FormatReal(8, false, s.Height));
+    out += fmt::format("{}.roughness_file = {}\n", p, relative(s.roughness_file));
+    out += fmt::format(
+        "{}.ratio_file_type = {}\t! 0:Typhoon original format(.txt), 1:TALVEN Peak result "
+        "format(.tpk)\n",
+        p, s.ratio_file_type);
+    out += fmt::format("{}.ratio_file = {}\n", p, relative(s.ratio_file));
+    out += fmt::format("{}.use_specified_ymax = {},\n", p,
+                       s.use_specified_ymax ? ".true." : ".false.");
+    WriteNamelistString(out, p + ".ymax_file", MakeRelativePath(s.ymax_file, folder), {}, true);
+    out += fmt::format("{}.output_file = {}\n", p, relative(s.output_file));
+    out += fmt::format("{}.dws_result_file = {}\n", p, relative(s.dws_result_file));
+  }
+  out += "/\n";
+  return WriteWholeFile(path, out) || FailWrite(error, path);
+}
+
+}  // namespace tg::gui

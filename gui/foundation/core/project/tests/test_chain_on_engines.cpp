@@ -1,0 +1,301 @@
+// The control files CreateCaseFolders writes for the sample case, read by the
+// engines' own group readers and run by the built engines.
+#include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "common/control_group.h"
+#include "common/general.h"
+#include "common/testkit/testkit.h"
+#include "common/text.h"
+#include "gale2/part2_parameters.h"
+#include "gale3/part3_parameters.h"
+#include "gale5/part5_parameters.h"
+#include "galeground/vground_parameters.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/chain/tests/sample_chain_case.h"
+#include "gui/foundation/core/chain/wind_class_control_file.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/scripted_ui_service.h"
+#include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/results/wsr_result_file.h"
+#include "gui/foundation/core/results/ymax_summary.h"
+#include "timeseries/tsb_wcd/wcd_parameters.h"
+
+namespace tg::gui {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tt = tg::testing;
+
+// Reads one group of a control file as the engine does; fails the test on a
+// malformed or missing group.
+void ReadGroup(const std::string& path, const tg::GroupSpec& spec) {
+  tg::LineReader reader;
+  ASSERT_TRUE(reader.open(path)) << path;
+  EXPECT_EQ(tg::read_control_group(reader, spec, tg::GroupSearch::from_start), 0) << path;
+}
+
+tt::RunResult RunEngine(const std::string& name, const std::string& caseFolder) {
+  return tt::run_program(tt::engine_path(name), {caseFolder + name + ".tvi"}, caseFolder);
+}
+
+TEST(ChainOnEngines, SampleCaseWrittenReadAndRun) {
+  tt::TempDir dir;
+  const std::string db = dir / "typhoon-db/";
+  const auto made = tt::run_program(
+      TALVEN_PYTHON, {tt::source_path("samples/make_typhoon_db.py"), db, "1961", "2007"},
+      dir.path());
+  ASSERT_EQ(made.exit_code, 0) << made.output;
+
+  ProjectData project;
+  project.Folder = dir.path();
+  fs::create_directories(dir / "Project/EtV/case");
+  const std::string folder = dir / "Project/EtV/case/";
+  for (const char* name : {"SiteA_ratio.txt", "SiteA_roughness.txt", "SiteB.tpk",
+                           "SiteB_roughness.txt", "SiteC_roughness.txt"})
+    fs::copy_file(tt::source_path(std::string("samples/project/Project/EtV/Sample/") + name),
+                  folder + name);
+  CaseData c = testing::SampleChainCase(folder, db);
+  c.CaseName = "case";
+
+  ScriptedUiService ui;
+  ASSERT_TRUE(CreateCaseFolders(c, project, kCreateChainControls, ui));
+  for (const char* name : {"ObsFileT/101", "Gale2.tvi", "Gale3.tvi", "GaleGround.tvi", "Gale5.tvi"})
+    EXPECT_EQ(tt::read_file(folder + name), testing::SampleControlText(name, db)) << name;
+
+  // 300 years keep the run short.
+  c.L = 300;
+  ASSERT_TRUE(CreateCaseFolders(c, project, kCreateChainControls, ui));
+  EXPECT_TRUE(ui.calls().empty());
+
+  for (const char* name : {"Gale2.tvi", "Gale3.tvi", "GaleGround.tvi", "Gale5.tvi"}) {
+    SCOPED_TRACE(name);
+    tg::GeneralGroup g;
+    ReadGroup(folder + name, tg::general_group_spec(g));
+    EXPECT_EQ(g.OBSFILEPATH, "./ObsFileT/");
+    EXPECT_EQ(g.STATION_ID, 101);
+    EXPECT_FALSE(g.IS_PAUSE);
+    EXPECT_EQ(g.UNI_SEED_TYPE, 0);
+    EXPECT_FALSE(g.IS_UNI_SEED_RANDOM);
+    EXPECT_EQ(g.UNI_SEED, 0);
+    if (std::string(name) != "Gale5.tvi" && std::string(name) != "Gale3.tvi") {
+      EXPECT_EQ(g.RDSCTPATH, db);
+      EXPECT_EQ(g.Y2OUTPATH, "./y2out/");
+    }
+  }
+  tg::gale2::Part2Parameters p2;
+  ReadGroup(folder + "Gale2.tvi", tg::gale2::part2_group_spec(p2));
+  EXPECT_EQ(p2.RSIM, 500.0f);
+  EXPECT_EQ(p2.PC0, 985.0f);
+  EXPECT_EQ(p2.DB_PERIOD_FLAG, 1);
+  EXPECT_EQ(p2.DB_PERIOD_BEGIN, 1961);
+  EXPECT_EQ(p2.DB_PERIOD_END, 2007);
+  EXPECT_TRUE(p2.IS_COMPACT);
+
+  tg::gale3::Part3Parameters p3;
+  ReadGroup(folder + "Gale3.tvi", tg::gale3::part3_group_spec(p3));
+  EXPECT_EQ(p3.RESULTPATH, "./Result_Part3/");
+  EXPECT_EQ(p3.SIMU_YEAR, 300);
+  EXPECT_EQ(p3.DS_MIN, 500.0f);
+  EXPECT_EQ(p3.DP_MIN, 28.0f);
+  EXPECT_EQ(p3.RM_MIN, 8.3f);
+  EXPECT_EQ(p3.CC_MIN, 3.6f);
+  EXPECT_EQ(p3.DB_PERIOD_BEGIN, 1961);
+  EXPECT_EQ(p3.DB_PERIOD_END, 2007);
+  EXPECT_TRUE(p3.USE_ODM && p3.OPTION_MIXED && p3.IS_EIGENV && p3.IS_MAKEFILEX1X2 &&
+              p3.IS_ZFILECHECK && p3.IS_MODIFY);
+
+  tg::galeground::VgroundParameters pg;
+  ReadGroup(folder + "GaleGround.tvi", tg::galeground::vground_group_spec(pg));
+  EXPECT_EQ(pg.PART3_RESULTPATH, "./Result_Part3/");
+  EXPECT_EQ(pg.FITTING_YEAR_BEGIN, 1961);
+  EXPECT_EQ(pg.OZ, 10.0);
+  EXPECT_EQ(pg.Z0, 0.05);
+
+  tg::gale5::Part5Parameters p5;
+  ReadGroup(folder + "Gale5.tvi", tg::gale5::part5_group_spec(p5));
+  EXPECT_EQ(p5.PART3_RESULTPATH, "./Result_Part3/");
+  EXPECT_EQ(p5.SIMU_YEAR, 300);
+  EXPECT_EQ(p5.TIMEHIS_RUN_FLAG, 1);
+  EXPECT_EQ(p5.INPUT_FILE_TYPE, 1);
+  EXPECT_EQ(p5.DSMAX, 500.0f);
+  EXPECT_TRUE(p5.IS_CALUG_P13);
+  ASSERT_EQ(p5.N_SITE, 3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const tg::gale5::SITE& s = p5.SITE_LIST[i];
+    const DesignSite& d = c.Sites[i];
+    EXPECT_EQ(s.HEIGHT, d.Height);
+    EXPECT_EQ(s.FLAG_HI, 0);
+    EXPECT_EQ(s.Z0, 0.05);
+    EXPECT_EQ(s.SIGMA_SPEED, 2.6);
+    EXPECT_EQ(s.SIGMA_RATIO, 0.1);
+    EXPECT_EQ(s.RATIO_FILE_TYPE, d.ratio_file_type);
+    EXPECT_EQ(s.ROUGHNESS_FILE, "./" + d.SiteName + "_roughness.txt");
+    EXPECT_EQ(s.RATIO_FILE,
+              d.ratio_file.empty() ? "" : "./" + fs::path(d.ratio_file).filename().string());
+    EXPECT_EQ(s.OUTPUT_FILE, "./" + d.SiteName + "_result.txt");
+  }
+
+  EXPECT_FALSE(CaseResultsExist(c, project, kCheckRestart));
+  for (const char* engine : {"Gale2", "Gale3", "GaleGround", "Gale5"}) {
+    const tt::RunResult r = RunEngine(engine, folder);
+    ASSERT_EQ(r.exit_code, 0) << engine << "\n" << r.output;
+    if (std::string(engine) == "Gale3") EXPECT_FALSE(CaseResultsExist(c, project, kCheckRestart));
+  }
+  EXPECT_TRUE(CaseResultsExist(c, project, kCheckRestart));
+
+  // Each site's wind-speed classes, with the values the run control sets.
+  EXPECT_FALSE(CaseResultsExist(c, project, kCheckWindClasses));
+  for (const DesignSite& d : c.Sites) {
+    SCOPED_TRACE(d.SiteName);
+    WsClassCaseRecord settings;
+    settings.Description = d.SiteName;
+    settings.tcFile = folder + d.SiteName + "_result.txt";
+    settings.simulationYears = c.L;
+    const std::string control = folder + d.SiteName + "_TyphoonWCD.tvi";
+    ASSERT_TRUE(WriteWcdControl(settings, control));
+    tg::wcd::WcdParameters w;
+    ReadGroup(control, tg::wcd::wcd_group_spec(w));
+    EXPECT_EQ(w.DESCRIPTION, d.SiteName);
+    EXPECT_EQ(w.DATA_KIND, 1);
+    EXPECT_EQ(w.TC_FILE, "./" + d.SiteName + "_result.txt");
+    EXPECT_EQ(w.SIMU_YEAR, 300);
+    EXPECT_EQ(w.HEADER_ROW_NUM, 1);
+    EXPECT_EQ(w.WS_COLUMN, 13);
+    EXPECT_EQ(w.WS_CLASS_NUM, 100);
+    EXPECT_EQ(w.WS_CLASS_WIDTH, 1.0F);
+    EXPECT_EQ(w.OUTPUT_FOLDER, "./");
+    const tt::RunResult r = tt::run_program(tt::engine_path("TSB_WCD"), {control}, folder);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+  }
+  EXPECT_TRUE(CaseResultsExist(c, project, kCheckWindClasses));
+
+  // The annual maxima summarized, GaleWsr run on the summaries and its result
+  // read back and written again.
+  std::vector<YmaxSummary> summaries;
+  std::vector<YmaxResult> results;
+  ASSERT_TRUE(SummarizeYmaxResults(dir / "Project/EtV", summaries, results, c));
+  ASSERT_EQ(summaries.size(), 3u);
+  const char* logKeys[] = {"&ymxV_Parameters",
+                           "Simulation_length = 300,",
+                           "Recurrence_period = ",
+                           "Moving_Avarage_Range = ",
+                           "N_real = ",
+                           "Sigma_N_real = ",
+                           "N_flat = ",
+                           "Sigma_N_flat = ",
+                           "F = ",
+                           "EtV = ",
+                           "EtV0 = ",
+                           "Theta_d = ",
+                           "",
+                           "Data_index_0 = ",
+                           "F_0 = ",
+                           "u_real_0 = ",
+                           "u_flat_0 = ",
+                           "theta_real_0 = ",
+                           "theta_flat_0 = ",
+                           "",
+                           "Data_index_1 = ",
+                           "F_1 = ",
+                           "u_real_1 = ",
+                           "u_flat_1 = ",
+                           "theta_real_1 = ",
+                           "theta_flat_1 = ",
+                           "/"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string stem = folder + c.Sites[i].SiteName + "_result_ymxV_S";
+    SCOPED_TRACE(stem);
+    EXPECT_EQ(summaries[i].SiteName, c.Sites[i].SiteName);
+    const std::vector<std::string> rows = tg::split_lines(tt::read_file(stem + ".txt"));
+    ASSERT_EQ(rows.size(), 301u);
+    std::vector<double> previous(13, 0.0);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      std::vector<std::string> f;
+      SplitValueList(f, rows[r], ",");
+      ASSERT_EQ(f.size(), 16u) << rows[r];
+      for (std::size_t col : {0, 2, 4, 6, 8, 10, 12}) {  // every speed column ascends
+        const double v = ParseLeadingReal(f[col]).value_or(-1.0);
+        EXPECT_GE(v, previous[col]) << "row " << r << " column " << col;
+        previous[col] = v;
+      }
+      // N = i, F = i / (L + 1), Y = -ln(-ln F).
+      const double F = static_cast<double>(r) / 301.0;
+      EXPECT_EQ(f[13], std::to_string(r));
+      EXPECT_EQ(f[14], fmt::format("{:.8f}", F));
+      EXPECT_EQ(f[15], fmt::format("{:.8f}", -std::log(-std::log(F))));
+    }
+    const std::vector<std::string> log = tg::split_lines(tt::read_file(stem + ".log"));
+    ASSERT_EQ(log.size(), std::size(logKeys));
+    for (std::size_t k = 0; k < log.size(); ++k) {
+      if (logKeys[k][0] == '\0')
+        EXPECT_EQ(log[k], "");
+      else
+        EXPECT_EQ(log[k].rfind(logKeys[k], 0), 0u) << log[k];
+    }
+  }
+
+  ASSERT_TRUE(WriteGaleWsrControl(WsrParametersOf(c), folder + kGaleWsrControlName, summaries));
+  const tt::RunResult wsr = RunEngine("GaleWsr", folder);
+  ASSERT_EQ(wsr.exit_code, 0) << wsr.output;
+  const std::string resultPath = folder + kWsrResultName;
+  EXPECT_TRUE(IsPlainResultFile(resultPath));
+  RecurrenceSettings settings;
+  ASSERT_TRUE(ReadWsrResult(resultPath, settings));
+  ASSERT_EQ(settings.rows.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const WsrResult& row = settings.rows[i];
+    const YmaxQuantile& q = summaries[i].Data_index_0.front();
+    // The engine computes in single precision.
+    EXPECT_EQ(static_cast<float>(row.components[0].U), static_cast<float>(q.u_real));
+    EXPECT_EQ(static_cast<float>(row.components[1].U), static_cast<float>(q.u_flat));
+    EXPECT_EQ(row.components[0].N, summaries[i].N_real);
+    EXPECT_EQ(row.components[1].N, summaries[i].N_flat);
+    EXPECT_DOUBLE_EQ(row.EtV0, row.components[0].U_hat / row.components[1].U_hat);
+  }
+  // The GUI's writer gives the engine's rows byte for byte.
+  ASSERT_TRUE(WriteWsrUncertaintyTable(dir / "rewritten.dat", settings));
+  auto dataRows = [](const std::string& path) {
+    std::vector<std::string> kept;
+    for (const std::string& line : tg::split_lines(tt::read_file(path)))
+      if (!line.empty() && line[0] != '!') kept.push_back(line);
+    return kept;
+  };
+  const std::vector<std::string> engineRows = dataRows(resultPath);
+  EXPECT_EQ(engineRows.size(), 3u);
+  EXPECT_EQ(dataRows(dir / "rewritten.dat"), engineRows);
+}
+
+// The worked example of the recurrence engine: R 50, 1961-2007, sigma_p on,
+// a site with N 47, Sigma_N 5, u 40 gives sigma_U 2.4553511, sigma_P
+// 1.2408826, sigma_T 3.6962337 and U 43.6962357.
+TEST(ChainOnEngines, GaleWsrOnAHandFilledSummary) {
+  tt::TempDir dir;
+  CalucWsrParameters p;
+  p.is_Consider_SigmaP = true;
+  YmaxSummary s;
+  s.SiteName = "Site A";
+  s.N_real = 47;
+  s.Sigma_N_real = 5.0;
+  s.Data_index_0[0].u_real = 40.0;
+  s.Data_index_0[0].theta = 135.0;
+  ASSERT_TRUE(WriteGaleWsrControl(p, dir / "GaleWsr.tvi", {s}));
+  const tt::RunResult r = RunEngine("GaleWsr", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::vector<std::string> lines = tg::split_lines(tt::read_file(dir / "GaleWsr_result.dat"));
+  ASSERT_FALSE(lines.empty());
+  const std::string& row = lines.back();
+  for (const char* value : {"43.6962357", "40.0000000", "2.4553511", "1.2408826", "3.6962337"})
+    EXPECT_NE(row.find(value), std::string::npos) << value << " in " << row;
+}
+
+}  // namespace
+}  // namespace tg::gui

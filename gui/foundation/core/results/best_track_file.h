@@ -1,0 +1,56 @@
+// Best-track files of the typhoon database (folder RDSCt/): y<yyid>.txt as
+// comma-separated text, or the binary form that begins with "BIN" and a zero
+// byte (y<yyid>.dat, or a .txt file holding that marker).
+//
+// Text form: a header "year, number, n, start month, start day, start hour,
+// end month, end day, end hour" (hours with decimals), then one point a line:
+// month, day, hour, latitude, longitude, central pressure and up to eight
+// further values. Binary form, little-endian: the marker, nine int32 (year,
+// number, n, start month, day, hour, end month, day, hour), then n points of
+// two int32 (month, day) and eight float32 (hour, latitude, longitude,
+// central pressure, four further values).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/foundation/core/kit/read_notes.h"
+#include "gui/foundation/core/results/closest_approach_file.h"
+
+namespace tg::gui {
+
+// One best track.
+struct TrackRecord {
+  int id = -1;      // two-digit year × 100 + typhoon number
+  int year = -1;    // two digits, as in the file
+  int number = -1;  // typhoon number in the year
+  int startMonth = 0;
+  int startDay = 0;
+  int startHour = 0;
+  int startMinute = 0;
+  int endMonth = 0;
+  int endDay = 0;
+  int endHour = 0;
+  int endMinute = 0;
+  std::vector<TrackPoint> points;
+  int extra = 0;  // carried with the record
+};
+
+// Reads a text track into `record` (reset first). Fields split by position
+// at commas: an empty field reads 0 in its own place, missing trailing
+// fields and text that is no number read 0; blank lines are skipped; one
+// point per further line, whatever the header's count. False, with the
+// record unchanged, when the file cannot be opened.
+bool ReadTrackTextFile(TrackRecord& record, const std::string& path);
+
+// Reads a binary track into `record`, which the caller passes in its default
+// state (minutes are not in the file and keep their values). The marker is
+// not checked. Only whole points are read: a count beyond the bytes left is
+// cut to the points they hold, with a note. False when the file cannot be
+// opened.
+bool ReadTrackBinaryFile(TrackRecord& record, const std::string& path, ReadNotes* notes = nullptr);
+
+// True exactly when the file's first four bytes are "BIN" and a zero byte.
+bool IsBinaryTrackFile(const std::string& path);
+
+}  // namespace tg::gui

@@ -1,0 +1,136 @@
+// Best-track files in both forms, and the binary marker.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/binary_io.h"
+#include "common/testkit/testkit.h"
+#include "gui/foundation/core/results/best_track_file.h"
+
+namespace tg::gui {
+namespace {
+
+namespace tt = tg::testing;
+
+// The binary form: marker, nine header integers, then `points` points of
+// (month, day) and eight floats, of which only `bytesOfLast` bytes of the
+// last one are written when given.
+std::string BinaryTrack(int declared, int points, std::size_t bytesOfLast = 40,
+                        const char* marker = "BIN") {
+  std::string b(marker, 3);
+  b += '\0';
+  const auto i32 = [&](int32_t v) {
+    unsigned char q[4];
+    tg::store_le_i32(q, v);
+    b.append(reinterpret_cast<char*>(q), 4);
+  };
+  const auto f32 = [&](float v) {
+    unsigned char q[4];
+    tg::store_le_f32(q, v);
+    b.append(reinterpret_cast<char*>(q), 4);
+  };
+  for (int32_t v : {4, 12, declared, 9, 1, 6, 9, 8, 18}) i32(v);
+  for (int k = 0; k < points; ++k) {
+    const std::size_t start = b.size();
+    i32(9);
+    i32(2 + k);
+    for (float v : {12.5f, 30.0f + k, 130.0f, 950.0f, 60.0f, 40.0f, 30.0f, 15.0f}) f32(v);
+    if (k == points - 1) b.resize(start + bytesOfLast);
+  }
+  return b;
+}
+
+TEST(BestTrackText, HeaderAndPointsByPosition) {
+  tt::TempDir dir;
+  tt::write_file(dir / "y0412.txt",
+                 "4,12,99,9,1,6.5,9,8,23.99\n"
+                 "9,2,12.5,30.0,130.0,950.0,60.0,40.0\n"
+                 "\n"
+                 "9,3,-0.5,31.0,,960.0\n");
+  TrackRecord r;
+  r.extra = 5;
+  ASSERT_TRUE(ReadTrackTextFile(r, dir / "y0412.txt"));
+  EXPECT_EQ(r.id, 412);
+  EXPECT_EQ(r.startHour, 6);
+  EXPECT_EQ(r.startMinute, 30);
+  EXPECT_EQ(r.endHour, 23);
+  EXPECT_EQ(r.endMinute, 59);
+  EXPECT_EQ(r.extra, 0);           // reset
+  ASSERT_EQ(r.points.size(), 2u);  // the header's 99 is not used; the blank line is no point
+  EXPECT_EQ(r.points[0].hour, 12);
+  EXPECT_EQ(r.points[0].minute, 30);
+  EXPECT_EQ(r.points[0].value[1], 40.0);
+  EXPECT_EQ(r.points[0].id, 0);
+  EXPECT_EQ(r.points[1].minute, -30);
+  EXPECT_EQ(r.points[1].longitude, 0.0);  // the empty field, in its own place
+  EXPECT_EQ(r.points[1].pc, 960.0);
+
+  tt::write_file(dir / "y0413.txt", "4,13\n");
+  ASSERT_TRUE(ReadTrackTextFile(r, dir / "y0413.txt"));
+  EXPECT_EQ(r.id, 413);
+  EXPECT_EQ(r.startMonth, 0);
+  EXPECT_TRUE(r.points.empty());
+
+  TrackRecord untouched;
+  untouched.id = 9;
+  EXPECT_FALSE(ReadTrackTextFile(untouched, dir / "none.txt"));
+  EXPECT_EQ(untouched.id, 9);
+}
+
+TEST(BestTrackBinary, HeaderAndPoints) {
+  tt::TempDir dir;
+  tt::write_file(dir / "y0412.dat", BinaryTrack(2, 2));
+  TrackRecord r;
+  ASSERT_TRUE(ReadTrackBinaryFile(r, dir / "y0412.dat"));
+  EXPECT_EQ(r.id, 412);
+  EXPECT_EQ(r.startHour, 6);
+  EXPECT_EQ(r.endDay, 8);
+  ASSERT_EQ(r.points.size(), 2u);
+  EXPECT_EQ(r.points[1].day, 3);
+  EXPECT_EQ(r.points[1].minute, 30);
+  EXPECT_EQ(r.points[1].latitude, 31.0);
+  EXPECT_EQ(r.points[1].value[3], 15.0);
+  EXPECT_EQ(r.points[1].value[4], 0.0);  // the binary form carries four
+
+  tt::write_file(dir / "y0413.dat", BinaryTrack(0, 0));
+  TrackRecord empty;
+  ASSERT_TRUE(ReadTrackBinaryFile(empty, dir / "y0413.dat"));
+  EXPECT_EQ(empty.number, 12);
+  EXPECT_TRUE(empty.points.empty());
+}
+
+TEST(BestTrackBinary, ShortBinaryTrackKeepsWholePointsOnly) {
+  tt::TempDir dir;
+  struct Case {
+    int declared, written;
+    std::size_t bytesOfLast, kept;
+  };
+  const Case cases[] = {
+      {3, 3, 20, 2},           // the third point cut inside
+      {1000000000, 2, 40, 2},  // a count far beyond the file
+  };
+  for (const Case& c : cases) {
+    tt::write_file(dir / "y.dat", BinaryTrack(c.declared, c.written, c.bytesOfLast));
+    TrackRecord r;
+    ReadNotes notes;
+    ASSERT_TRUE(ReadTrackBinaryFile(r, dir / "y.dat", &notes));
+    EXPECT_EQ(r.points.size(), c.kept) << c.declared;
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("y.dat"), std::string::npos);
+  }
+}
+
+TEST(BestTrackBinary, MarkerDecides) {
+  tt::TempDir dir;
+  tt::write_file(dir / "a.txt", BinaryTrack(0, 0));
+  tt::write_file(dir / "b.dat", BinaryTrack(0, 0, 40, "BIN").replace(3, 1, " "));
+  tt::write_file(dir / "c.txt", "BI");
+  EXPECT_TRUE(IsBinaryTrackFile(dir / "a.txt"));
+  EXPECT_FALSE(IsBinaryTrackFile(dir / "b.dat"));  // a blank as fourth byte
+  EXPECT_FALSE(IsBinaryTrackFile(dir / "c.txt"));
+  EXPECT_FALSE(IsBinaryTrackFile(dir / "none.dat"));
+}
+
+}  // namespace
+}  // namespace tg::gui

@@ -1,0 +1,578 @@
+#include "gui/foundation/core/results/ymax_summary.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <exception>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "common/fixed_format.h"
+#include "common/paths.h"
+#include "common/text.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/kit/namelist.h"
+
+namespace tg::gui {
+namespace {
+
+constexpr const char* kYmaxHeader =
+    "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, ymxAvedir,"
+    "   con_ymx, conymxdir, conymxAve, conymxA_d,      Peak,         N,           F,           Y";
+
+// Sites summarized at once; more would only queue for the disk.
+constexpr std::size_t kMaxSummaryThreads = 8;
+
+// The six speed/direction pairs of a table in column order.
+std::array<std::vector<SpeedDirection>*, 6> PairLists(YmaxResult& r) {
+  return {&r.ymxg, &r.ymxgAve, &r.ymx, &r.ymxAve, &r.con_ymx, &r.conymxAve};
+}
+std::array<const std::vector<SpeedDirection>*, 6> PairLists(const YmaxResult& r) {
+  return {&r.ymxg, &r.ymxgAve, &r.ymx, &r.ymxAve, &r.con_ymx, &r.conymxAve};
+}
+
+// A number of a table cell; text that is no number, or no finite one, reads
+// as zero so that the sorts below always see a strict order.
+double CellValue(std::string_view text) {
+  const std::optional<double> v = ParseLeadingReal(text);
+  return v && std::isfinite(*v) ? *v : 0.0;
+}
+
+// A cell of a table that must hold one finite number and nothing else
+// (blanks around it allowed); empty otherwise.
+std::optional<double> StrictCellValue(std::string_view t) {
+  const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!t.empty() && white(t.front())) t.remove_prefix(1);
+  while (!t.empty() && white(t.back())) t.remove_suffix(1);
+  if (t.empty()) return std::nullopt;
+  double v = 0.0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+double ReducedVariate(double f) { return -std::log(-std::log(f)); }
+
+// The lines of a text as LineReader cuts them (at LF, a CR before it
+// dropped; a last line without LF counts), as views into the text.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : m_text(text) {}
+  bool next(std::string_view& line) {
+    if (m_pos >= m_text.size()) return false;
+    const std::size_t nl = m_text.find('\n', m_pos);
+    const std::size_t end = nl == std::string_view::npos ? m_text.size() : nl;
+    std::size_t e = end;
+    if (e > m_pos && m_text[e - 1] == '\r') --e;
+    line = m_text.substr(m_pos, e - m_pos);
+    m_pos = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view m_text;
+  std::size_t m_pos = 0;
+};
+
+// The pieces of a row as SplitValueList cuts it at commas (trimmed, empty
+// pieces dropped), for a row without double quotes or bytes beyond ASCII,
+// which need its further rules; without the copies it makes. The first
+// pieces.size() pieces are stored; returns the count of all, or -1 when the
+// row needs SplitValueList.
+int SplitPlainRow(std::string_view line, std::array<std::string_view, 16>& pieces) {
+  for (const char c : line)
+    if (c == '"' || static_cast<unsigned char>(c) >= 0x80) return -1;
+  auto isWhite = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  int count = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+    std::size_t b = start, e = end;
+    while (b < e && isWhite(line[b])) ++b;
+    while (e > b && isWhite(line[e - 1])) --e;
+    if (e > b) {
+      if (static_cast<std::size_t>(count) < pieces.size()) pieces[count] = line.substr(b, e - b);
+      ++count;
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return count;
+}
+
+// "{:width.decimalsf}" as {fmt} writes it, through the engines' fast fixed
+// writer. That writer fills a field too narrow for the value with asterisks,
+// where {fmt} widens the field, and aligns "inf" and "nan" right, where
+// {fmt} aligns them left: such values are handed to {fmt}. (Its other rule,
+// a dropped leading zero, needs a field one column narrower than "0." and
+// the decimals, which the widths here never are.)
+void AppendFixed(std::string& out, double value, int width, int decimals) {
+  const std::size_t at = out.size();
+  if (std::isfinite(value)) tg::append_f(out, value, width, decimals);
+  if (out.size() == at || out[at] == '*') {
+    out.resize(at);
+    fmt::format_to(std::back_inserter(out), "{:{}.{}f}", value, width, decimals);
+  }
+}
+
+// Fills the thirteen value columns of row r from `values`.
+void SetRow(YmaxResult& result, std::size_t r, const std::array<double, 13>& values) {
+  auto lists = PairLists(result);
+  for (std::size_t p = 0; p < lists.size(); ++p)
+    (*lists[p])[r] = SpeedDirection{values[2 * p], values[2 * p + 1]};
+  result.Peak[r] = values[12];
+}
+
+struct Quantile {
+  double F_R = 0.0;
+  int32_t k = 0;
+};
+
+// The recurrence quantile of R years, set into `result`; empty when R <= 1
+// (F_R = 0 gives an infinite reduced variate) or the data index is out of
+// range.
+std::optional<Quantile> ComputeQuantile(YmaxResult& result, int32_t R, double W) {
+  if (R <= 1) return std::nullopt;
+  const double F_R = 1.0 - 1.0 / R;
+  const auto n = static_cast<int64_t>(result.F.size());
+  int64_t k = n - 1;
+  for (int64_t r = 1; r < n; ++r)
+    if (result.F[r] > F_R) {
+      k = r - 1;
+      break;
+    }
+  if (k < 0 || k >= n || k >= static_cast<int64_t>(result.ymxAve.size()) ||
+      k >= static_cast<int64_t>(result.conymxAve.size()))
+    return std::nullopt;
+  result.RecurrenceF = F_R;
+  result.RecurrenceY = ReducedVariate(F_R);
+  result.YearIndex = static_cast<int32_t>(k);
+
+  const double a = result.ymxAve[k].value;
+  const double b = result.conymxAve[k].value;
+  if (a != 0.0) result.EtV0 = b / a;
+  result.EtV = result.EtV0 > 1.0 ? result.EtV0 : 1.0;
+  result.Theta_d = result.conymxAve[k].direction;
+  result.u_real = b;
+  result.u_flat = a;
+
+  if (W > 0.0) {
+    const double half = W * 0.5;
+    const double pi = std::acos(-1.0);
+    const auto& real = result.conymxAve;
+    double sumCos = 0.0, sumSin = 0.0;
+    int64_t inWindow = 0;
+    auto add = [&](int64_t r) {
+      const double rad = real[r].direction * pi / 180.0;
+      sumCos += std::cos(rad);
+      sumSin += std::sin(rad);
+      ++inWindow;
+    };
+    for (int64_t r = k - 1; r >= 0 && real[r].value >= b - half; --r) add(r);
+    for (int64_t r = k + 1; r < static_cast<int64_t>(real.size()) && real[r].value <= b + half; ++r)
+      add(r);
+    // An empty window has no mean direction: row k's own direction stands.
+    if (inWindow > 0) {
+      const double deg = std::atan2(sumSin, sumCos) * 180.0 / pi;
+      result.Theta_d = std::fmod(deg + 360.0, 360.0);
+    }
+  }
+  return Quantile{F_R, static_cast<int32_t>(k)};
+}
+
+// Count and population standard deviation of the positive speeds.
+void PositiveSpread(const std::vector<SpeedDirection>& list, int32_t L, int32_t& n, double& sigma) {
+  std::vector<double> x;
+  for (int32_t i = 0; i < L && i < static_cast<int32_t>(list.size()); ++i)
+    if (list[i].value > 0.0) x.push_back(list[i].value);
+  n = static_cast<int32_t>(x.size());
+  sigma = 0.0;
+  if (x.empty()) return;
+  double mean = 0.0;
+  for (double v : x) mean += v;
+  mean /= static_cast<double>(x.size());
+  double ss = 0.0;
+  for (double v : x) ss += (v - mean) * (v - mean);
+  sigma = std::sqrt(ss / static_cast<double>(x.size()));
+}
+
+YmaxQuantile RowEntry(const YmaxResult& result, int32_t row) {
+  YmaxQuantile q;
+  q.index = row;
+  q.F = result.F[row];
+  q.u_real = result.conymxAve[row].value;
+  q.theta = result.conymxAve[row].direction;
+  q.u_flat = result.ymxAve[row].value;
+  q.theta_flat = result.ymxAve[row].direction;
+  return q;
+}
+
+void WriteRowBlock(std::string& out, const YmaxQuantile& q, int which) {
+  WriteNamelistInteger(out, fmt::format("Data_index_{}", which), q.index);
+  out += fmt::format("F_{} = {:f}\n", which, q.F);
+  WriteNamelistReal(out, fmt::format("u_real_{}", which), q.u_real);
+  WriteNamelistReal(out, fmt::format("u_flat_{}", which), q.u_flat);
+  WriteNamelistReal(out, fmt::format("theta_real_{}", which), q.theta);
+  WriteNamelistReal(out, fmt::format("theta_flat_{}", which), q.theta_flat);
+}
+
+// "<folder>/" for a folder text that may or may not end in a separator.
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+namespace {
+
+// ReadYmaxResult with the file's text read into `text`, whose memory a
+// caller that reads many tables passes again and again. `strict` reads the
+// table whole or refuses it (see SummarizeYmaxResults); otherwise the
+// lenient rules of ReadYmaxResult hold.
+bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
+                        ErrorSlot error, std::string& text, bool strict) {
+  if (L < 1) return Fail(error, tg::kErrorRead, fmt::format("{}: simulation length {}", path, L));
+  if (L > kMaxSimulationLength)
+    return Fail(
+        error, tg::kErrorAllocation,
+        fmt::format("{}: simulation length {} (at most {})", path, L, kMaxSimulationLength));
+  // Decoded as LineReader decodes, but cut into views: a table of 10,000 rows
+  // is read without a string per row.
+  if (!tg::read_file_bytes(path, text)) return FailOpen(error, path);
+  if (!tg::is_valid_utf8(text)) text = tg::decode_text(text);
+  LineCursor reader(text);
+  std::string_view line;
+  if (!reader.next(line) || (strict && IsBlank(line)))
+    return Fail(error, tg::kErrorRead, fmt::format("{}: no header", path), 1);
+  std::vector<std::string> parts;
+  SplitValueList(parts, line, ",");
+  const bool fixedWidth = parts.size() < 2;
+  const bool sorted = parts.size() >= 16;
+
+  const auto size = static_cast<std::size_t>(L);
+  for (auto* list : PairLists(result)) list->resize(size);
+  result.Peak.resize(size);
+  result.F.resize(size);
+  result.Y.resize(size);
+
+  std::array<double, 13> values{};
+  std::array<std::string_view, 16> pieces;
+  int64_t lineNumber = 1;
+  // A row of the strict reading that is not whole: the file and line named.
+  const auto badRow = [&](std::string_view why) {
+    return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, why), lineNumber);
+  };
+  const std::size_t columns = sorted ? 16 : 13;
+  std::size_t r = 0;
+  while (r < size || strict) {
+    if (!reader.next(line)) break;
+    ++lineNumber;
+    const std::string_view row = line;
+    if (strict && IsBlank(row)) continue;
+    if (strict && r >= size) return badRow(fmt::format("more rows than the {} simulated years", L));
+    if (fixedWidth) {
+      if (strict && row.size() < values.size() * 10)
+        return badRow(fmt::format("a row of {} characters (13 fields of 10)", row.size()));
+      // CellValue skips the blanks before a number itself.
+      for (std::size_t c = 0; c < values.size(); ++c) {
+        if (strict) {
+          const std::optional<double> v = StrictCellValue(row.substr(c * 10, 10));
+          if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
+          values[c] = *v;
+        } else {
+          values[c] = c * 10 < row.size() ? CellValue(row.substr(c * 10, 10)) : 0.0;
+        }
+      }
+      SetRow(result, r++, values);
+      continue;
+    }
+    int count = SplitPlainRow(row, pieces);
+    if (count < 0) {
+      parts.clear();  // the splitter appends
+      SplitValueList(parts, row, ",");
+      count = static_cast<int>(parts.size());
+      for (std::size_t c = 0; c < parts.size() && c < pieces.size(); ++c) pieces[c] = parts[c];
+    }
+    if (strict) {
+      if (static_cast<std::size_t>(count) < columns)
+        return badRow(fmt::format("a row of {} fields ({} needed)", count, columns));
+      std::array<double, 16> cells{};
+      for (std::size_t c = 0; c < columns; ++c) {
+        const std::optional<double> v = StrictCellValue(pieces[c]);
+        if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
+        cells[c] = *v;
+      }
+      std::copy_n(cells.begin(), values.size(), values.begin());
+      SetRow(result, r, values);
+      if (sorted) {
+        result.F[r] = cells[14];
+        result.Y[r] = cells[15];
+      }
+      ++r;
+      continue;
+    }
+    if (count < 13) {
+      ++r;
+      continue;
+    }
+    for (std::size_t c = 0; c < values.size(); ++c) values[c] = CellValue(pieces[c]);
+    SetRow(result, r, values);
+    if (count >= 16) {
+      result.F[r] = CellValue(pieces[14]);
+      result.Y[r] = CellValue(pieces[15]);
+    }
+    ++r;
+  }
+  if (strict && r < size)
+    return Fail(error, tg::kErrorRead,
+                fmt::format("{}: {} rows of annual maxima for {} simulated years", path, r, L),
+                lineNumber + 1);
+
+  if (!sorted) {
+    for (auto* list : PairLists(result))
+      std::stable_sort(
+          list->begin(), list->end(),
+          [](const SpeedDirection& a, const SpeedDirection& b) { return a.value < b.value; });
+    std::stable_sort(result.Peak.begin(), result.Peak.end());
+    for (std::size_t i = 0; i < size; ++i) {
+      result.F[i] = static_cast<double>(i + 1) / (static_cast<double>(L) + 1.0);
+      result.Y[i] = ReducedVariate(result.F[i]);
+    }
+  }
+  if (!ComputeQuantile(result, R, W))
+    return Fail(error, tg::kErrorRead,
+                fmt::format("{}: no recurrence quantile for {} years of {}", path, R, L));
+  return true;
+}
+
+// WriteYmaxTable into `out` (emptied first, its memory kept).
+bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& result,
+                        std::string& out) {
+  if (L < 0) return false;
+  const auto size = static_cast<std::size_t>(L);
+  for (const auto* list : PairLists(result))
+    if (list->size() < size) return false;
+  if (result.Peak.size() < size || result.F.size() < size || result.Y.size() < size) return false;
+
+  // A row: thirteen fields of 10, the rank in 10, F and Y in 12, 15 commas
+  // and the line end.
+  constexpr std::size_t kRowBytes = 13 * 10 + 10 + 2 * 12 + 16;
+  out.clear();
+  out.reserve((size + 1) * kRowBytes);
+  out += kYmaxHeader;
+  out += '\n';
+  const auto lists = PairLists(result);
+  for (std::size_t r = 0; r < size; ++r) {
+    for (const auto* list : lists) {
+      AppendFixed(out, (*list)[r].value, 10, 2);
+      out += ',';
+      AppendFixed(out, (*list)[r].direction, 10, 2);
+      out += ',';
+    }
+    AppendFixed(out, result.Peak[r], 10, 2);
+    out += ',';
+    tg::append_i(out, static_cast<int64_t>(r + 1), 10);  // r < L <= 10^7: always fits
+    out += ',';
+    AppendFixed(out, result.F[r], 12, 8);
+    out += ',';
+    AppendFixed(out, result.Y[r], 12, 8);
+    out += '\n';
+  }
+  return WriteWholeFile(path, out);
+}
+
+}  // namespace
+
+bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
+                    ErrorSlot error) {
+  std::string text;
+  return ReadYmaxResultInto(result, path, L, R, W, error, text, false);
+}
+
+bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result) {
+  std::string out;
+  return WriteYmaxTableWith(path, L, result, out);
+}
+
+bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L, int32_t R,
+                         YmaxSummary& summary, double W) {
+  const std::optional<Quantile> q = ComputeQuantile(result, R, W);
+  if (!q) return false;
+  const int32_t k = q->k;
+  const int32_t k1 = k + 1 < static_cast<int32_t>(result.F.size()) &&
+                             k + 1 < static_cast<int32_t>(result.ymxAve.size()) &&
+                             k + 1 < static_cast<int32_t>(result.conymxAve.size())
+                         ? k + 1
+                         : k;
+
+  summary.Simulation_length = L;
+  summary.Recurrence_period = R;
+  PositiveSpread(result.conymxAve, L, summary.N_real, summary.Sigma_N_real);
+  PositiveSpread(result.ymxAve, L, summary.N_flat, summary.Sigma_N_flat);
+  YmaxQuantile quantile;
+  quantile.F = q->F_R;
+  quantile.EtV = result.EtV;
+  quantile.EtV0 = result.EtV0;
+  quantile.theta = result.Theta_d;
+  summary.Quantile = {quantile};
+  summary.Data_index_0 = {RowEntry(result, k)};
+  summary.Data_index_1 = {RowEntry(result, k1)};
+
+  std::string out;
+  WriteNamelistGroup(out, "ymxV_Parameters");
+  WriteNamelistInteger(out, "Simulation_length", L);
+  WriteNamelistInteger(out, "Recurrence_period", R);
+  WriteNamelistReal(out, "Moving_Avarage_Range", W);
+  WriteNamelistInteger(out, "N_real", summary.N_real);
+  WriteNamelistReal(out, "Sigma_N_real", summary.Sigma_N_real);
+  WriteNamelistInteger(out, "N_flat", summary.N_flat);
+  WriteNamelistReal(out, "Sigma_N_flat", summary.Sigma_N_flat);
+  out += fmt::format("F = {:f}\n", q->F_R);
+  WriteNamelistReal(out, "EtV", result.EtV, "max( EtV0, 1.0 )");
+  WriteNamelistReal(out, "EtV0", result.EtV0);
+  WriteNamelistReal(out, "Theta_d", result.Theta_d, "(used \"Moving_Avarage_Range\")");
+  out += '\n';
+  WriteRowBlock(out, summary.Data_index_0.front(), 0);
+  out += '\n';
+  WriteRowBlock(out, summary.Data_index_1.front(), 1);
+  out += "/\n";
+  WriteWholeFile(path, out);  // a file that cannot be written is skipped
+  return true;
+}
+
+namespace {
+
+// Runs `work(i, buffers)` for i = 0 .. n - 1 on up to kMaxSummaryThreads
+// threads (the calling one among them), each with its own Buffers; an
+// exception of one is rethrown here after all have stopped.
+template <typename Buffers, typename Work>
+void ForEachSite(std::size_t n, const Work& work) {
+  const std::size_t threads = std::min<std::size_t>(
+      {n, kMaxSummaryThreads, std::max(1u, std::thread::hardware_concurrency())});
+  if (threads <= 1) {
+    Buffers buffers;
+    for (std::size_t i = 0; i < n; ++i) work(i, buffers);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failures(threads);
+  auto worker = [&](std::size_t t) {
+    try {
+      Buffers buffers;
+      for (std::size_t i; (i = next++) < n;) work(i, buffers);
+    } catch (...) {
+      failures[t] = std::current_exception();
+      next = n;  // the others stop after their current site
+    }
+  };
+  // The calling thread is worker 0; a thread that cannot be started leaves
+  // its share to the others.
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  try {
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
+  } catch (const std::system_error&) {
+  }
+  worker(0);
+  for (std::thread& th : pool) th.join();
+  for (const std::exception_ptr& f : failures)
+    if (f) std::rethrow_exception(f);
+}
+
+}  // namespace
+
+bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSummary>& summaries,
+                          std::vector<YmaxResult>& results, const CaseData& c, ErrorSlot error) {
+  summaries.assign(c.Sites.size(), YmaxSummary());
+  results.assign(c.Sites.size(), YmaxResult());
+  if (!tg::is_safe_name_part(c.CaseName))
+    return Fail(error, tg::kErrorRead,
+                fmt::format("case '{}': the name cannot name a case folder", c.CaseName));
+  const std::string folder = WithSeparator(typhoonCaseRoot) + c.CaseName + "/";
+  // The settings every table is read with, checked once.
+  if (c.L < 1 || c.L > kMaxSimulationLength)
+    return Fail(
+        error, tg::kErrorRead,
+        fmt::format("{}: simulation length {} years (1 to {})", folder, c.L, kMaxSimulationLength));
+  if (c.Recurrence_period <= 1)
+    return Fail(error, tg::kErrorRead,
+                fmt::format("{}: recurrence period {} years (above 1 needed)", folder,
+                            c.Recurrence_period));
+  for (const DesignSite& site : c.Sites)
+    // The name becomes part of three file names in the case folder.
+    if (!tg::is_safe_name_part(site.SiteName))
+      return Fail(
+          error, tg::kErrorRead,
+          fmt::format("{}: the design site '{}' cannot name a file", folder, site.SiteName));
+
+  // Each worker keeps its text buffers from site to site: fresh megabytes
+  // for every table would be faulted in and trimmed away again each time.
+  struct Buffers {
+    std::string text, out;
+  };
+  const auto stem = [&](std::size_t i) { return folder + c.Sites[i].SiteName + "_result_ymxV"; };
+  // Every table is read before anything is written: one that is cut,
+  // damaged or missing stops the summary with every file as it was. Each
+  // site reads and writes its own files and fills its own entries, so the
+  // sites run on several threads and the waits for the disk overlap.
+  std::vector<std::optional<tg::Error>> failures(c.Sites.size());
+  ForEachSite<Buffers>(c.Sites.size(), [&](std::size_t i, Buffers& buffers) {
+    summaries[i].SiteName = c.Sites[i].SiteName;
+    ReadYmaxResultInto(results[i], stem(i) + ".txt", c.L, c.Recurrence_period, c.MovingAvarageRange,
+                       &failures[i], buffers.text, true);
+  });
+  for (std::optional<tg::Error>& failure : failures)
+    if (failure) {
+      if (error != nullptr) *error = std::move(failure);
+      return false;
+    }
+  ForEachSite<Buffers>(c.Sites.size(), [&](std::size_t i, Buffers& buffers) {
+    WriteYmaxTableWith(stem(i) + "_S.txt", c.L, results[i], buffers.out);
+    WriteYmaxParameters(stem(i) + "_S.log", results[i], c.L, c.Recurrence_period, summaries[i],
+                        c.MovingAvarageRange);
+  });
+  return true;
+}
+
+bool ReadAnnualMaxima(const std::string& path, std::vector<AnnualMaxPoint>& points) {
+  LineReader reader;
+  if (!reader.open(path)) return false;
+  points.clear();
+  std::string line;
+  if (!reader.next(line) || !reader.next(line)) return false;
+  while (reader.next(line)) {
+    int32_t year = ParseLeadingInt(line.substr(0, 4)).value_or(0);
+    if (year >= 0 && year <= 40)
+      year += 2000;
+    else if (year >= 41 && year <= 99)
+      year += 1900;
+    AnnualMaxPoint p;
+    p.YYYYMM = year * 100 + 1;
+    p.Grad = line.size() > 9 ? CellValue(line.substr(9, 12)) : 0.0;
+    points.push_back(p);
+  }
+  std::stable_sort(
+      points.begin(), points.end(),
+      [](const AnnualMaxPoint& a, const AnnualMaxPoint& b) { return a.Grad < b.Grad; });
+  const double n = static_cast<double>(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i].F = static_cast<double>(i + 1) / (n + 1.0);
+    points[i].Y = ReducedVariate(points[i].F);
+  }
+  return true;
+}
+
+}  // namespace tg::gui

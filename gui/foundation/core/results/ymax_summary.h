@@ -1,0 +1,98 @@
+// The annual-maximum tables of the design sites: the reader of Gale5's
+// <site>_result_ymxV.txt (or its sorted form), the sorted table
+// <site>_result_ymxV_S.txt and its parameter file, the per-site summary from
+// which the recurrence-uncertainty control file takes its values, and the
+// reader of GaleGround's historical annual maxima.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/model/case_model.h"
+
+namespace tg::gui {
+
+struct YmaxSummary {
+  int32_t Simulation_length = 10000;  // years
+  int32_t Recurrence_period = 50;     // years
+  std::string SiteName;
+  int32_t N_real = 0;
+  double Sigma_N_real = 0.0;
+  int32_t N_flat = 0;
+  double Sigma_N_flat = 0.0;
+  // Each list holds one entry; only that entry is used.
+  std::vector<YmaxQuantile> Quantile = {YmaxQuantile()};      // F, EtV, EtV0, theta
+  std::vector<YmaxQuantile> Data_index_0 = {YmaxQuantile()};  // the row of the data index
+  std::vector<YmaxQuantile> Data_index_1 = {YmaxQuantile()};  // the row after it
+};
+
+// One annual maximum. ReadAnnualMaxima sets YYYYMM, Grad, F and Y.
+struct AnnualMaxPoint {
+  int32_t YYYYMM = 0;  // year * 100 + 1
+  double Grad = 0.0;   // gradient-wind maximum, m/s
+  double GradDir = 0.0;
+  double Surf = 0.0;
+  double SurfDir = 0.0;
+  double SurfN = 0.0;
+  double F = 0.0;  // non-exceedance probability
+  double Y = 0.0;  // Gumbel reduced variate
+};
+
+// The longest simulation a table may hold, years: a larger L is refused
+// before anything is allocated.
+inline constexpr int32_t kMaxSimulationLength = 10000000;
+
+// Reads <site>_result_ymxV.txt (13 columns, comma or fixed-width layout) or
+// <site>_result_ymxV_S.txt (16 columns) into `result` (pass a fresh record),
+// L rows, missing rows zero. A raw table is sorted (each speed/direction pair
+// by its speed, Peak alone; stable, so ties keep their order) and gets
+// F_i = i / (L + 1) and Y_i = -ln(-ln F_i); a sorted table keeps its own F
+// and Y. Then computes the recurrence quantile of R years with the direction
+// window W (m/s; see WriteYmaxParameters). False when the file cannot be
+// read, L < 1 or L > kMaxSimulationLength (coded error), R <= 1 (its
+// quantile is infinite) or the data index falls outside the table.
+bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
+                    ErrorSlot error = nullptr);
+
+// Writes the sorted table: a header line of sixteen names, then L rows of the
+// thirteen values ("%10.2f"), the rank, F and Y. False when a list holds
+// fewer than L entries or the file cannot be written.
+bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result);
+
+// Recomputes the recurrence quantile of `result` for R years: F_R = 1 - 1/R,
+// the data index k (the last row before the first row, from the second on,
+// whose F exceeds F_R), EtV0 = conymxAve / ymxAve at k, EtV = max(EtV0, 1)
+// and the design direction Theta_d (the mean direction of the conymxAve rows
+// within +-W/2 of row k's speed, row k excluded; row k's direction when W <=
+// 0 or no other row lies in the window). Fills `summary` (sample sizes and
+// population standard deviations of the positive real and flat speeds, the
+// rows k and k + 1) and writes the &ymxV_Parameters file `path`. False, with
+// nothing written and `summary` untouched, when R <= 1 or k is out of range;
+// a file that cannot be written is skipped silently.
+bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L, int32_t R,
+                         YmaxSummary& summary, double W);
+
+// For every design site of case `c`, in order, one summary and one result:
+// reads <root>/<case>/<site>_result_ymxV.txt with the case's L,
+// Recurrence_period and MovingAvarageRange and writes its _S.txt and _S.log.
+// Every table is read whole first: it must hold exactly L rows (blank lines
+// skipped) of 13 finite numbers each. False with a coded error naming the
+// file and line, and no file written, when a table is missing, cut, longer
+// than L rows or holds a short or non-numeric row, when L is outside 1 to
+// kMaxSimulationLength, Recurrence_period is 1 or less, or the case or a
+// site name cannot name a file.
+bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSummary>& summaries,
+                          std::vector<YmaxResult>& results, const CaseData& c,
+                          ErrorSlot error = nullptr);
+
+// Reads GaleGround's anmax_<sid>.txt: two header lines, then one row per
+// year (year in characters 1-4, two-digit years 0-40 -> 2000-2040 and 41-99
+// -> 1941-1999; the gradient-wind maximum in the 12 characters from the
+// tenth). The points come sorted by Grad (stable) with F_i = i / (n + 1) and
+// Y_i = -ln(-ln F_i). False when the file cannot be read or has fewer than
+// two lines.
+bool ReadAnnualMaxima(const std::string& path, std::vector<AnnualMaxPoint>& points);
+
+}  // namespace tg::gui
