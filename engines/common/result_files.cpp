@@ -35,7 +35,7 @@ ResultFiles::File& ResultFiles::add_output(std::string_view name, std::string ke
   const std::string target = find_path(name);
   std::error_code ec;
   if (std::filesystem::is_directory(target, ec)) refuse(key, fmt::format("{} is a folder", name));
-  const std::string id = file_identity(target);
+  const std::string id = m_identities.of_found(target);
   if (const auto it = m_inputs.find(id); it != m_inputs.end())
     refuse(key, fmt::format("{} is {}", name, it->second));
   if (const auto [it, added] = m_outputs.try_emplace(id, key); !added)

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/file_identity.h"
+
 namespace tg {
 
 inline constexpr std::string_view kPartialSuffix = ".partial";
@@ -57,6 +59,9 @@ class ResultFiles {
   std::string m_control_file;
   std::unordered_map<std::string, std::string> m_inputs;   // identity -> what
   std::unordered_map<std::string, std::string> m_outputs;  // identity -> key
+  // A run may declare thousands of results in one folder: each folder is
+  // resolved once.
+  FileIdentities m_identities;
   std::deque<File> m_files;
   bool m_committed = false;
 };
