@@ -28,6 +28,11 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* Label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
+// Room for a path cut to its shown length.
+int PathFieldWidth(const QLineEdit* edit) {
+  return edit->fontMetrics().horizontalAdvance(QString(kShownPathChars, QLatin1Char('n'))) + 16;
+}
+
 }  // namespace
 
 QLineEdit* CDlgEditCasefile::Edit(int id) { return Named(new QLineEdit(this), id); }
@@ -60,10 +65,45 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
   setObjectName("321");
   setWindowTitle(isNew ? tr("Create New Case") : tr("Edit Case"));
 
-  // --- Basic settings ---
+  // The groups in tab order: each creates its controls when it is built.
+  QGroupBox* basic = BasicSettingsGroup();
+  QGroupBox* evaluation = EvaluationGroup();
+  QGroupBox* generation = GenerationGroup();
+  QGroupBox* prediction = PredictionGroup();
+  QGroupBox* ratio = SpeedUpRatioGroup();
+
+  auto* save = tg::gui::Button(tr("&Save"), IDC_SAVE, this);
+  auto* cancel = tg::gui::Button(tr("&Cancel"), IDC_CANCEL, this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save);
+  buttons->addWidget(cancel);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(basic);
+  left->addWidget(evaluation);
+  left->addStretch();
+  auto* right = new QVBoxLayout;
+  right->addWidget(generation);
+  right->addWidget(prediction);
+  right->addWidget(ratio);
+  right->addStretch();
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left);
+  columns->addLayout(right);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  layout->addLayout(buttons);
+
+  connect(save, &QPushButton::clicked, this, &CDlgEditCasefile::OnSave);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  ShowPaths();
+}
+
+QGroupBox* CDlgEditCasefile::BasicSettingsGroup() {
   m_name = Edit(IDC_CASE_NAME);
   m_name->setText(Q(tg::trim(m_case.CaseName)));
-  if (!isNew) {
+  if (!m_isNew) {
     m_name->setReadOnly(true);
     m_name->setFocusPolicy(Qt::ClickFocus);
   }
@@ -77,10 +117,7 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
   }
   m_dbFile = Edit(IDC_DB_INFO_FILE);
   m_dbFile->setReadOnly(true);
-  // Room for a path cut to its 35 characters.
-  const int pathWidth =
-      m_dbFile->fontMetrics().horizontalAdvance(QString(kShownPathChars, QLatin1Char('n'))) + 16;
-  m_dbFile->setMinimumWidth(pathWidth);
+  m_dbFile->setMinimumWidth(PathFieldWidth(m_dbFile));
   auto* reference = tg::gui::Button(tr("Reference..."), IDC_DB_REFERENCE, this);
 
   auto* basic = new QGroupBox(tr("Basic settings"), this);
@@ -100,8 +137,11 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
   basicGrid->addWidget(Label(tr("Typhoon database information file"), basic), 4, 0, 1, 3);
   basicGrid->addWidget(m_dbFile, 4, 3, 1, 4);
   basicGrid->addWidget(reference, 4, 7);
+  connect(reference, &QPushButton::clicked, this, &CDlgEditCasefile::OnReference);
+  return basic;
+}
 
-  // --- Evaluation of tropical cyclone parameters ---
+QGroupBox* CDlgEditCasefile::EvaluationGroup() {
   struct ModelRow {
     int id;
     const char* label;
@@ -134,8 +174,10 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
   correlationRow->addWidget(Label(tr("Correlations between parameters"), evaluation));
   correlationRow->addWidget(OneItem(IDC_CORRELATION_MODEL, "Yes"));
   evaluationLayout->addLayout(correlationRow);
+  return evaluation;
+}
 
-  // --- Generation of virtual tropical cyclones ---
+QGroupBox* CDlgEditCasefile::GenerationGroup() {
   m_simulationLength = Edit(IDC_SIMULATION_LENGTH);
   m_simulationLength->setText(QString::number(m_case.L));
   m_simulationLength->setMinimumWidth(
@@ -157,8 +199,12 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
       Label(tr("Modify the parameters \nto fit the original probability distribution"), generation),
       2, 0);
   generationGrid->addWidget(m_modify, 2, 1);
+  connect(m_correlation, &QComboBox::currentIndexChanged, this,
+          [this](int index) { m_modify->setEnabled(index == 1); });
+  return generation;
+}
 
-  // --- Prediction of wind speed ---
+QGroupBox* CDlgEditCasefile::PredictionGroup() {
   m_profile = OneItem(IDC_PROFILE, "Engineering");
   if (m_case.WindProfileModel >= 0 && m_case.WindProfileModel < m_profile->count())
     m_profile->setCurrentIndex(m_case.WindProfileModel);
@@ -178,11 +224,13 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
     predictionGrid->addWidget(Label(tr(label), prediction), row, 0);
     predictionGrid->addWidget(combo, row++, 1);
   }
+  return prediction;
+}
 
-  // --- Speed up ratio ---
+QGroupBox* CDlgEditCasefile::SpeedUpRatioGroup() {
   m_siteList = Edit(IDC_SITE_LIST_FILE);
   m_siteList->setReadOnly(true);
-  m_siteList->setMinimumWidth(pathWidth);
+  m_siteList->setMinimumWidth(PathFieldWidth(m_siteList));
   auto* select = tg::gui::Button(tr("Select..."), IDC_SITE_LIST_SELECT, this);
   auto* view = tg::gui::Button(tr("View..."), IDC_VIEW_SITES, this);
   view->hide();
@@ -196,37 +244,8 @@ CDlgEditCasefile::CDlgEditCasefile(const CaseServices& services,
   ratioGrid->addWidget(view, 0, 3);
   ratioGrid->addWidget(Label(tr("Recurrence period"), ratio), 1, 0);
   ratioGrid->addWidget(m_recurrence, 1, 1);
-
-  auto* save = tg::gui::Button(tr("&Save"), IDC_SAVE, this);
-  auto* cancel = tg::gui::Button(tr("&Cancel"), IDC_CANCEL, this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(save);
-  buttons->addWidget(cancel);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(basic);
-  left->addWidget(evaluation);
-  left->addStretch();
-  auto* right = new QVBoxLayout;
-  right->addWidget(generation);
-  right->addWidget(prediction);
-  right->addWidget(ratio);
-  right->addStretch();
-  auto* columns = new QHBoxLayout;
-  columns->addLayout(left);
-  columns->addLayout(right);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(columns);
-  layout->addLayout(buttons);
-
-  connect(m_correlation, &QComboBox::currentIndexChanged, this,
-          [this](int index) { m_modify->setEnabled(index == 1); });
-  connect(reference, &QPushButton::clicked, this, &CDlgEditCasefile::OnReference);
   connect(select, &QPushButton::clicked, this, &CDlgEditCasefile::OnSelectSiteList);
-  connect(save, &QPushButton::clicked, this, &CDlgEditCasefile::OnSave);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  ShowPaths();
+  return ratio;
 }
 
 void CDlgEditCasefile::ShowPaths() {

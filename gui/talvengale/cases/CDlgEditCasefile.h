@@ -17,6 +17,7 @@
 #include "gui/talvengale/docview/DesignSiteDialogFactory.h"
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -53,6 +54,13 @@ class CDlgEditCasefile : public QDialog {
   QComboBox* YesNo(int id, bool yes);
   QComboBox* OneItem(int id, const char* item);
   void ShowPaths();
+  // The group boxes, built in the dialog's tab order: each creates its
+  // controls and returns the box.
+  QGroupBox* BasicSettingsGroup();
+  QGroupBox* EvaluationGroup();
+  QGroupBox* GenerationGroup();
+  QGroupBox* PredictionGroup();
+  QGroupBox* SpeedUpRatioGroup();
 
   const CaseServices& m_services;
   const tg::gui::ProjectData& m_project;

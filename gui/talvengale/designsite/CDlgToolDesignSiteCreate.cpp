@@ -48,19 +48,25 @@ CDlgToolDesignSiteCreate::CDlgToolDesignSiteCreate(SiteDialogEnvironment environ
   m_tree->setMinimumSize(210, 330);
   m_tree->setMaximumWidth(240);
   m_tree->setExpandsOnDoubleClick(false);  // a double-click does nothing
-  m_sites = MakeSiteList(this);
+  m_panel = new SiteListPanel(this);
+  m_sites = m_panel->sites();
+  m_add = m_panel->addButton();
+  m_edit = m_panel->editButton();
+  m_delete = m_panel->deleteButton();
   auto* browseProject = Button("...", 1019, this);
   auto* browseList = Button("...", 1022, this);
   auto* takeOver = Button(">>", 1021, this);
   browseProject->setFixedWidth(32);
   browseList->setFixedWidth(32);
   takeOver->setFixedWidth(40);
-  m_add = Button(tr("&Add..."), 1028, this);
-  m_edit = Button(tr("&Edit..."), 1029, this);
-  m_delete = Button(tr("&Delete"), 1031, this);
   m_view = Button(tr("&View..."), 1027, this);
   m_save = Button(tr("&Save"), 1009, this);
   auto* cancel = Button(tr("&Cancel"), 1010, this);
+  // Tab goes from the site list to the path and take-over buttons first,
+  // then to the panel's Add, Edit and Delete.
+  setTabOrder(takeOver, m_add);
+  setTabOrder(m_add, m_edit);
+  setTabOrder(m_edit, m_delete);
   // The template creates Add and Edit hidden; OnInitDialog shows them.
   m_add->setVisible(false);
   m_edit->setVisible(false);
@@ -76,16 +82,7 @@ CDlgToolDesignSiteCreate::CDlgToolDesignSiteCreate(SiteDialogEnvironment environ
   treeColumn->addWidget(m_tree);
   grid->addLayout(treeColumn, 1, 0, 1, 2);
   grid->addWidget(takeOver, 1, 2, Qt::AlignVCenter);
-  auto* siteHead = new QHBoxLayout;
-  siteHead->addWidget(new QLabel(tr("Site information"), this));
-  siteHead->addStretch();
-  siteHead->addWidget(m_add);
-  siteHead->addWidget(m_edit);
-  siteHead->addWidget(m_delete);
-  auto* siteColumn = new QVBoxLayout;
-  siteColumn->addLayout(siteHead);
-  siteColumn->addWidget(m_sites);
-  grid->addLayout(siteColumn, 1, 3);
+  grid->addWidget(m_panel, 1, 3);
   grid->addWidget(new QLabel(tr("Site list file"), this), 2, 0);
   auto* listRow = new QHBoxLayout;
   listRow->addWidget(m_listPath);
@@ -150,10 +147,7 @@ std::string CDlgToolDesignSiteCreate::ProjectFolder() const {
 }
 
 int CDlgToolDesignSiteCreate::SelectedSite() const {
-  const int row = SelectedRow(m_sites);
-  if (row < 0) return -1;
-  const int k = RowData(m_sites->topLevelItem(row));
-  return k >= 0 && static_cast<std::size_t>(k) < m_caseData.Sites.size() ? k : -1;
+  return m_panel->SelectedSite(m_caseData.Sites.size());
 }
 
 void CDlgToolDesignSiteCreate::UpdateButtons() {
@@ -193,11 +187,7 @@ void CDlgToolDesignSiteCreate::BuildProjectTree() {
   m_tree->setFocus();
 }
 
-void CDlgToolDesignSiteCreate::RefreshSiteList() {
-  m_sites->clear();
-  for (std::size_t k = 0; k < m_caseData.Sites.size(); ++k)
-    FillSiteRow(new QTreeWidgetItem(m_sites), static_cast<int>(k), m_caseData.Sites[k]);
-}
+void CDlgToolDesignSiteCreate::RefreshSiteList() { m_panel->ShowSites(m_caseData.Sites); }
 
 bool CDlgToolDesignSiteCreate::LoadSiblingProject(const std::string& raw) {
   SetPathText(m_projectPath, raw, kProjectPathChars);
@@ -287,7 +277,7 @@ void CDlgToolDesignSiteCreate::OnAddFromTree() {
   for (const tg::gui::DesignSite& site : taken.sites) {
     m_caseData.Sites.push_back(site);
     const int k = static_cast<int>(m_caseData.Sites.size()) - 1;
-    FillSiteRow(new QTreeWidgetItem(m_sites), k, m_caseData.Sites.back());
+    m_panel->AppendSite(k, m_caseData.Sites.back());
   }
   UpdateButtons();
 }
@@ -304,7 +294,7 @@ void CDlgToolDesignSiteCreate::OnAddSite() {
     site.ratio_file_type = 0;
     m_caseData.Sites.push_back(site);
     const int k = static_cast<int>(m_caseData.Sites.size()) - 1;
-    FillSiteRow(new QTreeWidgetItem(m_sites), k, m_caseData.Sites.back());
+    m_panel->AppendSite(k, m_caseData.Sites.back());
     SelectRow(m_sites, m_sites->topLevelItemCount() - 1);
     m_sites->setFocus();
   }

@@ -11,6 +11,7 @@
 
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/project/sibling_project.h"
+#include "gui/talvengale/designsite/SiteListPanel.h"
 #include "gui/talvengale/designsite/site_dialog_support.h"
 
 class QLineEdit;
@@ -74,12 +75,14 @@ class CDlgToolDesignSiteCreate : public SiteDialogBase {
   QLineEdit* m_projectPath = nullptr;  // 1000
   QLineEdit* m_listPath = nullptr;     // 1001
   QTreeWidget* m_tree = nullptr;       // 1020
-  QTreeWidget* m_sites = nullptr;      // 1023
-  QPushButton* m_add = nullptr;        // 1028
-  QPushButton* m_edit = nullptr;       // 1029
-  QPushButton* m_delete = nullptr;     // 1031
-  QPushButton* m_view = nullptr;       // 1027
-  QPushButton* m_save = nullptr;       // 1009
+  SiteListPanel* m_panel = nullptr;
+  // The panel's list and buttons.
+  QTreeWidget* m_sites = nullptr;   // 1023
+  QPushButton* m_add = nullptr;     // 1028
+  QPushButton* m_edit = nullptr;    // 1029
+  QPushButton* m_delete = nullptr;  // 1031
+  QPushButton* m_view = nullptr;    // 1027
+  QPushButton* m_save = nullptr;    // 1009
 };
 
 }  // namespace tg::designsite

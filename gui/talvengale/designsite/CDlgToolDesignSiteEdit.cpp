@@ -24,11 +24,12 @@ CDlgToolDesignSiteEdit::CDlgToolDesignSiteEdit(SiteDialogEnvironment environment
   setWindowTitle(m_caption);
   m_lists = Named(new QComboBox(this), 1033);
   m_lists->setMinimumWidth(300);
-  m_sites = MakeSiteList(this);
+  m_panel = new SiteListPanel(this);
+  m_sites = m_panel->sites();
   m_sites->setMinimumHeight(300);
-  m_add = Button(tr("&Add..."), 1028, this);
-  m_edit = Button(tr("&Edit..."), 1029, this);
-  m_delete = Button(tr("&Delete"), 1031, this);
+  m_add = m_panel->addButton();
+  m_edit = m_panel->editButton();
+  m_delete = m_panel->deleteButton();
   m_view = Button(tr("&View..."), 1027, this);
   m_save = Button(tr("&Save"), 1009, this);
   m_cancel = Button(tr("&Cancel"), 1010, this);
@@ -36,12 +37,6 @@ CDlgToolDesignSiteEdit::CDlgToolDesignSiteEdit(SiteDialogEnvironment environment
   auto* listRow = new QHBoxLayout;
   listRow->addWidget(new QLabel(tr("Site list file"), this));
   listRow->addWidget(m_lists, 1);
-  auto* siteHead = new QHBoxLayout;
-  siteHead->addWidget(new QLabel(tr("Site information"), this));
-  siteHead->addStretch();
-  siteHead->addWidget(m_add);
-  siteHead->addWidget(m_edit);
-  siteHead->addWidget(m_delete);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_view);
   buttons->addStretch();
@@ -49,8 +44,7 @@ CDlgToolDesignSiteEdit::CDlgToolDesignSiteEdit(SiteDialogEnvironment environment
   buttons->addWidget(m_cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(listRow);
-  layout->addLayout(siteHead);
-  layout->addWidget(m_sites);
+  layout->addWidget(m_panel);
   layout->addLayout(buttons);
 
   connect(m_lists, &QComboBox::currentIndexChanged, this,
@@ -112,17 +106,12 @@ tg::gui::CaseData* CDlgToolDesignSiteEdit::ChosenList() {
 
 int CDlgToolDesignSiteEdit::SelectedSite() {
   const tg::gui::CaseData* list = ChosenList();
-  const int row = SelectedRow(m_sites);
-  if (!list || row < 0) return -1;
-  const int k = RowData(m_sites->topLevelItem(row));
-  return k >= 0 && static_cast<std::size_t>(k) < list->Sites.size() ? k : -1;
+  return list ? m_panel->SelectedSite(list->Sites.size()) : -1;
 }
 
 void CDlgToolDesignSiteEdit::FillSiteTable() {
-  m_sites->clear();
-  if (const tg::gui::CaseData* list = ChosenList())
-    for (std::size_t k = 0; k < list->Sites.size(); ++k)
-      FillSiteRow(new QTreeWidgetItem(m_sites), static_cast<int>(k), list->Sites[k]);
+  const tg::gui::CaseData* list = ChosenList();
+  m_panel->ShowSites(list ? list->Sites : std::vector<tg::gui::DesignSite>());
 }
 
 void CDlgToolDesignSiteEdit::UpdateButtons() {
@@ -161,7 +150,7 @@ void CDlgToolDesignSiteEdit::OnAddSite() {
       site.ratio_file = SiteFolderOf(list->DesignSite_list_file) + site.SiteName + "_ratio.txt";
     list->Sites.push_back(site);
     const int k = static_cast<int>(list->Sites.size()) - 1;
-    FillSiteRow(new QTreeWidgetItem(m_sites), k, list->Sites.back());
+    m_panel->AppendSite(k, list->Sites.back());
     SelectRow(m_sites, m_sites->topLevelItemCount() - 1);
     m_sites->setFocus();
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/foundation/core/model/case_model.h"
+#include "gui/talvengale/designsite/SiteListPanel.h"
 #include "gui/talvengale/designsite/site_dialog_support.h"
 
 class QComboBox;
@@ -75,7 +76,9 @@ class CDlgToolDesignSiteEdit : public SiteDialogBase {
   std::function<int(CDlgToolDesignSiteRatio&)> m_runSiteDialog;
   QString m_caption;
 
-  QComboBox* m_lists = nullptr;     // 1033
+  QComboBox* m_lists = nullptr;  // 1033
+  SiteListPanel* m_panel = nullptr;
+  // The panel's list and buttons.
   QTreeWidget* m_sites = nullptr;   // 1023
   QPushButton* m_add = nullptr;     // 1028
   QPushButton* m_edit = nullptr;    // 1029

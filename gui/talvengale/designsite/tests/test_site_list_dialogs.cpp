@@ -150,6 +150,27 @@ TEST_F(SiteListDialogTest, NewCreateDialogOffersOnlyAdd) {
   EXPECT_TRUE(dlg.isVisible());
 }
 
+// The object names of the controls Tab visits, in the dialog's focus chain.
+std::vector<std::string> TabOrder(QWidget& dialog) {
+  std::vector<std::string> names;
+  for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
+      names.push_back(w->objectName().toStdString());
+  return names;
+}
+
+// The shared site panel sits among the dialogs' own controls; Tab still
+// reaches the path and take-over buttons before Add, Edit and Delete.
+TEST_F(SiteListDialogTest, TabOrderOfBothDialogs) {
+  CDlgToolDesignSiteCreate create(Env());
+  EXPECT_EQ(TabOrder(create),
+            (std::vector<std::string>{"1000", "1001", "1020", "1023", "1019", "1022", "1021",
+                                      "1028", "1029", "1031", "1027", "1009", "1010"}));
+  CDlgToolDesignSiteEdit edit(Env());
+  EXPECT_EQ(TabOrder(edit), (std::vector<std::string>{"1033", "1023", "1028", "1029", "1031",
+                                                      "1027", "1009", "1010"}));
+}
+
 TEST_F(SiteListDialogTest, CreateTakesOverASiblingCaseAndSavesFilesGale5Reads) {
   const std::string twk = WriteSibling();
   const std::string library = m_project + "Library/";
