@@ -7,6 +7,8 @@ namespace zeth::textlines {
 namespace {
 
 bool isWide(char16_t c) { return c >= 0x2E80; }
+// The second half of a character beyond the BMP: never cut from the first.
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The line without its prefix marks; the positions of the marked characters
 // go to underlines. A mark at the end of the line marks nothing and goes.
@@ -42,8 +44,8 @@ std::vector<LineSpan> breakParagraph(std::u16string_view para, double width,
     std::size_t breakAt = start;
     std::size_t i = start;
     for (; i < para.size(); ++i) {
-      const bool canBreak =
-          i > start && (para[i] == u' ' || isWide(para[i]) || isWide(para[i - 1]));
+      const bool canBreak = i > start && !isLowSurrogate(para[i]) &&
+                            (para[i] == u' ' || isWide(para[i]) || isWide(para[i - 1]));
       if (canBreak) breakAt = i;
       if (para[i] != u' ' && i > start && measure(para.substr(start, i - start + 1)) > width &&
           breakAt > start)

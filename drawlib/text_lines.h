@@ -28,8 +28,8 @@ struct LineSpan {
 // Breaks one paragraph (no line feeds) into lines no wider than width, in
 // device pixels. A line may end before a blank, before a full-width character
 // or after one (U+2E80 and above: CJK text breaks between any two of its
-// characters); the blanks at a break are dropped, those that open the
-// paragraph kept. Each line takes as many characters as fit; a word wider than
+// characters, though never inside a character beyond the BMP); the blanks at a break are dropped,
+// those that open the paragraph kept. Each line takes as many characters as fit; a word wider than
 // the width keeps a line of its own rather than being cut. An empty paragraph,
 // or one of blanks only, gives one empty line; any paragraph gives at least one.
 std::vector<LineSpan> breakParagraph(std::u16string_view para, double width,

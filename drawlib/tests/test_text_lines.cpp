@@ -66,6 +66,13 @@ TEST(TextLines, BreakParagraphFillsEachLineGreedily) {
   for (const auto& c : cases) EXPECT_EQ(broken(c.para, c.width), c.want) << c.what;
 }
 
+// U+2000B takes two UTF-16 units (four units wide in the fake); a line
+// break between them would leave half a character on each line.
+TEST(TextLines, BreakNeverCutsACharacterBeyondTheBmp) {
+  EXPECT_EQ(broken("\U0002000B\U0002000B", 3), (Lines{"\U0002000B", "\U0002000B"}));
+  EXPECT_EQ(broken("a\U0002000Bb", 1), (Lines{"a", "\U0002000B", "b"}));
+}
+
 TEST(TextLines, BreakParagraphSpansPointIntoTheParagraph) {
   EXPECT_EQ(breakParagraph(u"  ab   cd  ", 4, fakeWidth), (std::vector<LineSpan>{{0, 4}, {7, 2}}));
   EXPECT_EQ(breakParagraph(u"", 4, fakeWidth), (std::vector<LineSpan>{{0, 0}}));
