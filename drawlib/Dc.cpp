@@ -10,14 +10,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <span>
 
 #include <fmt/format.h>
 
-#include "common/text.h"
+#include "drawlib/clipping.h"
+#include "drawlib/raster.h"
+#include "drawlib/text_lines.h"
 
 namespace zeth {
+
+using raster::dashPattern;
+using raster::dashRuns;
+using raster::fromQRgb;
+using raster::hatchStyle;
+using raster::pixel;
+using raster::saturate;
+using raster::toQColor;
 
 namespace {
 
@@ -25,131 +34,6 @@ namespace {
 const char* const kFallbackFamily = "IPAGothic";
 // Cell height in device pixels of a font whose height is 0 (the default size).
 constexpr int kDefaultCell = 16;
-
-QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-COLORREF fromQRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
-
-// Half away from zero, saturated at the int32 range; NaN gives 0.
-LONG saturate(double v) {
-  if (std::isnan(v)) return 0;
-  v = v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
-  if (v >= 2147483647.0) return std::numeric_limits<LONG>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<LONG>::min();
-  return static_cast<LONG>(v);
-}
-
-// Whole device pixel of a device coordinate.
-double pixel(double v) { return std::floor(v + 0.5); }
-
-Qt::BrushStyle hatchStyle(LONG hatch) {
-  switch (hatch) {
-    case HS_HORIZONTAL:
-      return Qt::HorPattern;
-    case HS_VERTICAL:
-      return Qt::VerPattern;
-    case HS_FDIAGONAL:
-      return Qt::FDiagPattern;  // "\": top left to bottom right
-    case HS_BDIAGONAL:
-      return Qt::BDiagPattern;  // "/": bottom left to top right
-    case HS_CROSS:
-      return Qt::CrossPattern;
-    case HS_DIAGCROSS:
-      return Qt::DiagCrossPattern;
-    default:
-      return Qt::SolidPattern;
-  }
-}
-
-// Dash patterns of one-pixel pens, in pixels (on, off, ...).
-QList<qreal> dashPattern(UINT style) {
-  switch (style) {
-    case PS_DASH:
-      return {18, 6};
-    case PS_DOT:
-      return {3, 3};
-    case PS_DASHDOT:
-      return {9, 6, 3, 6};
-    case PS_DASHDOTDOT:
-      return {9, 3, 3, 3, 3, 3};
-    default:
-      return {};
-  }
-}
-
-// The same patterns for the pixel-exact line of image devices.
-std::span<const int> dashRuns(UINT style) {
-  static const int dash[] = {18, 6}, dot[] = {3, 3}, dashDot[] = {9, 6, 3, 6},
-                   dashDotDot[] = {9, 3, 3, 3, 3, 3};
-  switch (style) {
-    case PS_DASH:
-      return dash;
-    case PS_DOT:
-      return dot;
-    case PS_DASHDOT:
-      return dashDot;
-    case PS_DASHDOTDOT:
-      return dashDotDot;
-    default:
-      return {};
-  }
-}
-
-// A raster operation on two RGB32 pixels.
-QRgb ropPixel(int rop, QRgb src, QRgb dst) {
-  const quint32 s = src & 0xFFFFFF, d = dst & 0xFFFFFF;
-  quint32 r = s;
-  switch (rop) {
-    case R2_BLACK:
-      r = 0;
-      break;
-    case R2_NOTMERGEPEN:
-      r = ~(s | d);
-      break;
-    case R2_MASKNOTPEN:
-      r = ~s & d;
-      break;
-    case R2_NOTCOPYPEN:
-      r = ~s;
-      break;
-    case R2_MASKPENNOT:
-      r = s & ~d;
-      break;
-    case R2_NOT:
-      r = ~d;
-      break;
-    case R2_XORPEN:
-      r = s ^ d;
-      break;
-    case R2_NOTMASKPEN:
-      r = ~(s & d);
-      break;
-    case R2_MASKPEN:
-      r = s & d;
-      break;
-    case R2_NOTXORPEN:
-      r = ~(s ^ d);
-      break;
-    case R2_NOP:
-      r = d;
-      break;
-    case R2_MERGENOTPEN:
-      r = ~s | d;
-      break;
-    case R2_MERGEPENNOT:
-      r = s | ~d;
-      break;
-    case R2_MERGEPEN:
-      r = s | d;
-      break;
-    case R2_WHITE:
-      r = 0xFFFFFF;
-      break;
-    default:
-      break;
-  }
-  return 0xFF000000u | (r & 0xFFFFFF);
-}
 
 void copyFace(char (&dest)[LF_FACESIZE], const char* face) {
   std::memset(dest, 0, LF_FACESIZE);
@@ -162,85 +46,6 @@ void copyFace(char (&dest)[LF_FACESIZE], const char* face) {
   }
   std::memcpy(dest, face, n);
 }
-
-// Liang-Barsky: clips the segment a-b to the box; false when nothing is left.
-bool clipSegment(QPointF& a, QPointF& b, const QRectF& box) {
-  double t0 = 0.0, t1 = 1.0;
-  const double dx = b.x() - a.x(), dy = b.y() - a.y();
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
-                       box.bottom() - a.y()};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double r = q[i] / p[i];
-    if (p[i] < 0) {
-      if (r > t1) return false;
-      t0 = std::max(t0, r);
-    } else {
-      if (r < t0) return false;
-      t1 = std::min(t1, r);
-    }
-  }
-  const QPointF a0 = a;
-  a = QPointF(pixel(a0.x() + t0 * dx), pixel(a0.y() + t0 * dy));
-  b = QPointF(pixel(a0.x() + t1 * dx), pixel(a0.y() + t1 * dy));
-  return true;
-}
-
-// Sutherland-Hodgman: the polygon clipped to the box.
-QPolygonF clipPolygon(const QPolygonF& poly, const QRectF& box) {
-  QPolygonF out = poly;
-  for (int edge = 0; edge < 4; ++edge) {
-    auto inside = [&](const QPointF& p) {
-      switch (edge) {
-        case 0:
-          return p.x() >= box.left();
-        case 1:
-          return p.x() <= box.right();
-        case 2:
-          return p.y() >= box.top();
-        default:
-          return p.y() <= box.bottom();
-      }
-    };
-    auto cross = [&](const QPointF& a, const QPointF& b) {
-      double t = 0;
-      switch (edge) {
-        case 0:
-          t = (box.left() - a.x()) / (b.x() - a.x());
-          break;
-        case 1:
-          t = (box.right() - a.x()) / (b.x() - a.x());
-          break;
-        case 2:
-          t = (box.top() - a.y()) / (b.y() - a.y());
-          break;
-        default:
-          t = (box.bottom() - a.y()) / (b.y() - a.y());
-          break;
-      }
-      return QPointF(pixel(a.x() + t * (b.x() - a.x())), pixel(a.y() + t * (b.y() - a.y())));
-    };
-    QPolygonF in = out;
-    out.clear();
-    for (int i = 0; i < in.size(); ++i) {
-      const QPointF& cur = in[i];
-      const QPointF& prev = in[(i + in.size() - 1) % in.size()];
-      if (inside(cur)) {
-        if (!inside(prev)) out << cross(prev, cur);
-        out << cur;
-      } else if (inside(prev)) {
-        out << cross(prev, cur);
-      }
-    }
-  }
-  return out;
-}
-
-bool isWide(QChar c) { return c.unicode() >= 0x2E80; }
 
 }  // namespace
 
@@ -852,13 +657,6 @@ void Dc::hatchLines(const QPainterPath& shape, LONG hatch, const QColor& color) 
   p->drawPath(hatchArea);
 }
 
-// The box that points are clipped to before they reach the painter, so that
-// far-away coordinates (a line ending at 10^9) never overflow its rasteriser.
-static QRectF safeBox(const DeviceCaps& caps) {
-  const double m = 4096;
-  return QRectF(-m, -m, std::max(caps.width, 1) + 2 * m, std::max(caps.height, 1) + 2 * m);
-}
-
 bool Dc::rasterCosmetic() {
   if (!m_raster || !m_painter) return false;
   const QImage* img = targetImage();
@@ -868,64 +666,48 @@ bool Dc::rasterCosmetic() {
   return lp.lopnWidth.x <= 0 || pixel(lenDevX(lp.lopnWidth.x)) <= 1;
 }
 
-void Dc::rasterSegment(QPointF a, QPointF b) {
-  const QRectF box = safeBox(m_caps);
+void Dc::rasterSegment(QPointF a, QPointF b, raster::DashCursor& dashes) {
+  const QRectF box = clip::safeBox(m_caps.width, m_caps.height);
   if (!box.contains(a) || !box.contains(b)) {
-    if (!clipSegment(a, b, box)) return;
+    const std::optional<QLineF> cut = clip::segment(a, b, box);
+    if (!cut) return;
+    a = cut->p1();
+    b = cut->p2();
   }
   QImage* img = targetImage();
   uchar* bits = img->bits();
   const qsizetype bpl = img->bytesPerLine();
   const int w = img->width(), h = img->height();
   const LOGPEN& lp = m_state.pen->pen;
-  const std::span<const int> runs = dashRuns(lp.lopnStyle);
   const QRgb ink = toQColor(lp.lopnColor).rgb(), gap = toQColor(m_state.bkColor).rgb();
   const bool opaque = m_state.bkMode == OPAQUE;
   const int rop = m_state.rop2;
-  const QRegion* clip = m_state.clipped ? &m_state.clip : nullptr;
-  int x = static_cast<int>(a.x()), y = static_cast<int>(a.y());
-  const int x1 = static_cast<int>(b.x()), y1 = static_cast<int>(b.y());
-  const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
-  const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
-  int err = dx + dy;
-  while (x != x1 || y != y1) {
-    bool on = true;
-    if (!runs.empty()) {
-      on = m_dash.index % 2 == 0;
-      if (--m_dash.left <= 0) {
-        m_dash.index = (m_dash.index + 1) % static_cast<int>(runs.size());
-        m_dash.left = runs[m_dash.index];
-      }
-    }
-    if ((on || opaque) && x >= 0 && y >= 0 && x < w && y < h &&
-        (!clip || clip->contains(QPoint(x, y)))) {
-      QRgb* px = reinterpret_cast<QRgb*>(bits + y * bpl) + x;
-      *px = ropPixel(rop, on ? ink : gap, *px);
-    }
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  const QRegion* region = m_state.clipped ? &m_state.clip : nullptr;
+  raster::walkLine(static_cast<int>(a.x()), static_cast<int>(a.y()), static_cast<int>(b.x()),
+                   static_cast<int>(b.y()), [&](int x, int y) {
+                     const bool on = dashes.next();
+                     if ((on || opaque) && x >= 0 && y >= 0 && x < w && y < h &&
+                         (!region || region->contains(QPoint(x, y)))) {
+                       QRgb* px = reinterpret_cast<QRgb*>(bits + y * bpl) + x;
+                       *px = raster::ropPixel(rop, on ? ink : gap, *px);
+                     }
+                   });
 }
 
 void Dc::strokeSegment(const QPointF& a, const QPointF& b) {
   if (!m_painter) return;
   if (rasterCosmetic()) {
-    const std::span<const int> runs = dashRuns(m_state.pen->pen.lopnStyle);
-    m_dash = DashState{0, runs.empty() ? 0 : runs[0]};
-    rasterSegment(a, b);
+    raster::DashCursor dashes(dashRuns(m_state.pen->pen.lopnStyle));
+    rasterSegment(a, b, dashes);
     return;
   }
   QPointF c = a, d = b;
-  const QRectF box = safeBox(m_caps);
+  const QRectF box = clip::safeBox(m_caps.width, m_caps.height);
   if (!box.contains(c) || !box.contains(d)) {
-    if (!clipSegment(c, d, box)) return;
+    const std::optional<QLineF> cut = clip::segment(c, d, box);
+    if (!cut) return;
+    c = cut->p1();
+    d = cut->p2();
   }
   stroke([&] { m_painter->drawLine(c, d); });
 }
@@ -933,12 +715,11 @@ void Dc::strokeSegment(const QPointF& a, const QPointF& b) {
 void Dc::strokePolyline(const QPointF* pts, int count) {
   if (!m_painter || count < 2) return;
   if (rasterCosmetic()) {
-    const std::span<const int> runs = dashRuns(m_state.pen->pen.lopnStyle);
-    m_dash = DashState{0, runs.empty() ? 0 : runs[0]};
-    for (int i = 1; i < count; ++i) rasterSegment(pts[i - 1], pts[i]);
+    raster::DashCursor dashes(dashRuns(m_state.pen->pen.lopnStyle));
+    for (int i = 1; i < count; ++i) rasterSegment(pts[i - 1], pts[i], dashes);
     return;
   }
-  const QRectF box = safeBox(m_caps);
+  const QRectF box = clip::safeBox(m_caps.width, m_caps.height);
   bool inside = true;
   for (int i = 0; i < count && inside; ++i) inside = box.contains(pts[i]);
   if (inside) {
@@ -946,10 +727,9 @@ void Dc::strokePolyline(const QPointF* pts, int count) {
     return;
   }
   stroke([&] {
-    for (int i = 1; i < count; ++i) {
-      QPointF c = pts[i - 1], d = pts[i];
-      if (clipSegment(c, d, box)) m_painter->drawLine(c, d);
-    }
+    for (int i = 1; i < count; ++i)
+      if (const std::optional<QLineF> cut = clip::segment(pts[i - 1], pts[i], box))
+        m_painter->drawLine(*cut);
   });
 }
 
@@ -1170,7 +950,7 @@ BOOL Dc::Rectangle(int l, int t, int r, int b) {
   if (!m_painter) return 1;
   double L, T, R, B;
   devRect(RECT{l, t, r, b}, &L, &T, &R, &B, true);
-  const QRectF box = safeBox(m_caps);
+  const QRectF box = clip::safeBox(m_caps.width, m_caps.height);
   L = std::clamp(L, box.left(), box.right());
   R = std::clamp(R, box.left(), box.right());
   T = std::clamp(T, box.top(), box.bottom());
@@ -1202,8 +982,8 @@ BOOL Dc::Polygon(const POINT* pts, int count) {
   if (!m_painter) return 1;
   QPolygonF poly(count);
   for (int i = 0; i < count; ++i) poly[i] = dev(pts[i].x, pts[i].y);
-  const QRectF box = safeBox(m_caps);
-  if (!box.contains(poly.boundingRect())) poly = clipPolygon(poly, box);
+  const QRectF box = clip::safeBox(m_caps.width, m_caps.height);
+  if (!box.contains(poly.boundingRect())) poly = clip::polygon(poly, box);
   const Qt::FillRule rule = m_state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
   fill(
       m_state.brush, [&] { m_painter->drawPolygon(poly, rule); },
@@ -1285,7 +1065,7 @@ void Dc::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
   double L, T, R, B;
   devRect(RECT{x, y, saturate(static_cast<double>(x) + cx), saturate(static_cast<double>(y) + cy)},
           &L, &T, &R, &B, true);
-  const QRectF box = safeBox(m_caps);
+  const QRectF box = clip::safeBox(m_caps.width, m_caps.height);
   L = std::clamp(L, box.left(), box.right());
   R = std::clamp(R, box.left(), box.right());
   T = std::clamp(T, box.top(), box.bottom());
@@ -1541,26 +1321,6 @@ BOOL Dc::TextOut(int x, int y, std::string_view text) {
   return 1;
 }
 
-// Removes the prefix marks of one line: "&x" underlines x, "&&" is "&".
-void Dc::textLayoutLine(QString* line, std::vector<int>* underlines, bool prefix) const {
-  if (!prefix) return;
-  QString out;
-  out.reserve(line->size());
-  for (qsizetype i = 0; i < line->size(); ++i) {
-    const QChar c = line->at(i);
-    if (c == u'&') {
-      if (i + 1 < line->size()) {
-        ++i;
-        if (line->at(i) != u'&') underlines->push_back(static_cast<int>(out.size()));
-        out += line->at(i);
-      }
-      continue;
-    }
-    out += c;
-  }
-  *line = out;
-}
-
 int Dc::DrawText(std::string_view text, RECT* rc, UINT format) {
   if (!rc) return 0;
   record("DrawText", {rc->left, rc->top, rc->right, rc->bottom, format}, text);
@@ -1575,56 +1335,18 @@ int Dc::DrawText(std::string_view text, RECT* rc, UINT format) {
     std::vector<int> underlines;
     int width = 0;
   };
+  const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const auto measure = [&](std::u16string_view run) {
+    return textWidthDevice(QString::fromUtf16(run.data(), static_cast<qsizetype>(run.size())));
+  };
+  const std::u16string_view utf16(QStringView(all).utf16(), static_cast<std::size_t>(all.size()));
   std::vector<Line> lines;
-  QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  all.remove(u'\r');
-  QStringList paragraphs;
-  if (format & DT_SINGLELINE)
-    paragraphs << all.replace(u'\n', u' ');
-  else
-    paragraphs = all.split(u'\n');
-  const bool prefix = !(format & DT_NOPREFIX);
-  const double maxWidth = R - L;
-  for (QString para : paragraphs) {
-    std::vector<int> marks;
-    textLayoutLine(&para, &marks, prefix);
-    auto addLine = [&](qsizetype from, qsizetype to) {
-      Line ln;
-      ln.text = para.mid(from, to - from);
-      while (ln.text.endsWith(u' ')) ln.text.chop(1);
-      for (int m : marks)
-        if (m >= from && m < from + ln.text.size())
-          ln.underlines.push_back(static_cast<int>(m - from));
-      ln.width = ln.text.isEmpty() ? 0 : textWidthDevice(ln.text);
-      lines.push_back(std::move(ln));
-    };
-    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
-      addLine(0, para.size());
-      continue;
-    }
-    // Greedy breaking at blanks and next to full-width characters; a word
-    // wider than the rectangle keeps its own line.
-    qsizetype start = 0;
-    while (start < para.size()) {
-      qsizetype breakAt = -1;
-      qsizetype i = start;
-      for (; i < para.size(); ++i) {
-        const bool canBreak =
-            i > start && (para[i] == u' ' || isWide(para[i]) || isWide(para[i - 1]));
-        if (canBreak) breakAt = i;
-        if (para[i] != u' ' && i > start &&
-            textWidthDevice(para.mid(start, i - start + 1)) > maxWidth && breakAt > start)
-          break;
-      }
-      if (i >= para.size()) {
-        addLine(start, para.size());
-        break;
-      }
-      addLine(start, breakAt);
-      start = breakAt;
-      while (start < para.size() && para[start] == u' ') ++start;
-    }
-    if (para.isEmpty()) addLine(0, 0);
+  for (textlines::TextLine& tl : textlines::layoutText(utf16, format, R - L, measure)) {
+    Line ln;
+    ln.text = QString::fromStdU16String(tl.text);
+    ln.underlines = std::move(tl.underlines);
+    ln.width = ln.text.isEmpty() ? 0 : textWidthDevice(ln.text);
+    lines.push_back(std::move(ln));
   }
 
   const int total = lineHeight * static_cast<int>(lines.size());

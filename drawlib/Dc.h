@@ -33,6 +33,10 @@ class QPointF;
 
 namespace zeth {
 
+namespace raster {
+class DashCursor;
+}
+
 // A pen, brush or font; created and owned by one Dc, named by its handle.
 struct GdiObject {
   UINT type = 0;  // OBJ_PEN, OBJ_BRUSH or OBJ_FONT
@@ -257,18 +261,13 @@ class Dc {
   // pixel inked, end pixel not, whatever the direction), dashes continuing
   // from segment to segment, ROP2 per pixel. False when it does not apply.
   bool rasterCosmetic();
-  void rasterSegment(QPointF a, QPointF b);
-  struct DashState {
-    int index = 0;
-    int left = 0;
-  } m_dash;
+  void rasterSegment(QPointF a, QPointF b, raster::DashCursor& dashes);
   void strokePolyline(const QPointF* pts, int count);
   void arcPath(int l, int t, int r, int b, int x3, int y3, int x4, int y4, int kind,
                bool fromCurrent);
 
   const QFont& currentQFont();
   const QFontMetricsF& currentMetrics();
-  void textLayoutLine(QString* line, std::vector<int>* underlines, bool prefix) const;
 
   QPaintDevice* m_device = nullptr;
   DeviceCaps m_caps;
