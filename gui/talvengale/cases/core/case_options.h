@@ -46,8 +46,8 @@ struct LimitationValues {
   double dp_min = 28.0;
   double rm_min = 8.3;
   double cc_min = 3.6;
-  int32_t db_period_begin = 1961;
-  int32_t db_period_end = 2007;
+  int32_t db_period_begin = tg::gui::kDefaultPeriodBeginning;
+  int32_t db_period_end = tg::gui::kDefaultPeriodEnd;
 };
 struct RoughnessValues {
   std::string className;
