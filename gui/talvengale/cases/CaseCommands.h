@@ -5,8 +5,6 @@
 // step with what they change.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "gui/foundation/core/kit/ui_service.h"
@@ -17,6 +15,9 @@
 class QWidget;
 
 namespace tg::cases {
+
+// The site-list dialog as the design-site part registers it.
+using SiteListDialog = decltype(tg::shell::DesignSiteDialogFactory::editSiteList);
 
 // What the case commands need of the program around them.
 class CaseCommandHost {
@@ -37,10 +38,8 @@ class CaseCommandHost {
   virtual tg::gui::CaseData* CaretCase(tg::gui::ProjectData** project) = 0;
   // The services the case edits run on (output pane, Gale2, result removal).
   virtual CaseServices MakeCaseServices() = 0;
-  // The site-list dialog in its select mode, for the case edit dialog.
-  virtual std::function<std::optional<std::string>(QWidget*,
-                                                   const tg::shell::DesignSiteEditRequest&)>
-  SiteListChooser() = 0;
+  // The site-list dialog, which the case edit dialog runs in its select mode.
+  virtual SiteListDialog SiteListChooser() = 0;
   // Closes every result window of the case of this name.
   virtual void CloseCaseWindows(const std::string& caseName) = 0;
 

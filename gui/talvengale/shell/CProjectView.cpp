@@ -97,8 +97,7 @@ class CProjectView::CaseHost : public tg::cases::CaseCommandHost {
   CaseData* SelectedCase(ProjectData* project) override { return m_pane.GetSelectedCase(project); }
   CaseData* CaretCase(ProjectData** project) override { return m_pane.FindCaretCase(project); }
   tg::cases::CaseServices MakeCaseServices() override { return m_pane.MakeCaseServices(); }
-  std::function<std::optional<std::string>(QWidget*, const DesignSiteEditRequest&)>
-  SiteListChooser() override {
+  tg::cases::SiteListDialog SiteListChooser() override {
     return m_pane.m_app.designSiteDialogs().editSiteList;
   }
   void CloseCaseWindows(const std::string& caseName) override {
