@@ -38,6 +38,7 @@ namespace tg::shell {
 namespace {
 
 constexpr int kTimerMs = 500;
+constexpr int kTimerId = 1000;
 
 // The menu texts of the commands, by id.
 struct CommandText {
@@ -53,42 +54,43 @@ constexpr CommandText kCommandTexts[] = {
     {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
     {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
     {ID_APP_EXIT, "E&xit"},
-    {32840, "Create &New Case..."},
-    {32841, "&Edit Case..."},
-    {32842, "&Copy Case..."},
-    {32843, "&Delete Case"},
-    {32844, "&Condition for the estimation of tropical cyclone parameters..."},
-    {32845, "&Limiting value of the tropical cyclone parameters..."},
-    {32846, "&Reference roughness..."},
-    {32847, "Correction of &Averaging time..."},
-    {32848, "Consideration of the &uncertainty..."},
-    {32849, "&Design target direction of the wind"},
+    {ID_CASE_NEW, "Create &New Case..."},
+    {ID_CASE_EDIT, "&Edit Case..."},
+    {ID_CASE_COPY, "&Copy Case..."},
+    {ID_CASE_DELETE, "&Delete Case"},
+    {ID_OPTION_CONDITION, "&Condition for the estimation of tropical cyclone parameters..."},
+    {ID_OPTION_LIMITATION, "&Limiting value of the tropical cyclone parameters..."},
+    {ID_OPTION_ROUGHNESS, "&Reference roughness..."},
+    {ID_OPTION_AVERAGING, "Correction of &Averaging time..."},
+    {ID_OPTION_UNCERTAINTY, "Consideration of the &uncertainty..."},
+    {ID_OPTION_DESIGN_DIRECTION, "&Design target direction of the wind"},
     {ID_EDIT_COPY, "&Copy\tCtrl+C"},
     {ID_EXPORT_CSV, "Export CSV file"},
-    {32862, "&Start"},
-    {32863, "&Restart"},
-    {32860, "&Start"},
-    {32861, "&Restart"},
-    {32864, "S&top"},
-    {32870, "JMA &Best track data..."},
-    {32873, "Prediction &sites..."},
-    {32874, "&Estimated probability distribution of tropical cyclone parameters..."},
-    {32875, "&Probability distribution of generated tropical cyclones..."},
-    {32881, "&Estimated probability distribution of tropical cyclone parameters..."},
-    {32876, "Estimated &topographic multiplier..."},
-    {32877, "&Composition of the tropical wind and the seasonal wind..."},
-    {32878,
+    {ID_RUN_START, "&Start"},
+    {ID_RUN_RESTART, "&Restart"},
+    {ID_RUN_ALL_START, "&Start"},
+    {ID_RUN_ALL_RESTART, "&Restart"},
+    {ID_RUN_STOP, "S&top"},
+    {ID_VIEW_BEST_TRACK, "JMA &Best track data..."},
+    {ID_VIEW_PREDICTION_SITES, "Prediction &sites..."},
+    {ID_VIEW_HIDDEN_1, "&Estimated probability distribution of tropical cyclone parameters..."},
+    {ID_VIEW_HIDDEN_2, "&Probability distribution of generated tropical cyclones..."},
+    {ID_VIEW_TC_PARAMETERS,
+     "&Estimated probability distribution of tropical cyclone parameters..."},
+    {ID_VIEW_TOPOGRAPHIC_MULTIPLIER, "Estimated &topographic multiplier..."},
+    {ID_VIEW_HIDDEN_3, "&Composition of the tropical wind and the seasonal wind..."},
+    {ID_VIEW_ANNUAL_MAXIMUM,
      "Estimated probability distribution of the &annual maximam wind speed of tropical "
      "cyclone..."},
-    {32882, "Wind speed &class..."},
-    {32890, "Typhoon &database..."},
-    {32891, "&Create..."},
-    {32892, "&Edit..."},
-    {32894, "Create wind speed &ratio..."},
-    {32895, "Convert &time series data..."},
-    {32893, "&AMeDAS data converter..."},
-    {32896, "Divide the wind &velocity according to the origin..."},
-    {32898, "&Composition of the tropical wind and the seasonal wind..."},
+    {ID_VIEW_WIND_SPEED_CLASS, "Wind speed &class..."},
+    {ID_TOOL_TYPHOON_DB, "Typhoon &database..."},
+    {ID_TOOL_DESIGN_SITE_CREATE, "&Create..."},
+    {ID_TOOL_DESIGN_SITE_EDIT, "&Edit..."},
+    {ID_TOOL_COMPARE_TPD, "Create wind speed &ratio..."},
+    {ID_TOOL_TS_REMAP_DESK, "Convert &time series data..."},
+    {ID_TOOL_OBS_TO_SERIES, "&AMeDAS data converter..."},
+    {ID_TOOL_BLEND_DESK_1, "Divide the wind &velocity according to the origin..."},
+    {ID_TOOL_BLEND_DESK_3, "&Composition of the tropical wind and the seasonal wind..."},
     {ID_WINDOW_CASCADE, "&Cascade"},
     {ID_WINDOW_TILE_HORZ, "&Tile Horizontal"},
     {ID_WINDOW_ARRANGE, "&Arrange Icons"},
@@ -100,33 +102,47 @@ constexpr CommandText kCommandTexts[] = {
     {ID_VIEW_OUTPUTWND, "Output"},
 };
 
-constexpr int kLookIds[] = {205, 206, 207, 208, 209, 210, 215, 216, 217, 218, 219};
-
 // Each look is a Qt style with a palette tinted like the look it is named
-// after; an invalid colour keeps the style's own palette.
+// after; an invalid colour keeps the style's own palette. In the order of
+// kLookIds.
 struct LookStyle {
-  int id;
   const char* style;
   QColor window;
 };
 const LookStyle kLookStyles[] = {
-    {205, "Windows", QColor()},
-    {206, "Fusion", QColor(0xEE, 0xED, 0xE5)},
-    {207, "Fusion", QColor(0xEC, 0xE9, 0xD8)},
-    {208, "Fusion", QColor(0xC3, 0xDA, 0xF9)},
-    {209, "Fusion", QColor(0xEE, 0xED, 0xE5)},
-    {210, "Fusion", QColor(0xBC, 0xC7, 0xD8)},
-    {215, "Fusion", QColor(0xBF, 0xDB, 0xFF)},
-    {216, "Fusion", QColor(0x53, 0x53, 0x53)},
-    {217, "Fusion", QColor(0xD0, 0xD4, 0xDD)},
-    {218, "Fusion", QColor(0xC4, 0xD6, 0xDE)},
-    {219, "Fusion", QColor()},
+    {"Windows", QColor()},
+    {"Fusion", QColor(0xEE, 0xED, 0xE5)},
+    {"Fusion", QColor(0xEC, 0xE9, 0xD8)},
+    {"Fusion", QColor(0xC3, 0xDA, 0xF9)},
+    {"Fusion", QColor(0xEE, 0xED, 0xE5)},
+    {"Fusion", QColor(0xBC, 0xC7, 0xD8)},
+    {"Fusion", QColor(0xBF, 0xDB, 0xFF)},
+    {"Fusion", QColor(0x53, 0x53, 0x53)},
+    {"Fusion", QColor(0xD0, 0xD4, 0xDD)},
+    {"Fusion", QColor(0xC4, 0xD6, 0xDE)},
+    {"Fusion", QColor()},
 };
+static_assert(std::size(kLookStyles) == std::size(kLookIds));
+
+// The option commands and the case's view commands, in menu order; 0 is a
+// separator.
+constexpr std::initializer_list<int> kOptionCommands = {
+    ID_OPTION_CONDITION, ID_OPTION_LIMITATION,  ID_OPTION_ROUGHNESS,
+    ID_OPTION_AVERAGING, ID_OPTION_UNCERTAINTY, ID_OPTION_DESIGN_DIRECTION};
+constexpr std::initializer_list<int> kViewCommands = {ID_VIEW_BEST_TRACK,
+                                                      ID_VIEW_PREDICTION_SITES,
+                                                      ID_VIEW_HIDDEN_1,
+                                                      ID_VIEW_HIDDEN_2,
+                                                      ID_VIEW_TC_PARAMETERS,
+                                                      ID_VIEW_TOPOGRAPHIC_MULTIPLIER,
+                                                      0,
+                                                      ID_VIEW_ANNUAL_MAXIMUM,
+                                                      ID_VIEW_WIND_SPEED_CLASS};
 
 }  // namespace
 
 CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(parent), m_app(app) {
-  setObjectName("128");
+  setObjectName(QString::number(kMainFrameId));
   QSettings settings("QUORVEL", "TALVEN");
   bool ok = false;
   const int look = settings.value("ApplicationLook", kDefaultLook).toInt(&ok);
@@ -140,7 +156,7 @@ CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(paren
   OnApplicationLook(m_app.applicationLook());
 
   auto* toolbar = addToolBar(tr("Standard"));
-  toolbar->setObjectName("59392");
+  toolbar->setObjectName(QString::number(kStandardToolBarId));
   for (int id : {ID_FILE_NEW_PROJECT, ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT})
     toolbar->addAction(action(id));
   toolbar->addSeparator();
@@ -149,11 +165,11 @@ CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(paren
   toolbar->addSeparator();
   toolbar->addAction(action(ID_APP_ABOUT));
 
-  statusBar()->setObjectName("59393");
+  statusBar()->setObjectName(QString::number(ID_VIEW_STATUS_BAR));
   statusBar()->showMessage(tr("Ready"));
 
   m_projectDock = new QDockWidget(tr("Project View"), this);
-  m_projectDock->setObjectName("135");
+  m_projectDock->setObjectName(QString::number(ID_VIEW_PROJECTWND));
   m_projectDock->setWidget(new QWidget(m_projectDock));
   addDockWidget(Qt::LeftDockWidgetArea, m_projectDock);
   m_output = new COutputWnd(m_app.ui(), this);
@@ -168,7 +184,7 @@ CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(paren
   BuildMenus();
 
   m_timer = new QTimer(this);
-  m_timer->setObjectName("1000");
+  m_timer->setObjectName(QString::number(kTimerId));
   connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
   m_timer->start(kTimerMs);
   // Copy, Print and Export follow the active result window at once, not at
@@ -255,10 +271,15 @@ void CMainFrame::AddViewBarItems(QMenu* view) {
   for (QAction* bar : createPopupMenu()->actions()) bars->addAction(bar);
   AddItems(view, {ID_VIEW_STATUS_BAR});
   QMenu* looks = AddPopup(view, tr("&Application Look"));
-  AddItems(looks, {205, 206, 207, 208, 209, 210});
-  QMenu* office = AddPopup(looks, tr("Office 200&7"));
-  AddItems(office, {215, 216, 217, 218});
-  AddItems(looks, {219});
+  QMenu* office = nullptr;
+  for (int id : kLookIds) {
+    if (id < kFirstSubmenuLook || id > kLastSubmenuLook) {
+      AddItems(looks, {id});
+      continue;
+    }
+    if (!office) office = AddPopup(looks, tr("Office 200&7"));
+    AddItems(office, {id});
+  }
 }
 
 void CMainFrame::AddHelpMenu() {
@@ -283,27 +304,30 @@ void CMainFrame::BuildMenus() {
            {ID_FILE_NEW_PROJECT, ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT, ID_FILE_CLOSE_PROJECT,
             0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0, ID_APP_EXIT});
   QMenu* edit = AddPopup(tr("&Edit"));
-  AddItems(edit, {32840, 32841, 32842, 32843});
-  AddItems(AddPopup(edit, tr("&Option")), {32844, 32845, 32846, 32847, 32848, 32849});
+  AddItems(edit, {ID_CASE_NEW, ID_CASE_EDIT, ID_CASE_COPY, ID_CASE_DELETE});
+  AddItems(AddPopup(edit, tr("&Option")), kOptionCommands);
   AddItems(edit, {0, ID_EDIT_COPY, ID_EXPORT_CSV});
   QMenu* run = AddPopup(tr("&Run"));
-  AddItems(run, {32862, 32863});
-  AddItems(AddPopup(run, tr("&All")), {32860, 32861});
-  AddItems(run, {0, 32864});
+  AddItems(run, {ID_RUN_START, ID_RUN_RESTART});
+  AddItems(AddPopup(run, tr("&All")), {ID_RUN_ALL_START, ID_RUN_ALL_RESTART});
+  AddItems(run, {0, ID_RUN_STOP});
   QMenu* view = AddPopup(tr("&View"));
-  AddItems(view, {32870, 32873, 32874, 32875, 32881, 32876, 0, 32878, 32882, 0});
+  AddItems(view, kViewCommands);
+  AddItems(view, {0});
   AddViewBarItems(view);
   QMenu* tool = AddPopup(tr("&Tool"));
-  AddItems(tool, {32890});
-  AddItems(AddPopup(tool, tr("Design &site && Speed up ratio")), {32891, 32892});
-  AddItems(tool, {0, 32894, 32895, 0, 32893, 32896, 32898});
+  AddItems(tool, {ID_TOOL_TYPHOON_DB});
+  AddItems(AddPopup(tool, tr("Design &site && Speed up ratio")),
+           {ID_TOOL_DESIGN_SITE_CREATE, ID_TOOL_DESIGN_SITE_EDIT});
+  AddItems(tool, {0, ID_TOOL_COMPARE_TPD, ID_TOOL_TS_REMAP_DESK, 0, ID_TOOL_OBS_TO_SERIES,
+                  ID_TOOL_BLEND_DESK_1, ID_TOOL_BLEND_DESK_3});
   AddItems(AddPopup(tr("&Window")), {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE});
   AddHelpMenu();
 }
 
 QMenu* CMainFrame::MakeCaseMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
-  menu->setObjectName("182");
+  menu->setObjectName(QString::number(kOutputCaseMenuId));
   // The case menu has texts of its own, so its items are its own actions.
   auto add = [this](QMenu* to, int id, const QString& text) {
     QAction* act = to->addAction(text);
@@ -319,16 +343,16 @@ QMenu* CMainFrame::MakeCaseMenu(QWidget* parent) {
     }
   };
   QMenu* edit = menu->addMenu(tr("Edit"));
-  add(edit, 32841, tr("&Edit..."));
-  addMain(edit->addMenu(tr("&Option")), {32844, 32845, 32846, 32847, 32848, 32849});
+  add(edit, ID_CASE_EDIT, tr("&Edit..."));
+  addMain(edit->addMenu(tr("&Option")), kOptionCommands);
   edit->addSeparator();
-  add(edit, 32842, tr("&Copy..."));
-  add(edit, 32843, tr("&Delete"));
+  add(edit, ID_CASE_COPY, tr("&Copy..."));
+  add(edit, ID_CASE_DELETE, tr("&Delete"));
   menu->addSeparator();
-  addMain(menu->addMenu(tr("&Run")), {32862, 32863});
+  addMain(menu->addMenu(tr("&Run")), {ID_RUN_START, ID_RUN_RESTART});
   menu->addSeparator();
   QMenu* view = menu->addMenu(tr("&View"));
-  addMain(view, {32870, 32873, 32874, 32875, 32881, 32876, 0, 32878, 32882});
+  addMain(view, kViewCommands);
   QList<QMenu*> popups = menu->findChildren<QMenu*>();
   popups.prepend(menu);
   for (QMenu* popup : popups) {
@@ -438,8 +462,9 @@ void CMainFrame::OnApplicationLook(int id) {
   if (!*LookMenuText(id)) return;
   tg::gui::WaitCursor wait(m_app.ui());
   m_app.SetApplicationLook(id);
-  for (const auto& look : kLookStyles) {
-    if (look.id != id) continue;
+  for (std::size_t i = 0; i < std::size(kLookIds); ++i) {
+    if (kLookIds[i] != id) continue;
+    const LookStyle& look = kLookStyles[i];
     if (QStyle* style = QStyleFactory::create(look.style)) QApplication::setStyle(style);
     QPalette palette = QApplication::style()->standardPalette();
     if (look.window.isValid()) {

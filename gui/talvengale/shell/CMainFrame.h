@@ -66,7 +66,7 @@ class CMainFrame : public QMainWindow {
   // The case menu, for the output list's context menu.
   QMenu* MakeCaseMenu(QWidget* parent);
 
-  // Applies an application look (205-219) and stores it.
+  // Applies an application look (one of kLookIds) and stores it.
   void OnApplicationLook(int id);
 
   // The Run and Tool commands and the run monitor.

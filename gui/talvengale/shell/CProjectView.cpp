@@ -13,16 +13,7 @@
 #include "gui/foundation/core/model/project_settings.h"
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/qt/CDlgProgress.h"
-#include "gui/talvengale/cases/CDlgEditCaseCopy.h"
-#include "gui/talvengale/cases/CDlgEditCasefile.h"
-#include "gui/talvengale/cases/CDlgEditOptionAverage.h"
-#include "gui/talvengale/cases/CDlgEditOptionCondition.h"
-#include "gui/talvengale/cases/CDlgEditOptionConsider.h"
-#include "gui/talvengale/cases/CDlgEditOptionDesignDir.h"
-#include "gui/talvengale/cases/CDlgEditOptionLimitation.h"
-#include "gui/talvengale/cases/CDlgEditOptionZ0.h"
-#include "gui/talvengale/cases/core/case_commands.h"
-#include "gui/talvengale/cases/core/case_options.h"
+#include "gui/talvengale/cases/CaseCommands.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
@@ -42,14 +33,6 @@ using tg::gui::TreeHandle;
 constexpr const char* kProjectSuffix = "[Project]";
 constexpr const char* kDuplicateName = "ケース名が重複しています。";
 
-// The commands of this pane.
-constexpr int ID_PROJECT_EDIT = 32805;  // offered, never handled
-constexpr int ID_TOOL_TYPHOON_DB = 32890;
-constexpr int ID_TOOL_DESIGN_SITE_CREATE = 32891;
-constexpr int ID_TOOL_DESIGN_SITE_EDIT = 32892;
-constexpr int ID_VIEW_DESIGN_SITE = 32879;
-constexpr int ID_VIEW_ANNUAL_MAXIMUM = 32878;
-
 // A view command, the view kind it opens and the results it needs.
 struct ViewCommand {
   int id;
@@ -57,12 +40,12 @@ struct ViewCommand {
   int checks;
 };
 constexpr ViewCommand kViewCommands[] = {
-    {32870, 1, tg::gui::kCheckStationFile},
-    {32873, 2, tg::gui::kCheckViewMap},
-    {32874, 3, 0x078},
-    {32875, 4, 0x088},
-    {32881, 5, 0x0F8},
-    {32876, 6, tg::gui::kCheckRatioFiles | tg::gui::kCheckAnnualMaxima},
+    {ID_VIEW_BEST_TRACK, 1, tg::gui::kCheckStationFile},
+    {ID_VIEW_PREDICTION_SITES, 2, tg::gui::kCheckViewMap},
+    {ID_VIEW_HIDDEN_1, 3, 0x078},
+    {ID_VIEW_HIDDEN_2, 4, 0x088},
+    {ID_VIEW_TC_PARAMETERS, 5, 0x0F8},
+    {ID_VIEW_TOPOGRAPHIC_MULTIPLIER, 6, tg::gui::kCheckRatioFiles | tg::gui::kCheckAnnualMaxima},
     {ID_VIEW_ANNUAL_MAXIMUM, 8, 0},
     {ID_VIEW_WIND_SPEED_CLASS, 14, tg::gui::kCheckWindClasses},
 };
@@ -74,6 +57,7 @@ const ViewCommand* FindViewCommand(int id) {
 }
 
 TreeHandle Handle(const QTreeWidgetItem* item) { return reinterpret_cast<TreeHandle>(item); }
+QTreeWidgetItem* ItemOf(TreeHandle handle) { return reinterpret_cast<QTreeWidgetItem*>(handle); }
 
 QString ProjectLabel(const std::string& name) {
   return QString::fromStdString(name) + QString::fromLatin1(kProjectSuffix);
@@ -98,6 +82,49 @@ void ForgetItems(std::vector<ProjectData>& projects) {
 
 }  // namespace
 
+// --- Case and option commands ------------------------------------------------
+
+// The pane as the case commands see it: its application, its selection and
+// its tree.
+class CProjectView::CaseHost : public tg::cases::CaseCommandHost {
+ public:
+  explicit CaseHost(CProjectView& pane) : m_pane(pane) {}
+
+  tg::gui::UiService& Ui() override { return m_pane.m_app.ui(); }
+  QWidget* DialogParent() override { return &m_pane; }
+  ProjectData* CurrentProject() override { return m_pane.m_app.GetCurrentProject(); }
+  bool IsRunning() override { return m_pane.m_app.isRunning(); }
+  CaseData* SelectedCase(ProjectData* project) override { return m_pane.GetSelectedCase(project); }
+  CaseData* CaretCase(ProjectData** project) override { return m_pane.FindCaretCase(project); }
+  tg::cases::CaseServices MakeCaseServices() override { return m_pane.MakeCaseServices(); }
+  tg::cases::SiteListDialog SiteListChooser() override {
+    return m_pane.m_app.designSiteDialogs().editSiteList;
+  }
+  void CloseCaseWindows(const std::string& caseName) override {
+    m_pane.m_app.views().CloseResultDocuments(QString::fromStdString(caseName));
+  }
+
+  void ShowAddedCase(ProjectData& project, CaseData& c, bool select) override {
+    QTreeWidgetItem* item = m_pane.InsertCaseNode(c, ItemOf(project.EtvItem));
+    if (!select) {
+      item->setExpanded(c.Expanded);
+      return;
+    }
+    project.Expanded = true;
+    m_pane.RestoreTreeExpansion(project);
+    m_pane.m_tree->setCurrentItem(item);
+    m_pane.m_tree->setFocus();
+  }
+  void RefreshCase(CaseData& c) override { m_pane.RefreshCaseNode(c); }
+  void RemoveCaseNode(CaseData& c) override {
+    // Deleting the node removes it, with its site nodes, from the tree.
+    delete ItemOf(c.TreeItem);
+  }
+
+ private:
+  CProjectView& m_pane;
+};
+
 CProjectView::CProjectView(CTalvenGaleApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
   setObjectName("CProjectView");
   m_tree = new CViewTree(*this, this);
@@ -111,6 +138,8 @@ CProjectView::CProjectView(CTalvenGaleApp& app, QWidget* parent) : QWidget(paren
   connect(m_tree, &QTreeWidget::itemCollapsed, this,
           [this](QTreeWidgetItem* item) { OnItemExpanded(item, false); });
   m_showMenu = [](QMenu* menu, const QPoint& at) { menu->popup(at); };
+  m_caseHost = std::make_unique<CaseHost>(*this);
+  m_caseCommands = std::make_unique<tg::cases::CaseCommands>(*m_caseHost);
   BuildMenus();
   ResetProjectTree();
   setFocusProxy(m_tree);
@@ -303,7 +332,7 @@ void CProjectView::BuildMenus() {
   };
 
   m_projectMenu = new QMenu(this);
-  m_projectMenu->setObjectName("313");
+  m_projectMenu->setObjectName(QString::number(kTreeProjectMenuId));
   connect(m_projectMenu, &QMenu::aboutToShow, this, [this] { UpdateMenu(m_projectMenu); });
   QMenu* project = popup(m_projectMenu, "&Project");
   add(project, ID_FILE_NEW_PROJECT, "Create &New...\tCtrl+N");
@@ -313,40 +342,43 @@ void CProjectView::BuildMenus() {
   project->addSeparator();
   add(project, ID_FILE_CLOSE_PROJECT, "&Close");
   m_projectMenu->addSeparator();
-  add(m_projectMenu, 32840, "&Create New Case...");
+  add(m_projectMenu, ID_CASE_NEW, "&Create New Case...");
   QMenu* tool = popup(m_projectMenu, "&Tool");
   add(tool, ID_TOOL_TYPHOON_DB, "Typhoon &database...");
   add(tool, ID_TOOL_DESIGN_SITE_CREATE, "Design &site && Speed up ratio");
   m_projectMenu->addSeparator();
   QMenu* runAll = popup(m_projectMenu, "&Run All");
-  add(runAll, 32860, "&Start");
-  add(runAll, 32861, "&Restart");
+  add(runAll, ID_RUN_ALL_START, "&Start");
+  add(runAll, ID_RUN_ALL_RESTART, "&Restart");
 
   m_caseMenu = new QMenu(this);
-  m_caseMenu->setObjectName("309");
+  m_caseMenu->setObjectName(QString::number(kTreeCaseMenuId));
   connect(m_caseMenu, &QMenu::aboutToShow, this, [this] { UpdateMenu(m_caseMenu); });
   QMenu* edit = popup(m_caseMenu, "Edit");
-  add(edit, 32841, "&Edit...");
+  add(edit, ID_CASE_EDIT, "&Edit...");
   QMenu* option = popup(edit, "&Option");
-  add(option, 32844, "&Condition for the estimation of tropical cyclone parameters...");
-  add(option, 32845, "&Limiting value of the tropical cyclone parameters...");
-  add(option, 32846, "&Reference roughness...");
-  add(option, 32847, "Correction of &Averaging time...");
-  add(option, 32848, "Consideration of the &uncertainty...");
-  add(option, 32849, "&Design target direction of the wind");
+  add(option, ID_OPTION_CONDITION,
+      "&Condition for the estimation of tropical cyclone parameters...");
+  add(option, ID_OPTION_LIMITATION, "&Limiting value of the tropical cyclone parameters...");
+  add(option, ID_OPTION_ROUGHNESS, "&Reference roughness...");
+  add(option, ID_OPTION_AVERAGING, "Correction of &Averaging time...");
+  add(option, ID_OPTION_UNCERTAINTY, "Consideration of the &uncertainty...");
+  add(option, ID_OPTION_DESIGN_DIRECTION, "&Design target direction of the wind");
   edit->addSeparator();
-  add(edit, 32842, "&Copy...");
-  add(edit, 32843, "&Delete");
+  add(edit, ID_CASE_COPY, "&Copy...");
+  add(edit, ID_CASE_DELETE, "&Delete");
   QMenu* run = popup(m_caseMenu, "&Run");
-  add(run, 32862, "&Start");
-  add(run, 32863, "&Restart");
+  add(run, ID_RUN_START, "&Start");
+  add(run, ID_RUN_RESTART, "&Restart");
   QMenu* view = popup(m_caseMenu, "&View");
-  add(view, 32870, "JMA &Best track data...");
-  add(view, 32873, "Prediction &sites...");
-  add(view, 32874, "&Estimated probability distribution of tropical cyclone parameters...");
-  add(view, 32875, "&Probability distribution of generated tropical cyclones...");
-  add(view, 32881, "&Estimated probability distribution of tropical cyclone parameters...");
-  add(view, 32876, "Estimated &topographic multiplier...");
+  add(view, ID_VIEW_BEST_TRACK, "JMA &Best track data...");
+  add(view, ID_VIEW_PREDICTION_SITES, "Prediction &sites...");
+  add(view, ID_VIEW_HIDDEN_1,
+      "&Estimated probability distribution of tropical cyclone parameters...");
+  add(view, ID_VIEW_HIDDEN_2, "&Probability distribution of generated tropical cyclones...");
+  add(view, ID_VIEW_TC_PARAMETERS,
+      "&Estimated probability distribution of tropical cyclone parameters...");
+  add(view, ID_VIEW_TOPOGRAPHIC_MULTIPLIER, "Estimated &topographic multiplier...");
   view->addSeparator();
   add(view, ID_VIEW_ANNUAL_MAXIMUM,
       "Estimated probability distribution of the &annual maximam wind speed of tropical "
@@ -422,7 +454,7 @@ void CProjectView::OnTreeContextMenu(const QPoint& globalPos, bool fromKeyboard)
 
 bool CProjectView::IsPaneCommandEnabled(int id) const {
   if (FindViewCommand(id)) return OnUpdateCaseView(id);
-  if (bool enabled = false; IsCaseCommandEnabled(id, enabled)) return enabled;
+  if (tg::cases::CaseCommands::Handles(id)) return m_caseCommands->IsEnabled(id);
   switch (id) {
     case ID_TOOL_TYPHOON_DB:
     case ID_TOOL_DESIGN_SITE_CREATE:
@@ -451,7 +483,10 @@ void CProjectView::OnPaneCommand(int id) {
     OnViewCommand(id);
     return;
   }
-  if (OnCaseCommand(id)) return;
+  if (tg::cases::CaseCommands::Handles(id)) {
+    m_caseCommands->Execute(id);
+    return;
+  }
   switch (id) {
     case ID_TOOL_TYPHOON_DB:
       OnToolTyphoonDatabase();
@@ -480,12 +515,9 @@ void CProjectView::OnViewCommand(int id) {
 }
 
 void CProjectView::OnToolTyphoonDatabase() {
+  // A new record: the folder last used, its defaults otherwise.
   tg::gui::TyphoonDbInfo record;
   record.Typhoon_DB_Path = m_app.GetTyphoonDbFolder();
-  record.TDBKind = 0;
-  record.Period_of_extract_type = 1;
-  record.Period_Beginning = 1961;
-  record.Period_End = 2007;
   const ProjectData* project = m_app.GetCurrentProject();
   CDlgToolTyphoonDB dialog(m_app.ui(), record, m_app.GetTyphoonDbFolder(),
                            project ? project->Folder : std::string(), this);
@@ -531,123 +563,7 @@ void CProjectView::OnViewDesignSite() {
   view(this, request);
 }
 
-// --- Case and option commands --------------------------------------------------
-
-namespace {
-
-constexpr int ID_CASE_NEW = 32840;
-constexpr int ID_CASE_EDIT = 32841;
-constexpr int ID_CASE_COPY = 32842;
-constexpr int ID_CASE_DELETE = 32843;
-constexpr int ID_OPTION_CONDITION = 32844;
-constexpr int ID_OPTION_LIMITATION = 32845;
-constexpr int ID_OPTION_ROUGHNESS = 32846;
-constexpr int ID_OPTION_AVERAGING = 32847;
-constexpr int ID_OPTION_UNCERTAINTY = 32848;
-constexpr int ID_OPTION_DESIGN_DIRECTION = 32849;
-
-QTreeWidgetItem* ItemOf(TreeHandle handle) { return reinterpret_cast<QTreeWidgetItem*>(handle); }
-
-std::vector<std::string> CaseNames(const ProjectData& project, const CaseData* except) {
-  std::vector<std::string> names;
-  for (const CaseData& c : project.TyphoonCases)
-    if (!except || c.CaseName != except->CaseName) names.push_back(c.CaseName);
-  return names;
-}
-
-}  // namespace
-
-bool CProjectView::IsCaseCommandEnabled(int id, bool& enabled) const {
-  switch (id) {
-    case ID_CASE_NEW:
-      enabled = OnUpdateCaseNew();
-      return true;
-    case ID_CASE_EDIT:
-      enabled = OnUpdateCaseSelected() &&
-                tg::gui::IsCaseReadable(*GetSelectedCase(m_app.GetCurrentProject()));
-      return true;
-    case ID_CASE_DELETE:
-      enabled = OnUpdateCaseSelected();
-      return true;
-    case ID_CASE_COPY:
-    case ID_OPTION_CONDITION:
-    case ID_OPTION_LIMITATION:
-    case ID_OPTION_ROUGHNESS:
-    case ID_OPTION_DESIGN_DIRECTION:
-      enabled = OnUpdateCaseWithDatabase();
-      return true;
-    case ID_OPTION_AVERAGING:
-      enabled = OnUpdateOptionAveraging();
-      return true;
-    case ID_OPTION_UNCERTAINTY:
-      enabled = OnUpdateOptionUncertainty();
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool CProjectView::OnCaseCommand(int id) {
-  switch (id) {
-    case ID_CASE_NEW:
-      OnCaseNew();
-      return true;
-    case ID_CASE_EDIT:
-      OnCaseEdit();
-      return true;
-    case ID_CASE_COPY:
-      OnCaseCopy();
-      return true;
-    case ID_CASE_DELETE:
-      OnCaseDelete();
-      return true;
-    case ID_OPTION_CONDITION:
-      OnOptionCondition();
-      return true;
-    case ID_OPTION_LIMITATION:
-      OnOptionLimitation();
-      return true;
-    case ID_OPTION_ROUGHNESS:
-      OnOptionRoughness();
-      return true;
-    case ID_OPTION_AVERAGING:
-      OnOptionAveraging();
-      return true;
-    case ID_OPTION_UNCERTAINTY:
-      OnOptionUncertainty();
-      return true;
-    case ID_OPTION_DESIGN_DIRECTION:
-      OnOptionDesignDirection();
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool CProjectView::OnUpdateCaseNew() const {
-  return m_app.GetCurrentProject() != nullptr && !m_app.isRunning();
-}
-
-bool CProjectView::OnUpdateCaseSelected() const {
-  return OnUpdateCaseNew() && GetSelectedCase(m_app.GetCurrentProject()) != nullptr;
-}
-
-bool CProjectView::OnUpdateCaseWithDatabase() const {
-  if (!OnUpdateCaseSelected()) return false;
-  const CaseData* c = GetSelectedCase(m_app.GetCurrentProject());
-  if (!tg::gui::IsCaseReadable(*c)) return false;
-  return tg::file_exists(tg::to_slash(c->DB_information_file));
-}
-
-bool CProjectView::OnUpdateOptionAveraging() const {
-  return OnUpdateCaseWithDatabase() &&
-         GetSelectedCase(m_app.GetCurrentProject())->Averaging_time_modification;
-}
-
-bool CProjectView::OnUpdateOptionUncertainty() const {
-  return OnUpdateCaseWithDatabase() &&
-         GetSelectedCase(m_app.GetCurrentProject())->Consideration_of_the_uncertainty;
-}
+// --- Case and option commands ------------------------------------------------
 
 tg::cases::CaseServices CProjectView::MakeCaseServices() {
   tg::cases::CaseServices services(m_app.ui());
@@ -705,147 +621,6 @@ void CProjectView::RefreshCaseNode(CaseData& c) {
   for (const tg::gui::DesignSite& site : c.Sites)
     new QTreeWidgetItem(item, QStringList(QString::fromStdString(site.SiteName)));
   item->setExpanded(c.Expanded);
-}
-
-void CProjectView::OnCaseNew() {
-  ProjectData* project = m_app.GetCurrentProject();
-  if (!project) return;
-  const tg::cases::CaseServices services = MakeCaseServices();
-  tg::cases::CDlgEditCasefile dialog(services, *project, CaseData(), CaseNames(*project, nullptr),
-                                     true, m_app.designSiteDialogs().editSiteList, this);
-  const bool ok = dialog.exec() == QDialog::Accepted;
-  // A case file written by Save makes the case, even when the dialog was
-  // cancelled afterwards.
-  if (!ok && !dialog.caseFileWritten()) return;
-  project->TyphoonCases.push_back(dialog.GetCaseRecordResult());
-  CaseData& added = project->TyphoonCases.back();
-  QTreeWidgetItem* item = InsertCaseNode(added, ItemOf(project->EtvItem));
-  project->Expanded = true;
-  RestoreTreeExpansion(*project);
-  m_tree->setCurrentItem(item);
-  m_tree->setFocus();
-  project->modified = 1;
-}
-
-void CProjectView::OnCaseEdit() {
-  ProjectData* project = m_app.GetCurrentProject();
-  CaseData* c = GetSelectedCase(project);
-  if (!c || !tg::gui::IsCaseReadable(*c)) return;
-  const tg::cases::CaseServices services = MakeCaseServices();
-  tg::cases::CDlgEditCasefile dialog(services, *project, *c, CaseNames(*project, c), false,
-                                     m_app.designSiteDialogs().editSiteList, this);
-  const bool ok = dialog.exec() == QDialog::Accepted;
-  if (!ok && !dialog.caseFileWritten()) return;
-  tg::gui::WaitCursor wait(m_app.ui());
-  m_app.views().CloseResultDocuments(QString::fromStdString(c->CaseName));
-  const TreeHandle item = c->TreeItem;
-  *c = dialog.GetCaseRecordResult();
-  c->TreeItem = item;
-  RefreshCaseNode(*c);
-  services.DeleteResults(tg::gui::JoinCaseFolder(c, tg::gui::GetTyphoonCaseRoot(project)), *c,
-                         false);
-  project->modified = 1;
-}
-
-void CProjectView::OnCaseCopy() {
-  ProjectData* project = nullptr;
-  CaseData* source = FindCaretCase(&project);
-  if (!source || !tg::gui::IsCaseReadable(*source)) return;
-  tg::cases::CDlgEditCaseCopy dialog(m_app.ui(), source->CaseName, CaseNames(*project, nullptr),
-                                     this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const tg::cases::CaseServices services = MakeCaseServices();
-  std::optional<CaseData> copy =
-      tg::cases::CopyCase(services, *project, *source, dialog.GetCaseCopyResult());
-  if (!copy) return;
-  project->TyphoonCases.push_back(std::move(*copy));
-  CaseData& added = project->TyphoonCases.back();
-  QTreeWidgetItem* item = InsertCaseNode(added, ItemOf(project->EtvItem));
-  item->setExpanded(added.Expanded);
-  project->modified = 1;
-}
-
-void CProjectView::OnCaseDelete() {
-  ProjectData* project = nullptr;
-  CaseData* c = FindCaretCase(&project);
-  if (!c) return;
-  // Only a folder directly below the project's case root is ever removed.
-  const std::string folder = tg::cases::DeletableCaseFolder(*project, *c);
-  if (folder.empty()) {
-    m_app.ui().ShowMessage("The case folder cannot be deleted.\n[" + c->CaseName + "]");
-    return;
-  }
-  if (m_app.ui().ShowMessage("The case [" + c->CaseName + "] is deleted. Are you all right?",
-                             tg::gui::MessageButtons::YesNo,
-                             tg::gui::MessageIcon::Question) != tg::gui::MessageAnswer::Yes)
-    return;
-  tg::gui::WaitCursor wait(m_app.ui());
-  // The case's result windows go first, so that a later case of the same
-  // name does not find them.
-  m_app.views().CloseResultDocuments(QString::fromStdString(c->CaseName));
-  {
-    // Deleting the node removes it, with its site nodes, from the tree.
-    const std::unique_ptr<QTreeWidgetItem> node(ItemOf(c->TreeItem));
-  }
-  const auto at = project->TyphoonCases.begin() + (c - project->TyphoonCases.data());
-  project->TyphoonCases.erase(at);
-  tg::gui::DeleteFolderTree(folder);
-  project->modified = 1;
-}
-
-void CProjectView::OnOptionCondition() {
-  ProjectData* project = m_app.GetCurrentProject();
-  CaseData* c = GetSelectedCase(project);
-  if (!c || !tg::gui::IsCaseReadable(*c)) return;
-  tg::cases::CDlgEditOptionCondition dialog(m_app.ui(), tg::cases::ConditionOf(*c), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  tg::cases::SaveCondition(MakeCaseServices(), *project, *c, dialog.values());
-}
-
-void CProjectView::OnOptionLimitation() {
-  ProjectData* project = m_app.GetCurrentProject();
-  CaseData* c = GetSelectedCase(project);
-  if (!c || !tg::gui::IsCaseReadable(*c)) return;
-  tg::cases::CDlgEditOptionLimitation dialog(m_app.ui(), tg::cases::LimitationOf(*c), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  tg::cases::SaveLimitation(MakeCaseServices(), *project, *c, dialog.values());
-}
-
-void CProjectView::OnOptionRoughness() {
-  ProjectData* project = m_app.GetCurrentProject();
-  CaseData* c = GetSelectedCase(project);
-  if (!c || !tg::gui::IsCaseReadable(*c)) return;
-  tg::cases::CDlgEditOptionZ0 dialog(m_app.ui(), tg::cases::RoughnessOf(*c),
-                                     m_app.settings().roughnessClasses, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  tg::cases::SaveRoughness(MakeCaseServices(), *project, *c, dialog.GetRoughnessResult());
-}
-
-void CProjectView::OnOptionAveraging() {
-  ProjectData* project = m_app.GetCurrentProject();
-  CaseData* c = GetSelectedCase(project);
-  if (!c || !tg::gui::IsCaseReadable(*c)) return;
-  tg::cases::CDlgEditOptionAverage dialog(m_app.ui(), tg::cases::AveragingOf(*c), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  tg::cases::SaveAveraging(MakeCaseServices(), *project, *c, dialog.values());
-}
-
-void CProjectView::OnOptionUncertainty() {
-  ProjectData* project = m_app.GetCurrentProject();
-  CaseData* c = GetSelectedCase(project);
-  if (!c || !tg::gui::IsCaseReadable(*c)) return;
-  tg::cases::CDlgEditOptionConsider dialog(m_app.ui(), tg::cases::UncertaintyOf(*c), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  tg::cases::SaveUncertainty(MakeCaseServices(), *project, *c, dialog.values());
-}
-
-void CProjectView::OnOptionDesignDirection() {
-  ProjectData* project = m_app.GetCurrentProject();
-  CaseData* c = GetSelectedCase(project);
-  if (!c || !tg::gui::IsCaseReadable(*c)) return;
-  tg::cases::CDlgEditOptionDesignDir dialog(m_app.ui(), c->MovingAvarageRange, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  tg::cases::SaveDesignDirection(MakeCaseServices(), *project, *c, dialog.movingAverageRange());
 }
 
 }  // namespace tg::shell

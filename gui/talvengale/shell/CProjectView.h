@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@
 #include "gui/talvengale/shell/PaneCommandTarget.h"
 
 class QMenu;
+
+namespace tg::cases {
+class CaseCommands;
+}
 
 namespace tg::shell {
 
@@ -77,25 +82,8 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   bool OnUpdateCaseView(int id) const;
 
   // --- Case and option commands ---
-  // Enable rules: a current project and no calculation running; with a
-  // selected case; and its typhoon-database file present; the last two with
-  // the case's averaging-time correction or uncertainty switched on.
-  bool OnUpdateCaseNew() const;
-  bool OnUpdateCaseSelected() const;
-  bool OnUpdateCaseWithDatabase() const;
-  bool OnUpdateOptionAveraging() const;
-  bool OnUpdateOptionUncertainty() const;
-  void OnCaseNew();
-  void OnCaseEdit();
-  void OnCaseCopy();
-  void OnCaseDelete();
-  void OnOptionCondition();
-  void OnOptionLimitation();
-  void OnOptionRoughness();
-  void OnOptionAveraging();
-  void OnOptionUncertainty();
-  void OnOptionDesignDirection();
-  // The run services the case commands use (Gale2 on a case folder, deleting
+  // Served by the cases part (CaseCommands) over this pane's selection and
+  // tree. The run services the case commands use (Gale2 on a case folder, deleting
   // a case's results); left empty, the run queue's own serve. Tests fill them.
   struct CaseRunHooks {
     std::function<bool(const std::string& caseFolder)> runGale2;
@@ -122,8 +110,6 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   void OnMenuCommand(int id);
 
   void OnViewCommand(int id);
-  bool OnCaseCommand(int id);
-  bool IsCaseCommandEnabled(int id, bool& enabled) const;
   // The case whose node is the tree's current item, searched in every
   // project, with its project; null when none.
   tg::gui::CaseData* FindCaretCase(tg::gui::ProjectData** project) const;
@@ -140,6 +126,9 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   QMenu* m_caseMenu = nullptr;
   std::function<void(QMenu*, const QPoint&)> m_showMenu;
   CaseRunHooks m_caseRunHooks;
+  class CaseHost;
+  std::unique_ptr<CaseHost> m_caseHost;
+  std::unique_ptr<tg::cases::CaseCommands> m_caseCommands;
 };
 
 }  // namespace tg::shell

@@ -28,6 +28,7 @@
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/project_settings.h"
 #include "gui/talvengale/docview/DesignSiteDialogFactory.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/docview/core/page_metrics.h"
 #include "gui/talvengale/shell/core/app_settings.h"
 #include "gui/talvengale/shell/core/map_layer.h"
@@ -51,7 +52,7 @@ struct ProjectHooks {
   std::function<bool(const std::string& path)> openProjectPath;
   // Asks to save a modified project; false when the person cancelled.
   std::function<bool()> saveModifiedProject;
-  // The project commands 32801-32804.
+  // The project commands ID_FILE_NEW_PROJECT to ID_FILE_SAVE_PROJECT.
   std::function<void(int id)> onProjectCommand;
   // A file dropped on the main window.
   std::function<void(const std::string& path)> openDroppedFile;
@@ -167,7 +168,7 @@ class CTalvenGaleApp : public QObject {
   int m_currentProject = -1;
   std::vector<tg::gui::ProjectData> m_projects;
   int m_running = 0;
-  int m_applicationLook = 219;
+  int m_applicationLook = kDefaultLook;
   ProjectHooks m_projectHooks;
   DesignSiteDialogFactory m_designSiteDialogs;
   CoastlineReader m_readCoastline;

@@ -1,6 +1,6 @@
 // What the main frame needs of the project pane: the case, option, run, view
-// and tool commands (32840-32909) with their enable rules, and the clearing
-// and rebuilding of the project tree.
+// and tool commands (kFirstPaneCommand to kLastPaneCommand) with their enable
+// rules, and the clearing and rebuilding of the project tree.
 #pragma once
 
 namespace tg::shell {

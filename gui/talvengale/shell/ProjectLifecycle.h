@@ -25,7 +25,7 @@ class ProjectLifecycle {
   // opened." logged.
   bool OpenProjectPath(const std::string& path);
 
-  // The project commands 32801-32804.
+  // The project commands ID_FILE_NEW_PROJECT to ID_FILE_SAVE_PROJECT.
   void OnFileNewProject();
   void OnFileOpenProject();
   void OnFileSaveProject();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/foundation/core/kit/process_runner.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/core/run_queue.h"
 
 namespace tg::gui {
@@ -21,13 +22,6 @@ namespace tg::shell {
 
 class CMainFrame;
 class CTalvenGaleApp;
-
-// Run command ids.
-inline constexpr int ID_RUN_ALL_START = 32860;
-inline constexpr int ID_RUN_ALL_RESTART = 32861;
-inline constexpr int ID_RUN_START = 32862;
-inline constexpr int ID_RUN_RESTART = 32863;
-inline constexpr int ID_RUN_STOP = 32864;
 
 class RunControl : public QObject, private RunMonitorHost {
   Q_OBJECT

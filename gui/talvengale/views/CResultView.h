@@ -14,6 +14,7 @@
 
 #include "drawlib/Dc.h"
 #include "gui/talvengale/docview/ResultView.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/views/ViewServices.h"
 
 class QPrinter;
@@ -25,10 +26,10 @@ struct ViewImage;
 namespace tg::views {
 
 // Page commands of the views' toolbars.
-inline constexpr int ID_PREV_PAGE = 32912;
-inline constexpr int ID_NEXT_PAGE = 32913;
-inline constexpr int ID_PARAMETERS = 32920;
-inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
+using tg::shell::ID_FILE_PRINT_DIRECT;
+using tg::shell::ID_NEXT_PAGE;
+using tg::shell::ID_PARAMETERS;
+using tg::shell::ID_PREV_PAGE;
 
 // The title of every result view's Export CSV dialog.
 inline constexpr const char* kExportCsvTitle = "Select Typhoon DB information file";

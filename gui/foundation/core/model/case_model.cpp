@@ -1,5 +1,8 @@
 #include "gui/foundation/core/model/case_model.h"
 
+#include <utility>
+
+#include "common/text.h"
 #include "gui/foundation/core/kit/geometry.h"
 #include "gui/foundation/core/kit/namelist.h"
 
@@ -78,6 +81,18 @@ CalucWsrParameters WsrParametersOf(const CaseData& c) {
   p.is_Consider_SigmaP = c.is_Consider_SigmaP;
   p.GammaE = c.GammaE;
   return p;
+}
+
+const CaseData* FindCase(const ProjectData& project, std::string_view name) {
+  const std::string wanted = tg::trim(name);
+  if (wanted.empty()) return nullptr;
+  for (const CaseData& c : project.TyphoonCases)
+    if (tg::iequals(c.CaseName, wanted)) return &c;
+  return nullptr;
+}
+
+CaseData* FindCase(ProjectData& project, std::string_view name) {
+  return const_cast<CaseData*>(FindCase(std::as_const(project), name));
 }
 
 }  // namespace tg::gui

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/error.h"
@@ -51,14 +52,24 @@ inline constexpr double kBaseOriginAngle = 270.0;
 // (d + m / 60 + s / 3600), then Y and X relative to the fixed origin.
 void DeriveBasePoint(GeoPoint& point);
 
+// Defaults that several records share, each stated here once: the period of
+// the typhoon database used (first and last year, both included), the
+// simulation length and the recurrence period (years), and the factor of the
+// recurrence-uncertainty settings.
+inline constexpr int32_t kDefaultPeriodBeginning = 1961;
+inline constexpr int32_t kDefaultPeriodEnd = 2007;
+inline constexpr int32_t kDefaultSimulationLength = 10000;
+inline constexpr int32_t kDefaultRecurrencePeriod = 50;
+inline constexpr double kDefaultWsrFactor = 1.0;
+
 // The content of a typhoon-database information file.
 struct TyphoonDbInfo {
   std::string Typhoon_DB_Path;  // folder of the typhoon database
   std::string RDSCt_Path;       // folder of the best-track files
   int32_t TDBKind = 0;
   int32_t Period_of_extract_type = 1;  // 0 the whole period, 1 the years below
-  int32_t Period_Beginning = 1961;
-  int32_t Period_End = 2007;
+  int32_t Period_Beginning = kDefaultPeriodBeginning;
+  int32_t Period_End = kDefaultPeriodEnd;
 };
 
 // One row of a case's typhoon list.
@@ -149,8 +160,8 @@ struct CaseData {
   std::vector<TrackPoint> ClosestApproaches;
   std::vector<TyphoonListEntry> TDB_List;
   int32_t TDB_TargetCalcNum = 0;
-  int32_t TDB_Period_S = 1961;
-  int32_t TDB_Period_E = 2007;
+  int32_t TDB_Period_S = kDefaultPeriodBeginning;
+  int32_t TDB_Period_E = kDefaultPeriodEnd;
   int32_t goi_yy = 2003;
   int32_t goi_mm = 3;
   int32_t goi_dd = 31;
@@ -165,13 +176,13 @@ struct CaseData {
   int32_t ModelDmin = 0;    // "quadratic"
   int32_t ModelLambda = 0;  // "Poisson"
   bool Correlation_between_parameters = true;
-  int32_t L = 10000;      // simulation length, years
-  double ds_min = 500.0;  // km
+  int32_t L = kDefaultSimulationLength;  // simulation length, years
+  double ds_min = 500.0;                 // km
   double dp_min = 28.0;
   double rm_min = 8.3;
   double cc_min = 3.6;
-  int32_t db_period_begin = 1961;
-  int32_t db_period_end = 2007;
+  int32_t db_period_begin = kDefaultPeriodBeginning;
+  int32_t db_period_end = kDefaultPeriodEnd;
   bool Generation_that_considers_correlating = true;
   bool Modify = true;
   int32_t WindProfileModel = 0;  // "Engineering"
@@ -187,7 +198,7 @@ struct CaseData {
   // 1 modified, 2 not modified, 3 without the orthogonal decomposition; 1
   // follows from the default generation flags.
   int32_t input_file_type = 1;
-  int32_t Recurrence_period = 50;  // years
+  int32_t Recurrence_period = kDefaultRecurrencePeriod;  // years
   double sigma_ratio = 0.1;
   double sigma_speed = 0.0;  // m/s
   bool is_Consider_SigmaP = true;
@@ -258,6 +269,12 @@ struct ProjectData {
   std::vector<CaseData> OffshoreCases;
   int modified = 0;  // 1 after a change of the cases; never stored
 };
+
+// The typhoon case of `project` named `name`, or null. Blanks around `name`
+// are ignored and letters match whatever their case, as case folders may be
+// on a file system that ignores it; a case without a name is never found.
+const CaseData* FindCase(const ProjectData& project, std::string_view name);
+CaseData* FindCase(ProjectData& project, std::string_view name);
 
 // --- Result records -------------------------------------------------------
 
@@ -332,12 +349,12 @@ struct YmaxResult {
 
 // The settings of the recurrence-uncertainty control file.
 struct CalucWsrParameters {
-  int32_t Recurrence_period = 50;
-  int32_t PeriodBeginning = 1961;
-  int32_t PeriodEnd = 2007;
+  int32_t Recurrence_period = kDefaultRecurrencePeriod;
+  int32_t PeriodBeginning = kDefaultPeriodBeginning;
+  int32_t PeriodEnd = kDefaultPeriodEnd;
   bool is_Consider_SigmaP = false;
   double GammaE = kEulerGamma;
-  double Factor = 1.0;
+  double Factor = kDefaultWsrFactor;
   std::string ResultPath;
 };
 // The settings a typhoon case gives GaleWsr; the result folder is the
@@ -359,7 +376,7 @@ struct WsrComponent {
 struct WsrResult {
   std::string label;
   std::vector<WsrComponent> components = {WsrComponent(), WsrComponent()};
-  int32_t R = 50;
+  int32_t R = kDefaultRecurrencePeriod;
   double Y = 999.0;
   double Theta_d = 0.0;
   double Gamma_P = 0.0;
@@ -371,11 +388,11 @@ struct WsrResult {
 
 // The whole recurrence-uncertainty result of a case.
 struct RecurrenceSettings {
-  int32_t Recurrence_period = 50;
-  int32_t PeriodBeginning = 1961;
-  int32_t PeriodEnd = 2007;
+  int32_t Recurrence_period = kDefaultRecurrencePeriod;
+  int32_t PeriodBeginning = kDefaultPeriodBeginning;
+  int32_t PeriodEnd = kDefaultPeriodEnd;
   bool is_Consider_SigmaP = false;
-  double Factor = 1.0;
+  double Factor = kDefaultWsrFactor;
   std::string Text;
   std::vector<WsrResult> rows;
   double F = 0.0;
@@ -427,7 +444,7 @@ struct WsClassCaseRecord {
   std::string tcFile;    // [tc_file]
   std::string ecFile;    // [ec_file], written only for data kind 1
   // [simu_year]; class file simu_year, or observation_year for data kind 1.
-  int32_t simulationYears = 10000;
+  int32_t simulationYears = kDefaultSimulationLength;
   int32_t headerRows = 1;        // [header_row_num]
   int32_t windSpeedColumn = 12;  // 0-based; [ws_column] written 1-based
   int32_t classCount = 100;      // [ws_class_num]; class file class_num

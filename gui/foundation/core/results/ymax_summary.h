@@ -15,8 +15,8 @@
 namespace tg::gui {
 
 struct YmaxSummary {
-  int32_t Simulation_length = 10000;  // years
-  int32_t Recurrence_period = 50;     // years
+  int32_t Simulation_length = kDefaultSimulationLength;  // years
+  int32_t Recurrence_period = kDefaultRecurrencePeriod;  // years
   std::string SiteName;
   int32_t N_real = 0;
   double Sigma_N_real = 0.0;

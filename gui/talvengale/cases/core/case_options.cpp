@@ -73,6 +73,11 @@ bool Acceptable(const CaseServices& s, const ProjectData& p, const CaseData& nex
 
 }  // namespace
 
+const CaseData& NewCaseDefaults() {
+  static const CaseData fresh;
+  return fresh;
+}
+
 ConditionValues ConditionOf(const CaseData& c) { return {c.rsim, c.pc0}; }
 LimitationValues LimitationOf(const CaseData& c) {
   return {c.ds_min, c.dp_min, c.rm_min, c.cc_min, c.db_period_begin, c.db_period_end};

@@ -36,31 +36,35 @@ struct OptionEffect {
 };
 OptionEffect EffectOfOption(CaseOption option);
 
-// The values of each group, as the dialogs carry them.
+// A new case: its record holds the defaults every group starts from.
+const tg::gui::CaseData& NewCaseDefaults();
+
+// The values of each group, as the dialogs carry them; a group made without
+// a case holds a new case's values.
 struct ConditionValues {
-  double rsim = 500.0;
-  double pc0 = 985.0;
+  double rsim = NewCaseDefaults().rsim;
+  double pc0 = NewCaseDefaults().pc0;
 };
 struct LimitationValues {
-  double ds_min = 500.0;
-  double dp_min = 28.0;
-  double rm_min = 8.3;
-  double cc_min = 3.6;
-  int32_t db_period_begin = 1961;
-  int32_t db_period_end = 2007;
+  double ds_min = NewCaseDefaults().ds_min;
+  double dp_min = NewCaseDefaults().dp_min;
+  double rm_min = NewCaseDefaults().rm_min;
+  double cc_min = NewCaseDefaults().cc_min;
+  int32_t db_period_begin = NewCaseDefaults().db_period_begin;
+  int32_t db_period_end = NewCaseDefaults().db_period_end;
 };
 struct RoughnessValues {
   std::string className;
-  int32_t classIndex = 1;
-  double Z0 = 0.01;
+  int32_t classIndex = NewCaseDefaults().RoughnessClassIndex;
+  double Z0 = NewCaseDefaults().Z0;
 };
 struct AveragingValues {
-  double sigma_ratio = 0.1;
-  double sigma_speed = 0.0;
+  double sigma_ratio = NewCaseDefaults().sigma_ratio;
+  double sigma_speed = NewCaseDefaults().sigma_speed;
 };
 struct UncertaintyValues {
-  bool is_Consider_SigmaP = true;
-  double GammaE = tg::gui::kEulerGamma;
+  bool is_Consider_SigmaP = NewCaseDefaults().is_Consider_SigmaP;
+  double GammaE = NewCaseDefaults().GammaE;
 };
 
 // A group's values taken from a case (what its dialog opens on).

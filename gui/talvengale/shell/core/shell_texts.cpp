@@ -10,32 +10,16 @@
 namespace tg::shell {
 
 const char* LookMenuText(int id) {
-  switch (id) {
-    case 205:
-      return "Windows &2000";
-    case 206:
-      return "Office &XP";
-    case 207:
-      return "&Windows XP";
-    case 208:
-      return "Office 200&3";
-    case 209:
-      return "Visual Studio 200&5";
-    case 210:
-      return "Visual Studio 200&8";
-    case 215:
-      return "&Blue Style";
-    case 216:
-      return "B&lack Style";
-    case 217:
-      return "&Silver Style";
-    case 218:
-      return "&Aqua Style";
-    case 219:
-      return "Win&dows 7";
-    default:
-      return "";
-  }
+  // The texts in the order of kLookIds.
+  static constexpr const char* kTexts[] = {
+      "Windows &2000",       "Office &XP",          "&Windows XP", "Office 200&3",
+      "Visual Studio 200&5", "Visual Studio 200&8", "&Blue Style", "B&lack Style",
+      "&Silver Style",       "&Aqua Style",         "Win&dows 7",
+  };
+  static_assert(std::size(kTexts) == std::size(kLookIds));
+  for (std::size_t i = 0; i < std::size(kLookIds); ++i)
+    if (kLookIds[i] == id) return kTexts[i];
+  return "";
 }
 
 std::optional<std::string> FindProjectArgument(const std::vector<std::string>& arguments) {

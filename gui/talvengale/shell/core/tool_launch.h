@@ -10,6 +10,7 @@
 #include "gui/foundation/core/kit/process_runner.h"
 #include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/core/model/case_model.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 
 namespace tg::shell {
 
@@ -23,15 +24,15 @@ struct ToolEntry {
   bool projectArgument;
 };
 
-// The six tool commands; BlendDesk2 (32897) has no menu item but works when
-// the command is sent.
+// The six tool commands; BlendDesk2's has no menu item but works when the
+// command is sent.
 inline constexpr ToolEntry kTools[] = {
-    {32894, "CompareTPD", "CompareTPD/", "CompareTPD.tvi", true},
-    {32895, "TsRemapDesk", "TsRemapDesk/", "TsRemapDesk.tvi", true},
-    {32893, "ObsToSeries", "AMeDAS_TS/", "ObsToSeries.ini", false},
-    {32896, "BlendDesk1", "CompositionWxmix/", "DivideWindVelocity.tvi", true},
-    {32897, "BlendDesk2", "CompositionWxmix/", "TSB_Razez2.tvi", true},
-    {32898, "BlendDesk3", "CompositionWxmix/", "CompositionCyclone.tvi", true},
+    {ID_TOOL_COMPARE_TPD, "CompareTPD", "CompareTPD/", "CompareTPD.tvi", true},
+    {ID_TOOL_TS_REMAP_DESK, "TsRemapDesk", "TsRemapDesk/", "TsRemapDesk.tvi", true},
+    {ID_TOOL_OBS_TO_SERIES, "ObsToSeries", "AMeDAS_TS/", "ObsToSeries.ini", false},
+    {ID_TOOL_BLEND_DESK_1, "BlendDesk1", "CompositionWxmix/", "DivideWindVelocity.tvi", true},
+    {ID_TOOL_BLEND_DESK_2, "BlendDesk2", "CompositionWxmix/", "TSB_Razez2.tvi", true},
+    {ID_TOOL_BLEND_DESK_3, "BlendDesk3", "CompositionWxmix/", "CompositionCyclone.tvi", true},
 };
 
 // The tool of a command id, or null.

@@ -2,6 +2,11 @@
 // open, its project pane and output pane docked and a result window open.
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QTreeWidgetItem>
+#include <algorithm>
+#include <vector>
 
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
 #include "gui/talvengale/docview/ResultDocument.h"
@@ -65,8 +70,58 @@ QImage MainWindowScene() {
   return image;
 }
 
+// The project tree's two context menus with a case selected, each popup
+// beside its parent, as their enable rules leave them.
+QImage TreeMenusScene() {
+  SceneApp scene;
+  CTalvenGaleApp& app = scene.app();
+  app.InitInstance({});
+  tg::gui::ProjectData project;
+  project.Folder = "/home/user/Projects/Sample/";
+  project.FileName = "Sample.tgp";
+  project.Title = "Sample";
+  app.SetCurrentProject(project);
+  tg::gui::ProjectData& open = *app.GetCurrentProject();
+  tg::gui::CaseData c;
+  c.CaseName = "Case1";
+  open.TyphoonCases.push_back(c);
+  CProjectView* pane = app.projectView();
+  pane->RebuildProjectTree();
+  pane->tree()->setCurrentItem(
+      reinterpret_cast<QTreeWidgetItem*>(app.GetCurrentProject()->TyphoonCases[0].TreeItem));
+
+  std::vector<QImage> images;
+  for (QMenu* top : {pane->projectMenu(), pane->caseMenu()}) {
+    QList<QMenu*> menus = top->findChildren<QMenu*>();
+    menus.prepend(top);
+    for (QMenu* menu : menus) {
+      Q_EMIT menu->aboutToShow();
+      menu->adjustSize();
+      images.push_back(menu->grab().toImage());
+    }
+  }
+  int width = 0;
+  int height = 0;
+  for (const QImage& image : images) {
+    width += image.width() + 8;
+    height = std::max(height, image.height());
+  }
+  QImage sheet(width, height, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  int x = 0;
+  for (const QImage& image : images) {
+    painter.drawImage(x, 0, image);
+    x += image.width() + 8;
+  }
+  painter.end();
+  app.mainFrame()->close();
+  return sheet;
+}
+
 const bool kRegistered =
     tg::gui::RegisterScreenshotScene("talvengale_main_window", &MainWindowScene);
+const bool kTreeMenus = tg::gui::RegisterScreenshotScene("talvengale_tree_menus", &TreeMenusScene);
 
 }  // namespace
 

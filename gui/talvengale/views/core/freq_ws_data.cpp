@@ -1,10 +1,7 @@
 #include "gui/talvengale/views/core/freq_ws_data.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
-#include "common/text.h"
 #include "gui/foundation/core/drawdata/drawdata_files.h"
 #include "gui/foundation/core/kit/statistics.h"
 #include "gui/foundation/core/project/case_folders.h"
@@ -92,10 +89,8 @@ int SitePageCount(int siteCount) { return (siteCount - 1) / kSitesPerPage + 1; }
 
 bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
                     const std::string& caseName) {
-  const auto found =
-      std::find_if(project.TyphoonCases.begin(), project.TyphoonCases.end(),
-                   [&](const tg::gui::CaseData& c) { return tg::iequals(c.CaseName, caseName); });
-  if (found == project.TyphoonCases.end() || found->CaseName.empty()) return false;
+  const tg::gui::CaseData* found = tg::gui::FindCase(project, caseName);
+  if (!found) return false;
   data = FreqWsData();
   data.Case = *found;
   data.CaseRoot = tg::gui::GetTyphoonCaseRoot(&project);

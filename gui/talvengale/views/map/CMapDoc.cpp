@@ -1,9 +1,7 @@
 #include "gui/talvengale/views/map/CMapDoc.h"
 
-#include <algorithm>
 #include <optional>
 
-#include "common/text.h"
 #include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/core/project/case_folders.h"
 
@@ -27,12 +25,8 @@ void CMapDoc::Output(const QString& text) const {
 
 bool CMapDoc::OnNewDocument() {
   if (!m_project) return false;
-  const std::string name = m_caseName.trimmed().toStdString();
-  const auto& cases = m_project->TyphoonCases;
-  const auto found = std::find_if(cases.begin(), cases.end(), [&](const tg::gui::CaseData& c) {
-    return tg::iequals(c.CaseName, name);
-  });
-  if (found == cases.end() || found->CaseName.empty()) return false;
+  const tg::gui::CaseData* found = tg::gui::FindCase(*m_project, m_caseName.toStdString());
+  if (!found) return false;
   m_case = *found;
   const std::string caseFolder =
       tg::gui::JoinCaseFolder(&m_case, tg::gui::GetTyphoonCaseRoot(m_project));

@@ -1,9 +1,7 @@
 #include "gui/talvengale/views/tcgraph/CGraphDoc1.h"
 
-#include <algorithm>
 #include <optional>
 
-#include "common/text.h"
 #include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/talvengale/views/tcgraph/core/tc_graph_layout.h"
@@ -19,12 +17,8 @@ bool CGraphDoc1::OnNewDocument() {
   // The case the window was opened for, found by name: the project's
   // current-case index does not name a case when the tree's selection is
   // elsewhere.
-  const std::string name = m_caseName.trimmed().toStdString();
-  const auto& cases = m_project->TyphoonCases;
-  const auto found = std::find_if(cases.begin(), cases.end(), [&](const tg::gui::CaseData& c) {
-    return !c.CaseName.empty() && tg::iequals(c.CaseName, name);
-  });
-  if (found == cases.end()) return false;
+  const tg::gui::CaseData* found = tg::gui::FindCase(*m_project, m_caseName.toStdString());
+  if (!found) return false;
   m_Case = *found;
   const int mode = TcPageModeOfViewKind(kind());
   m_nPageMode = mode >= 0 ? mode : 0;

@@ -5,7 +5,7 @@
 namespace tg::views {
 
 bool CDataListDoc::OnNewDocument() {
-  return m_project && FindTyphoonCase(*m_project, m_caseName.toStdString()) != nullptr;
+  return m_project && tg::gui::FindCase(*m_project, m_caseName.toStdString()) != nullptr;
 }
 
 }  // namespace tg::views

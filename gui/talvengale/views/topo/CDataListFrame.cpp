@@ -3,14 +3,10 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/views/topo/CDataListView.h"
 
 namespace tg::views {
-namespace {
-
-constexpr int kSiteComboId = 32923;
-
-}  // namespace
 
 CDataListFrame::CDataListFrame(tg::shell::ResultDocument* document, CDataListView* view,
                                QWidget* parent)
@@ -23,7 +19,7 @@ CDataListFrame::CDataListFrame(tg::shell::ResultDocument* document, CDataListVie
   m_toolBar = new QToolBar(tr("Page Control"), body);
   m_toolBar->setObjectName("195");
   m_combo = new QComboBox(m_toolBar);
-  m_combo->setObjectName(QString::number(kSiteComboId));
+  m_combo->setObjectName(QString::number(tg::shell::ID_SITE_COMBO));
   // Room for a thirty-column site label.
   m_combo->setMinimumWidth(
       m_combo->fontMetrics().horizontalAdvance("012345678901234567890123456789     "));

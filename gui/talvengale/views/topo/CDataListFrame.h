@@ -1,5 +1,5 @@
 // The frame of the wind-speed class view: a toolbar holding the combo box
-// (32923) of the case's design sites, and the view below it.
+// (ID_SITE_COMBO) of the case's design sites, and the view below it.
 #pragma once
 
 #include <QToolBar>

@@ -57,7 +57,7 @@ void CDataListView::Reload() {
   tg::gui::ProjectData* project = services().currentProject ? services().currentProject() : nullptr;
   const CDataListDoc* d = doc();
   if (!project || !d) return;
-  const tg::gui::CaseData* c = FindTyphoonCase(*project, d->caseName().toStdString());
+  const tg::gui::CaseData* c = tg::gui::FindCase(*project, d->caseName().toStdString());
   if (!c) return;
   {
     std::optional<tg::gui::WaitCursor> wait;

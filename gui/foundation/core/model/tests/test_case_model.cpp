@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,29 @@ TEST(CaseModel, ProjectCopyOutlivesItsSource) {
   EXPECT_EQ(copy.TyphoonCases[0].Sites[1].SiteName, "SiteB");
   EXPECT_EQ(copy.TyphoonCases[0].TDB_List[0].ObsFile[0], "/data/obs.csv");
   EXPECT_EQ(copy.OffshoreCases.size(), 1u);
+}
+
+TEST(CaseModel, FindCaseByNameIgnoresLetterCaseAndBlanks) {
+  ProjectData project;
+  for (const char* name : {"", "Alpha", "beta"}) {
+    CaseData c;
+    c.CaseName = name;
+    project.TyphoonCases.push_back(c);
+  }
+  struct Lookup {
+    const char* name;
+    int index;  // -1: not found
+  };
+  const Lookup lookups[] = {{"Alpha", 1},  {"ALPHA", 1}, {"  beta\t", 2}, {"Beta", 2},
+                            {"Gamma", -1}, {"Alph", -1}, {"", -1},        {"  ", -1}};
+  for (const Lookup& l : lookups) {
+    const CaseData* found = FindCase(std::as_const(project), l.name);
+    const CaseData* wanted = l.index < 0 ? nullptr : &project.TyphoonCases[l.index];
+    EXPECT_EQ(found, wanted) << '"' << l.name << '"';
+  }
+  // The mutable form gives the project's own record.
+  FindCase(project, "alpha")->Description = "edited";
+  EXPECT_EQ(project.TyphoonCases[1].Description, "edited");
 }
 
 TEST(CaseModel, BasePointAtTheFixedOriginIsZero) {

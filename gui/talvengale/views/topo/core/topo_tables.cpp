@@ -109,15 +109,6 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
-const tg::gui::CaseData* FindTyphoonCase(const tg::gui::ProjectData& project,
-                                         const std::string& caseName) {
-  const std::string name = tg::trim(caseName);
-  const auto found =
-      std::find_if(project.TyphoonCases.begin(), project.TyphoonCases.end(),
-                   [&](const tg::gui::CaseData& c) { return tg::iequals(c.CaseName, name); });
-  return found == project.TyphoonCases.end() ? nullptr : &*found;
-}
-
 std::string TyphoonCaseFolder(const tg::gui::ProjectData& project, const tg::gui::CaseData& c) {
   return tg::gui::JoinCaseFolder(&c, tg::gui::GetTyphoonCaseRoot(&project));
 }
@@ -135,7 +126,7 @@ std::string SafeCaseFolder(const tg::gui::ProjectData& project, const tg::gui::C
 
 bool LoadMultiplierTable(const tg::gui::ProjectData& project, const std::string& caseName,
                          MultiplierTable& table) {
-  const tg::gui::CaseData* c = FindTyphoonCase(project, caseName);
+  const tg::gui::CaseData* c = tg::gui::FindCase(project, caseName);
   if (!c) return false;
   table = MultiplierTable();
   table.Case = *c;
@@ -150,7 +141,7 @@ bool LoadMultiplierTable(const tg::gui::ProjectData& project, const std::string&
 
 bool LoadCompositionData(const tg::gui::ProjectData& project, const std::string& caseName,
                          CompositionData& data) {
-  const tg::gui::CaseData* c = FindTyphoonCase(project, caseName);
+  const tg::gui::CaseData* c = tg::gui::FindCase(project, caseName);
   if (!c) return false;
   data = CompositionData();
   data.Case = *c;

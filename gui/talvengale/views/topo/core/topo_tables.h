@@ -85,11 +85,6 @@ std::string WriteMultiplierCsv(const std::vector<tg::gui::PredWsEntry>& sites);
 // the same text copied to the clipboard.
 std::string WithCrLf(const std::string& text);
 
-// The typhoon case of `project` named `caseName` (ASCII case ignored); null
-// when there is none.
-const tg::gui::CaseData* FindTyphoonCase(const tg::gui::ProjectData& project,
-                                         const std::string& caseName);
-
 // The case folder of a typhoon case of `project`: folder + "Project/EtV/" +
 // case name + "/".
 std::string TyphoonCaseFolder(const tg::gui::ProjectData& project, const tg::gui::CaseData& c);
