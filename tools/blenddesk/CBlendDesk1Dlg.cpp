@@ -379,7 +379,13 @@ void CBlendDesk1Dlg::OnRun() {
   m_Divide.periodStart = period.Begin;
   m_Divide.periodEnd = period.End;
   for (std::size_t i = 0; i < m_Divide.seriesFiles.size(); ++i) {
-    const int year = blenddesk::ReadSeriesPeriod(m_Divide.seriesFiles[i]);
+    int year = 0;
+    std::optional<tg::Error> error;
+    if (!blenddesk::ReadSeriesPeriod(m_Divide.seriesFiles[i], year, &error)) {
+      SelectSeriesRow(static_cast<int>(i));
+      Refuse(m_seriesList, FromStd(error ? std::string(error->what()) : m_Divide.seriesFiles[i]));
+      return;
+    }
     if (year < m_Divide.periodStart || year > m_Divide.periodEnd) {
       SelectSeriesRow(static_cast<int>(i));
       Refuse(m_seriesList, QStringLiteral("There is no period covered.\nThe period of the database "

@@ -440,11 +440,21 @@ void CBlendDesk3Dlg::OnRun() {
       return;
     }
   }
+  // Every site's annual maxima are read whole before anything is written.
+  std::vector<bd::YmaxData> ymax(m_Settings.Sites.size());
   for (std::size_t i = 0; i < m_Settings.Sites.size(); ++i) {
-    const std::string& ymax = m_Settings.Sites[i].YmaxFile;
-    if (!Exists(ymax)) {
+    const std::string& file = m_Settings.Sites[i].YmaxFile;
+    if (!Exists(file)) {
       SelectSiteRow(static_cast<int>(i));
-      Refuse(m_siteList, FileNotFound(ymax));
+      Refuse(m_siteList, FileNotFound(file));
+      return;
+    }
+    ymax[i].Label = m_Settings.Sites[i].Label;
+    ymax[i].File = file;
+    std::optional<tg::Error> readError;
+    if (!bd::ReadYmaxFile(file, ymax[i], &readError)) {
+      SelectSiteRow(static_cast<int>(i));
+      Refuse(m_siteList, FromStd(readError ? std::string(readError->what()) : file));
       return;
     }
   }
@@ -452,10 +462,10 @@ void CBlendDesk3Dlg::OnRun() {
   const std::string results = m_Settings.OutputFolder + description + "/";
   std::filesystem::create_directory(results, error);
   const gui::WaitCursor wait(*m_ui);
-  RunEngines(results);
+  RunEngines(results, ymax);
 }
 
-bool CBlendDesk3Dlg::RunEngines(const std::string& F) {
+bool CBlendDesk3Dlg::RunEngines(const std::string& F, const std::vector<bd::YmaxData>& ymax) {
   bd::CompositionSettings& s = m_Settings;
   for (bd::CompositionSiteEntry& site : s.Sites) {
     site.OutputFile = SiteFile(F, site.Label, "_Composition.csv");
@@ -478,12 +488,6 @@ bool CBlendDesk3Dlg::RunEngines(const std::string& F) {
   if (!bd::WriteCompositionControl(phase3, s)) return cannotWrite(phase3);
   if (!run("TSB_Phase3", phase3)) return false;
 
-  std::vector<bd::YmaxData> ymax(s.Sites.size());
-  for (std::size_t i = 0; i < s.Sites.size(); ++i) {
-    ymax[i].Label = s.Sites[i].Label;
-    ymax[i].File = s.Sites[i].YmaxFile;
-    bd::ReadYmaxFile(ymax[i].File, ymax[i]);
-  }
   const std::string gumbel = F + bd::kGumbelControlName;
   if (!bd::WriteGumbelControl(gumbel, ymax, s.RecurrencePeriod)) return cannotWrite(gumbel);
   if (!run("TSB_Gumbel", gumbel)) return false;
@@ -496,8 +500,12 @@ bool CBlendDesk3Dlg::RunEngines(const std::string& F) {
           m == bd::kMethodMcs ? site.OutputFile : SiteFile(F, site.Label, "_ModifiedGumbel.csv");
       std::vector<bd::ResultRow> rows;
       bd::ResultRow special;
-      if (bd::ReadResultTable(table, rows, special))
-        bd::AnalyseResultTable(rows, r, s.MovingAverageRange);
+      std::optional<tg::Error> readError;
+      if (!bd::ReadResultTable(table, rows, special, &readError)) {
+        ShowReadError(*m_ui, readError, table);
+        return false;
+      }
+      bd::AnalyseResultTable(rows, r, s.MovingAverageRange);
     }
   }
 

@@ -84,7 +84,7 @@ class CBlendDesk3Dlg : public QDialog {
   bool Refuse(QWidget* control, const QString& message);
   void SelectSiteRow(int index);
   // Run's steps after the checks; false when the run stopped.
-  bool RunEngines(const std::string& results);
+  bool RunEngines(const std::string& results, const std::vector<blenddesk::YmaxData>& ymax);
 
   std::unique_ptr<gui::UiService> m_ownUi;
   gui::UiService* m_ui = nullptr;

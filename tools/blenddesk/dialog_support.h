@@ -5,13 +5,16 @@
 
 #include <QComboBox>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/error.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "tools/blenddesk/case_choice.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
@@ -58,6 +61,20 @@ inline QString FolderNotFound(const std::string& path) {
 }
 inline QString FileDoesNotOpen(const std::string& path) {
   return QStringLiteral("A file does not open.\n[%1]").arg(FromStd(path));
+}
+
+// A file refused by its reader: its coded error (the file and the line) in an
+// error box; the bare path when the reader gave no error.
+inline void ShowReadError(gui::UiService& ui, const std::optional<tg::Error>& error,
+                          const std::string& path) {
+  ui.ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
+                 gui::MessageIcon::Error);
+}
+
+// Whether a reader refused a file that is there: a damaged file. A result
+// file that is not there yet only leaves its view empty.
+inline bool Damaged(const std::optional<tg::Error>& error) {
+  return error && error->code() != tg::kErrorNotFound;
 }
 
 // The controls of the case choice that both composition dialogs start with.
