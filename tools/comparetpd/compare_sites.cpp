@@ -108,7 +108,13 @@ CaseDesignSites ReadCaseDesignSites(const std::string& caseFile) {
   if (list.empty()) return out;
   if (!gui::IsAbsolutePath(list)) list = gui::MakeAbsolutePath(list, tg::folder_of(caseFile));
   gui::CaseData listed;
-  if (!gui::ReadDesignSiteList(list, {}, listed)) return out;
+  // The case names a list: one that cannot be read whole is refused with its
+  // coded error, never taken as a case without sites.
+  if (!gui::ReadDesignSiteList(list, {}, listed, &error)) {
+    out.caseRead = false;
+    out.message = error ? std::string(error->what()) : "The file does not read.\n[" + list + "]";
+    return out;
+  }
   for (const gui::DesignSite& site : listed.Sites)
     out.sites.push_back({site.SiteName, site.Latitude, site.Longitude});
   return out;

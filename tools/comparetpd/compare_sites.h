@@ -83,9 +83,10 @@ ProjectCaseChoice ProjectCaseFileOf(const std::string& projectFile, const std::s
 
 // The design sites of a typhoon case as prediction sites, in the list's order:
 // the case file, then its design-site list (a relative list path taken
-// against the case folder). `message` says why the case file could not be
-// read (then `caseRead` is false); a design-site list that cannot be read
-// gives no sites and no message.
+// against the case folder; a case without one gives no sites). `message`
+// says why the case file or its design-site list could not be read whole,
+// naming the file and the line (then `caseRead` is false and no site is
+// given).
 struct CaseDesignSites {
   bool caseRead = false;
   std::string message;

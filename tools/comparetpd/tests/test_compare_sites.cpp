@@ -178,12 +178,21 @@ TEST(CompareSites, DesignSitesOfATyphoonCase) {
   EXPECT_NEAR(read.sites[0].latitude, 35.5, 1e-9);
   EXPECT_NEAR(read.sites[1].longitude, 135.5, 1e-9);
 
-  // A list that cannot be read adds nothing and says nothing.
-  std::filesystem::remove(dir / "case/DesignSite.lst");
+  // A list that is damaged or missing adds nothing and is named.
+  const std::string list = dir / "case/DesignSite.lst";
+  std::string text = tg::testing::read_file(list);
+  text.resize(text.size() / 2);  // cut inside a site
+  tg::testing::write_file(list, text);
+  const CaseDesignSites cut = ReadCaseDesignSites(caseFile);
+  EXPECT_FALSE(cut.caseRead);
+  EXPECT_TRUE(cut.sites.empty());
+  EXPECT_NE(cut.message.find(list), std::string::npos) << cut.message;
+  EXPECT_NE(cut.message.find(", line "), std::string::npos) << cut.message;
+  std::filesystem::remove(list);
   const CaseDesignSites noList = ReadCaseDesignSites(caseFile);
-  EXPECT_TRUE(noList.caseRead);
+  EXPECT_FALSE(noList.caseRead);
   EXPECT_TRUE(noList.sites.empty());
-  EXPECT_TRUE(noList.message.empty());
+  EXPECT_NE(noList.message.find(list), std::string::npos) << noList.message;
 
   // A case file that cannot be read is reported by name.
   const CaseDesignSites noCase = ReadCaseDesignSites(dir / "none/CaseData.tvi");
