@@ -20,7 +20,6 @@
 
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/ui_utilities.h"
-#include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CDlgDetail.h"
 #include "tools/blenddesk/CDlgDetail2.h"
 #include "tools/blenddesk/CDlgGraphList.h"
@@ -31,10 +30,8 @@
 #include "tools/blenddesk/core/control_text.h"
 #include "tools/blenddesk/core/recurrence_analysis.h"
 #include "tools/blenddesk/dialog_support.h"
-#include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
-#include "tools/common/engine_run.h"
 
 namespace tg::tools {
 
@@ -59,16 +56,7 @@ std::string SiteFile(const std::string& folder, const std::string& label, const 
 
 CBlendDesk3Dlg::CBlendDesk3Dlg(const ToolCommandLine& commandLine, const QString& settingsFolder,
                                const QString& programFolder, gui::UiService* ui, QWidget* parent)
-    : QDialog(parent),
-      m_CommandLine(commandLine),
-      m_SettingsFolder(settingsFolder),
-      m_ProgramFolder(programFolder) {
-  if (!ui) {
-    m_ownUi = std::make_unique<gui::QtUiService>(this);
-    ui = m_ownUi.get();
-  }
-  m_ui = ui;
-  m_runner = std::make_unique<gui::ProcessRunner>(*m_ui);
+    : CToolDialog(settingsFolder, programFolder, ui, parent), m_CommandLine(commandLine) {
   BuildControls();
   OnInitDialog();
 }
@@ -108,7 +96,7 @@ void CBlendDesk3Dlg::BuildControls() {
   auto* viewMcs = Button(tr("&View MCS..."), 1021, this);
   m_viewMcp = Button(tr("&View MCP..."), 1022, this);
   auto* run = Button(tr("&Run"), 1000, this);
-  auto* close = Button(tr("&Close"), 2, this);
+  auto* close = CloseButton();
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(tr("Description"), this), 0, 0);
@@ -137,13 +125,7 @@ void CBlendDesk3Dlg::BuildControls() {
   auto* outputRow = new QHBoxLayout;
   outputRow->addWidget(new QLabel(tr("Output folder"), this));
   outputRow->addWidget(m_outputFolder, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(import);
-  buttons->addWidget(viewMcs);
-  buttons->addWidget(m_viewMcp);
-  buttons->addStretch(1);
-  buttons->addWidget(run);
-  buttons->addWidget(close);
+  QHBoxLayout* buttons = ButtonRow({import, viewMcs, m_viewMcp}, run, close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(sitesRow);
@@ -166,13 +148,10 @@ void CBlendDesk3Dlg::BuildControls() {
   connect(m_consideration, &QCheckBox::clicked, this, &CBlendDesk3Dlg::OnUncertaintyCheck);
   connect(viewMcs, &QPushButton::clicked, this, &CBlendDesk3Dlg::OnViewResult);
   connect(m_viewMcp, &QPushButton::clicked, this, &CBlendDesk3Dlg::OnViewResult);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CBlendDesk3Dlg::OnInitDialog() {
-  CAboutDlg::AddAboutAction(this, QStringLiteral("BlendDesk3"));
-  if (!QApplication::windowIcon().isNull()) setWindowIcon(QApplication::windowIcon());
-  if (m_SettingsFolder.isEmpty()) m_SettingsFolder = m_ProgramFolder;
+  InitToolDialog(QStringLiteral("BlendDesk3"));
 
   const CaseChoiceControls choice{m_caseFileLabel, m_caseFile, m_caseLabel, m_cases,
                                   m_outputFolder};
@@ -226,10 +205,6 @@ void CBlendDesk3Dlg::UpdateSiteRow(int row) {
 }
 
 void CBlendDesk3Dlg::UpdateSigmaPState() { m_sigmaP->setEnabled(m_consideration->isChecked()); }
-
-bool CBlendDesk3Dlg::Refuse(QWidget* control, const QString& message) {
-  return RefuseAt(*m_ui, control, message);
-}
 
 void CBlendDesk3Dlg::SelectSiteRow(int index) {
   m_siteList->clearSelection();
@@ -341,19 +316,14 @@ void CBlendDesk3Dlg::OnDetail2() {
 }
 
 void CBlendDesk3Dlg::OnImportSettings() {
-  gui::FileDialogSpec spec;
-  spec.filter = std::string("Setting file(*.tvi)\0*.tvi\0\0", 28);
-  spec.initial_folder = ToStd(m_SettingsFolder);
-  spec.default_extension = ".tvi";
-  std::string path = ToStd(m_SettingsFolder) + bd::kCompositionControlName;
-  if (gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path)) {
+  if (const std::optional<std::string> path =
+          ChooseSettingsFile(m_SettingsFolder, bd::kCompositionControlName)) {
     std::optional<tg::Error> error;
-    if (bd::ReadCompositionControl(path, m_Settings, &error)) {
+    if (bd::ReadCompositionControl(*path, m_Settings, &error)) {
       SettingsToControls();
       RefreshSiteList();
     } else {
-      m_ui->ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
-                        gui::MessageIcon::Error);
+      ShowRefusedFile(error, *path);
     }
   }
   UpdateSigmaPState();
@@ -476,12 +446,11 @@ bool CBlendDesk3Dlg::RunEngines(const std::string& F, const std::vector<bd::Ymax
   }
   const bd::CasePeriod period = bd::ReadCasePeriod(s.TyphoonCaseFile);
   const auto cannotWrite = [this](const std::string& path) {
-    m_ui->ShowMessage(ToStd(FileDoesNotOpen(path)), gui::MessageButtons::Ok);
+    ShowCannotWrite(path);
     return false;
   };
-  const std::string program = ToStd(m_ProgramFolder);
   const auto run = [&](const char* engine, const std::string& control) {
-    return RunToolEngine(*m_runner, *m_ui, program, engine, control, s.OutputFolder) == 0;
+    return RunEngine(engine, control, s.OutputFolder) == 0;
   };
 
   const std::string phase3 = s.OutputFolder + s.Description + "_" + bd::kCompositionControlName;
@@ -502,7 +471,7 @@ bool CBlendDesk3Dlg::RunEngines(const std::string& F, const std::vector<bd::Ymax
       bd::ResultRow special;
       std::optional<tg::Error> readError;
       if (!bd::ReadResultTable(table, rows, special, &readError)) {
-        ShowReadError(*m_ui, readError, table);
+        ShowRefusedFile(readError, table);
         return false;
       }
       bd::AnalyseResultTable(rows, r, s.MovingAverageRange);

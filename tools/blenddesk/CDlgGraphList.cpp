@@ -61,7 +61,7 @@ void CDlgGraphList::ReadResultTable() {
   table.Sites.assign(m_Sites.size(), blenddesk::CompositionSite{});
   std::optional<tg::Error> error;
   if (!blenddesk::ReadRecurrencePeriod(path, table, &error)) {
-    ShowReadError(*m_ui, error, path);
+    ShowRefusedFile(*m_ui, error, path);
     return;
   }
   for (std::size_t k = 0; k < m_Sites.size(); ++k) m_Sites[k].Uncertainty = table.Sites[k];
@@ -93,7 +93,7 @@ int CDlgGraphList::LoadGraphPage(int page) {
   }
   // A missing file leaves its part of a graph empty; of the damaged files of
   // the page the first is shown.
-  if (refused) ShowReadError(*m_ui, refused, {});
+  if (refused) ShowRefusedFile(*m_ui, refused, {});
   return 1;
 }
 

@@ -141,11 +141,11 @@ int CDlgViewGraph::LoadBlendDesk3() {
   // A missing file leaves its part of the graph empty; a damaged one is shown.
   std::optional<tg::Error> error;
   if (!blenddesk::ReadYmaxFile(m_Site.YmaxFile, m_Ymax, &error) && Damaged(error))
-    ShowReadError(*m_ui, error, m_Site.YmaxFile);
+    ShowRefusedFile(*m_ui, error, m_Site.YmaxFile);
   error.reset();
   if (!blenddesk::ReadResultTable(blenddesk::SiteCurveFile(m_Site, m_ResultKind), m_Rows, special,
                                   &error)) {
-    if (Damaged(error)) ShowReadError(*m_ui, error, m_Site.YmaxFile);
+    if (Damaged(error)) ShowRefusedFile(*m_ui, error, m_Site.YmaxFile);
     return -1;
   }
   m_Cell.ranges = m_DefaultRanges;
@@ -161,7 +161,7 @@ int CDlgViewGraph::LoadBlendDesk1() {
   // A missing file leaves its part of the graph empty; a damaged one is shown.
   std::optional<tg::Error> error;
   if (!blenddesk::ReadResultTable(folder + "ObservationCyclone.csv", m_Rows, special, &error)) {
-    if (Damaged(error)) ShowReadError(*m_ui, error, folder);
+    if (Damaged(error)) ShowRefusedFile(*m_ui, error, folder);
     return -1;
   }
   // The guide points: each origin's row at 50 years, with its own direction.
@@ -174,11 +174,11 @@ int CDlgViewGraph::LoadBlendDesk1() {
     m_GuideRun.Points[1].U = points[2].U;
     m_GuideRun.Points[1].Y = points[2].Pairs[1].Y;
   } else if (Damaged(error)) {
-    ShowReadError(*m_ui, error, folder);
+    ShowRefusedFile(*m_ui, error, folder);
   }
   error.reset();
   if (!blenddesk::ReadYmaxFile(folder + "ymax.dat", m_Ymax, &error) && Damaged(error))
-    ShowReadError(*m_ui, error, folder);
+    ShowRefusedFile(*m_ui, error, folder);
   m_Cell.ranges = m_DefaultRanges;
   Repaint();
   return 0;

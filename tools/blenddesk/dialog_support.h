@@ -19,6 +19,7 @@
 #include "tools/blenddesk/case_choice.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
+#include "tools/common/CToolDialog.h"
 #include "tools/common/tool_command_line.h"
 
 namespace tg::tools::blenddesk_dialog {
@@ -61,14 +62,6 @@ inline QString FolderNotFound(const std::string& path) {
 }
 inline QString FileDoesNotOpen(const std::string& path) {
   return QStringLiteral("A file does not open.\n[%1]").arg(FromStd(path));
-}
-
-// A file refused by its reader: its coded error (the file and the line) in an
-// error box; the bare path when the reader gave no error.
-inline void ShowReadError(gui::UiService& ui, const std::optional<tg::Error>& error,
-                          const std::string& path) {
-  ui.ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
-                 gui::MessageIcon::Error);
 }
 
 // Whether a reader refused a file that is there: a damaged file. A result
