@@ -347,7 +347,13 @@ void CBlendDesk1Dlg::OnRun() {
   }
 
   const gui::WaitCursor wait(*m_ui);
-  const blenddesk::CasePeriod period = blenddesk::ReadCasePeriod(m_Divide.caseFile);
+  blenddesk::CasePeriod period;
+  if (std::optional<tg::Error> readError;
+      !blenddesk::ReadCasePeriod(m_Divide.caseFile, period, &readError)) {
+    Refuse(m_CommandLine.IsToolMode ? static_cast<QWidget*>(m_cases) : m_caseFile,
+           FromStd(readError ? std::string(readError->what()) : m_Divide.caseFile));
+    return;
+  }
   m_Divide.periodStart = period.Begin;
   m_Divide.periodEnd = period.End;
   for (std::size_t i = 0; i < m_Divide.seriesFiles.size(); ++i) {

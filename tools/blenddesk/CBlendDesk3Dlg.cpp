@@ -429,13 +429,22 @@ void CBlendDesk3Dlg::OnRun() {
     }
   }
 
+  bd::CasePeriod period;
+  if (std::optional<tg::Error> readError;
+      !bd::ReadCasePeriod(m_Settings.TyphoonCaseFile, period, &readError)) {
+    Refuse(m_CommandLine.IsToolMode ? static_cast<QWidget*>(m_cases) : m_caseFile,
+           FromStd(readError ? std::string(readError->what()) : m_Settings.TyphoonCaseFile));
+    return;
+  }
+
   const std::string results = m_Settings.OutputFolder + description + "/";
   std::filesystem::create_directory(results, error);
   const gui::WaitCursor wait(*m_ui);
-  RunEngines(results, ymax);
+  RunEngines(results, ymax, period);
 }
 
-bool CBlendDesk3Dlg::RunEngines(const std::string& F, const std::vector<bd::YmaxData>& ymax) {
+bool CBlendDesk3Dlg::RunEngines(const std::string& F, const std::vector<bd::YmaxData>& ymax,
+                                const bd::CasePeriod& period) {
   bd::CompositionSettings& s = m_Settings;
   for (bd::CompositionSiteEntry& site : s.Sites) {
     site.OutputFile = SiteFile(F, site.Label, "_Composition.csv");
@@ -444,7 +453,6 @@ bool CBlendDesk3Dlg::RunEngines(const std::string& F, const std::vector<bd::Ymax
     site.Uncertainty = bd::CompositionSite();
     site.Uncertainty.label = site.Label;
   }
-  const bd::CasePeriod period = bd::ReadCasePeriod(s.TyphoonCaseFile);
   const auto cannotWrite = [this](const std::string& path) {
     ShowCannotWrite(path);
     return false;

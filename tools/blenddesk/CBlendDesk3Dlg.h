@@ -82,7 +82,8 @@ class CBlendDesk3Dlg : public CToolDialog {
   std::string ChosenCaseFile();
   void SelectSiteRow(int index);
   // Run's steps after the checks; false when the run stopped.
-  bool RunEngines(const std::string& results, const std::vector<blenddesk::YmaxData>& ymax);
+  bool RunEngines(const std::string& results, const std::vector<blenddesk::YmaxData>& ymax,
+                  const blenddesk::CasePeriod& period);
 
   ToolCommandLine m_CommandLine;
   blenddesk::CompositionSettings m_Settings;

@@ -188,6 +188,16 @@ TEST_F(BlendDesk1DlgTest, EachRunCheckWithItsMessageAndFocus) {
        "1002", [this] { SetText(1002, m_dir / "out//"); }},
       {[this] { SetText(1003, "1"); }, "The recurrence period must be 2 years or more.", "1003",
        [this] { SetText(1003, "50"); }},
+      // A case whose database information file is cut has no period: named
+      // with its line, the case file box in focus.
+      {[this, &kept] {
+         kept = read_file(m_dir / "case/db.tgdb");
+         write_file(m_dir / "case/db.tgdb", "&General\nPeriod_Beginning = 2001\n");
+       },
+       "file read error!! [" + m_dir /
+                                   "case/db.tgdb: the file ends inside the group that begins on "
+                                   "line 1 (no '/' line): it is cut, line 2]",
+       "1001", [this, &kept] { write_file(m_dir / "case/db.tgdb", kept); }},
       // A series file whose year does not read is named with its line and
       // its row selected.
       {[this, &kept] {

@@ -192,6 +192,16 @@ TEST_F(BlendDesk3DlgTest, EachRunCheckWithItsMessageAndFocus) {
          EXPECT_TRUE(List()->topLevelItem(1)->isSelected());
          std::filesystem::rename(m_dir / "B/gone.dat", m_dir / "B/ymax.dat");
        }},
+      // A case whose database information file is cut has no period: named
+      // with its line, the case file box in focus.
+      {[this, &kept] {
+         kept = read_file(m_dir / "case/db.tgdb");
+         write_file(m_dir / "case/db.tgdb", "&General\nPeriod_Beginning = 1961\n");
+       },
+       "file read error!! [" + m_dir /
+                                   "case/db.tgdb: the file ends inside the group that begins on "
+                                   "line 1 (no '/' line): it is cut, line 2]",
+       "1013", [this, &kept] { write_file(m_dir / "case/db.tgdb", kept); }},
       // A damaged one is refused with its line before anything is written.
       {[this, &kept] {
          kept = read_file(m_dir / "B/ymax.dat");
