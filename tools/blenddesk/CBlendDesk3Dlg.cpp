@@ -20,6 +20,8 @@
 
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
 #include "tools/blenddesk/CDlgDetail.h"
 #include "tools/blenddesk/CDlgDetail2.h"
 #include "tools/blenddesk/CDlgGraphList.h"
@@ -240,21 +242,26 @@ void CBlendDesk3Dlg::OnLoadSites() {
     return;
   }
   const std::string caseFolder = bd::FolderPart(caseFile);
-  gui::NamelistFile caseText;
-  if (!caseText.Open(caseFile)) return;
-  std::string listFile = bd::ReadText(caseText, "General", "DesignSite_list_file");
+  // The case and its design-site list are read whole or refused with their
+  // coded error; a case without a list has no sites.
+  std::optional<tg::Error> error;
+  gui::CaseData c;
+  if (!gui::ReadCaseFile(caseFile, c, {}, &error)) {
+    Refuse(caseControl, FromStd(error ? std::string(error->what()) : caseFile));
+    return;
+  }
+  std::string listFile = tg::to_slash(tg::trim(c.DesignSite_list_file));
   if (listFile.empty()) return;
   listFile = gui::MakeAbsolutePath(listFile, caseFolder);
-  gui::NamelistFile list;
-  if (!Exists(listFile) || !list.Open(listFile)) return;
-  const int count = bd::LeadingInt(bd::ReadText(list, "General", "SiteNum"));
-  if (count > bd::kMaxListedEntries) return;
-  for (int i = 1; i <= count; ++i) {
-    const std::string name = bd::ReadText(list, "General", fmt::format("Site({}).SiteName", i));
-    if (name.empty()) continue;
+  gui::CaseData listed;
+  if (!gui::ReadDesignSiteList(listFile, {}, listed, &error)) {
+    Refuse(caseControl, FromStd(error ? std::string(error->what()) : listFile));
+    return;
+  }
+  for (const gui::DesignSite& listedSite : listed.Sites) {
     bd::CompositionSiteEntry site;
-    site.Label = name;
-    site.SimulationResultFile = caseFolder + name + "_result_ymxV_S.txt";
+    site.Label = listedSite.SiteName;
+    site.SimulationResultFile = caseFolder + site.Label + "_result_ymxV_S.txt";
     m_Settings.Sites.push_back(std::move(site));
   }
   RefreshSiteList();

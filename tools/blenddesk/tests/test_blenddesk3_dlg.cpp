@@ -148,11 +148,18 @@ TEST_F(BlendDesk3DlgTest, LoadListsTheCaseSitesAndEditSetsTheirMaxima) {
 }
 
 TEST_F(BlendDesk3DlgTest, DeleteRenumbersTheRows) {
+  // A list with a site without a name is damaged: refused, naming its line.
   WriteCase(m_dir / "case", 1961, 2007, {"A", "", "B", "C"});
   SetText(1013, m_dir / "case/CaseData.tvi");
+  m_ui.ExpectMessage();
   Click(1002);
-  ASSERT_EQ(List()->topLevelItemCount(), 3);  // the empty name is skipped
-  Click(1011);                                // nothing selected
+  EXPECT_EQ(m_ui.LastMessage(), "file read error!! [" + m_dir / "case/sites.tgsl" +
+                                    ": Site(2).SiteName has no value, line 7]");
+  EXPECT_EQ(List()->topLevelItemCount(), 0);
+  WriteCase(m_dir / "case", 1961, 2007, {"A", "B", "C"});
+  Click(1002);
+  ASSERT_EQ(List()->topLevelItemCount(), 3);
+  Click(1011);  // nothing selected
   EXPECT_EQ(List()->topLevelItemCount(), 3);
   List()->topLevelItem(0)->setSelected(true);
   Click(1011);
