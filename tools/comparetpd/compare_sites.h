@@ -57,11 +57,14 @@ std::string NormalizeFolderText(std::string_view text);
 inline constexpr std::string_view kBasicCaseFileName = "talven.tvi";
 
 // ReadBasicCaseFile: the project record of group "nml_casefile" (reset first)
-// and the sites of group "nml_site". False, with both untouched, when the
-// file cannot be opened or announces more than kMaxPredictionSites sites
-// (nothing is allocated from such a count).
+// and the sites of group "nml_site". False, with both untouched and the coded
+// error (file and line) in `error`, when the file cannot be opened (code 1),
+// is empty or cut, or its site count is no whole number from 0 to
+// kMaxPredictionSites (nothing is allocated from such a count) or a position
+// (cent_lat, cent_lon, site(k)%lat, site(k)%lon) holds a part that is no
+// finite number (code 2).
 bool ReadBasicCaseFile(const std::string& path, gui::PeakProject& project,
-                       std::vector<gui::PeakSite>& sites);
+                       std::vector<gui::PeakSite>& sites, gui::ErrorSlot error = nullptr);
 
 // Degrees + minutes / 60 + seconds / 3600.
 double DegreesOf(const double (&dms)[3]);

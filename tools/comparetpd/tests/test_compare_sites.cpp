@@ -3,6 +3,7 @@
 // typhoon case and what View hands to the site view.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,30 @@ TEST(CompareSites, BasicCaseFileThatCannotBeTaken) {
   EXPECT_FALSE(ReadBasicCaseFile(dir / "talven.tvi", project, sites));
   EXPECT_EQ(project.project_name, "kept");
   EXPECT_EQ(sites.size(), 2u);
+  // Damaged files: refused with the file and the line.
+  const struct {
+    const char* text;
+    int line;
+  } damaged[] = {
+      {"&nml_site\n n_site = 1001\n/\n", 2},
+      {"&nml_site\n n_site = abc\n/\n", 2},
+      {"&nml_site\n n_site = 1\n", 2},  // cut
+      {"&nml_casefile\n cent_lat = 35 nan 0\n/\n", 2},
+      {"&nml_site\n n_site = 2\n site(1)%lat = 35 42 0\n site(2)%lon = 139 4x\n/\n", 4},
+      {"", 1},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.text);
+    write_file(dir / "talven.tvi", c.text);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadBasicCaseFile(dir / "talven.tvi", project, sites, &error));
+    EXPECT_EQ(project.project_name, "kept");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    const std::string text = error->what();
+    EXPECT_NE(text.find(dir / "talven.tvi"), std::string::npos) << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos) << text;
+  }
   write_file(dir / "talven.tvi", "&nml_site\n n_site = 1000\n/\n");
   EXPECT_TRUE(ReadBasicCaseFile(dir / "talven.tvi", project, sites));
   EXPECT_EQ(sites.size(), 1000u);
