@@ -19,13 +19,10 @@
 
 #include "gui/foundation/core/chain/wind_class_control_file.h"
 #include "gui/foundation/core/kit/ui_utilities.h"
-#include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CDlgViewGraph.h"
 #include "tools/blenddesk/dialog_support.h"
-#include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
-#include "tools/common/engine_run.h"
 
 namespace tg::tools {
 
@@ -44,16 +41,7 @@ bool Exists(const std::string& path) {
 
 CBlendDesk1Dlg::CBlendDesk1Dlg(const ToolCommandLine& commandLine, const QString& settingsFolder,
                                const QString& programFolder, gui::UiService* ui, QWidget* parent)
-    : QDialog(parent),
-      m_CommandLine(commandLine),
-      m_SettingsFolder(settingsFolder),
-      m_ProgramFolder(programFolder) {
-  if (!ui) {
-    m_ownUi = std::make_unique<gui::QtUiService>(this);
-    ui = m_ownUi.get();
-  }
-  m_ui = ui;
-  m_runner = std::make_unique<gui::ProcessRunner>(*m_ui);
+    : CToolDialog(settingsFolder, programFolder, ui, parent), m_CommandLine(commandLine) {
   BuildControls();
   OnInitDialog();
 }
@@ -94,7 +82,7 @@ void CBlendDesk1Dlg::BuildControls() {
   auto* import = Button(tr("Import settings..."), 1010, this);
   m_view = Button(tr("View..."), 1007, this);
   auto* run = Button(tr("&RUN"), 1004, this);
-  auto* close = Button(tr("&Close"), 2, this);
+  auto* close = CloseButton();
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(tr("Description"), this), 0, 0);
@@ -116,12 +104,7 @@ void CBlendDesk1Dlg::BuildControls() {
   auto* outputRow = new QHBoxLayout;
   outputRow->addWidget(new QLabel(tr("Output folder"), this));
   outputRow->addWidget(m_outputFolder, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(import);
-  buttons->addWidget(m_view);
-  buttons->addStretch(1);
-  buttons->addWidget(run);
-  buttons->addWidget(close);
+  QHBoxLayout* buttons = ButtonRow({import, m_view}, run, close);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
@@ -136,14 +119,11 @@ void CBlendDesk1Dlg::BuildControls() {
   connect(import, &QPushButton::clicked, this, &CBlendDesk1Dlg::OnImportSettings);
   connect(m_view, &QPushButton::clicked, this, &CBlendDesk1Dlg::OnView);
   connect(run, &QPushButton::clicked, this, &CBlendDesk1Dlg::OnRun);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_caseFile, &CMyEditBrowseCtrl::pathBrowsed, this, &CBlendDesk1Dlg::OnBrowseNotify);
 }
 
 void CBlendDesk1Dlg::OnInitDialog() {
-  CAboutDlg::AddAboutAction(this, QStringLiteral("BlendDesk1"));
-  if (!QApplication::windowIcon().isNull()) setWindowIcon(QApplication::windowIcon());
-  if (m_SettingsFolder.isEmpty()) m_SettingsFolder = m_ProgramFolder;
+  InitToolDialog(QStringLiteral("BlendDesk1"));
 
   const CaseChoiceControls choice{m_caseFileLabel, m_caseFile, m_caseLabel, m_cases,
                                   m_outputFolder};
@@ -260,20 +240,16 @@ int CBlendDesk1Dlg::ExecDialog(QDialog& dialog) { return dialog.exec(); }
 
 void CBlendDesk1Dlg::OnImportSettings() {
   const QString folder = m_LastImportFolder.isEmpty() ? m_SettingsFolder : m_LastImportFolder;
-  gui::FileDialogSpec spec;
-  spec.filter = std::string("Setting file(*.tvi)\0*.tvi\0\0", 28);
-  spec.initial_folder = ToStd(folder);
-  spec.default_extension = ".tvi";
-  std::string path = ToStd(folder) + blenddesk::kDivideControlName;
-  if (gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path)) {
+  if (const std::optional<std::string> chosen =
+          ChooseSettingsFile(folder, blenddesk::kDivideControlName)) {
+    const std::string& path = *chosen;
     const std::string chosenFolder = gui::SplitFolderAndFileName(path).folder;
     m_LastImportFolder = FromStd(chosenFolder);
     // A damaged file is refused whole and its error shown; the phase-2 file
     // beside it is optional, so only its absence goes unreported.
     std::optional<tg::Error> error;
     if (!blenddesk::ReadDivideControl(path, m_Divide, &error)) {
-      m_ui->ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
-                        gui::MessageIcon::Error);
+      ShowRefusedFile(error, path);
       UpdateViewButton();
       return;
     }
@@ -282,7 +258,7 @@ void CBlendDesk1Dlg::OnImportSettings() {
     error.reset();
     if (!blenddesk::ReadRazez2Control(razez2 + blenddesk::kRazez2ControlName, m_Razez2, &error) &&
         error && error->code() != tg::kErrorNotFound)
-      m_ui->ShowMessage(error->what(), gui::MessageButtons::Ok, gui::MessageIcon::Error);
+      ShowRefusedFile(error, path);
     SettingsToControls();
     RefreshSeriesList();
   }
@@ -293,10 +269,6 @@ void CBlendDesk1Dlg::OnBrowseNotify() {
   m_Divide.caseFile = tg::to_slash(ToStd(m_caseFile->text()));
   SettingsToControls();
   RefreshSeriesList();
-}
-
-bool CBlendDesk1Dlg::Refuse(QWidget* control, const QString& message) {
-  return RefuseAt(*m_ui, control, message);
 }
 
 void CBlendDesk1Dlg::SelectSeriesRow(int index) {
@@ -375,11 +347,23 @@ void CBlendDesk1Dlg::OnRun() {
   }
 
   const gui::WaitCursor wait(*m_ui);
-  const blenddesk::CasePeriod period = blenddesk::ReadCasePeriod(m_Divide.caseFile);
+  blenddesk::CasePeriod period;
+  if (std::optional<tg::Error> readError;
+      !blenddesk::ReadCasePeriod(m_Divide.caseFile, period, &readError)) {
+    Refuse(m_CommandLine.IsToolMode ? static_cast<QWidget*>(m_cases) : m_caseFile,
+           FromStd(readError ? std::string(readError->what()) : m_Divide.caseFile));
+    return;
+  }
   m_Divide.periodStart = period.Begin;
   m_Divide.periodEnd = period.End;
   for (std::size_t i = 0; i < m_Divide.seriesFiles.size(); ++i) {
-    const int year = blenddesk::ReadSeriesPeriod(m_Divide.seriesFiles[i]);
+    int year = 0;
+    std::optional<tg::Error> error;
+    if (!blenddesk::ReadSeriesPeriod(m_Divide.seriesFiles[i], year, &error)) {
+      SelectSeriesRow(static_cast<int>(i));
+      Refuse(m_seriesList, FromStd(error ? std::string(error->what()) : m_Divide.seriesFiles[i]));
+      return;
+    }
     if (year < m_Divide.periodStart || year > m_Divide.periodEnd) {
       SelectSeriesRow(static_cast<int>(i));
       Refuse(m_seriesList, QStringLiteral("There is no period covered.\nThe period of the database "
@@ -392,9 +376,7 @@ void CBlendDesk1Dlg::OnRun() {
 
   const std::string results = m_Divide.outputFolder + description + "/";
   std::filesystem::create_directory(results, error);
-  const auto cannotWrite = [this](const std::string& path) {
-    m_ui->ShowMessage(ToStd(FileDoesNotOpen(path)), gui::MessageButtons::Ok);
-  };
+  const auto cannotWrite = [this](const std::string& path) { ShowCannotWrite(path); };
   const std::string control1 =
       m_Divide.outputFolder + description + "_" + blenddesk::kDivideControlName;
   if (!blenddesk::WriteDivideControl(m_Divide, control1)) return cannotWrite(control1);
@@ -406,9 +388,8 @@ void CBlendDesk1Dlg::OnRun() {
   const std::string control2 = results + blenddesk::kRazez2ControlName;
   if (!blenddesk::WriteRazez2Control(m_Razez2, control2)) return cannotWrite(control2);
 
-  const std::string program = ToStd(m_ProgramFolder);
   const auto run = [&](const char* engine, const std::string& control, const std::string& folder) {
-    const bool ok = RunToolEngine(*m_runner, *m_ui, program, engine, control, folder) == 0;
+    const bool ok = RunEngine(engine, control, folder) == 0;
     if (!ok) UpdateViewButton();
     return ok;
   };

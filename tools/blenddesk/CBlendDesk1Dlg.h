@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/kit/process_runner.h"
 #include "tools/blenddesk/case_choice.h"
 #include "tools/blenddesk/core/blenddesk1_control_files.h"
+#include "tools/common/CToolDialog.h"
 #include "tools/common/tool_command_line.h"
 
 class QComboBox;
@@ -38,7 +38,7 @@ struct SeriesEntry {
   std::string FileName;  // name and extension
 };
 
-class CBlendDesk1Dlg : public QDialog {
+class CBlendDesk1Dlg : public CToolDialog {
   Q_OBJECT
 
  public:
@@ -53,7 +53,6 @@ class CBlendDesk1Dlg : public QDialog {
   const blenddesk::DivideSettings& Divide() const { return m_Divide; }
   const blenddesk::Razez2Settings& Razez2() const { return m_Razez2; }
   const std::vector<SeriesEntry>& Series() const { return m_Series; }
-  const QString& SettingsFolder() const { return m_SettingsFolder; }
 
   void SettingsToControls();
   void RefreshSeriesList();
@@ -78,16 +77,9 @@ class CBlendDesk1Dlg : public QDialog {
   void OnInitDialog();
   // The case file of the current choice; empty in tool mode without one.
   std::string ChosenCaseFile() const;
-  // Focus on `control`, the message, focus on `control` again; returns false.
-  bool Refuse(QWidget* control, const QString& message);
   void SelectSeriesRow(int index);
 
-  std::unique_ptr<gui::UiService> m_ownUi;
-  gui::UiService* m_ui = nullptr;
-  std::unique_ptr<gui::ProcessRunner> m_runner;
   ToolCommandLine m_CommandLine;
-  QString m_SettingsFolder;
-  QString m_ProgramFolder;
   QString m_LastImportFolder;
   blenddesk::DivideSettings m_Divide;
   blenddesk::Razez2Settings m_Razez2;

@@ -20,7 +20,8 @@
 
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/ui_utilities.h"
-#include "gui/foundation/qt/QtUiService.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
 #include "tools/blenddesk/CDlgDetail.h"
 #include "tools/blenddesk/CDlgDetail2.h"
 #include "tools/blenddesk/CDlgGraphList.h"
@@ -31,10 +32,8 @@
 #include "tools/blenddesk/core/control_text.h"
 #include "tools/blenddesk/core/recurrence_analysis.h"
 #include "tools/blenddesk/dialog_support.h"
-#include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
-#include "tools/common/engine_run.h"
 
 namespace tg::tools {
 
@@ -59,16 +58,7 @@ std::string SiteFile(const std::string& folder, const std::string& label, const 
 
 CBlendDesk3Dlg::CBlendDesk3Dlg(const ToolCommandLine& commandLine, const QString& settingsFolder,
                                const QString& programFolder, gui::UiService* ui, QWidget* parent)
-    : QDialog(parent),
-      m_CommandLine(commandLine),
-      m_SettingsFolder(settingsFolder),
-      m_ProgramFolder(programFolder) {
-  if (!ui) {
-    m_ownUi = std::make_unique<gui::QtUiService>(this);
-    ui = m_ownUi.get();
-  }
-  m_ui = ui;
-  m_runner = std::make_unique<gui::ProcessRunner>(*m_ui);
+    : CToolDialog(settingsFolder, programFolder, ui, parent), m_CommandLine(commandLine) {
   BuildControls();
   OnInitDialog();
 }
@@ -108,7 +98,7 @@ void CBlendDesk3Dlg::BuildControls() {
   auto* viewMcs = Button(tr("&View MCS..."), 1021, this);
   m_viewMcp = Button(tr("&View MCP..."), 1022, this);
   auto* run = Button(tr("&Run"), 1000, this);
-  auto* close = Button(tr("&Close"), 2, this);
+  auto* close = CloseButton();
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(tr("Description"), this), 0, 0);
@@ -137,13 +127,7 @@ void CBlendDesk3Dlg::BuildControls() {
   auto* outputRow = new QHBoxLayout;
   outputRow->addWidget(new QLabel(tr("Output folder"), this));
   outputRow->addWidget(m_outputFolder, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(import);
-  buttons->addWidget(viewMcs);
-  buttons->addWidget(m_viewMcp);
-  buttons->addStretch(1);
-  buttons->addWidget(run);
-  buttons->addWidget(close);
+  QHBoxLayout* buttons = ButtonRow({import, viewMcs, m_viewMcp}, run, close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(sitesRow);
@@ -166,13 +150,10 @@ void CBlendDesk3Dlg::BuildControls() {
   connect(m_consideration, &QCheckBox::clicked, this, &CBlendDesk3Dlg::OnUncertaintyCheck);
   connect(viewMcs, &QPushButton::clicked, this, &CBlendDesk3Dlg::OnViewResult);
   connect(m_viewMcp, &QPushButton::clicked, this, &CBlendDesk3Dlg::OnViewResult);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CBlendDesk3Dlg::OnInitDialog() {
-  CAboutDlg::AddAboutAction(this, QStringLiteral("BlendDesk3"));
-  if (!QApplication::windowIcon().isNull()) setWindowIcon(QApplication::windowIcon());
-  if (m_SettingsFolder.isEmpty()) m_SettingsFolder = m_ProgramFolder;
+  InitToolDialog(QStringLiteral("BlendDesk3"));
 
   const CaseChoiceControls choice{m_caseFileLabel, m_caseFile, m_caseLabel, m_cases,
                                   m_outputFolder};
@@ -227,10 +208,6 @@ void CBlendDesk3Dlg::UpdateSiteRow(int row) {
 
 void CBlendDesk3Dlg::UpdateSigmaPState() { m_sigmaP->setEnabled(m_consideration->isChecked()); }
 
-bool CBlendDesk3Dlg::Refuse(QWidget* control, const QString& message) {
-  return RefuseAt(*m_ui, control, message);
-}
-
 void CBlendDesk3Dlg::SelectSiteRow(int index) {
   m_siteList->clearSelection();
   if (QTreeWidgetItem* item = m_siteList->topLevelItem(index)) {
@@ -265,21 +242,26 @@ void CBlendDesk3Dlg::OnLoadSites() {
     return;
   }
   const std::string caseFolder = bd::FolderPart(caseFile);
-  gui::NamelistFile caseText;
-  if (!caseText.Open(caseFile)) return;
-  std::string listFile = bd::ReadText(caseText, "General", "DesignSite_list_file");
+  // The case and its design-site list are read whole or refused with their
+  // coded error; a case without a list has no sites.
+  std::optional<tg::Error> error;
+  gui::CaseData c;
+  if (!gui::ReadCaseFile(caseFile, c, {}, &error)) {
+    Refuse(caseControl, FromStd(error ? std::string(error->what()) : caseFile));
+    return;
+  }
+  std::string listFile = tg::to_slash(tg::trim(c.DesignSite_list_file));
   if (listFile.empty()) return;
   listFile = gui::MakeAbsolutePath(listFile, caseFolder);
-  gui::NamelistFile list;
-  if (!Exists(listFile) || !list.Open(listFile)) return;
-  const int count = bd::LeadingInt(bd::ReadText(list, "General", "SiteNum"));
-  if (count > bd::kMaxListedEntries) return;
-  for (int i = 1; i <= count; ++i) {
-    const std::string name = bd::ReadText(list, "General", fmt::format("Site({}).SiteName", i));
-    if (name.empty()) continue;
+  gui::CaseData listed;
+  if (!gui::ReadDesignSiteList(listFile, {}, listed, &error)) {
+    Refuse(caseControl, FromStd(error ? std::string(error->what()) : listFile));
+    return;
+  }
+  for (const gui::DesignSite& listedSite : listed.Sites) {
     bd::CompositionSiteEntry site;
-    site.Label = name;
-    site.SimulationResultFile = caseFolder + name + "_result_ymxV_S.txt";
+    site.Label = listedSite.SiteName;
+    site.SimulationResultFile = caseFolder + site.Label + "_result_ymxV_S.txt";
     m_Settings.Sites.push_back(std::move(site));
   }
   RefreshSiteList();
@@ -341,19 +323,14 @@ void CBlendDesk3Dlg::OnDetail2() {
 }
 
 void CBlendDesk3Dlg::OnImportSettings() {
-  gui::FileDialogSpec spec;
-  spec.filter = std::string("Setting file(*.tvi)\0*.tvi\0\0", 28);
-  spec.initial_folder = ToStd(m_SettingsFolder);
-  spec.default_extension = ".tvi";
-  std::string path = ToStd(m_SettingsFolder) + bd::kCompositionControlName;
-  if (gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path)) {
+  if (const std::optional<std::string> path =
+          ChooseSettingsFile(m_SettingsFolder, bd::kCompositionControlName)) {
     std::optional<tg::Error> error;
-    if (bd::ReadCompositionControl(path, m_Settings, &error)) {
+    if (bd::ReadCompositionControl(*path, m_Settings, &error)) {
       SettingsToControls();
       RefreshSiteList();
     } else {
-      m_ui->ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
-                        gui::MessageIcon::Error);
+      ShowRefusedFile(error, *path);
     }
   }
   UpdateSigmaPState();
@@ -440,22 +417,41 @@ void CBlendDesk3Dlg::OnRun() {
       return;
     }
   }
+  // Every site's annual maxima are read whole before anything is written.
+  std::vector<bd::YmaxData> ymax(m_Settings.Sites.size());
   for (std::size_t i = 0; i < m_Settings.Sites.size(); ++i) {
-    const std::string& ymax = m_Settings.Sites[i].YmaxFile;
-    if (!Exists(ymax)) {
+    const std::string& file = m_Settings.Sites[i].YmaxFile;
+    if (!Exists(file)) {
       SelectSiteRow(static_cast<int>(i));
-      Refuse(m_siteList, FileNotFound(ymax));
+      Refuse(m_siteList, FileNotFound(file));
       return;
     }
+    ymax[i].Label = m_Settings.Sites[i].Label;
+    ymax[i].File = file;
+    std::optional<tg::Error> readError;
+    if (!bd::ReadYmaxFile(file, ymax[i], &readError)) {
+      SelectSiteRow(static_cast<int>(i));
+      Refuse(m_siteList, FromStd(readError ? std::string(readError->what()) : file));
+      return;
+    }
+  }
+
+  bd::CasePeriod period;
+  if (std::optional<tg::Error> readError;
+      !bd::ReadCasePeriod(m_Settings.TyphoonCaseFile, period, &readError)) {
+    Refuse(m_CommandLine.IsToolMode ? static_cast<QWidget*>(m_cases) : m_caseFile,
+           FromStd(readError ? std::string(readError->what()) : m_Settings.TyphoonCaseFile));
+    return;
   }
 
   const std::string results = m_Settings.OutputFolder + description + "/";
   std::filesystem::create_directory(results, error);
   const gui::WaitCursor wait(*m_ui);
-  RunEngines(results);
+  RunEngines(results, ymax, period);
 }
 
-bool CBlendDesk3Dlg::RunEngines(const std::string& F) {
+bool CBlendDesk3Dlg::RunEngines(const std::string& F, const std::vector<bd::YmaxData>& ymax,
+                                const bd::CasePeriod& period) {
   bd::CompositionSettings& s = m_Settings;
   for (bd::CompositionSiteEntry& site : s.Sites) {
     site.OutputFile = SiteFile(F, site.Label, "_Composition.csv");
@@ -464,26 +460,18 @@ bool CBlendDesk3Dlg::RunEngines(const std::string& F) {
     site.Uncertainty = bd::CompositionSite();
     site.Uncertainty.label = site.Label;
   }
-  const bd::CasePeriod period = bd::ReadCasePeriod(s.TyphoonCaseFile);
   const auto cannotWrite = [this](const std::string& path) {
-    m_ui->ShowMessage(ToStd(FileDoesNotOpen(path)), gui::MessageButtons::Ok);
+    ShowCannotWrite(path);
     return false;
   };
-  const std::string program = ToStd(m_ProgramFolder);
   const auto run = [&](const char* engine, const std::string& control) {
-    return RunToolEngine(*m_runner, *m_ui, program, engine, control, s.OutputFolder) == 0;
+    return RunEngine(engine, control, s.OutputFolder) == 0;
   };
 
   const std::string phase3 = s.OutputFolder + s.Description + "_" + bd::kCompositionControlName;
   if (!bd::WriteCompositionControl(phase3, s)) return cannotWrite(phase3);
   if (!run("TSB_Phase3", phase3)) return false;
 
-  std::vector<bd::YmaxData> ymax(s.Sites.size());
-  for (std::size_t i = 0; i < s.Sites.size(); ++i) {
-    ymax[i].Label = s.Sites[i].Label;
-    ymax[i].File = s.Sites[i].YmaxFile;
-    bd::ReadYmaxFile(ymax[i].File, ymax[i]);
-  }
   const std::string gumbel = F + bd::kGumbelControlName;
   if (!bd::WriteGumbelControl(gumbel, ymax, s.RecurrencePeriod)) return cannotWrite(gumbel);
   if (!run("TSB_Gumbel", gumbel)) return false;
@@ -496,8 +484,12 @@ bool CBlendDesk3Dlg::RunEngines(const std::string& F) {
           m == bd::kMethodMcs ? site.OutputFile : SiteFile(F, site.Label, "_ModifiedGumbel.csv");
       std::vector<bd::ResultRow> rows;
       bd::ResultRow special;
-      if (bd::ReadResultTable(table, rows, special))
-        bd::AnalyseResultTable(rows, r, s.MovingAverageRange);
+      std::optional<tg::Error> readError;
+      if (!bd::ReadResultTable(table, rows, special, &readError)) {
+        ShowRefusedFile(readError, table);
+        return false;
+      }
+      bd::AnalyseResultTable(rows, r, s.MovingAverageRange);
     }
   }
 

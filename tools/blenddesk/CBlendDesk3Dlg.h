@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/core/kit/process_runner.h"
 #include "tools/blenddesk/case_choice.h"
 #include "tools/blenddesk/core/blenddesk3_records.h"
+#include "tools/common/CToolDialog.h"
 #include "tools/common/tool_command_line.h"
 
 class QCheckBox;
@@ -35,7 +35,7 @@ namespace tg::tools {
 class CMyEditBrowseCtrl_Local;
 class CMyEditBrowseFolderCtrl;
 
-class CBlendDesk3Dlg : public QDialog {
+class CBlendDesk3Dlg : public CToolDialog {
   Q_OBJECT
 
  public:
@@ -50,7 +50,6 @@ class CBlendDesk3Dlg : public QDialog {
   const blenddesk::CompositionSettings& Settings() const { return m_Settings; }
   // The uncertainty inputs of the last run, index 0 MCS and 1 MCP.
   const std::vector<blenddesk::RodizAzeSettings>& Uncertainty() const { return m_Uncertainty; }
-  const QString& SettingsFolder() const { return m_SettingsFolder; }
 
   // The most sites TSB_Phase3 composes in one run.
   static constexpr int kMaxSites = 100;
@@ -81,17 +80,12 @@ class CBlendDesk3Dlg : public QDialog {
   // The case file of the current choice; empty (after the message) in tool
   // mode with no case chosen.
   std::string ChosenCaseFile();
-  bool Refuse(QWidget* control, const QString& message);
   void SelectSiteRow(int index);
   // Run's steps after the checks; false when the run stopped.
-  bool RunEngines(const std::string& results);
+  bool RunEngines(const std::string& results, const std::vector<blenddesk::YmaxData>& ymax,
+                  const blenddesk::CasePeriod& period);
 
-  std::unique_ptr<gui::UiService> m_ownUi;
-  gui::UiService* m_ui = nullptr;
-  std::unique_ptr<gui::ProcessRunner> m_runner;
   ToolCommandLine m_CommandLine;
-  QString m_SettingsFolder;
-  QString m_ProgramFolder;
   blenddesk::CompositionSettings m_Settings;
   std::vector<blenddesk::RodizAzeSettings> m_Uncertainty;
   std::vector<blenddesk::ProjectCase> m_Cases;

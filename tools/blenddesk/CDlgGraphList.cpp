@@ -2,7 +2,10 @@
 
 #include <QResizeEvent>
 #include <algorithm>
+#include <optional>
 
+#include "common/error.h"
+#include "common/paths.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CGraphListFrame.h"
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
@@ -51,19 +54,16 @@ std::string CDlgGraphList::ResultTablePath() const {
 
 void CDlgGraphList::ReadResultTable() {
   const std::string path = ResultTablePath();
-  const int sites = static_cast<int>(m_Sites.size());
-  // The table's lines belong to the sites by position only: a table of
-  // another site list would give its values to the wrong sites.
-  blenddesk::RecurrenceTableShape shape;
-  if (!blenddesk::ReadRecurrenceTableShape(path, shape)) return;
-  if ((shape.SiteNum >= 0 && shape.SiteNum != sites) || shape.DataLines != sites) {
-    m_ui->ShowMessage(ToStd(
-        QStringLiteral("The result file does not match the site list.\n[%1]").arg(FromStd(path))));
-    return;
-  }
+  // A table that cannot be opened means no result yet; a damaged one, or one
+  // of another site list, is shown and nothing of it is taken.
+  if (!tg::file_exists(tg::find_path(path))) return;
   blenddesk::RodizAzeSettings table;
   table.Sites.assign(m_Sites.size(), blenddesk::CompositionSite{});
-  if (!blenddesk::ReadRecurrencePeriod(path, table)) return;
+  std::optional<tg::Error> error;
+  if (!blenddesk::ReadRecurrencePeriod(path, table, &error)) {
+    ShowRefusedFile(*m_ui, error, path);
+    return;
+  }
   for (std::size_t k = 0; k < m_Sites.size(); ++k) m_Sites[k].Uncertainty = table.Sites[k];
 }
 
@@ -75,15 +75,25 @@ int CDlgGraphList::LoadGraphPage(int page) {
   m_PageCount = plan.PageCount;
   m_CurrentPage = plan.CurrentPage;
   m_PageEntries.assign(plan.Count, GraphPageEntry{});
+  std::optional<tg::Error> refused;
   for (int i = 0; i < plan.Count; ++i) {
     GraphPageEntry& entry = m_PageEntries[i];
     entry.Site = plan.First + i;
     const blenddesk::CompositionSiteEntry& site = m_Sites[entry.Site];
     entry.Ymax.Label = site.Label;
-    blenddesk::ReadYmaxFile(site.YmaxFile, entry.Ymax);
+    std::optional<tg::Error> error;
+    if (!blenddesk::ReadYmaxFile(site.YmaxFile, entry.Ymax, &error) && Damaged(error) && !refused)
+      refused = error;
+    error.reset();
     blenddesk::ResultRow special;
-    blenddesk::ReadResultTable(blenddesk::SiteCurveFile(site, m_ResultKind), entry.Rows, special);
+    const std::string curve = blenddesk::SiteCurveFile(site, m_ResultKind);
+    if (!blenddesk::ReadResultTable(curve, entry.Rows, special, &error) && Damaged(error) &&
+        !refused)
+      refused = error;
   }
+  // A missing file leaves its part of a graph empty; of the damaged files of
+  // the page the first is shown.
+  if (refused) ShowRefusedFile(*m_ui, refused, {});
   return 1;
 }
 

@@ -136,11 +136,18 @@ int CDlgViewGraph::LoadBlendDesk3() {
   const std::string label = m_Ymax.Label;
   m_Ymax = blenddesk::YmaxData{};
   m_Ymax.Label = label;
-  blenddesk::ReadYmaxFile(m_Site.YmaxFile, m_Ymax);
   m_Rows.clear();
   blenddesk::ResultRow special;
-  if (!blenddesk::ReadResultTable(blenddesk::SiteCurveFile(m_Site, m_ResultKind), m_Rows, special))
+  // A missing file leaves its part of the graph empty; a damaged one is shown.
+  std::optional<tg::Error> error;
+  if (!blenddesk::ReadYmaxFile(m_Site.YmaxFile, m_Ymax, &error) && Damaged(error))
+    ShowRefusedFile(*m_ui, error, m_Site.YmaxFile);
+  error.reset();
+  if (!blenddesk::ReadResultTable(blenddesk::SiteCurveFile(m_Site, m_ResultKind), m_Rows, special,
+                                  &error)) {
+    if (Damaged(error)) ShowRefusedFile(*m_ui, error, m_Site.YmaxFile);
     return -1;
+  }
   m_Cell.ranges = m_DefaultRanges;
   Repaint();
   return 0;
@@ -151,18 +158,27 @@ int CDlgViewGraph::LoadBlendDesk1() {
   const std::string folder = tg::with_trailing_slash(m_Razez2.outputFolder);
   m_Rows.clear();
   blenddesk::ResultRow special;
-  if (!blenddesk::ReadResultTable(folder + "ObservationCyclone.csv", m_Rows, special)) return -1;
+  // A missing file leaves its part of the graph empty; a damaged one is shown.
+  std::optional<tg::Error> error;
+  if (!blenddesk::ReadResultTable(folder + "ObservationCyclone.csv", m_Rows, special, &error)) {
+    if (Damaged(error)) ShowRefusedFile(*m_ui, error, folder);
+    return -1;
+  }
   // The guide points: each origin's row at 50 years, with its own direction.
   blenddesk::CompositionRun run = m_GuideRun;
   if (blenddesk::AnalyseResultTable(m_Rows, run, 0.0)) m_GuideRun = run;
   std::vector<blenddesk::TwoPointRecord> points;
-  if (blenddesk::ReadTwoPointFile(folder + "ExtratropicalCyclone_2point.csv", points) &&
-      points.size() >= 3) {
-    // The design point of the seasonal fit.
+  error.reset();
+  if (blenddesk::ReadTwoPointFile(folder + "ExtratropicalCyclone_2point.csv", points, &error)) {
+    // The design point of the seasonal fit (the reader gives at least three).
     m_GuideRun.Points[1].U = points[2].U;
     m_GuideRun.Points[1].Y = points[2].Pairs[1].Y;
+  } else if (Damaged(error)) {
+    ShowRefusedFile(*m_ui, error, folder);
   }
-  blenddesk::ReadYmaxFile(folder + "ymax.dat", m_Ymax);
+  error.reset();
+  if (!blenddesk::ReadYmaxFile(folder + "ymax.dat", m_Ymax, &error) && Damaged(error))
+    ShowRefusedFile(*m_ui, error, folder);
   m_Cell.ranges = m_DefaultRanges;
   Repaint();
   return 0;

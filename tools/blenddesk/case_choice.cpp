@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "common/paths.h"
 #include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/core/model/case_model.h"
@@ -56,18 +58,22 @@ std::string DefaultCaseFile(const std::string& settingsFolder, bool projectNamed
   return (IsFolder(etv) ? etv : settingsFolder) + "CaseData.tvi";
 }
 
-CasePeriod ReadCasePeriod(const std::string& caseFile) {
-  CasePeriod period;
+bool ReadCasePeriod(const std::string& caseFile, CasePeriod& period, gui::ErrorSlot error) {
   gui::CaseData c;
-  if (!gui::ReadCaseFile(caseFile, c, {})) return period;
+  if (!gui::ReadCaseFile(caseFile, c, {}, error)) return false;
+  if (c.DB_information_file.empty())
+    return gui::Fail(error, tg::kErrorRead,
+                     caseFile + ": the case names no typhoon-database information file");
   // The case reader has made the path absolute against the case folder.
   const std::string dbFile = gui::MakeAbsolutePath(c.DB_information_file, FolderPart(caseFile));
   gui::TyphoonDbInfo info;
-  if (!c.DB_information_file.empty() && gui::ReadTyphoonDbInfo(dbFile, info)) {
-    period.Begin = info.Period_Beginning;
-    period.End = info.Period_End;
-  }
-  return period;
+  if (!gui::ReadTyphoonDbInfo(dbFile, info, error)) return false;
+  if (info.Period_End < info.Period_Beginning)
+    return gui::Fail(error, tg::kErrorRead,
+                     fmt::format("{}: the period {}-{} runs backwards", dbFile,
+                                 info.Period_Beginning, info.Period_End));
+  period = {info.Period_Beginning, info.Period_End};
+  return true;
 }
 
 }  // namespace tg::blenddesk

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
+
 namespace tg::blenddesk {
 
 // The case kinds of a project, as the item data of the case combo.
@@ -34,13 +36,17 @@ std::string ProjectCaseFile(const std::string& projectFolder, const std::string&
 std::string DefaultCaseFile(const std::string& settingsFolder, bool projectNamed,
                             const std::string& projectFolder);
 
-// The typhoon-database period of a case, years. The defaults stand when the
-// case file or its database information file cannot be read.
+// The typhoon-database period of a case, years: Period_Beginning and
+// Period_End of the case's database information file (DB_information_file,
+// relative to the case folder). False, `period` unchanged and the coded error
+// (file and line) in `error`, when the case file or that file cannot be read
+// whole, the case names none, or the period runs backwards.
 struct CasePeriod {
   int Begin = 1961;
   int End = 2007;
 };
-CasePeriod ReadCasePeriod(const std::string& caseFile);
+bool ReadCasePeriod(const std::string& caseFile, CasePeriod& period,
+                    gui::ErrorSlot error = nullptr);
 
 // The folder of a path, ending in '/'.
 std::string FolderPart(const std::string& path);

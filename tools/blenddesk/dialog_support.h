@@ -5,17 +5,21 @@
 
 #include <QComboBox>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/error.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "tools/blenddesk/case_choice.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
+#include "tools/common/CToolDialog.h"
 #include "tools/common/tool_command_line.h"
 
 namespace tg::tools::blenddesk_dialog {
@@ -58,6 +62,12 @@ inline QString FolderNotFound(const std::string& path) {
 }
 inline QString FileDoesNotOpen(const std::string& path) {
   return QStringLiteral("A file does not open.\n[%1]").arg(FromStd(path));
+}
+
+// Whether a reader refused a file that is there: a damaged file. A result
+// file that is not there yet only leaves its view empty.
+inline bool Damaged(const std::optional<tg::Error>& error) {
+  return error && error->code() != tg::kErrorNotFound;
 }
 
 // The controls of the case choice that both composition dialogs start with.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 #include <vector>
 
 #include "common/error.h"
@@ -406,11 +407,16 @@ void CCompareTPDDlg::OnBasicFolderChanged() {
   std::vector<gui::PeakSite> sites;
   // An empty folder names no case file (it would be looked up in the
   // current folder).
+  std::optional<tg::Error> error;
   if (m_Settings.basicFolder.empty() ||
-      !ReadBasicCaseFile(m_Settings.basicFolder + std::string(kBasicCaseFileName), project,
-                         sites)) {
-    m_ui->ShowMessage("The file does not read.\n[" + std::string(kBasicCaseFileName) + "]",
-                      gui::MessageButtons::Ok);
+      !ReadBasicCaseFile(m_Settings.basicFolder + std::string(kBasicCaseFileName), project, sites,
+                         &error)) {
+    // A damaged file is named with its line; one that is not there is named.
+    if (error && error->code() == tg::kErrorRead)
+      m_ui->ShowMessage(error->what(), gui::MessageButtons::Ok, gui::MessageIcon::Error);
+    else
+      m_ui->ShowMessage("The file does not read.\n[" + std::string(kBasicCaseFileName) + "]",
+                        gui::MessageButtons::Ok);
     return;
   }
   TakeBasicCaseSites(m_Settings, project, sites);

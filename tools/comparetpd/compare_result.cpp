@@ -1,6 +1,5 @@
 #include "tools/comparetpd/compare_result.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -14,43 +13,45 @@
 namespace tg::comparetpd {
 namespace {
 
-// The lines of a result table as the readers see them: the count of line 1
-// and the split fields of the data lines that follow line 2.
-struct ResultLines {
-  int count = 0;
-  std::vector<std::vector<std::string>> rows;  // at most `count`, blank lines skipped
-};
-
-std::optional<ResultLines> ReadResultLines(const std::string& path, gui::ErrorSlot error) {
-  gui::NamelistFile file;
+// The direction rows of a result table, each field a finite number; nullopt,
+// with the coded error naming the file and the line in `error`, when the file
+// cannot be opened (code 1) or is empty, its count on line 1 is no whole
+// number from 0 to kMaxResultRows, a row holds fewer than five values or a
+// value that is no finite number, or the rows present differ from the count
+// (code 2). Nothing is sized from the count before it is checked.
+std::optional<std::vector<std::vector<double>>> ReadResultRows(const std::string& path,
+                                                               gui::ErrorSlot error) {
+  gui::CheckedNamelist file;
   if (!file.Open(path)) {
-    gui::FailOpen(error, path);
+    file.Result(error);
     return std::nullopt;
   }
-  const std::vector<std::string>& lines = file.Lines();
-  ResultLines result;
-  if (!lines.empty()) result.count = std::max(0, gui::ParseLeadingInt(lines[0]).value_or(0));
-  if (result.count > kMaxResultRows) {
-    gui::Fail(error, tg::kErrorRead,
-              fmt::format("{}: {} rows (at most {})", path, result.count, kMaxResultRows), 1);
-    return std::nullopt;
-  }
-  for (std::size_t i = 2; i < lines.size() && result.rows.size() < std::size_t(result.count); ++i) {
+  const std::vector<std::string>& lines = file.File().Lines();
+  const std::optional<int32_t> count =
+      file.ParseInt(lines[0], "the direction count", 1, gui::Between(0, kMaxResultRows));
+  std::vector<std::vector<double>> rows;
+  for (std::size_t i = 2; i < lines.size() && file.Ok(); ++i) {
     std::vector<std::string> fields;
     if (gui::SplitValueList(fields, lines[i], ",") == 0) continue;
-    result.rows.push_back(std::move(fields));
+    if (rows.size() == static_cast<std::size_t>(*count)) {
+      file.Fail(fmt::format("more rows than the direction count {}", *count), i + 1);
+      break;
+    }
+    if (fields.size() < 5) {
+      file.Fail(fmt::format("the row holds {} values where it takes at least 5", fields.size()),
+                i + 1);
+      break;
+    }
+    std::vector<double>& row = rows.emplace_back();
+    for (std::size_t f = 0; f < fields.size() && file.Ok(); ++f)
+      row.push_back(file.ParseReal(fields[f], fmt::format("column {}", f + 1), i + 1).value_or(0));
   }
-  return result;
-}
-
-// A field that is wholly one finite number.
-std::optional<double> FiniteNumber(const std::string& field) {
-  const std::string text = tg::trim(field);
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (file.Ok() && rows.size() != static_cast<std::size_t>(*count))
+    file.Fail(fmt::format("the direction count is {} but the file holds {} rows: it is cut", *count,
+                          rows.size()),
+              std::max<std::size_t>(lines.size(), 1));
+  if (!file.Result(error)) return std::nullopt;
+  return rows;
 }
 
 }  // namespace
@@ -65,45 +66,32 @@ std::string RatioFileName(std::string_view resultFolder, std::string_view label)
 
 bool ReadCompareResult(gui::DesignWindSpeedResult& table, const std::string& path,
                        gui::ErrorSlot error) {
+  const auto rows = ReadResultRows(path, error);
+  if (!rows) return false;
   table = gui::DesignWindSpeedResult{};
-  const std::optional<ResultLines> lines = ReadResultLines(path, error);
-  if (!lines) return false;
-  table.rows.resize(static_cast<std::size_t>(lines->count));
-  for (std::size_t i = 0; i < lines->rows.size(); ++i) {
-    const std::vector<std::string>& fields = lines->rows[i];
+  table.rows.resize(rows->size());
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    const std::vector<double>& fields = (*rows)[i];
     gui::DesignWsRow& row = table.rows[i];
-    auto number = [](const std::string& f) { return gui::ParseLeadingReal(f).value_or(0.0); };
-    if (fields.size() >= 2) row.WINDDIR = number(fields[1]);
-    if (fields.size() >= 4) row.Etv = number(fields[3]);
-    if (fields.size() >= 5) row.yaw = number(fields[4]);
+    row.WINDDIR = fields[1];
+    row.Etv = fields[3];
+    row.yaw = fields[4];
   }
   return true;
 }
 
 std::string CompareResultProblem(const std::string& path) {
   std::optional<tg::Error> error;
-  const std::optional<ResultLines> lines = ReadResultLines(path, &error);
-  if (!lines)
-    return error && error->code() == tg::kErrorRead
-               ? fmt::format("the result file holds more than {} directions", kMaxResultRows)
-               : std::string("the result file cannot be read");
-  if (lines->count != kRatioDirections)
-    return fmt::format("the result file holds {} directions, not {}", lines->count,
+  const auto rows = ReadResultRows(path, &error);
+  if (!rows)
+    return error && error->code() == tg::kErrorRead ? std::string(error->what())
+                                                    : std::string("the result file cannot be read");
+  if (rows->size() != std::size_t(kRatioDirections))
+    return fmt::format("the result file holds {} directions, not {}", rows->size(),
                        kRatioDirections);
-  if (lines->rows.size() < std::size_t(kRatioDirections))
-    return fmt::format("direction {} is missing from the result file", lines->rows.size() + 1);
-  for (std::size_t i = 0; i < lines->rows.size(); ++i) {
-    const std::vector<std::string>& fields = lines->rows[i];
-    const int direction = static_cast<int>(i) + 1;
-    if (fields.size() < 5 || !FiniteNumber(fields[1]) || !FiniteNumber(fields[3]) ||
-        !FiniteNumber(fields[4]))
-      return fmt::format(
-          "direction {} of the result file has no valid direction, ratio and "
-          "deflection",
-          direction);
-    if (*FiniteNumber(fields[3]) <= 0.0)
-      return fmt::format("the speed-up ratio of direction {} is not above 0", direction);
-  }
+  for (std::size_t i = 0; i < rows->size(); ++i)
+    if ((*rows)[i][3] <= 0.0)
+      return fmt::format("the speed-up ratio of direction {} is not above 0", i + 1);
   return {};
 }
 

@@ -26,21 +26,23 @@ inline constexpr int kRatioDirections = 16;
 std::string CompareResultFileName(std::string_view resultFolder, std::string_view label);
 std::string RatioFileName(std::string_view resultFolder, std::string_view label);
 
-// Reads a result table into `table`: line 1 gives the row count N (0 when
-// missing or negative), line 2 is a heading, and each of the next N non-blank
-// lines, split at commas (empty fields dropped), sets WINDDIR from field 2,
-// Etv (speed-up ratio) from field 4 and yaw (deflection, degrees) from field 5
-// as the text-to-number conversion reads them (0 for a field that is no
-// number). Rows the file does not hold, and fields a line lacks, keep the
-// missing value -99999.99. False when the file cannot be opened (code 1), or
-// when N is above kMaxResultRows (code 2, nothing allocated).
+// Reads a result table into `table`: line 1 gives the row count N (a whole
+// number from 0 to kMaxResultRows), line 2 is a heading, and the N non-blank
+// lines that follow, split at commas (empty fields dropped), each of at least
+// five finite numbers, set WINDDIR from field 2, Etv (speed-up ratio) from
+// field 4 and yaw (deflection, degrees) from field 5. False, `table`
+// unchanged, with the coded error naming the file and the line in `error`,
+// when the file cannot be opened (code 1) or is empty, its count does not
+// read, a row is short or holds a value that is no finite number, or the
+// rows differ from the count (code 2); nothing is sized from a count that
+// fails its check.
 bool ReadCompareResult(gui::DesignWindSpeedResult& table, const std::string& path,
                        gui::ErrorSlot error = nullptr);
 
 // Why the result table at `path` cannot give a ratio file that the site wind
-// engine reads; empty when it can. Usable means: N is kRatioDirections, every
-// row is there, and fields 2, 4 and 5 of each are finite numbers with a speed-up
-// ratio above 0.
+// engine reads; empty when it can. Usable means: ReadCompareResult reads it
+// (else its coded error, or "the result file cannot be read" when it cannot
+// be opened), N is kRatioDirections, and every speed-up ratio is above 0.
 std::string CompareResultProblem(const std::string& path);
 
 // The ratio file: kRatioFileHeading, then for N rows N + 1 lines

@@ -58,19 +58,24 @@ std::string NormalizeFolderText(std::string_view text) {
 }
 
 bool ReadBasicCaseFile(const std::string& path, gui::PeakProject& project,
-                       std::vector<gui::PeakSite>& sites) {
-  gui::NamelistFile file;
-  if (!file.Open(path)) return false;
-  // A comparison holds at most kMaxPredictionSites sites; a larger count is
-  // refused before the site reader sizes anything from it.
-  if (const std::string count = gui::ReadNamelistValue(file, "nml_site", "n_site");
-      !count.empty() &&
-      gui::ParseLeadingInt(count).value_or(0) > static_cast<int>(kMaxPredictionSites))
-    return false;
+                       std::vector<gui::PeakSite>& sites, gui::ErrorSlot error) {
+  // What the comparison takes of the file is checked first: the site count
+  // (at most kMaxPredictionSites, refused before anything is sized from it)
+  // and every position as up to three finite numbers.
+  gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  int32_t count = 0;
+  file.Int("nml_site", "n_site", count, gui::Between(0, kMaxPredictionSites));
+  for (const char* key : {"cent_lat", "cent_lon"})
+    file.Reals("nml_casefile", key, 3, false, gui::Need::Optional);
+  for (int32_t k = 1; k <= count && file.Ok(); ++k)
+    for (const char* part : {"lat", "lon"})
+      file.Reals("nml_site", fmt::format("site({})%{}", k, part), 3, false, gui::Need::Optional);
+  if (!file.Ok()) return file.Result(error);
   gui::PeakProject readProject;
   std::vector<gui::PeakSite> readSites;
-  gui::ReadPeakProjectParams(file, readProject, {});
-  if (gui::ReadPeakProjectSites(file, readSites) != 1) return false;
+  gui::ReadPeakProjectParams(file.File(), readProject, {});
+  if (gui::ReadPeakProjectSites(file.File(), readSites) != 1) return false;
   project = std::move(readProject);
   sites = std::move(readSites);
   return true;
@@ -108,7 +113,13 @@ CaseDesignSites ReadCaseDesignSites(const std::string& caseFile) {
   if (list.empty()) return out;
   if (!gui::IsAbsolutePath(list)) list = gui::MakeAbsolutePath(list, tg::folder_of(caseFile));
   gui::CaseData listed;
-  if (!gui::ReadDesignSiteList(list, {}, listed)) return out;
+  // The case names a list: one that cannot be read whole is refused with its
+  // coded error, never taken as a case without sites.
+  if (!gui::ReadDesignSiteList(list, {}, listed, &error)) {
+    out.caseRead = false;
+    out.message = error ? std::string(error->what()) : "The file does not read.\n[" + list + "]";
+    return out;
+  }
   for (const gui::DesignSite& site : listed.Sites)
     out.sites.push_back({site.SiteName, site.Latitude, site.Longitude});
   return out;

@@ -57,11 +57,14 @@ std::string NormalizeFolderText(std::string_view text);
 inline constexpr std::string_view kBasicCaseFileName = "talven.tvi";
 
 // ReadBasicCaseFile: the project record of group "nml_casefile" (reset first)
-// and the sites of group "nml_site". False, with both untouched, when the
-// file cannot be opened or announces more than kMaxPredictionSites sites
-// (nothing is allocated from such a count).
+// and the sites of group "nml_site". False, with both untouched and the coded
+// error (file and line) in `error`, when the file cannot be opened (code 1),
+// is empty or cut, or its site count is no whole number from 0 to
+// kMaxPredictionSites (nothing is allocated from such a count) or a position
+// (cent_lat, cent_lon, site(k)%lat, site(k)%lon) holds a part that is no
+// finite number (code 2).
 bool ReadBasicCaseFile(const std::string& path, gui::PeakProject& project,
-                       std::vector<gui::PeakSite>& sites);
+                       std::vector<gui::PeakSite>& sites, gui::ErrorSlot error = nullptr);
 
 // Degrees + minutes / 60 + seconds / 3600.
 double DegreesOf(const double (&dms)[3]);
@@ -83,9 +86,10 @@ ProjectCaseChoice ProjectCaseFileOf(const std::string& projectFile, const std::s
 
 // The design sites of a typhoon case as prediction sites, in the list's order:
 // the case file, then its design-site list (a relative list path taken
-// against the case folder). `message` says why the case file could not be
-// read (then `caseRead` is false); a design-site list that cannot be read
-// gives no sites and no message.
+// against the case folder; a case without one gives no sites). `message`
+// says why the case file or its design-site list could not be read whole,
+// naming the file and the line (then `caseRead` is false and no site is
+// given).
 struct CaseDesignSites {
   bool caseRead = false;
   std::string message;

@@ -22,18 +22,14 @@
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/core/kit/ui_utilities.h"
-#include "gui/foundation/qt/QtUiService.h"
 #include "gui/foundation/qt/dialog_controls.h"
-#include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseCtrl.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
-#include "tools/common/engine_run.h"
 
 namespace tg::tools {
 
 using gui::Button;
 using gui::Named;
-using gui::RefuseAt;
 
 namespace {
 
@@ -78,13 +74,7 @@ QString CharacterMessage(const char* field) {
 
 CTsRemapDeskDlg::CTsRemapDeskDlg(const QString& settingsFolder, const QString& programFolder,
                                  gui::UiService* ui, QWidget* parent)
-    : QDialog(parent), m_SettingsFolder(settingsFolder), m_ProgramFolder(programFolder) {
-  if (!ui) {
-    m_ownUi = std::make_unique<gui::QtUiService>(this);
-    ui = m_ownUi.get();
-  }
-  m_ui = ui;
-  m_runner = std::make_unique<gui::ProcessRunner>(*m_ui);
+    : CToolDialog(settingsFolder, programFolder, ui, parent) {
   BuildControls();
   OnInitDialog();
 }
@@ -190,13 +180,8 @@ void CTsRemapDeskDlg::BuildControls() {
   auto* view = Button(tr("View..."), 1024, this);
   view->setEnabled(false);
   auto* run = Button(tr("&RUN"), 1009, this);
-  auto* close = Button(tr("&Close"), 2, this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(import);
-  buttons->addWidget(view);
-  buttons->addStretch(1);
-  buttons->addWidget(run);
-  buttons->addWidget(close);
+  auto* close = CloseButton();
+  QHBoxLayout* buttons = ButtonRow({import, view}, run, close);
 
   auto* middle = new QGridLayout;
   middle->addWidget(rowBox, 0, 0, 2, 1);
@@ -218,7 +203,6 @@ void CTsRemapDeskDlg::BuildControls() {
   connect(remove, &QPushButton::clicked, this, &CTsRemapDeskDlg::OnDeleteSeries);
   connect(import, &QPushButton::clicked, this, &CTsRemapDeskDlg::OnImportSettings);
   connect(run, &QPushButton::clicked, this, &CTsRemapDeskDlg::OnRun);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
   for (QAbstractButton* option :
        std::initializer_list<QAbstractButton*>{m_endOfFile, m_lastSpecified, m_headerRows,
                                                m_headerDefault, m_headerSpecified, m_interpolation})
@@ -227,9 +211,7 @@ void CTsRemapDeskDlg::BuildControls() {
 }
 
 void CTsRemapDeskDlg::OnInitDialog() {
-  CAboutDlg::AddAboutAction(this, QStringLiteral("TsRemapDesk"));
-  if (!QApplication::windowIcon().isNull()) setWindowIcon(QApplication::windowIcon());
-  if (m_SettingsFolder.isEmpty()) m_SettingsFolder = m_ProgramFolder;
+  InitToolDialog(QStringLiteral("TsRemapDesk"));
 
   m_ratioFile->EnableFileBrowseButton(QStringLiteral("csv"),
                                       tr("Wind speed ratio files (*.csv)|*.csv||"));
@@ -317,25 +299,15 @@ void CTsRemapDeskDlg::OnDeleteSeries() {
 
 void CTsRemapDeskDlg::OnImportSettings() {
   const QString folder = m_LastImportFolder.isEmpty() ? m_SettingsFolder : m_LastImportFolder;
-  gui::FileDialogSpec spec;
-  spec.filter = std::string("Setting file(*.tvi)\0*.tvi\0\0", 28);
-  spec.initial_folder = ToStd(folder);
-  spec.default_extension = ".tvi";
-  std::string path = ToStd(folder) + std::string(kRemapControlFileName);
-  if (gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path)) {
-    m_LastImportFolder = FromStd(gui::SplitFolderAndFileName(path).folder);
+  if (const std::optional<std::string> path = ChooseSettingsFile(folder, kRemapControlFileName)) {
+    m_LastImportFolder = FromStd(gui::SplitFolderAndFileName(*path).folder);
     std::optional<tg::Error> error;
-    if (ReadRemapControl(path, m_Settings, &error))
+    if (ReadRemapControl(*path, m_Settings, &error))
       SettingsToControls();
     else
-      m_ui->ShowMessage(error ? std::string(error->what()) : path, gui::MessageButtons::Ok,
-                        gui::MessageIcon::Error);
+      ShowRefusedFile(error, *path);
   }
   UpdateControlStates();
-}
-
-bool CTsRemapDeskDlg::Refuse(QWidget* control, const QString& message) {
-  return RefuseAt(*m_ui, control, message);
 }
 
 bool CTsRemapDeskDlg::TakeFilesAndTexts() {
@@ -436,12 +408,10 @@ void CTsRemapDeskDlg::OnRun() {
   TakeOptions();
   const std::string control = RemapControlPath(m_Settings.OutputFolder, m_Settings.Description);
   if (!WriteRemapControl(control, m_Settings)) {
-    m_ui->ShowMessage(ToStd(tr("A file does not open.\n[%1]").arg(FromStd(control))),
-                      gui::MessageButtons::Ok);
+    ShowCannotWrite(control);
     return;
   }
-  RunToolEngine(*m_runner, *m_ui, ToStd(m_ProgramFolder), "TsRemap", control,
-                m_Settings.OutputFolder);
+  RunEngine("TsRemap", control, m_Settings.OutputFolder);
 }
 
 }  // namespace tg::tools

@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "gui/foundation/core/kit/process_runner.h"
+#include "tools/common/CToolDialog.h"
 #include "tools/tsremapdesk/remap_settings.h"
 
 class QButtonGroup;
@@ -28,7 +28,7 @@ namespace tg::tools {
 class CMyEditBrowseCtrl;
 class CMyEditBrowseFolderCtrl;
 
-class CTsRemapDeskDlg : public QDialog {
+class CTsRemapDeskDlg : public CToolDialog {
   Q_OBJECT
 
  public:
@@ -40,7 +40,6 @@ class CTsRemapDeskDlg : public QDialog {
   ~CTsRemapDeskDlg() override;
 
   const RemapSettings& Settings() const { return m_Settings; }
-  const QString& SettingsFolder() const { return m_SettingsFolder; }
 
   // Enter does not end the dialog; Close, Esc and the close box do.
   void accept() override {}
@@ -58,20 +57,13 @@ class CTsRemapDeskDlg : public QDialog {
   void BuildControls();
   void OnInitDialog();
   void InsertFileRow(const RemapFileEntry& entry);
-  // Focus on `control`, the message, focus on `control` again; returns false.
-  bool Refuse(QWidget* control, const QString& message);
   // RUN's checks of the listed files, the texts and the output names; false
   // after the first refusal.
   bool TakeFilesAndTexts();
   bool CheckOutputNames();
   void TakeOptions();
 
-  std::unique_ptr<gui::UiService> m_ownUi;
-  gui::UiService* m_ui = nullptr;
-  std::unique_ptr<gui::ProcessRunner> m_runner;
   RemapSettings m_Settings;
-  QString m_SettingsFolder;
-  QString m_ProgramFolder;
   QString m_LastImportFolder;
 
   QListWidget* m_list = nullptr;                      // 1014

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kDivideGroup = "nml_TSB_Rirud1";
 constexpr const char* kRazez2Group = "nml_TSB_Razez2";
-constexpr int kDefaultSeriesYear = 1961;
 
 }  // namespace
 
@@ -136,16 +135,23 @@ tg::gui::WsClassCaseRecord MakeTyphoonWcdRecord(const DivideSettings& settings) 
   return record;
 }
 
-int ReadSeriesPeriod(const std::string& path) {
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return kDefaultSeriesYear;
-  for (const std::string& raw : file.Lines()) {
-    const std::string line = tg::trim(raw);
+bool ReadSeriesPeriod(const std::string& path, int& year, tg::gui::ErrorSlot error) {
+  tg::gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  const std::vector<std::string>& lines = file.File().Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = tg::trim(lines[i]);
     if (line.empty() || line[0] == '#' || line[0] == '!') continue;
     std::vector<std::string> parts;
-    if (tg::gui::SplitValueList(parts, line, " ") >= 1) return LeadingInt(parts[0]);
+    tg::gui::SplitValueList(parts, line.substr(0, line.find(',')), " ");
+    const std::string first = parts.empty() ? std::string() : parts[0];
+    const auto read = file.ParseInt(first, "the year", i + 1, tg::gui::Between(1, 9999));
+    if (!read) return file.Result(error);
+    year = *read;
+    return true;
   }
-  return kDefaultSeriesYear;
+  file.Fail("the file holds no data line", std::max<std::size_t>(lines.size(), 1));
+  return file.Result(error);
 }
 
 }  // namespace tg::blenddesk

@@ -80,9 +80,11 @@ bool ReadRazez2Control(const std::string& path, Razez2Settings& settings,
 // years of the period as the observation years, 100 classes of 1 m/s.
 tg::gui::WsClassCaseRecord MakeTyphoonWcdRecord(const DivideSettings& settings);
 
-// The first year of an observation time-series file: the leading integer of
-// the first line that is neither empty nor a comment ('#' or '!'); 1961 when
-// the file cannot be opened or holds no such line.
-int ReadSeriesPeriod(const std::string& path);
+// The first year of an observation time-series file: the first value
+// (blank- or comma-separated) of the first line that is neither empty nor a
+// comment ('#' or '!'), a whole number from 1 to 9999. False, `year`
+// unchanged and the coded error (file and line) in `error`, when the file
+// cannot be opened, holds no such line or its first value is no year.
+bool ReadSeriesPeriod(const std::string& path, int& year, tg::gui::ErrorSlot error = nullptr);
 
 }  // namespace tg::blenddesk

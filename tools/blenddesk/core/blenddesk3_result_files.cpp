@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
+#include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -17,17 +20,15 @@ namespace tg::blenddesk {
 namespace {
 
 using Fields = std::vector<std::string>;
+using tg::gui::Between;
+using tg::gui::CheckedNamelist;
+using tg::gui::ValueLimits;
 
 Fields Split(std::string_view text, std::string_view separator) {
   Fields fields;
   tg::gui::SplitValueList(fields, text, separator);
   return fields;
 }
-
-// The field numbered `n` from 1, when the line has it.
-bool Has(const Fields& f, std::size_t n) { return f.size() >= n; }
-double Real(const Fields& f, std::size_t n) { return LeadingReal(f[n - 1]); }
-int Int(const Fields& f, std::size_t n) { return LeadingInt(f[n - 1]); }
 
 // A header line "!key = value" or "#key = value" as (key, value); false for
 // any other line.
@@ -58,28 +59,92 @@ int64_t LocalTime(int year, int month, int day, int hour, int minute) {
   return t == static_cast<std::time_t>(-1) ? 0 : static_cast<int64_t>(t);
 }
 
-// Fields first .. first + 6: year, month, day, hour, minute, direction, speed.
-YmaxPoint Point(const Fields& f, std::size_t first) {
+// One data line of a table: its fields, each read as a whole finite number
+// through the checked reader, which keeps the first fault with the file and
+// the line. After a fault every field reads 0.
+class Row {
+ public:
+  Row(CheckedNamelist& file, const std::string& text, std::size_t line)
+      : m_file(file), m_fields(Split(text, ",")), m_line(line) {}
+
+  std::size_t Size() const { return m_fields.size(); }
+  // False (the fault kept) unless the line holds one of `counts` fields.
+  bool Holds(std::initializer_list<std::size_t> counts) {
+    for (const std::size_t c : counts)
+      if (m_fields.size() == c) return true;
+    std::string wanted;
+    for (const std::size_t c : counts) wanted += (wanted.empty() ? "" : " or ") + std::to_string(c);
+    return m_file.Fail(
+        fmt::format("the row holds {} values where it takes {}", m_fields.size(), wanted), m_line);
+  }
+  // Field `n` (from 1).
+  double Real(std::size_t n, ValueLimits limits = tg::gui::kAnyValue) {
+    return m_file.ParseReal(m_fields[n - 1], Column(n), m_line, limits).value_or(0.0);
+  }
+  int Int(std::size_t n, ValueLimits limits = tg::gui::kAnyValue) {
+    return m_file.ParseInt(m_fields[n - 1], Column(n), m_line, limits).value_or(0);
+  }
+
+ private:
+  static std::string Column(std::size_t n) { return fmt::format("column {}", n); }
+  CheckedNamelist& m_file;
+  Fields m_fields;
+  std::size_t m_line;
+};
+
+// Wind speeds of the tables, m/s: never negative; the engines' missing mark
+// 999.0 lies inside.
+constexpr ValueLimits kSpeed = Between(0.0, std::numeric_limits<double>::max());
+
+// The header count `key` of a table ("! key = n"): a whole number from 0 up
+// to kMaxListedEntries, on the line it was found; nullopt (the fault kept)
+// when it is missing or damaged.
+struct HeaderCount {
+  std::optional<int> value;
+  std::size_t line = 0;
+};
+bool CheckCount(CheckedNamelist& file, const HeaderCount& count, std::string_view key,
+                std::size_t rows) {
+  if (!file.Ok()) return false;
+  if (!count.value)
+    return file.Fail(fmt::format("the header line \"! {} = n\" is missing", key), 1);
+  if (static_cast<std::size_t>(*count.value) != rows)
+    return file.Fail(fmt::format("{} = {} but the file holds {} rows: it is cut or damaged", key,
+                                 *count.value, rows),
+                     count.line);
+  return true;
+}
+void ReadCount(CheckedNamelist& file, HeaderCount& count, std::string_view value,
+               std::string_view key, std::size_t line) {
+  count.line = line;
+  count.value = file.ParseInt(value, key, line, Between(0, kMaxListedEntries));
+}
+
+// Fields first .. first + 6 of a ymax row: year, month, day, hour, minute,
+// direction, speed.
+YmaxPoint Point(Row& row, std::size_t first) {
   YmaxPoint p;
-  p.Year = Int(f, first);
-  p.Time =
-      LocalTime(p.Year, Int(f, first + 1), Int(f, first + 2), Int(f, first + 3), Int(f, first + 4));
-  p.Direction = Real(f, first + 5);
-  p.Speed = Real(f, first + 6);
+  p.Year = row.Int(first, Between(0, 9999));
+  const int month = row.Int(first + 1, Between(0, 12));
+  const int day = row.Int(first + 2, Between(0, 31));
+  const int hour = row.Int(first + 3, Between(0, 24));
+  const int minute = row.Int(first + 4, Between(0, 60));
+  p.Time = LocalTime(p.Year, month, day, hour, minute);
+  p.Direction = row.Real(first + 5, Between(0.0, 360.0));
+  p.Speed = row.Real(first + 6, kSpeed);
   return p;
 }
 
-void ReadYmaxParameters(tg::gui::NamelistFile& file, YmaxData& ymax) {
+void ReadYmaxParameters(CheckedNamelist& file, YmaxData& ymax) {
   static constexpr const char* kSuffix[2] = {"_ty", "_sw"};
   for (int k = 0; k < 2; ++k) {
     YmaxParameter& p = ymax.Parameters[k];
-    const auto value = [&](const char* key) {
-      return ReadText(file, "ymax_parameter", std::string(key) + kSuffix[k]);
-    };
-    if (const std::string v = value("N_non0"); !v.empty()) p.N = LeadingInt(v);
-    if (const std::string v = value("average_v"); !v.empty()) p.average_v = LeadingReal(v);
-    if (const std::string v = value("sigma_u"); !v.empty()) p.sigma_u = LeadingReal(v);
-    if (const std::string v = value("theta"); !v.empty()) p.theta = LeadingReal(v);
+    const auto key = [&](const char* name) { return std::string(name) + kSuffix[k]; };
+    const auto need = tg::gui::Need::Required;
+    file.Int("ymax_parameter", key("N_non0"), p.N, Between(0, 1e9), need);
+    file.Real("ymax_parameter", key("average_v"), p.average_v, kSpeed, need);
+    file.Real("ymax_parameter", key("sigma_u"), p.sigma_u, kSpeed, need);
+    file.Real("ymax_parameter", key("theta"), p.theta, Between(0.0, 360.0), need);
   }
 }
 
@@ -89,104 +154,132 @@ std::string NonConsiderationName(int method) {
   return fmt::format("NonConsideration_{}.dat", method == kMethodMcp ? "MCP" : "MCS");
 }
 
-bool ReadYmaxFile(const std::string& path, YmaxData& ymax) {
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return false;
-  ymax.Years.clear();
-  bool inData = false;
-  for (const std::string& raw : file.Lines()) {
-    const std::string line = tg::trim(raw);
+bool ReadYmaxFile(const std::string& path, YmaxData& ymax, tg::gui::ErrorSlot error) {
+  CheckedNamelist file;
+  if (!file.Open(path) || !file.RequireGroup("ymax_data")) return file.Result(error);
+  YmaxData read = ymax;
+  read.Years.clear();
+  const std::vector<std::string>& lines = file.File().Lines();
+  HeaderCount declared;
+  bool ended = false;
+  // The data section: from the group line to its "/" line.
+  for (std::size_t i = file.File().GroupLine("ymax_data"); i < lines.size() && file.Ok(); ++i) {
+    const std::string line = tg::trim(lines[i]);
     if (line.empty()) continue;
-    if (line[0] == '&') {
-      const Fields name = Split(std::string_view(line).substr(1), "!");
-      const bool isData = !name.empty() && tg::iequals(name[0], "ymax_data");
-      if (isData) {
-        inData = true;
-        continue;
-      }
-      if (inData) break;
+    if (line[0] == '/') {
+      ended = true;
+      break;
+    }
+    if (line[0] == '&') break;
+    if (line[0] == '!') {
+      std::string key;
+      std::string value;
+      if (HeaderEntry(line, key, value) && tg::iequals(key, "ymax_year_num"))
+        ReadCount(file, declared, value, key, i + 1);
       continue;
     }
-    if (line[0] == '!') continue;
-    if (line[0] == '/') break;
-    if (!inData) continue;
-    const Fields f = Split(line, ",");
-    if (f.size() < 14) continue;
+    Row row(file, line, i + 1);
+    if (!row.Holds({14})) break;
     YmaxYear year;
-    year.Points[0] = Point(f, 1);
-    year.Points[1] = Point(f, 8);
+    year.Points[0] = Point(row, 1);
+    year.Points[1] = Point(row, 8);
     // Equal speeds give the typhoon point.
     year.Points[2] = year.Points[1].Speed > year.Points[0].Speed ? year.Points[1] : year.Points[0];
-    ymax.Years.push_back(year);
+    read.Years.push_back(year);
   }
-  ReadYmaxParameters(file, ymax);
+  if (file.Ok() && !ended)
+    file.Fail("the data section &ymax_data has no '/' line: it is cut",
+              file.File().GroupLine("ymax_data"));
+  CheckCount(file, declared, "ymax_year_num", read.Years.size());
+  if (file.Ok()) ReadYmaxParameters(file, read);
+  if (!file.Ok()) return file.Result(error);
 
-  const std::size_t n = ymax.Years.size();
+  const std::size_t n = read.Years.size();
   for (int k = 0; k < 3; ++k) {
     std::vector<YmaxPoint> points;
     points.reserve(n);
-    for (const YmaxYear& y : ymax.Years) points.push_back(y.Points[k]);
+    for (const YmaxYear& y : read.Years) points.push_back(y.Points[k]);
     std::sort(points.begin(), points.end(),
               [](const YmaxPoint& a, const YmaxPoint& b) { return a.Speed < b.Speed; });
-    for (std::size_t i = 0; i < n; ++i) ymax.Years[i].Sorted[k] = points[i];
+    for (std::size_t i = 0; i < n; ++i) read.Years[i].Sorted[k] = points[i];
   }
   for (std::size_t i = 0; i < n; ++i) {
-    YmaxYear& y = ymax.Years[i];
+    YmaxYear& y = read.Years[i];
     y.F = static_cast<double>(i + 1) / static_cast<double>(n + 1);
     y.Y = -std::log(-std::log(y.F));
   }
+  ymax = std::move(read);
   return true;
 }
 
-bool ReadResultTable(const std::string& path, std::vector<ResultRow>& rows, ResultRow& special) {
-  rows.clear();
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return false;
-  int specialIndex = -1;
-  for (const std::string& raw : file.Lines()) {
-    const std::string line = tg::trim(raw);
+bool ReadResultTable(const std::string& path, std::vector<ResultRow>& rows, ResultRow& special,
+                     tg::gui::ErrorSlot error) {
+  CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  std::vector<ResultRow> read;
+  HeaderCount declared;
+  HeaderCount specialRow;
+  const std::vector<std::string>& lines = file.File().Lines();
+  for (std::size_t i = 0; i < lines.size() && file.Ok(); ++i) {
+    const std::string line = tg::trim(lines[i]);
     if (line.empty()) continue;
     if (line[0] == '#' || line[0] == '!') {
       std::string key;
       std::string value;
-      if (HeaderEntry(line, key, value) && tg::iequals(key, "spec_r_no"))
-        specialIndex = LeadingInt(value) - 1;
+      if (HeaderEntry(line, key, value)) {
+        if (tg::iequals(key, "data_num")) ReadCount(file, declared, value, key, i + 1);
+        if (tg::iequals(key, "spec_r_no")) ReadCount(file, specialRow, value, key, i + 1);
+      }
       continue;
     }
-    // n, R, U, Theta_d, F_T, Y_T, F_E, Y_E, F_C, Y_C
-    const Fields f = Split(line, ",");
+    // n, R, U, Theta_d, F_T, Y_T, F_E, Y_E[, F_C, Y_C]
+    Row f(file, line, i + 1);
+    if (!f.Holds({8, 10})) break;
     ResultRow row;
-    if (Has(f, 3)) row.U = Real(f, 3);
-    if (Has(f, 4)) row.Direction = Real(f, 4);
-    for (std::size_t k = 0; k < 3; ++k) {
-      if (Has(f, 5 + 2 * k)) row.Pairs[k].F = Real(f, 5 + 2 * k);
-      if (Has(f, 6 + 2 * k)) row.Pairs[k].Y = Real(f, 6 + 2 * k);
+    f.Int(1);
+    f.Real(2);
+    row.U = f.Real(3, kSpeed);
+    row.Direction = f.Real(4);
+    for (std::size_t k = 0; 6 + 2 * k <= f.Size(); ++k) {
+      row.Pairs[k].F = f.Real(5 + 2 * k);
+      row.Pairs[k].Y = f.Real(6 + 2 * k);
     }
-    rows.push_back(row);
+    read.push_back(row);
   }
-  if (specialIndex >= 0 && static_cast<std::size_t>(specialIndex) < rows.size())
-    special = rows[specialIndex];
+  if (!CheckCount(file, declared, "data_num", read.size())) return file.Result(error);
+  rows = std::move(read);
+  // The row the table names "spec_r_no" (from 1); 0 names none.
+  if (specialRow.value && *specialRow.value >= 1 &&
+      static_cast<std::size_t>(*specialRow.value) <= rows.size())
+    special = rows[*specialRow.value - 1];
   return true;
 }
 
-bool ReadTwoPointFile(const std::string& path, std::vector<TwoPointRecord>& records) {
-  records.clear();
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return false;
-  const std::vector<std::string>& lines = file.Lines();
+bool ReadTwoPointFile(const std::string& path, std::vector<TwoPointRecord>& records,
+                      tg::gui::ErrorSlot error) {
+  CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  std::vector<TwoPointRecord> read;
+  const std::vector<std::string>& lines = file.File().Lines();
   // Line 1 is the header.
-  for (std::size_t i = 1; i < lines.size(); ++i) {
+  for (std::size_t i = 1; i < lines.size() && file.Ok(); ++i) {
     const std::string line = tg::trim(lines[i]);
     if (line.empty()) continue;
-    const Fields f = Split(line, ",");
+    Row f(file, line, i + 1);
+    if (!f.Holds({10})) break;
     for (std::size_t g = 0; g < 3; ++g) {
       TwoPointRecord r;
-      if (Has(f, 3 * g + 1)) r.U = Real(f, 3 * g + 1);
-      if (Has(f, 3 * g + 2)) r.Pairs[1].F = Real(f, 3 * g + 2);
-      if (Has(f, 3 * g + 3)) r.Pairs[1].Y = Real(f, 3 * g + 3);
-      records.push_back(r);
+      r.U = f.Real(3 * g + 1);
+      r.Pairs[1].F = f.Real(3 * g + 2, Between(0.0, 1.0));
+      r.Pairs[1].Y = f.Real(3 * g + 3);
+      read.push_back(r);
     }
+    f.Int(10, Between(1, 1e9));  // the recurrence period
   }
+  if (file.Ok() && read.empty())
+    file.Fail("the file holds no data line", std::max<std::size_t>(lines.size(), 1));
+  if (!file.Ok()) return file.Result(error);
+  records = std::move(read);
   return true;
 }
 
@@ -236,77 +329,79 @@ bool WriteNonConsideration(const std::string& path, const RodizAzeSettings& sett
   return tg::gui::WriteWholeFile(path, t);
 }
 
-bool ReadRecurrencePeriod(const std::string& path, RodizAzeSettings& settings) {
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return false;
-  std::size_t dataLine = 0;
-  for (const std::string& raw : file.Lines()) {
-    const std::string line = tg::trim(raw);
+bool ReadRecurrencePeriod(const std::string& path, RodizAzeSettings& settings,
+                          tg::gui::ErrorSlot error) {
+  CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  RodizAzeSettings read = settings;
+  std::optional<int> period;
+  std::optional<double> F;
+  std::optional<double> Y;
+  HeaderCount declared;
+  std::size_t rows = 0;
+  const std::vector<std::string>& lines = file.File().Lines();
+  for (std::size_t i = 0; i < lines.size() && file.Ok(); ++i) {
+    const std::string line = tg::trim(lines[i]);
     if (line.empty()) continue;
     if (line[0] == '#' || line[0] == '!') {
       std::string key;
       std::string value;
       if (!HeaderEntry(line, key, value)) continue;
       if (tg::iequals(key, "Recurrence_period"))
-        settings.Recurrence_period = LeadingInt(value);
+        period = file.ParseInt(value, key, i + 1, Between(2, 1e9));
       else if (tg::iequals(key, "F"))
-        settings.F = LeadingReal(value);
+        F = file.ParseReal(value, key, i + 1, Between(0.0, 1.0));
       else if (tg::iequals(key, "Y"))
-        settings.Y = LeadingReal(value);
+        Y = file.ParseReal(value, key, i + 1);
+      else if (tg::iequals(key, "site_num"))
+        ReadCount(file, declared, value, key, i + 1);
       continue;
     }
-    const std::size_t k = dataLine++;
-    if (k >= settings.Sites.size()) continue;
-    CompositionSite& s = settings.Sites[k];
-    const Fields f = Split(line, ",");
+    const std::size_t k = rows++;
+    Row f(file, line, i + 1);
+    if (!f.Holds({20})) break;
+    // Rows beyond the site list are checked, then refused below by their count.
+    CompositionSite unused;
+    CompositionSite& s = k < read.Sites.size() ? read.Sites[k] : unused;
     // Field 1, the site number, is the row's position.
-    const auto real = [&](std::size_t n, double& field) {
-      if (Has(f, n)) field = Real(f, n);
-    };
-    const auto integer = [&](std::size_t n, int& field) {
-      if (Has(f, n)) field = Int(f, n);
-    };
-    integer(2, s.R);
-    real(3, s.Y);
-    real(4, s.U_C);
-    real(5, s.Sigma_C);
-    real(6, s.Theta_d);
+    f.Int(1, Between(static_cast<double>(k + 1), static_cast<double>(k + 1)));
+    s.R = f.Int(2, Between(1, 1e9));
+    s.Y = f.Real(3);
+    s.U_C = f.Real(4, kSpeed);
+    s.Sigma_C = f.Real(5);
+    s.Theta_d = f.Real(6);
     for (int c = 0; c < 2; ++c) {
       SiteComponent& comp = s.component[c];
       const std::size_t first = c == 0 ? 7 : 15;
-      real(first, comp.u_result);
-      real(first + 1, comp.u);
-      integer(first + 2, comp.N);
-      real(first + 3, comp.Sigma_N);
-      real(first + 4, comp.Sigma_U);
+      comp.u_result = f.Real(first, kSpeed);
+      comp.u = f.Real(first + 1, kSpeed);
+      comp.N = f.Int(first + 2, Between(0, 1e9));
+      comp.Sigma_N = f.Real(first + 3);
+      comp.Sigma_U = f.Real(first + 4);
     }
-    real(12, s.Gamma_P);
-    real(13, s.Sigma_P_T);
-    real(14, s.Sigma_T);
-    real(20, s.Alpha);
+    s.Gamma_P = f.Real(12);
+    s.Sigma_P_T = f.Real(13);
+    s.Sigma_T = f.Real(14);
+    s.Alpha = f.Real(20);
     s.component[2].u = s.U_C;
     s.component[2].u_result = s.U_C;
   }
-  return true;
-}
-
-bool ReadRecurrenceTableShape(const std::string& path, RecurrenceTableShape& shape) {
-  tg::gui::NamelistFile file;
-  if (!file.Open(path)) return false;
-  RecurrenceTableShape read;
-  for (const std::string& raw : file.Lines()) {
-    const std::string line = tg::trim(raw);
-    if (line.empty()) continue;
-    if (line[0] == '#' || line[0] == '!') {
-      std::string key;
-      std::string value;
-      if (HeaderEntry(line, key, value) && tg::iequals(key, "site_num"))
-        read.SiteNum = LeadingInt(value);
-      continue;
-    }
-    ++read.DataLines;
-  }
-  shape = read;
+  const std::size_t last = std::max<std::size_t>(lines.size(), 1);
+  if (file.Ok() && !period) file.Fail("the header line \"! Recurrence_period = n\" is missing", 1);
+  if (file.Ok() && !F) file.Fail("the header line \"! F = x\" is missing", 1);
+  if (file.Ok() && !Y) file.Fail("the header line \"! Y = x\" is missing", 1);
+  CheckCount(file, declared, "site_num", rows);
+  // The rows belong to the sites by position only: a table of another site
+  // list would give its values to the wrong sites.
+  if (file.Ok() && rows != read.Sites.size())
+    file.Fail(
+        fmt::format("the table holds {} sites where the site list has {}", rows, read.Sites.size()),
+        last);
+  if (!file.Ok()) return file.Result(error);
+  read.Recurrence_period = *period;
+  read.F = *F;
+  read.Y = *Y;
+  settings = std::move(read);
   return true;
 }
 

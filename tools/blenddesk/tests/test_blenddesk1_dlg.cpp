@@ -157,6 +157,7 @@ TEST_F(BlendDesk1DlgTest, EachRunCheckWithItsMessageAndFocus) {
     QString focus;
     std::function<void()> mend;  // lets it pass again
   };
+  std::string kept;  // a file while a step has damaged it
   const Step steps[] = {
       {[this] { SetText(1000, "   "); }, "Please input the [Description].", "1000",
        [this] { SetText(1000, "A/B"); }},
@@ -187,6 +188,29 @@ TEST_F(BlendDesk1DlgTest, EachRunCheckWithItsMessageAndFocus) {
        "1002", [this] { SetText(1002, m_dir / "out//"); }},
       {[this] { SetText(1003, "1"); }, "The recurrence period must be 2 years or more.", "1003",
        [this] { SetText(1003, "50"); }},
+      // A case whose database information file is cut has no period: named
+      // with its line, the case file box in focus.
+      {[this, &kept] {
+         kept = read_file(m_dir / "case/db.tgdb");
+         write_file(m_dir / "case/db.tgdb", "&General\nPeriod_Beginning = 2001\n");
+       },
+       "file read error!! [" + m_dir /
+                                   "case/db.tgdb: the file ends inside the group that begins on "
+                                   "line 1 (no '/' line): it is cut, line 2]",
+       "1001", [this, &kept] { write_file(m_dir / "case/db.tgdb", kept); }},
+      // A series file whose year does not read is named with its line and
+      // its row selected.
+      {[this, &kept] {
+         kept = read_file(m_dir / "obs/2002.csv");
+         write_file(m_dir / "obs/2002.csv", "# header\nabc,1,1\n");
+       },
+       "file read error!! [" +
+           m_dir / "obs/2002.csv: the year = abc is not a whole number, line 2]",
+       "1009",
+       [this, &kept] {
+         EXPECT_TRUE(List()->topLevelItem(1)->isSelected());
+         write_file(m_dir / "obs/2002.csv", kept);
+       }},
       // Database 2001-2002; a series of 1958 is named with its row selected.
       {[this] { Add({m_dir / "obs/1958.csv"}); },
        "There is no period covered.\nThe period of the database of the typhoon case which you "

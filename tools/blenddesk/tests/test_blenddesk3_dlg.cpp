@@ -148,11 +148,18 @@ TEST_F(BlendDesk3DlgTest, LoadListsTheCaseSitesAndEditSetsTheirMaxima) {
 }
 
 TEST_F(BlendDesk3DlgTest, DeleteRenumbersTheRows) {
+  // A list with a site without a name is damaged: refused, naming its line.
   WriteCase(m_dir / "case", 1961, 2007, {"A", "", "B", "C"});
   SetText(1013, m_dir / "case/CaseData.tvi");
+  m_ui.ExpectMessage();
   Click(1002);
-  ASSERT_EQ(List()->topLevelItemCount(), 3);  // the empty name is skipped
-  Click(1011);                                // nothing selected
+  EXPECT_EQ(m_ui.LastMessage(), "file read error!! [" + m_dir / "case/sites.tgsl" +
+                                    ": Site(2).SiteName has no value, line 7]");
+  EXPECT_EQ(List()->topLevelItemCount(), 0);
+  WriteCase(m_dir / "case", 1961, 2007, {"A", "B", "C"});
+  Click(1002);
+  ASSERT_EQ(List()->topLevelItemCount(), 3);
+  Click(1011);  // nothing selected
   EXPECT_EQ(List()->topLevelItemCount(), 3);
   List()->topLevelItem(0)->setSelected(true);
   Click(1011);
@@ -173,6 +180,7 @@ TEST_F(BlendDesk3DlgTest, EachRunCheckWithItsMessageAndFocus) {
     QString focus;
     std::function<void()> mend;
   };
+  std::string kept;  // a file while a step has damaged it
   const Step steps[] = {
       {[this] { SetText(1001, "  "); }, "Please input the [Description].", "1001",
        [this] { SetText(1001, "A/B"); }},
@@ -191,6 +199,28 @@ TEST_F(BlendDesk3DlgTest, EachRunCheckWithItsMessageAndFocus) {
          EXPECT_TRUE(List()->topLevelItem(1)->isSelected());
          std::filesystem::rename(m_dir / "B/gone.dat", m_dir / "B/ymax.dat");
        }},
+      // A case whose database information file is cut has no period: named
+      // with its line, the case file box in focus.
+      {[this, &kept] {
+         kept = read_file(m_dir / "case/db.tgdb");
+         write_file(m_dir / "case/db.tgdb", "&General\nPeriod_Beginning = 1961\n");
+       },
+       "file read error!! [" + m_dir /
+                                   "case/db.tgdb: the file ends inside the group that begins on "
+                                   "line 1 (no '/' line): it is cut, line 2]",
+       "1013", [this, &kept] { write_file(m_dir / "case/db.tgdb", kept); }},
+      // A damaged one is refused with its line before anything is written.
+      {[this, &kept] {
+         kept = read_file(m_dir / "B/ymax.dat");
+         write_file(m_dir / "B/ymax.dat", "&ymax_data\n!ymax_year_num = 1\n2001, 8\n/\n");
+       },
+       "file read error!! [" +
+           m_dir / "B/ymax.dat: the row holds 2 values where it takes 14, line 3]",
+       "1005",
+       [this, &kept] {
+         EXPECT_TRUE(List()->topLevelItem(1)->isSelected());
+         write_file(m_dir / "B/ymax.dat", kept);
+       }},
   };
   for (const Step& step : steps) {
     step.change();
@@ -204,6 +234,7 @@ TEST_F(BlendDesk3DlgTest, EachRunCheckWithItsMessageAndFocus) {
     step.mend();
   }
   EXPECT_FALSE(exists(m_dir / "out/Run1_CompositionCyclone.tvi"));
+  EXPECT_FALSE(exists(m_dir / "out/Run1"));
 
   // No sites: the list message.
   for (int left = 2; left > 0; --left) {
@@ -358,6 +389,15 @@ TEST_F(BlendDesk3DlgTest, StandInsShowOrderArgumentsFoldersAndTheStopAtEachEngin
       "TSB_RodizAze|" + F + "TSB_RodizAze_MCS.tvi|" + out,
       "TSB_RodizAze|" + F + "TSB_RodizAze_MCP.tvi|" + out,
   };
+  // The stand-ins write no tables: tables of an earlier run stand in for
+  // theirs, so that the run reads them and goes on to the uncertainty engine.
+  std::filesystem::create_directories(F);
+  for (const char* name :
+       {"A_Composition.csv", "B_Composition.csv", "A_ModifiedGumbel.csv", "B_ModifiedGumbel.csv"})
+    write_file(F + name,
+               "! data_num = 2\n! n, R, U, Theta_d, F_T, Y_T, F_E, Y_E, F_C, Y_C\n"
+               "1, 10, 30.0, 90.0, 0.9, 2.0, 0.9, 3.0, 0.9, 3.0\n"
+               "2, 100, 40.0, 90.0, 0.99, 4.0, 0.99, 6.0, 0.99, 5.0\n");
   for (std::size_t stop = 0; stop <= 3; ++stop) {
     std::filesystem::remove(program + "COMMON/calls.log");
     for (const char* e : {"TSB_Phase3", "TSB_Gumbel", "TSB_RodizAze"})

@@ -34,12 +34,17 @@ using tg::testing::read_file;
 using tg::testing::TempDir;
 using tg::testing::write_file;
 
-// A composition table of three rows: U 20, 30, 40 with every kind's y.
-constexpr const char* kTable =
-    "#  n,      R,     U, Theta_d,   F_T,   Y_T,   F_E,   Y_E,   F_C,   Y_C\n"
-    "1, 2, 20.0, 90.0, 0.5, 0.0, 0.5, 0.5, 0.5, 1.0\n"
-    "2, 10, 30.0, 90.0, 0.9, 2.0, 0.9, 3.0, 0.9, 3.0\n"
-    "3, 100, 40.0, 90.0, 0.99, 4.0, 0.99, 6.0, 0.99, 5.0\n";
+// A composition table of three rows: U 20, 30, 40 with every kind's y; with
+// `more` rows after them.
+std::string Table(const std::string& more = {}) {
+  const std::string rows =
+      "1, 2, 20.0, 90.0, 0.5, 0.0, 0.5, 0.5, 0.5, 1.0\n"
+      "2, 10, 30.0, 90.0, 0.9, 2.0, 0.9, 3.0, 0.9, 3.0\n"
+      "3, 100, 40.0, 90.0, 0.99, 4.0, 0.99, 6.0, 0.99, 5.0\n" +
+      more;
+  return "! data_num = " + std::to_string(std::count(rows.begin(), rows.end(), '\n')) +
+         "\n#  n,      R,     U, Theta_d,   F_T,   Y_T,   F_E,   Y_E,   F_C,   Y_C\n" + rows;
+}
 
 QAction* Action(QWidget* window, int id) {
   auto* action = window->findChild<QAction*>(QString::number(id));
@@ -74,9 +79,9 @@ class ViewGraphTest : public ::testing::Test {
 };
 
 TEST_F(ViewGraphTest, BlendDesk3LoadsTheSiteTablesAndMaxima) {
-  write_file(m_dir / "A_Composition.csv", kTable);
+  write_file(m_dir / "A_Composition.csv", Table());
   write_file(m_dir / "A_ModifiedGumbel.csv",
-             std::string(kTable) + "4, 1000, 50.0, 90, 0.999, 6.9, 0.999, 8, 0.999, 7\n");
+             Table("4, 1000, 50.0, 90, 0.999, 6.9, 0.999, 8, 0.999, 7\n"));
   write_file(m_dir / "A/ymax.dat", gumbel_test::ymax_file({30, 20, 25}, 3));
   for (const int kind : {blenddesk::kMethodMcs, blenddesk::kMethodMcp}) {
     CDlgViewGraph dlg(GumbelTool::BlendDesk3, MakeBlendDesk3GraphStyles(), &m_ui);
@@ -102,7 +107,7 @@ TEST_F(ViewGraphTest, BlendDesk3WithoutItsCurveFileShowsTheAxesOfALoad) {
 }
 
 TEST_F(ViewGraphTest, CheckButtonsToggleTheSeriesAndCtrlCCopiesTheBitmapAndSvg) {
-  write_file(m_dir / "A_Composition.csv", kTable);
+  write_file(m_dir / "A_Composition.csv", Table());
   CDlgViewGraph dlg(GumbelTool::BlendDesk3, MakeBlendDesk3GraphStyles(), &m_ui);
   dlg.m_Site = Site("A");
   dlg.OnInitDialog();
@@ -124,9 +129,10 @@ TEST_F(ViewGraphTest, CheckButtonsToggleTheSeriesAndCtrlCCopiesTheBitmapAndSvg) 
 // BlendDesk1's results folder: its table, the seasonal two-point file (the
 // third record is the design point) and the annual maxima.
 void WriteBlendDesk1Results(const std::string& folder) {
-  write_file(folder + "/ObservationCyclone.csv", kTable);
-  write_file(folder + "/ExtratropicalCyclone_2point.csv",
-             "U1,F1,Y1,U2,F2,Y2,U50,F50,Y50\n10.0,0.5,0.37,20.0,0.9,2.25,26.9,0.98,3.90\n");
+  write_file(folder + "/ObservationCyclone.csv", Table());
+  write_file(
+      folder + "/ExtratropicalCyclone_2point.csv",
+      "U1,F1,Y1,U2,F2,Y2,U50,F50,Y50,RecuPeriod\n10.0,0.5,0.37,20.0,0.9,2.25,26.9,0.98,3.90,50\n");
   write_file(folder + "/ymax.dat", gumbel_test::ymax_file({30, 20}, 2));
 }
 
@@ -263,7 +269,7 @@ class GraphListTest : public ViewGraphTest {
  protected:
   // `n` sites without files; site 1 with its table and maxima.
   void Open(int n, int kind = blenddesk::kMethodMcs) {
-    write_file(m_dir / "S1_Composition.csv", kTable);
+    write_file(m_dir / "S1_Composition.csv", Table());
     write_file(m_dir / "S1/ymax.dat", gumbel_test::ymax_file({30, 20, 25}, 3));
     for (int i = 1; i <= n; ++i) m_dlg.m_Sites.push_back(Site("S" + std::to_string(i)));
     m_dlg.m_ResultFolder = m_dir / "";
@@ -323,7 +329,7 @@ TEST_F(GraphListTest, TenSitesPageTwoHoldsTheTenthTopLeft) {
 
   // The page already shown is not read again.
   m_dlg.m_PageEntries[0].Rows.clear();
-  write_file(m_dir / "S10_Composition.csv", kTable);
+  write_file(m_dir / "S10_Composition.csv", Table());
   m_dlg.LoadGraphPage(2);
   EXPECT_TRUE(m_dlg.m_PageEntries[0].Rows.empty());
   Action(Frame(), 32912)->trigger();
@@ -399,7 +405,7 @@ TEST_F(GraphListTest, ListAndCopyOfThePage) {
 }
 
 // A table of three lines for two sites is not applied: the sites keep their
-// values, and the message names the file.
+// values, and the message names the file and the line.
 TEST_F(GraphListTest, ResultTableOfAnotherSiteCountIsNotApplied) {
   blenddesk::RodizAzeSettings table;
   table.Sites.resize(3);
@@ -407,8 +413,9 @@ TEST_F(GraphListTest, ResultTableOfAnotherSiteCountIsNotApplied) {
   ASSERT_TRUE(blenddesk::WriteNonConsideration(m_dir / "NonConsideration_MCS.dat", table));
   m_ui.ExpectMessage();
   Open(2);
-  EXPECT_EQ(m_ui.calls().back().text, "The result file does not match the site list.\n[" +
-                                          std::string(m_dir / "NonConsideration_MCS.dat") + "]");
+  const std::string text = m_ui.calls().back().text;
+  EXPECT_EQ(text, "file read error!! [" + std::string(m_dir / "NonConsideration_MCS.dat") +
+                      ": the table holds 3 sites where the site list has 2, line 10]");
   EXPECT_EQ(m_dlg.m_Sites[0].Uncertainty.U_C, 38.0);
   EXPECT_EQ(m_dlg.m_Sites[1].Uncertainty.U_C, 38.0);
 }

@@ -438,10 +438,11 @@ TEST_F(CompareDlgTest, BasicFolderReplacesTheSites) {
   EXPECT_EQ(m_dlg->Settings().basicFolder, m_dir / "empty/");
   EXPECT_EQ(Rows().size(), 3);
 
-  // Too many sites for a comparison: the file does not read.
+  // Too many sites for a comparison: refused, named with its line.
   write_file(m_dir / "big/talven.tvi", "&nml_site\n n_site = 1001\n/\n");
   BrowseBasicFolder(m_dir / "big", /*message=*/true);
-  EXPECT_EQ(LastMessage(), "The file does not read.\n[talven.tvi]");
+  EXPECT_EQ(LastMessage(), "file read error!! [" + m_dir / "big/talven.tvi" +
+                               ": n_site = 1001 outside 0..1000, line 2]");
   EXPECT_EQ(Rows().size(), 3);
 
   // A cancelled browse still reads the folder in the box.

@@ -1,4 +1,5 @@
 // The engine's result table, the usability check and the ratio file.
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -55,50 +56,64 @@ TEST(CompareResult, SixteenDirectionsGiveSeventeenRatioLines) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
 }
 
-TEST(CompareResult, ShortAndEmptyTables) {
+TEST(CompareResult, EmptyTableGivesTheHeadingOnly) {
   TempDir dir;
-  struct Case {
-    std::string name;
-    std::string text;
-    std::size_t rows;
-    double etv0, yaw0;  // of row 0
-  };
-  const Case cases[] = {
-      // A data line with three fields keeps the ratio and deflection missing.
-      {"three fields", "1\n" + std::string(kHeader) + "  1,  45.00000,  30.00000,\n", 1,
-       kMissingValue, kMissingValue},
-      {"no line 1", "", 0, 0, 0},
-      {"count 0", "0\n" + std::string(kHeader), 0, 0, 0},
-      // Rows the file lacks stay at their defaults.
-      {"rows missing", "2\n" + std::string(kHeader), 2, kMissingValue, kMissingValue},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    write_file(dir / "r.csv", c.text);
-    DesignWindSpeedResult table;
-    ASSERT_TRUE(ReadCompareResult(table, dir / "r.csv"));
-    ASSERT_EQ(table.rows.size(), c.rows);
-    ASSERT_TRUE(WriteRatioFile(dir / "x_Ratio.txt", table));
-    const std::string ratio = read_file(dir / "x_Ratio.txt");
-    if (c.rows == 0) {
-      EXPECT_EQ(ratio, "n   dir      WSRatio  DAngle   EtS      GF\n");
-      continue;
-    }
-    EXPECT_EQ(table.rows[0].Etv, c.etv0);
-    EXPECT_EQ(table.rows[0].yaw, c.yaw0);
-    EXPECT_NE(ratio.find("\n  1   0.0000 -99999.9900 -99999.9900 -99999.9900   1.9950\n"),
-              std::string::npos);
-  }
-
+  write_file(dir / "r.csv", "0\n" + std::string(kHeader));
   DesignWindSpeedResult table;
-  EXPECT_FALSE(ReadCompareResult(table, dir / "absent.csv"));
-  // A count beyond the engine's 360 directions allocates nothing.
-  write_file(dir / "r.csv", "100000000\n");
-  std::optional<tg::Error> error;
-  EXPECT_FALSE(ReadCompareResult(table, dir / "r.csv", &error));
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->code(), tg::kErrorRead);
+  ASSERT_TRUE(ReadCompareResult(table, dir / "r.csv"));
   EXPECT_TRUE(table.rows.empty());
+  ASSERT_TRUE(WriteRatioFile(dir / "x_Ratio.txt", table));
+  EXPECT_EQ(read_file(dir / "x_Ratio.txt"), "n   dir      WSRatio  DAngle   EtS      GF\n");
+}
+
+// A damaged table is refused whole: a coded error naming the file and the
+// line, the caller's table as it was.
+TEST(CompareResult, DamagedTablesAreRefusedNamingFileAndLine) {
+  TempDir dir;
+  const std::string path = dir / "r.csv";
+  const std::string good = ResultTable(2, 2);  // rows on lines 3 and 4
+  const auto withRow2 = [&](const std::string& row) {
+    std::string text = good;
+    const std::size_t at = text.find("\n  2,") + 1;
+    return text.replace(at, text.find('\n', at) - at, row);
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+  } cases[] = {
+      {"empty", "", 1},
+      {"count no number", "abc\n" + std::string(kHeader), 1},
+      {"count NaN", "nan\n" + std::string(kHeader), 1},
+      {"count beyond 360", "100000000\n", 1},
+      {"count negative", "-1\n" + std::string(kHeader), 1},
+      {"cut", ResultTable(2, 1), 3},
+      {"more rows than counted", ResultTable(1, 2), 4},
+      {"short row", withRow2("  2,  45.00000,  30.00000,"), 4},
+      {"non-numeric", withRow2("  2,  45.00000,  30.00000,   1.0x000,   1.00000,"), 4},
+      {"NaN ratio", withRow2("  2,  45.00000,  30.00000,       nan,   1.00000,"), 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(path, c.text);
+    DesignWindSpeedResult table;
+    table.rows.resize(5);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadCompareResult(table, path, &error));
+    EXPECT_EQ(table.rows.size(), 5u);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    const std::string text = error->what();
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos) << text;
+    // The usability check gives the same error.
+    EXPECT_EQ(CompareResultProblem(path), text);
+  }
+  DesignWindSpeedResult table;
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(ReadCompareResult(table, dir / "absent.csv", &error));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code(), tg::kErrorNotFound);
 }
 
 TEST(CompareResult, UnusableTablesAreNamed) {
@@ -115,16 +130,10 @@ TEST(CompareResult, UnusableTablesAreNamed) {
   };
   const Case cases[] = {
       {ResultTable(15, 15), "the result file holds 15 directions, not 16"},
-      {ResultTable(16, 15), "direction 16 is missing from the result file"},
-      {withRow3("  3,  45.00000,  30.00000,"),
-       "direction 3 of the result file has no valid direction, ratio and deflection"},
-      {withRow3("  3,  45.00000,  30.00000,       nan,   1.00000,"),
-       "direction 3 of the result file has no valid direction, ratio and deflection"},
-      {withRow3("  3,  45.00000,  30.00000,   1.0x000,   1.00000,"),
-       "direction 3 of the result file has no valid direction, ratio and deflection"},
       {withRow3("  3,  45.00000,  30.00000,   0.00000,   1.00000,"),
        "the speed-up ratio of direction 3 is not above 0"},
-      {"400\n", "the result file holds more than 360 directions"},
+      {withRow3("  3,  45.00000,  30.00000,  -1.00000,   1.00000,"),
+       "the speed-up ratio of direction 3 is not above 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);

@@ -141,9 +141,12 @@ TEST(CompareRun, UnusableResultIsNotConverted) {
       "cp \"$R\" extract_A_result.csv; cp \"$R\" extract_site2_result.csv\n"
       "printf '        15\\nid\\n' > extract_B_result.csv");
   f.Run();
+  // A count without its rows is a cut table: named with its file and line.
   EXPECT_EQ(f.Messages(),
-            std::vector<std::string>{std::string(kNoRatio) +
-                                     "B: the result file holds 15 directions, not 16\n"});
+            std::vector<std::string>{std::string(kNoRatio) + "B: file read error!! [" +
+                                     std::string(f.dir / "out/extract_B_result.csv") +
+                                     ": the direction count is 15 but the file holds 0 rows: it "
+                                     "is cut, line 2]\n"});
   EXPECT_FALSE(exists(f.dir / "out/B_Ratio.txt"));
 }
 

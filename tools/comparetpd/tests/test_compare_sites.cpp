@@ -3,6 +3,7 @@
 // typhoon case and what View hands to the site view.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,30 @@ TEST(CompareSites, BasicCaseFileThatCannotBeTaken) {
   EXPECT_FALSE(ReadBasicCaseFile(dir / "talven.tvi", project, sites));
   EXPECT_EQ(project.project_name, "kept");
   EXPECT_EQ(sites.size(), 2u);
+  // Damaged files: refused with the file and the line.
+  const struct {
+    const char* text;
+    int line;
+  } damaged[] = {
+      {"&nml_site\n n_site = 1001\n/\n", 2},
+      {"&nml_site\n n_site = abc\n/\n", 2},
+      {"&nml_site\n n_site = 1\n", 2},  // cut
+      {"&nml_casefile\n cent_lat = 35 nan 0\n/\n", 2},
+      {"&nml_site\n n_site = 2\n site(1)%lat = 35 42 0\n site(2)%lon = 139 4x\n/\n", 4},
+      {"", 1},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.text);
+    write_file(dir / "talven.tvi", c.text);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadBasicCaseFile(dir / "talven.tvi", project, sites, &error));
+    EXPECT_EQ(project.project_name, "kept");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    const std::string text = error->what();
+    EXPECT_NE(text.find(dir / "talven.tvi"), std::string::npos) << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos) << text;
+  }
   write_file(dir / "talven.tvi", "&nml_site\n n_site = 1000\n/\n");
   EXPECT_TRUE(ReadBasicCaseFile(dir / "talven.tvi", project, sites));
   EXPECT_EQ(sites.size(), 1000u);
@@ -178,12 +203,21 @@ TEST(CompareSites, DesignSitesOfATyphoonCase) {
   EXPECT_NEAR(read.sites[0].latitude, 35.5, 1e-9);
   EXPECT_NEAR(read.sites[1].longitude, 135.5, 1e-9);
 
-  // A list that cannot be read adds nothing and says nothing.
-  std::filesystem::remove(dir / "case/DesignSite.lst");
+  // A list that is damaged or missing adds nothing and is named.
+  const std::string list = dir / "case/DesignSite.lst";
+  std::string text = tg::testing::read_file(list);
+  text.resize(text.size() / 2);  // cut inside a site
+  tg::testing::write_file(list, text);
+  const CaseDesignSites cut = ReadCaseDesignSites(caseFile);
+  EXPECT_FALSE(cut.caseRead);
+  EXPECT_TRUE(cut.sites.empty());
+  EXPECT_NE(cut.message.find(list), std::string::npos) << cut.message;
+  EXPECT_NE(cut.message.find(", line "), std::string::npos) << cut.message;
+  std::filesystem::remove(list);
   const CaseDesignSites noList = ReadCaseDesignSites(caseFile);
-  EXPECT_TRUE(noList.caseRead);
+  EXPECT_FALSE(noList.caseRead);
   EXPECT_TRUE(noList.sites.empty());
-  EXPECT_TRUE(noList.message.empty());
+  EXPECT_NE(noList.message.find(list), std::string::npos) << noList.message;
 
   // A case file that cannot be read is reported by name.
   const CaseDesignSites noCase = ReadCaseDesignSites(dir / "none/CaseData.tvi");

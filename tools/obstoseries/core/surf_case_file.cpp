@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,14 +34,6 @@ int LeadingInt(std::string_view text) { return gui::ParseLeadingInt(text).value_
 double LeadingReal(std::string_view text) { return gui::ParseLeadingReal(text).value_or(0.0); }
 
 // Degrees, minutes and seconds from "d m s"; missing parts stay.
-void ReadDms(const std::string& value, double (&dms)[3], double& decimal) {
-  if (value.empty()) return;
-  std::vector<std::string> parts;
-  gui::SplitValueList(parts, value, " ");
-  for (std::size_t i = 0; i < parts.size() && i < 3; ++i) dms[i] = LeadingReal(parts[i]);
-  decimal = dms[0] + dms[1] / 60.0 + dms[2] / 3600.0;
-}
-
 // The time of five numbers when they form an existing calendar time.
 std::optional<gui::SystemTime> ParseRowDate(const std::vector<std::string>& p, std::size_t first) {
   const int year = LeadingInt(p[first]), month = LeadingInt(p[first + 1]),
@@ -505,26 +498,35 @@ SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row) {
 }
 
 bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
-                      const std::vector<gui::RoughnessClass>& roughnessClasses) {
-  gui::NamelistFile file;
-  if (!file.Open(path)) return false;
+                      const std::vector<gui::RoughnessClass>& roughnessClasses,
+                      gui::ErrorSlot error) {
+  gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   SurfCaseData d = data;
   const std::string base = gui::SplitFolderAndFileName(path).folder;
   auto value = [&](std::string_view group, std::string_view key) {
-    return gui::ReadNamelistValue(file, group, key);
+    return file.Value(group, key, gui::Need::Optional).value_or(std::string());
   };
+  // Degrees, minutes and seconds: up to three finite numbers.
+  auto dms = [&](std::string_view key, double(&parts)[3], double& decimal) {
+    const auto read = file.Reals("General", key, 3, false, gui::Need::Optional);
+    if (!read || read->empty()) return;
+    for (std::size_t i = 0; i < read->size(); ++i) parts[i] = (*read)[i];
+    decimal = parts[0] + parts[1] / 60.0 + parts[2] / 3600.0;
+  };
+  auto logical = [&](std::string_view key, bool& member) { file.Logical("General", key, member); };
   auto absolute = [&](const std::string& v) { return gui::MakeAbsolutePath(v, base); };
   d.m_typhoons.clear();
   d.m_designSites.clear();
 
   std::string v;
   if (!(v = value("General", "Description")).empty()) d.m_description = v;
-  ReadDms(value("General", "Base_Latitude"), d.m_baseLatitude, d.m_latitude);
-  ReadDms(value("General", "Base_Longitude"), d.m_baseLongitude, d.m_longitude);
-  if (!(v = value("General", "Height")).empty()) d.m_height = LeadingReal(v);
-  if (!(v = value("General", "Period_S")).empty()) d.m_periodStart = LeadingInt(v);
-  if (!(v = value("General", "Period_E")).empty()) d.m_periodEnd = LeadingInt(v);
-  if (!(v = value("General", "TDB_TargetCalcNum")).empty()) d.m_targetCalcNum = LeadingInt(v);
+  dms("Base_Latitude", d.m_baseLatitude, d.m_latitude);
+  dms("Base_Longitude", d.m_baseLongitude, d.m_longitude);
+  file.Real("General", "Height", d.m_height);
+  file.Int("General", "Period_S", d.m_periodStart);
+  file.Int("General", "Period_E", d.m_periodEnd);
+  file.Int("General", "TDB_TargetCalcNum", d.m_targetCalcNum);
   if (!(v = value("General", "TDB_Folder")).empty()) {
     d.m_tdbFolder = absolute(v);
     if (!d.m_tdbFolder.empty() && d.m_tdbFolder.back() != '/') d.m_tdbFolder += '/';
@@ -532,16 +534,12 @@ bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
   }
   v = value("General", "OBS_Folder");
   d.m_obsFolder = absolute(v.empty() ? std::string("../../../Library/AMeDAS_TS/") : v);
-  if (!(v = value("General", "Averaging_time_modification")).empty()) {
-    d.m_averagingTimeModification = tg::iequals(v, ".true.");
-  }
-  if (!(v = value("General", "Effect_of_local_topography")).empty()) {
-    d.m_effectOfLocalTopography = tg::iequals(v, ".true.");
-  }
+  logical("Averaging_time_modification", d.m_averagingTimeModification);
+  logical("Effect_of_local_topography", d.m_effectOfLocalTopography);
   if (!(v = value("General", "DesignSite_list_file")).empty()) d.m_designSiteListFile = absolute(v);
 
-  if (!(v = value("Option", "Z0")).empty()) {
-    d.m_z0 = LeadingReal(v);
+  if (file.HasKey("Option", "Z0") && file.Ok()) {
+    file.Real("Option", "Z0", d.m_z0, gui::Above(0.0));
     for (std::size_t i = 0; i < roughnessClasses.size(); ++i) {
       if (roughnessClasses[i].Z0 == d.m_z0) {
         d.m_roughnessClassIndex = static_cast<int>(i);
@@ -555,15 +553,20 @@ bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
     for (int a = 1; a <= kSurfAreas; ++a) {
       SurfAreaSelection& area = d.m_areas[k - 1][a - 1];
       const std::string prefix = AreaPrefix(k, a);
-      if (!(v = value("WVDB_Parameters", prefix + "ExtractNum")).empty()) {
-        const int n = std::max(0, LeadingInt(v));
-        if (n > kMaxSurfGroupIds) return false;
-        area.m_extractGroupIds.resize(static_cast<std::size_t>(n));
+      // A negative count reads as 0; nothing is sized from a larger one
+      // than the tool holds.
+      if (const std::string countKey = prefix + "ExtractNum";
+          file.HasKey("WVDB_Parameters", countKey)) {
+        int32_t n = 0;
+        file.Int("WVDB_Parameters", countKey, n,
+                 {-std::numeric_limits<double>::infinity(), double(kMaxSurfGroupIds)});
+        if (file.Ok()) area.m_extractGroupIds.resize(static_cast<std::size_t>(std::max(0, n)));
       }
       if (!(v = value("WVDB_Parameters", prefix + "SelectGroupID")).empty()) {
         area.m_selectGroupId = v;
       }
-      if (!(v = ReadListValue(file, "WVDB_Parameters", prefix + "ExtractGroupID")).empty()) {
+      if (!file.Ok()) return file.Result(error);
+      if (!(v = ReadListValue(file.File(), "WVDB_Parameters", prefix + "ExtractGroupID")).empty()) {
         const std::vector<std::string> pieces = SplitListItems(v);
         for (std::size_t i = 0; i < area.m_extractGroupIds.size() && i < pieces.size(); ++i) {
           if (!pieces[i].empty()) area.m_extractGroupIds[i] = pieces[i];
@@ -572,9 +575,11 @@ bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
     }
   }
 
+  if (!file.Ok()) return file.Result(error);
+
   // The typhoon list, line by line.
   bool entered = false;
-  for (const std::string& raw : file.Lines()) {
+  for (const std::string& raw : file.File().Lines()) {
     const std::string line = tg::trim(LowerAscii(raw));
     if (!line.empty() && line.front() == '!') continue;
     if (!line.empty() && line.front() == '&') {

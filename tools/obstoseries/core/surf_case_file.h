@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/kit/dates.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/roughness_table.h"
@@ -102,11 +103,15 @@ SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row);
 // Relative paths are resolved against the file's folder; without OBS_Folder
 // the observation folder is "../../../Library/AMeDAS_TS/" from there. Keys
 // absent or empty leave their fields, except the typhoon and design-site
-// lists, which start empty. False, with `data` untouched, when the file cannot
-// be read or an ExtractNum exceeds kMaxSurfGroupIds (a negative one reads
-// as 0).
+// lists, which start empty. False, with `data` untouched and the coded error
+// (file and line) in `error`, when the file cannot be opened, is empty or cut,
+// holds a number that does not parse or is not finite, a z0 not above 0, a
+// logical that is not .true. or .false., or an ExtractNum above
+// kMaxSurfGroupIds (a negative one reads as 0). The rows of TDB_List are
+// read as ParseSurfTyphoonRow reads them.
 bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
-                      const std::vector<gui::RoughnessClass>& roughnessClasses);
+                      const std::vector<gui::RoughnessClass>& roughnessClasses,
+                      gui::ErrorSlot error = nullptr);
 
 // The lines the writer produces for `data`, paths relative to `baseFolder`.
 std::string FormatSurfCaseFile(const SurfCaseData& data, const std::string& baseFolder);

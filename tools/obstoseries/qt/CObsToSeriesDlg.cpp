@@ -487,9 +487,14 @@ void CObsToSeriesDlg::OnConvert() {
       const std::string caseFile = ClipCaseFilePath(m_clip);
       SurfCaseData current = m_selectedCase;
       current.m_label = m_clip.m_caseName;
-      if (ReadSurfCaseFile(caseFile, current, {})) {
+      std::optional<tg::Error> error;
+      if (ReadSurfCaseFile(caseFile, current, {}, &error)) {
         m_selectedCase = std::move(current);
         report = ConvertClipped(request, m_selectedCase, caseFile);
+      } else if (error && error->code() != tg::kErrorNotFound) {
+        // A damaged case is shown; nothing is converted and nothing written.
+        m_ui->ShowMessage(error->what(), gui::MessageButtons::Ok, gui::MessageIcon::Error);
+        return;
       } else {
         report.m_missingInputs.push_back(caseFile);
       }

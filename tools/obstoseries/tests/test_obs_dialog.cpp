@@ -172,6 +172,32 @@ TEST(ObsToSeriesDlg, StartLoadAndConvertAsTheToolsMenuStartsIt) {
   EXPECT_TRUE(Control<QWidget>(&dlg, "1004")->isEnabled());
 }
 
+// A settings file refused at the start is shown, and a convert afterwards
+// leaves it byte for byte: nothing read with errors is saved over it.
+TEST(ObsToSeriesDlg, RefusedSettingsFileIsNeverSavedOver) {
+  Fixture f;
+  const std::string ini = f.tool + "ObsToSeries.ini";
+  const std::string damaged = "&AMeDAS_Parameter\nOutput_Folder = './',\nBrowse_Folder = 1x\n/\n";
+  tg::testing::write_file(ini, damaged);
+  f.ui.ExpectMessage();
+  CObsToSeriesDlg dlg(
+      f.Start(), [&f] { return f.Volumes(); }, &f.ui);
+  ASSERT_EQ(f.ui.calls().size(), 1u);
+  EXPECT_EQ(f.ui.calls()[0].text,
+            "file read error!! [" + ini + ": Browse_Folder = 1x is not a whole number, line 3]");
+  auto* drives = Control<QComboBox>(&dlg, "1032");
+  drives->setCurrentIndex(1);
+  dlg.OnDriveChanged();
+  Control<gui::CEditBrowseCtrl>(&dlg, "1023")->setText(QString::fromStdString(f.tool));
+  Control<QAbstractButton>(&dlg, "1003")->click();
+  SelectRows(Control<QTreeWidget>(&dlg, "1027"), {0});
+  f.ui.ExpectMessage();
+  Control<QAbstractButton>(&dlg, "1004")->click();
+  EXPECT_EQ(f.ui.calls().back().text, "Finished.");
+  dlg.OnCloseDialog();
+  EXPECT_EQ(read_file(ini), damaged);
+}
+
 TEST(ObsToSeriesDlg, DriveChoiceSetsTheFolders) {
   Fixture f;
   CObsToSeriesDlg dlg(

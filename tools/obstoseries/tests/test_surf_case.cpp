@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,9 +158,34 @@ TEST(SurfCaseFile, UnreadableFilesLeaveTheRecord) {
   SurfCaseData d;
   d.m_description = "kept";
   EXPECT_FALSE(ReadSurfCaseFile(f.caseFolder + "missing.tvi", d, {}));
-  write_file(f.casePath, "&WVDB_Parameters\nWVDB(1).Area(3).ExtractNum = 1001,\n/\n");
-  EXPECT_FALSE(ReadSurfCaseFile(f.casePath, d, {}));  // above 1000 group IDs
-  EXPECT_EQ(d.m_description, "kept");
+  // A damaged file is refused whole with a coded error naming file and line.
+  const struct {
+    const char* what;
+    const char* text;
+    int line;
+  } damaged[] = {
+      {"above 1000 group IDs", "&WVDB_Parameters\nWVDB(1).Area(3).ExtractNum = 1001,\n/\n", 2},
+      {"empty", "! nothing\n", 1},
+      {"cut", "&General\nDescription = 'x'\nHeight = 10.0\n", 3},
+      {"non-numeric height", "&General\nHeight = 1O.0\n/\n", 2},
+      {"NaN height", "&General\nHeight = nan\n/\n", 2},
+      {"latitude part no number", "&General\nBase_Latitude = 35 4x 12\n/\n", 2},
+      {"year no number", "&General\nPeriod_S = 1961.5\n/\n", 2},
+      {"z0 not above 0", "&Option\nZ0 = 0.0\n/\n", 2},
+      {"logical", "&General\nAveraging_time_modification = yes\n/\n", 2},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.what);
+    write_file(f.casePath, c.text);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadSurfCaseFile(f.casePath, d, {}, &error));
+    EXPECT_EQ(d.m_description, "kept");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    const std::string text = error->what();
+    EXPECT_NE(text.find(f.casePath), std::string::npos) << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos) << text;
+  }
   // A group line merely holding the name is taken for the typhoon list.
   write_file(f.casePath, "&My_TDB_List_Old\n1, 0, 0601\n/\n");
   ASSERT_TRUE(ReadSurfCaseFile(f.casePath, d, {}));

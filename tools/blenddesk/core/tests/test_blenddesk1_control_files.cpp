@@ -228,20 +228,46 @@ TEST(BlendDesk1Control, DamagedFilesAreRefusedNamingFileAndLine) {
 
 TEST(BlendDesk1Control, SeriesPeriod) {
   TempDir dir;
+  const std::string path = dir / "s.csv";
   const struct {
     const char* text;
-    int year;
+    int year;  // 0: refused
+    int code;
+    int line;
   } cases[] = {
-      {"# header\n\n! note\n1975,1,1,0,10,90.0,5.0\n1976,1,1,0,10,90.0,5.0\n", 1975},
-      {"  1980 1 1 0 10\n", 1980},
-      {"# only comments\n!\n", 1961},
-      {"", 1961},
+      {"# header\n\n! note\n1975,1,1,0,10,90.0,5.0\n1976,1,1,0,10,90.0,5.0\n", 1975, 0, 0},
+      {"  1980 1 1 0 10\n", 1980, 0, 0},
+      {"# only comments\n!\n", 0, tg::kErrorRead, 2},
+      {"", 0, tg::kErrorRead, 1},
+      {"# header\nabc,1,1\n", 0, tg::kErrorRead, 2},
+      {"1975.5,1,1\n", 0, tg::kErrorRead, 1},
+      {"nan 1 1\n", 0, tg::kErrorRead, 1},
+      {"!\n0,1,1\n", 0, tg::kErrorRead, 2},
   };
   for (const auto& c : cases) {
-    write_file(dir / "s.csv", c.text);
-    EXPECT_EQ(tg::blenddesk::ReadSeriesPeriod(dir / "s.csv"), c.year) << c.text;
+    write_file(path, c.text);
+    int year = 7;
+    std::optional<tg::Error> error;
+    const bool read = tg::blenddesk::ReadSeriesPeriod(path, year, &error);
+    if (c.year != 0) {
+      EXPECT_TRUE(read) << c.text;
+      EXPECT_EQ(year, c.year) << c.text;
+      continue;
+    }
+    EXPECT_FALSE(read) << c.text;
+    EXPECT_EQ(year, 7) << c.text;
+    ASSERT_TRUE(error) << c.text;
+    EXPECT_EQ(error->code(), c.code) << c.text;
+    const std::string text = error->what();
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos) << text;
   }
-  EXPECT_EQ(tg::blenddesk::ReadSeriesPeriod(dir / "missing.csv"), 1961);
+  int year = 7;
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(tg::blenddesk::ReadSeriesPeriod(dir / "missing.csv", year, &error));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code(), tg::kErrorNotFound);
+  EXPECT_EQ(year, 7);
 }
 
 }  // namespace

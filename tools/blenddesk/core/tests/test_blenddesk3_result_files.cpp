@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
@@ -64,22 +66,23 @@ TEST(BlendDesk3Results, YmaxFileOfTsbRirud1) {
   EXPECT_DOUBLE_EQ(y.Years[1].Y, -std::log(-std::log(2.0 / 3.0)));
 }
 
+// The group ymax_parameter as TSB_Rirud1 writes it, with every key.
+constexpr const char* kYmaxParameters =
+    "/\n&ymax_parameter\nN_non0_ty = 3\naverage_v_ty = 20.0\nsigma_u_ty = 8.1\n"
+    "theta_ty = 110.0\nN_non0_sw = 3\naverage_v_sw = 14.3\nsigma_u_sw = 4.9\ntheta_sw = 210.0\n/\n";
+
 TEST(BlendDesk3Results, YmaxRowsDatesTiesAndRanks) {
   TempDir dir;
   // Typhoon speeds 30, 10, 20; 1969-12-31 has no time; equal speeds 25.3
-  // give the typhoon point; a short row, a comment and a second group after
-  // the data section are not rows.
+  // give the typhoon point; a comment between rows is no row.
   write_file(dir / "ymax.dat",
              std::string(kYmaxHead) +
                  "1969, 12, 31, 23, 50,  100.0,   30.0, 1969, 12, 31, 23, 40,  200.0,   12.0\n"
                  "! comment\n"
                  "2001,  9, 11, 14, 30,  110.0,   10.0, 2001,  1, 15,  3, 20,  210.0,   11.0\n"
-                 "2002,  9, 11\n"
-                 "2003,  8,  1, 12,  0,  120.0,   20.0, 2003,  1,  1,  0, 10,  220.0,   20.0\n"
-                 "&ymax_parameter\n"
-                 "2004,  8,  1, 12,  0,  120.0,   99.0, 2004,  1,  1,  0, 10,  220.0,   99.0\n");
+                 "2003,  8,  1, 12,  0,  120.0,   20.0, 2003,  1,  1,  0, 10,  220.0,   20.0\n" +
+                 kYmaxParameters);
   YmaxData y;
-  y.Parameters[0].N = 7;  // absent keys leave the fields
   ASSERT_TRUE(ReadYmaxFile(dir / "ymax.dat", y));
   ASSERT_EQ(y.Years.size(), 3u);
   EXPECT_EQ(y.Years[0].Points[0].Time, 0);
@@ -87,7 +90,8 @@ TEST(BlendDesk3Results, YmaxRowsDatesTiesAndRanks) {
   EXPECT_DOUBLE_EQ(y.Years[0].Points[0].Speed, 30.0);
   EXPECT_NE(y.Years[1].Points[0].Time, 0);
   EXPECT_DOUBLE_EQ(y.Years[2].Points[2].Direction, 120.0);  // a tie gives the typhoon point
-  EXPECT_EQ(y.Parameters[0].N, 7);
+  EXPECT_EQ(y.Parameters[0].N, 3);
+  EXPECT_DOUBLE_EQ(y.Parameters[1].sigma_u, 4.9);
   const double speeds[] = {10.0, 20.0, 30.0};
   const double F[] = {0.25, 0.5, 0.75};  // i / (n + 1)
   for (int i = 0; i < 3; ++i) {
@@ -130,25 +134,25 @@ TEST(BlendDesk3Results, ResultTableAndItsSpecialRow) {
   EXPECT_DOUBLE_EQ(table[2].Pairs[1].Y, 2.5);
   EXPECT_DOUBLE_EQ(table[2].Pairs[2].Y, 3.5);
 
-  // A row of three fields: U only, the pairs at (0.0, 999.0).
-  write_file(dir / "short.csv", "# spec_r_no = 1\n1, 50.0, 31.5\n");
-  ASSERT_TRUE(ReadResultTable(dir / "short.csv", table, special));
+  // The observation table's rows of eight values (kinds T and E): the
+  // combined pair stays unset.
+  write_file(dir / "obs.csv",
+             "! data_num = 1\n!\n! spec_r_no = 1\n!\n! n, R, U, Theta_d, F_T, Y_T, F_E, Y_E\n"
+             "1, 50.0, 31.5, 120.0, 0.98, 3.9, 0.5, 0.3, \n");
+  ASSERT_TRUE(ReadResultTable(dir / "obs.csv", table, special));
   ASSERT_EQ(table.size(), 1u);
   ResultRow expected;
   expected.U = 31.5;
+  expected.Direction = 120.0;
+  expected.Pairs[0] = {0.98, 3.9};
+  expected.Pairs[1] = {0.5, 0.3};
   EXPECT_EQ(table[0], expected);
   EXPECT_EQ(special, expected);
-  EXPECT_FALSE(ReadResultTable(dir / "missing.csv", table, special));
-  EXPECT_TRUE(table.empty());
 }
 
 TEST(BlendDesk3Results, TwoPointFile) {
   TempDir dir;
-  write_file(dir / "h.csv", "U_E1, F_E1, Y_E1, U_E2, F_E2, Y_E2, U50, F50, yi50, RecuPeriod\n");
   std::vector<TwoPointRecord> records(4);
-  ASSERT_TRUE(ReadTwoPointFile(dir / "h.csv", records));
-  EXPECT_TRUE(records.empty());
-
   write_file(dir / "p.csv",
              "U_E1, F_E1, Y_E1, U_E2, F_E2, Y_E2, U50, F50, yi50, RecuPeriod\n"
              "  1.5, 0.0000000, -3.0,  40.5, 0.9996645, 8.0,  27.25, 0.98, 3.9019, 50\n");
@@ -159,7 +163,6 @@ TEST(BlendDesk3Results, TwoPointFile) {
   EXPECT_DOUBLE_EQ(records[2].U, 27.25);
   EXPECT_DOUBLE_EQ(records[2].Pairs[1].F, 0.98);
   EXPECT_DOUBLE_EQ(records[2].Pairs[0].Y, 999.0);  // kinds T and C stay unset
-  EXPECT_FALSE(ReadTwoPointFile(dir / "missing.csv", records));
 }
 
 CompositionSite NumberedSite(int base) {
@@ -204,24 +207,16 @@ TEST(BlendDesk3Results, NonConsiderationWrittenAndReadBack) {
             std::string::npos)
       << text;
 
-  // Its shape, for matching lines to sites: site_num 3 and three data lines
-  // (blank lines and the heading lines are not counted).
-  RecurrenceTableShape shape;
-  ASSERT_TRUE(ReadRecurrenceTableShape(path, shape));
-  EXPECT_EQ(shape.SiteNum, 3);
-  EXPECT_EQ(shape.DataLines, 3);
-  EXPECT_FALSE(ReadRecurrenceTableShape(dir / "missing.dat", shape));
-
-  // Read into two sites: every value to 8 decimals, the third line ignored.
+  // Read into three sites: every value to 8 decimals.
   RodizAzeSettings read;
   read.Recurrence_period = 0;
-  read.Sites.resize(2);
+  read.Sites.resize(3);
   ASSERT_TRUE(ReadRecurrencePeriod(path, read));
   EXPECT_EQ(read.Recurrence_period, 50);
   EXPECT_NEAR(read.F, 0.98, 5e-7);  // "%f": six decimals
   EXPECT_NEAR(read.Y, written.Y, 5e-7);
-  ASSERT_EQ(read.Sites.size(), 2u);
-  for (int i = 0; i < 2; ++i) {
+  ASSERT_EQ(read.Sites.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
     const CompositionSite& w = written.Sites[i];
     const CompositionSite& r = read.Sites[i];
     EXPECT_EQ(r.R, w.R);
@@ -249,8 +244,116 @@ TEST(BlendDesk3Results, NonConsiderationWrittenAndReadBack) {
     EXPECT_EQ(r.component[0].N, w.component[0].N);
     EXPECT_EQ(r.component[1].N, w.component[1].N);
   }
-  EXPECT_FALSE(ReadRecurrencePeriod(dir / "missing.dat", read));
   EXPECT_FALSE(WriteNonConsideration(dir / "no/folder/x.dat", written));
+}
+
+// Every reader refuses a damaged file whole: a coded error naming the file
+// and the line, and the caller's data as it was.
+TEST(BlendDesk3Results, DamagedFilesAreRefusedNamingFileAndLine) {
+  TempDir dir;
+  enum Reader { kYmax, kTable, kTwoPoint, kUncertainty };
+  const std::string row =
+      "2001,  9, 11, 14, 30,  110.0,   10.0, 2001,  1, 15,  3, 20,  210.0,   11.0\n";
+  const std::string ymax3 = std::string(kYmaxHead) + row + row;  // rows on lines 5 and 6
+  const std::string tableHead =
+      "! data_num = 2\n! n, R, U, Theta_d, F_T, Y_T, F_E, Y_E, F_C, Y_C\n";
+  const std::string tableRow = "1, 50.0, 31.5, 120.0, 0.98, 3.9, 0.5, 0.3, 0.9, 2.1\n";
+  const std::string twoHead = "U_E1, F_E1, Y_E1, U_E2, F_E2, Y_E2, U50, F50, yi50, RecuPeriod\n";
+  const std::string uncertaintyHead =
+      "! Non consider\n! Recurrence_period = 50\n! F = 0.98\n! Y = 3.9\n! site_num = 2\n";
+  std::string values;
+  // Columns 2, 9 and 17 (R and the sample sizes) are whole numbers.
+  for (int v = 2; v <= 20; ++v)
+    values += v == 2 || v == 9 || v == 17 ? fmt::format(", {}", v) : fmt::format(", {}.5", v);
+  const std::string site1 = "1" + values + "\n";
+  const std::string site2 = "2" + values + "\n";
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    Reader reader;
+    std::string text;
+    int line;
+  };
+  const Case cases[] = {
+      {"ymax empty", kYmax, "", 1},
+      {"ymax cut in the data", kYmax, std::string(kYmaxHead) + row, 5},
+      {"ymax non-numeric", kYmax, replaced(ymax3, "  10.0,", "  1O.0,") + row + kYmaxParameters, 5},
+      {"ymax NaN speed", kYmax, replaced(ymax3, "  10.0,", "  nan,") + row + kYmaxParameters, 5},
+      {"ymax negative speed", kYmax, replaced(ymax3, "  10.0,", " -10.0,") + row + kYmaxParameters,
+       5},
+      {"ymax short row", kYmax, ymax3 + "2004, 8, 1\n" + kYmaxParameters, 7},
+      {"ymax count", kYmax, ymax3 + kYmaxParameters, 2},
+      {"ymax parameter missing", kYmax,
+       ymax3 + row + replaced(kYmaxParameters, "sigma_u_sw = 4.9\n", ""), 9},
+      {"table empty", kTable, "! only a comment\n", 1},
+      {"table count", kTable, tableHead + tableRow, 1},
+      {"table without count", kTable, tableRow, 1},
+      {"table short row", kTable, tableHead + tableRow + "2, 60.0, 32.5\n", 4},
+      {"table non-numeric", kTable, tableHead + tableRow + replaced(tableRow, "31.5", "3x.5"), 4},
+      {"table NaN", kTable, tableHead + tableRow + replaced(tableRow, "0.98", "NaN"), 4},
+      {"two-point header only", kTwoPoint, twoHead, 1},
+      {"two-point short row", kTwoPoint, twoHead + "1.5, 0.0, -3.0, 40.5\n", 2},
+      {"two-point inf", kTwoPoint,
+       twoHead + "1.5, 0.0, -3.0, 40.5, 0.99, 8.0, inf, 0.98, 3.9, 50\n", 2},
+      {"uncertainty without site_num", kUncertainty,
+       replaced(uncertaintyHead, "! site_num = 2\n", "") + site1 + site2, 1},
+      {"uncertainty count", kUncertainty, uncertaintyHead + site1, 5},
+      {"uncertainty of three sites", kUncertainty,
+       replaced(uncertaintyHead, "= 2", "= 3") + site1 + site2 + site2, 8},
+      {"uncertainty short row", kUncertainty, uncertaintyHead + site1 + "2, 50, 3.5\n", 7},
+      {"uncertainty NaN", kUncertainty, uncertaintyHead + site1 + replaced(site2, "4.5", "nan"), 7},
+      {"uncertainty period", kUncertainty, replaced(uncertaintyHead, "= 50", "= fifty") + site1, 2},
+  };
+  const std::string path = dir / "damaged.txt";
+  const auto read = [&](Reader reader, const std::string& file, std::optional<tg::Error>& error) {
+    YmaxData y;
+    std::vector<ResultRow> rows(1);
+    ResultRow special;
+    std::vector<TwoPointRecord> records(1);
+    RodizAzeSettings u;
+    u.Sites.resize(2);
+    bool ok = false;
+    switch (reader) {
+      case kYmax:
+        y.Years.resize(1);
+        ok = ReadYmaxFile(file, y, &error);
+        EXPECT_EQ(y.Years.size(), ok ? y.Years.size() : 1u);  // unchanged when refused
+        break;
+      case kTable:
+        ok = ReadResultTable(file, rows, special, &error);
+        EXPECT_EQ(rows.size(), ok ? rows.size() : 1u);
+        break;
+      case kTwoPoint:
+        ok = ReadTwoPointFile(file, records, &error);
+        EXPECT_EQ(records.size(), ok ? records.size() : 1u);
+        break;
+      case kUncertainty:
+        u.Recurrence_period = 7;
+        ok = ReadRecurrencePeriod(file, u, &error);
+        EXPECT_EQ(u.Recurrence_period, ok ? u.Recurrence_period : 7);
+        break;
+    }
+    return ok;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(path, c.text);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(read(c.reader, path, error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    const std::string text = error->what();
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos) << text;
+  }
+  for (const Reader reader : {kYmax, kTable, kTwoPoint, kUncertainty}) {
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(read(reader, dir / "missing.txt", error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), tg::kErrorNotFound);
+  }
 }
 
 }  // namespace
