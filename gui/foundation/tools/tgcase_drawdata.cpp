@@ -100,7 +100,10 @@ int DrawDataCommand(int argc, char** argv) {
   if (kind == "anmax") {
     if (args.size() != 2) return Usage();
     std::vector<tg::gui::AnnualMaxPoint> points;
-    if (!tg::gui::ReadAnnualMaxima(in(0), points)) return ReadFailed(in(0));
+    if (!tg::gui::ReadAnnualMaxima(in(0), points, &error)) {
+      fmt::print(stderr, "{}\n", error ? error->what() : "error!!");
+      return 1;
+    }
     return tg::gui::WriteAnnualMaxDrawData(args[1], points) ? 0 : WriteFailed(args[1]);
   }
   return Usage();
