@@ -122,7 +122,7 @@ bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
   FreqRecurrence& rec = data.Recurrence;
   const std::string wsrPath = data.CaseFolder + tg::gui::kWsrResultName;
   if (tg::gui::IsPlainResultFile(wsrPath)) {
-    tg::gui::ReadWsrResult(wsrPath, rec.settings);
+    if (!tg::gui::ReadWsrResult(wsrPath, rec.settings, &refused)) return refuse();
     rec.multipliers.clear();
     for (const WsrResult& row : rec.settings.rows) rec.multipliers.push_back(MultipliersOf(row));
   } else {
