@@ -44,11 +44,6 @@ int Fail(int32_t code, const std::string& detail) {
   return 1;
 }
 
-// A reader's plain false: the file is missing, or it is short.
-int ReadFailed(const std::string& path) {
-  return tg::file_exists(path) ? Fail(tg::kErrorRead, path) : Fail(tg::kErrorNotFound, path);
-}
-
 int WriteFailed(const std::string& path) {
   return Fail(tg::kErrorInternal, "cannot write " + path);
 }
@@ -93,14 +88,20 @@ int DrawDataCommand(int argc, char** argv) {
   if (kind == "odm") {
     if (args.size() != 3) return Usage();
     tg::gui::OdmParameters p;
-    if (!tg::gui::ReadNonOdmParameters(in(0), p)) return ReadFailed(in(0));
-    if (!tg::gui::ReadOccurrenceRate(in(1), p.Rambda_m)) return ReadFailed(in(1));
+    if (!tg::gui::ReadNonOdmParameters(in(0), p, &error) ||
+        !tg::gui::ReadOccurrenceRate(in(1), p.Rambda_m, &error)) {
+      fmt::print(stderr, "{}\n", error ? error->what() : "error!!");
+      return 1;
+    }
     return tg::gui::WriteOdmDrawData(args[2], p) ? 0 : WriteFailed(args[2]);
   }
   if (kind == "anmax") {
     if (args.size() != 2) return Usage();
     std::vector<tg::gui::AnnualMaxPoint> points;
-    if (!tg::gui::ReadAnnualMaxima(in(0), points)) return ReadFailed(in(0));
+    if (!tg::gui::ReadAnnualMaxima(in(0), points, &error)) {
+      fmt::print(stderr, "{}\n", error ? error->what() : "error!!");
+      return 1;
+    }
     return tg::gui::WriteAnnualMaxDrawData(args[1], points) ? 0 : WriteFailed(args[1]);
   }
   return Usage();

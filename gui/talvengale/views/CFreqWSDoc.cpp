@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "gui/foundation/core/kit/ui_service.h"
+#include "gui/talvengale/views/core/refused_file.h"
 
 namespace tg::views {
 
@@ -12,13 +13,21 @@ CFreqWSDoc::CFreqWSDoc(int kind, tg::gui::ProjectData* project, QString caseName
 
 bool CFreqWSDoc::OnNewDocument() {
   if (!m_project) return false;
-  return LoadFreqWsCase(m_data, *m_project, m_caseName.trimmed().toStdString());
+  std::optional<tg::Error> error;
+  if (LoadFreqWsCase(m_data, *m_project, m_caseName.trimmed().toStdString(), &error)) return true;
+  if (error) ShowRefusedFile(m_ui, error);
+  return false;
 }
 
 bool CFreqWSDoc::LoadSitePage(int page) {
   std::optional<tg::gui::WaitCursor> wait;
   if (m_ui) wait.emplace(*m_ui);
-  tg::views::LoadSitePage(m_data, page);
+  std::optional<tg::Error> error;
+  if (!tg::views::LoadSitePage(m_data, page, &error)) {
+    // The page shows the other sites; the refused ones stay empty.
+    wait.reset();
+    ShowRefusedFile(m_ui, error);
+  }
   return true;
 }
 

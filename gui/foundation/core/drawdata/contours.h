@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/foundation/core/results/zone_record_file.h"
+#include "gui/foundation/core/model/zone_grid.h"
 
 namespace tg::gui {
 

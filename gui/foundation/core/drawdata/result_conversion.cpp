@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "common/paths.h"
 #include "gui/foundation/core/chain/chain_control_files.h"
@@ -127,18 +129,34 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
   // themselves find them.
   auto input = [](const std::string& path) { return tg::find_path(path); };
 
+  // Every engine file is read before any drawing data is written. A file
+  // that is not there leaves its record at its defaults, as the case may
+  // not have made it; one that is there is read whole or stops the
+  // conversion with its coded error, the earlier drawing data unchanged.
+  std::optional<tg::Error> refused;
+  const auto damaged = [&](bool read) {
+    if (read || !refused || refused->code() == tg::kErrorNotFound) {
+      refused.reset();
+      return false;
+    }
+    if (error != nullptr) *error = std::move(refused);
+    return true;
+  };
   OdmParameters odm;
-  ReadNonOdmParameters(input(part3 + "nonODMonly/" + sid + "nonODMpara.txt"), odm);
+  if (damaged(ReadNonOdmParameters(input(part3 + "nonODMonly/" + sid + "nonODMpara.txt"), odm,
+                                   &refused)))
+    return false;
   double lambda = 0.0;
-  ReadOccurrenceRate(input(part3 + "step5/Oc" + sid + ".txt"), lambda);
+  if (damaged(ReadOccurrenceRate(input(part3 + "step5/Oc" + sid + ".txt"), lambda, &refused)))
+    return false;
   odm.Dmin_r = c.rsim;
   odm.Rambda_m = lambda;
   odm.Factorial = 10;
-  WriteOdmDrawData(folder + kDrawDataOdm, odm);
 
   IncidenceData incidence;
-  ReadYearTyphoonIds(input(folder + kY2outFolder + "y2out" + sid), c.db_period_begin,
-                     c.db_period_end, incidence);
+  if (damaged(ReadYearTyphoonIds(input(folder + kY2outFolder + "y2out" + sid), c.db_period_begin,
+                                 c.db_period_end, incidence, &refused)))
+    return false;
   incidence.Rambda_m = lambda;
   for (std::size_t k = 0; k < incidence.Frequencies.size(); ++k) {
     FrequencyEntry& e = incidence.Frequencies[k];
@@ -146,24 +164,29 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
                     ? 0.0
                     : std::pow(lambda, static_cast<double>(k)) * std::exp(-lambda) / e.Factorial;
   }
-  WriteIncidenceDrawData(folder + kDrawDataIncidence, incidence);
 
   std::vector<AnnualMaxPoint> annualMaxima;
-  ReadAnnualMaxima(input(part3 + "anmaxV/" + sid + "/anmax_" + sid + ".txt"), annualMaxima);
-  WriteAnnualMaxDrawData(folder + kDrawDataAnMax, annualMaxima);
-
-  WriteSimuPeriodDrawData(folder + kDrawDataSimuPeriod, StandardSimuPeriods());
+  if (damaged(ReadAnnualMaxima(input(part3 + "anmaxV/" + sid + "/anmax_" + sid + ".txt"),
+                               annualMaxima, &refused)))
+    return false;
 
   CorrelationSamples observed;
-  ReadCorrelationSamples(input(part3 + "step5/Correl" + sid + ".txt"), observed, true);
+  if (damaged(ReadCorrelationSamples(input(part3 + "step5/Correl" + sid + ".txt"), observed, true,
+                                     &refused)))
+    return false;
+  CorrelationSamples model;
+  if (damaged(ReadCorrelationSamples(input(part3 + ModelSampleFile(c.input_file_type)), model,
+                                     false, &refused)))
+    return false;
+
+  WriteOdmDrawData(folder + kDrawDataOdm, odm);
+  WriteIncidenceDrawData(folder + kDrawDataIncidence, incidence);
+  WriteAnnualMaxDrawData(folder + kDrawDataAnMax, annualMaxima);
+  WriteSimuPeriodDrawData(folder + kDrawDataSimuPeriod, StandardSimuPeriods());
   WriteCorrelExpectDrawData(folder + kDrawDataCorrelEObs, observed);
   WriteCorrelDrawData(folder + kDrawDataCorrelObs, SampleCorrelationMatrix(observed));
-
-  CorrelationSamples model;
-  ReadCorrelationSamples(input(part3 + ModelSampleFile(c.input_file_type)), model, false);
   WriteCorrelExpectDrawData(folder + kDrawDataCorrelEMod, model);
   WriteCorrelDrawData(folder + kDrawDataCorrelMod, SampleCorrelationMatrix(model));
-
   WriteCorrelExpectDrawData(folder + kDrawDataExpect, ModelCurves(odm));
 
   if (!SummarizeYmaxResults(root, summaries, results, c, error)) return false;

@@ -53,8 +53,12 @@ std::string ResolveSiteFile(const std::string& name, const std::string& caseFold
 const DesignWsRow* FindSectorRow(const DesignWindSpeedResult& ws, double theta);
 
 // Converts the results of case `c` in `root` + case name (`root` holds the
-// project's case folders; a missing trailing '/' is supplied). Writes, in
-// order, DrawData_ODM, _Incidence, _AnMax, _SimuPeriod, _Correl_E_OBS,
+// project's case folders; a missing trailing '/' is supplied). Reads every
+// engine file it converts first (Gale3's parameters, rate and samples,
+// Gale2's closest-approach list, GaleGround's annual maxima): a missing one
+// leaves its record at its defaults, one that is there but refused gives
+// false with its coded error, and no drawing data is written. Then writes,
+// in order, DrawData_ODM, _Incidence, _AnMax, _SimuPeriod, _Correl_E_OBS,
 // _Correl_OBS, _Correl_E_MOD, _Correl_MOD and _Expect, then summarises each
 // design site's annual maxima (SummarizeYmaxResults: its _S.txt and _S.log)
 // and sets each site's EtS, EtV_d, EtI, EtI0 from the row of its

@@ -1,39 +1,45 @@
 #include "gui/foundation/core/drawdata/tc_graph_data.h"
 
+#include <utility>
+
+#include "common/paths.h"
 #include "gui/foundation/core/drawdata/drawdata_files.h"
 #include "gui/foundation/core/project/case_folders.h"
 
 namespace tg::gui {
 
-int LoadTcGraphData(const CaseData& c, const std::string& caseRoot, TcGraphData& data, int mode,
-                    std::vector<YmaxResult>& siteResults) {
+bool LoadTcGraphData(const CaseData& c, const std::string& caseRoot, TcGraphData& data, int mode,
+                     std::vector<YmaxResult>& siteResults, ErrorSlot error) {
   const std::string folder = JoinCaseFolder(&c, caseRoot);
-  ReadOdmDrawData(folder + kDrawDataOdm, data.Odm);
+  if (!ReadOdmDrawData(folder + kDrawDataOdm, data.Odm, error)) return false;
   if (mode == kTcGraphParameters || mode == kTcGraphBoth)
-    ReadIncidenceDrawData(folder + kDrawDataIncidence, data.Incidence);
-  ReadCorrelDrawData(folder + kDrawDataCorrelObs, data.CorrelObs);
-  ReadCorrelExpectDrawData(folder + kDrawDataCorrelEObs, data.CorrelEObs);
+    if (!ReadIncidenceDrawData(folder + kDrawDataIncidence, data.Incidence, error)) return false;
+  if (!ReadCorrelDrawData(folder + kDrawDataCorrelObs, data.CorrelObs, error) ||
+      !ReadCorrelExpectDrawData(folder + kDrawDataCorrelEObs, data.CorrelEObs, error))
+    return false;
   if (mode == kTcGraphSimulation || mode == kTcGraphBoth) {
-    ReadAnnualMaxDrawData(folder + kDrawDataAnMax, data.AnMax);
-    ReadSimuPeriodDrawData(folder + kDrawDataSimuPeriod, data.SimuPeriod);
-    ReadCorrelDrawData(folder + kDrawDataCorrelMod, data.CorrelMod);
-    ReadCorrelExpectDrawData(folder + kDrawDataCorrelEMod, data.CorrelEMod);
+    if (!ReadAnnualMaxDrawData(folder + kDrawDataAnMax, data.AnMax, error) ||
+        !ReadSimuPeriodDrawData(folder + kDrawDataSimuPeriod, data.SimuPeriod, error) ||
+        !ReadCorrelDrawData(folder + kDrawDataCorrelMod, data.CorrelMod, error) ||
+        !ReadCorrelExpectDrawData(folder + kDrawDataCorrelEMod, data.CorrelEMod, error))
+      return false;
     if (!c.Sites.empty()) {
       const std::string base = folder + c.Sites.front().SiteName;
       YmaxResult result;
-      if (!ReadYmaxResult(result, base + "_result_ymxV_S.txt", c.L, c.Recurrence_period,
-                          c.MovingAvarageRange)) {
-        // A failed read may have filled part of the record: start afresh.
-        result = YmaxResult();
-        if (!ReadYmaxResult(result, base + "_result_ymxV.txt", c.L, c.Recurrence_period,
-                            c.MovingAvarageRange))
-          result = YmaxResult();
+      // The sorted table when the summary has written it, else the engine's
+      // table; a site without either has no result yet. A table that is
+      // there is read whole or refused.
+      for (const char* suffix : {"_result_ymxV_S.txt", "_result_ymxV.txt"}) {
+        const std::string path = tg::find_path(base + suffix);
+        if (!tg::file_exists(path)) continue;
+        if (!ReadYmaxResult(result, path, c.L, c.Recurrence_period, c.MovingAvarageRange, error))
+          return false;
+        break;
       }
       siteResults.push_back(std::move(result));
     }
   }
-  ReadCorrelExpectDrawData(folder + kDrawDataExpect, data.Expect);
-  return 1;
+  return ReadCorrelExpectDrawData(folder + kDrawDataExpect, data.Expect, error);
 }
 
 }  // namespace tg::gui

@@ -11,6 +11,7 @@
 
 #include "gui/foundation/core/drawdata/typhoon_drawdata.h"
 #include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/results/tc_result_readers.h"
 #include "gui/foundation/core/results/ymax_summary.h"
@@ -42,10 +43,13 @@ struct TcGraphData {
 // parameters, the model curves and the measured samples and matrix always;
 // the occurrence in modes 0 and 2; the annual maxima, return periods and
 // simulated samples and matrix in modes 1 and 2, and then, when the case
-// has a design site, that site's annual maxima (its sorted table, else the
-// engine's table) appended to `siteResults` (a default record when neither
-// reads). A missing file leaves its member as it was. Returns 1 always.
-int LoadTcGraphData(const CaseData& c, const std::string& caseRoot, TcGraphData& data, int mode,
-                    std::vector<YmaxResult>& siteResults);
+// has a design site, that site's annual maxima (its sorted table when there
+// is one, else the engine's table) appended to `siteResults` (a default
+// record when neither exists: the site has no result yet). Every drawing-
+// data file the mode needs must be there and read whole, and so must a site
+// table that is there: otherwise false with the coded error of the first
+// file refused (naming it and the line), and `data` must not be drawn.
+bool LoadTcGraphData(const CaseData& c, const std::string& caseRoot, TcGraphData& data, int mode,
+                     std::vector<YmaxResult>& siteResults, ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

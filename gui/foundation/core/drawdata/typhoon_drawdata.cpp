@@ -1,6 +1,7 @@
 #include "gui/foundation/core/drawdata/typhoon_drawdata.h"
 
 #include <cstddef>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -24,14 +25,6 @@ void WriteOdmRow(std::string& out, const char* key, const OdmParameterGroup& g) 
                      DrawDataValue(g.K), DrawDataValue(g.A));
 }
 
-void ReadOdmRow(NamelistFile& file, const char* key, OdmParameterGroup& g) {
-  std::vector<std::string> pieces;
-  SplitValueList(pieces, ReadNamelistValue(file, kOdmGroup, key), " ");
-  double* fields[5] = {&g.Mu, &g.Sigma, &g.C, &g.K, &g.A};
-  for (std::size_t i = 0; i < 5 && i < pieces.size(); ++i)
-    *fields[i] = ParseLeadingReal(pieces[i]).value_or(0.0);
-}
-
 }  // namespace
 
 bool WriteOdmDrawData(const std::string& path, const OdmParameters& p) {
@@ -46,20 +39,21 @@ bool WriteOdmDrawData(const std::string& path, const OdmParameters& p) {
   return WriteWholeFile(path, out);
 }
 
-bool ReadOdmDrawData(const std::string& path, OdmParameters& p) {
+bool ReadOdmDrawData(const std::string& path, OdmParameters& p, ErrorSlot error) {
   p = OdmParameters();
-  NamelistFile file;
-  if (!file.Open(path)) return false;
-  ReadOdmRow(file, "Dp", p.Dp);
-  ReadOdmRow(file, "Rm", p.Rm);
-  ReadOdmRow(file, "Cc", p.Cc);
-  ReadOdmRow(file, "Th", p.Th);
-  for (auto [key, field] : {std::pair{"Dmin_z", &p.Dmin_z}, std::pair{"Dmin_r", &p.Dmin_r},
-                            std::pair{"Rambda_m", &p.Rambda_m}})
-    if (const std::string v = ReadNamelistValue(file, kOdmGroup, key); !v.empty())
-      *field = ParseLeadingReal(v).value_or(0.0);
-  if (const std::string v = ReadNamelistValue(file, kOdmGroup, "Factorial"); !v.empty())
-    p.Factorial = ParseLeadingInt(v).value_or(0);
+  CheckedNamelist file;
+  if (!file.Open(path) || !file.RequireGroup(kOdmGroup)) return file.Result(error);
+  OdmParameters read;
+  for (auto [key, g] : {std::pair{"Dp", &read.Dp}, std::pair{"Rm", &read.Rm},
+                        std::pair{"Cc", &read.Cc}, std::pair{"Th", &read.Th}})
+    if (const auto v = file.Reals(kOdmGroup, key, 5, true, Need::Required))
+      *g = OdmParameterGroup{(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]};
+  file.Real(kOdmGroup, "Dmin_z", read.Dmin_z, kAnyValue, Need::Required);
+  file.Real(kOdmGroup, "Dmin_r", read.Dmin_r, kAnyValue, Need::Required);
+  file.Real(kOdmGroup, "Rambda_m", read.Rambda_m, kAnyValue, Need::Required);
+  file.Int(kOdmGroup, "Factorial", read.Factorial, kAnyValue, Need::Required);
+  if (!file.Ok()) return file.Result(error);
+  p = read;
   return true;
 }
 
@@ -75,25 +69,29 @@ bool WriteIncidenceDrawData(const std::string& path, const IncidenceData& d) {
   return WriteWholeFile(path, out);
 }
 
-bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d) {
-  return ReadDrawDataTable(path, [&](int section, const DrawDataRow& row) {
-    switch (section) {
-      case 0:
-        d.YearCounts.push_back({row.Int(0, -1), row.Int(1, 0)});
-        break;
-      case 1:
-        d.Frequencies.push_back(
-            {row.Int(0, -1), row.Int(1, 0), row.Int(2, 0), row.Real(3, 0.0), row.Real(4, 0.0)});
-        break;
-      case 2:
-        d.YearBegin = row.Int(0, d.YearBegin);
-        d.YearEnd = row.Int(1, d.YearEnd);
-        d.Rambda_m = row.Real(2, d.Rambda_m);
-        break;
-      default:
-        break;
-    }
-  });
+bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d, ErrorSlot error) {
+  // (Year, Number); (Count, Number, Factorial, Incidence, Poisson); one row
+  // of the period and the rate.
+  static constexpr DrawDataSection kSections[] = {{2, 2, {}}, {5, 5, {}}, {3, 3, 1}};
+  IncidenceData read = d;
+  if (!ReadDrawDataTable(
+          path, kSections,
+          [&](int section, const DrawDataRow& row) {
+            if (section == 0) {
+              read.YearCounts.push_back({row.Int(0), row.Int(1)});
+            } else if (section == 1) {
+              read.Frequencies.push_back(
+                  {row.Int(0), row.Int(1), row.Int(2), row.Real(3), row.Real(4)});
+            } else {
+              read.YearBegin = row.Int(0);
+              read.YearEnd = row.Int(1);
+              read.Rambda_m = row.Real(2);
+            }
+          },
+          error))
+    return false;
+  d = std::move(read);
+  return true;
 }
 
 bool WriteCorrelDrawData(const std::string& path, const std::vector<CorrelRow>& rows) {
@@ -104,10 +102,18 @@ bool WriteCorrelDrawData(const std::string& path, const std::vector<CorrelRow>& 
   return WriteWholeFile(path, out);
 }
 
-bool ReadCorrelDrawData(const std::string& path, std::vector<CorrelRow>& rows) {
-  return ReadDrawDataTable(path, [&](int, const DrawDataRow& row) {
-    rows.push_back({row.Real(0), row.Real(1), row.Real(2), row.Real(3), row.Real(4)});
-  });
+bool ReadCorrelDrawData(const std::string& path, std::vector<CorrelRow>& rows, ErrorSlot error) {
+  static constexpr DrawDataSection kSections[] = {{5, 5, {}}};
+  std::vector<CorrelRow> read = rows;
+  if (!ReadDrawDataTable(
+          path, kSections,
+          [&](int, const DrawDataRow& row) {
+            read.push_back({row.Real(0), row.Real(1), row.Real(2), row.Real(3), row.Real(4)});
+          },
+          error))
+    return false;
+  rows = std::move(read);
+  return true;
 }
 
 bool WriteCorrelExpectDrawData(const std::string& path, const CorrelationSamples& s) {
@@ -124,31 +130,34 @@ bool WriteCorrelExpectDrawData(const std::string& path, const CorrelationSamples
   return WriteWholeFile(path, out);
 }
 
-bool ReadCorrelExpectDrawData(const std::string& path, CorrelationSamples& s) {
-  return ReadDrawDataTable(path, [&](int section, const DrawDataRow& row) {
-    switch (section) {
-      case 0:
-        s.dp.push_back(row.Real(0));
-        s.dp_x.push_back(row.Real(1));
-        s.rm.push_back(row.Real(2));
-        s.rm_x.push_back(row.Real(3));
-        s.cc.push_back(row.Real(4));
-        s.cc_x.push_back(row.Real(5));
-        s.F.push_back(row.Real(6));
-        s.Y.push_back(row.Real(7, row.Real(1)));
-        break;
-      case 1:
-        s.theta.push_back(row.Real(0));
-        s.theta_x.push_back(row.Real(1));
-        break;
-      case 2:
-        s.dmin.push_back(row.Real(0));
-        s.dmin_x.push_back(row.Real(1));
-        break;
-      default:
-        break;
-    }
-  });
+bool ReadCorrelExpectDrawData(const std::string& path, CorrelationSamples& s, ErrorSlot error) {
+  // Seven values (an eighth is Y); theta, theta_x; dmin, dmin_x.
+  static constexpr DrawDataSection kSections[] = {{7, 8, {}}, {2, 2, {}}, {2, 2, {}}};
+  CorrelationSamples read = s;
+  if (!ReadDrawDataTable(
+          path, kSections,
+          [&](int section, const DrawDataRow& row) {
+            if (section == 0) {
+              read.dp.push_back(row.Real(0));
+              read.dp_x.push_back(row.Real(1));
+              read.rm.push_back(row.Real(2));
+              read.rm_x.push_back(row.Real(3));
+              read.cc.push_back(row.Real(4));
+              read.cc_x.push_back(row.Real(5));
+              read.F.push_back(row.Real(6));
+              read.Y.push_back(row.Real(7, row.Real(1)));
+            } else if (section == 1) {
+              read.theta.push_back(row.Real(0));
+              read.theta_x.push_back(row.Real(1));
+            } else {
+              read.dmin.push_back(row.Real(0));
+              read.dmin_x.push_back(row.Real(1));
+            }
+          },
+          error))
+    return false;
+  s = std::move(read);
+  return true;
 }
 
 }  // namespace tg::gui

@@ -4,14 +4,17 @@
 // (DrawData_Correl_OBS.dat, DrawData_Correl_MOD.dat) and the probability-plot
 // points and model curves (DrawData_Correl_E_OBS.dat,
 // DrawData_Correl_E_MOD.dat, DrawData_Expect.dat). Writers replace the file
-// whole and return false when it cannot be written; readers return false
-// when it cannot be opened and append to the (empty) record they are given.
+// whole and return false when it cannot be written. Readers follow the
+// reading rule of the drawing data (see drawdata_files.h): they append to
+// the (empty) record they are given only when the whole file reads, and
+// otherwise return false with a coded error naming the file and the line.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/results/tc_result_readers.h"
 
@@ -24,23 +27,23 @@ using CorrelRow = std::array<double, 5>;
 // each with the comment "! Mu, Sigma, C, K, A"), Dmin_z, Dmin_r, Rambda_m
 // ("%f"), Factorial, "/". The entries carry no trailing comma.
 bool WriteOdmDrawData(const std::string& path, const OdmParameters& p);
-// Resets `p` to its defaults, then reads the group; a missing or empty value
-// keeps its default, a row with fewer than five values keeps 0 for the rest.
-bool ReadOdmDrawData(const std::string& path, OdmParameters& p);
+// Resets `p` to its defaults, then reads the group: every entry is required,
+// each of the four rows with five finite numbers (further ones are not
+// read). On a refusal `p` keeps its defaults.
+bool ReadOdmDrawData(const std::string& path, OdmParameters& p, ErrorSlot error = nullptr);
 
 // Three sections: (Year, Number) rows; (Count, Number, Factorial, Incidence,
 // Poisson) rows; one row YearBegin, YearEnd, Rambda_m.
 bool WriteIncidenceDrawData(const std::string& path, const IncidenceData& d);
-// Appends the rows of the first two sections (missing pieces -1, 0, 0, 0.0,
-// 0.0 as a new entry holds them); the third section's row sets the period
-// and the rate. Rows before the first header and after the third section
-// are ignored.
-bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d);
+// Appends the rows of the first two sections; the third section's one row
+// sets the period and the rate.
+bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d, ErrorSlot error = nullptr);
 
 // "#dp, rm, cc, theta, dmin" and one "%f" row per matrix row.
 bool WriteCorrelDrawData(const std::string& path, const std::vector<CorrelRow>& rows);
-// Appends one row per data line, missing values 0.0.
-bool ReadCorrelDrawData(const std::string& path, std::vector<CorrelRow>& rows);
+// Appends one row of five values per data line.
+bool ReadCorrelDrawData(const std::string& path, std::vector<CorrelRow>& rows,
+                        ErrorSlot error = nullptr);
 
 // Three sections driven by the lengths of dp, theta and dmin: rows of dp,
 // dp_x, rm, rm_x, cc, cc_x, F; of theta, theta_x; of dmin, dmin_x ("%f").
@@ -49,7 +52,8 @@ bool ReadCorrelDrawData(const std::string& path, std::vector<CorrelRow>& rows);
 bool WriteCorrelExpectDrawData(const std::string& path, const CorrelationSamples& s);
 // Appends section 1's rows to dp, dp_x, rm, rm_x, cc, cc_x, F and Y (Y
 // equals dp_x when the row has no eighth value), section 2's to theta and
-// theta_x, section 3's to dmin and dmin_x; missing values 0.0.
-bool ReadCorrelExpectDrawData(const std::string& path, CorrelationSamples& s);
+// theta_x, section 3's to dmin and dmin_x.
+bool ReadCorrelExpectDrawData(const std::string& path, CorrelationSamples& s,
+                              ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

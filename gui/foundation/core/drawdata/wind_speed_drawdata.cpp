@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -82,19 +83,28 @@ bool WriteAnnualMaxDrawData(const std::string& path, const std::vector<AnnualMax
   return WriteWholeFile(path, out);
 }
 
-bool ReadAnnualMaxDrawData(const std::string& path, std::vector<AnnualMaxPoint>& points) {
-  return ReadDrawDataTable(path, [&](int, const DrawDataRow& row) {
-    AnnualMaxPoint p;
-    p.YYYYMM = row.Int(0);
-    p.Grad = row.Real(1);
-    p.GradDir = row.Real(2);
-    p.Surf = row.Real(3);
-    p.SurfDir = row.Real(4);
-    p.SurfN = row.Real(5);
-    p.F = row.Real(6);
-    p.Y = row.Real(7);
-    points.push_back(p);
-  });
+bool ReadAnnualMaxDrawData(const std::string& path, std::vector<AnnualMaxPoint>& points,
+                           ErrorSlot error) {
+  static constexpr DrawDataSection kSections[] = {{8, 8, {}}};
+  std::vector<AnnualMaxPoint> read = points;
+  if (!ReadDrawDataTable(
+          path, kSections,
+          [&](int, const DrawDataRow& row) {
+            AnnualMaxPoint p;
+            p.YYYYMM = row.Int(0);
+            p.Grad = row.Real(1);
+            p.GradDir = row.Real(2);
+            p.Surf = row.Real(3);
+            p.SurfDir = row.Real(4);
+            p.SurfN = row.Real(5);
+            p.F = row.Real(6);
+            p.Y = row.Real(7);
+            read.push_back(p);
+          },
+          error))
+    return false;
+  points = std::move(read);
+  return true;
 }
 
 bool WriteSimuPeriodDrawData(const std::string& path, const std::vector<SimuPeriodPoint>& points) {
@@ -104,10 +114,19 @@ bool WriteSimuPeriodDrawData(const std::string& path, const std::vector<SimuPeri
   return WriteWholeFile(path, out);
 }
 
-bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint>& points) {
-  return ReadDrawDataTable(path, [&](int, const DrawDataRow& row) {
-    points.push_back({row.Int(0), row.Real(1), row.Real(2)});
-  });
+bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint>& points,
+                            ErrorSlot error) {
+  static constexpr DrawDataSection kSections[] = {{3, 3, {}}};
+  std::vector<SimuPeriodPoint> read = points;
+  if (!ReadDrawDataTable(
+          path, kSections,
+          [&](int, const DrawDataRow& row) {
+            read.push_back({row.Int(0), row.Real(1), row.Real(2)});
+          },
+          error))
+    return false;
+  points = std::move(read);
+  return true;
 }
 
 bool WritePredWsDrawData(const std::string& path, const std::vector<YmaxResult>& sites) {
@@ -131,31 +150,40 @@ bool WritePredWsDrawData(const std::string& path, const std::vector<YmaxResult>&
 
 bool ReadPredWsDrawData(const std::string& path, std::vector<PredWsEntry>& entries,
                         ErrorSlot error) {
-  NamelistFile file;
-  if (!file.Open(path)) return FailOpen(error, path);
-  const std::string count = ReadNamelistValue(file, kPredWsGroup, "SiteNum");
-  if (count.empty()) return true;
-  const int32_t n = ParseLeadingInt(count).value_or(0);
-  if (n < 0 || n > kMaxDesignSites)
-    return Fail(error, tg::kErrorRead,
-                fmt::format("{}: SiteNum = {} outside 0..{}", path, count, kMaxDesignSites));
-  entries.assign(static_cast<std::size_t>(n), PredWsEntry());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    PredWsEntry& e = entries[i];
-    auto value = [&](const char* key) {
-      return ReadNamelistValue(file, kPredWsGroup, SiteKey(i + 1, key));
-    };
-    if (const std::string v = value("YearIndex"); !v.empty())
-      e.YearIndex = ParseLeadingInt(v).value_or(0);
-    if (std::string v = value("CaseName"); !v.empty()) {
-      // A name holding a comma comes back in its quotes.
-      if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-      e.CaseName = v;
+  CheckedNamelist file;
+  if (!file.Open(path) || !file.RequireGroup(kPredWsGroup)) return file.Result(error);
+  int32_t n = 0;
+  file.Int(kPredWsGroup, "SiteNum", n, Between(0, kMaxDesignSites), Need::Required);
+  if (!file.Ok()) return file.Result(error);
+  std::vector<PredWsEntry> read(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < read.size() && file.Ok(); ++i) {
+    PredWsEntry& e = read[i];
+    file.Int(kPredWsGroup, SiteKey(i + 1, "YearIndex"), e.YearIndex,
+             Between(0, kMaxSimulationLength - 1), Need::Required);
+    // An empty name is written as two quotes, which read as no value: the
+    // key must be there, its value may be empty.
+    const std::string nameKey = SiteKey(i + 1, "CaseName");
+    if (!file.HasKey(kPredWsGroup, nameKey)) {
+      file.Fail(fmt::format("&{} has no {}", kPredWsGroup, nameKey),
+                file.LineOf(kPredWsGroup, nameKey));
+      break;
     }
+    std::string name;
+    file.Text(kPredWsGroup, nameKey, name);
+    // A name holding a comma comes back in its quotes.
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+      name = name.substr(1, name.size() - 2);
+    e.CaseName = name;
     for (const RealKey& k : kPredWsReals)
-      if (const std::string v = value(k.key); !v.empty())
-        e.*k.field = ParseLeadingReal(v).value_or(0.0);
+      file.Real(kPredWsGroup, SiteKey(i + 1, k.key), e.*k.field, kAnyValue, Need::Required);
   }
+  // Sites beyond the count: the count disagrees with the file.
+  const std::string beyond = SiteKey(read.size() + 1, "YearIndex");
+  if (file.Ok() && file.HasKey(kPredWsGroup, beyond))
+    file.Fail(fmt::format("SiteNum = {} but the file holds {}", n, beyond),
+              file.LineOf(kPredWsGroup, beyond));
+  if (!file.Ok()) return file.Result(error);
+  entries = std::move(read);
   return true;
 }
 

@@ -3,7 +3,10 @@
 // (DrawData_SimuPeriod.dat) and, per design site, the predicted wind speed
 // at the recurrence period with its topographic multipliers
 // (DrawData_PredWS.dat). Files are written whole through WriteWholeFile;
-// the readers append to (or, for PredWS, replace) the list they are given.
+// the readers follow the reading rule of the drawing data (drawdata_files.h)
+// and append to (or, for PredWS, replace) the list they are given only when
+// the whole file reads; otherwise false with a coded error naming the file
+// and the line, the list untouched.
 #pragma once
 
 #include <cstdint>
@@ -47,13 +50,15 @@ struct PredWsEntry {
 // "#YYYYMM, Grad, Grad(dir), Surf, Surf(dir), Surf(N), F, Y" and one row of
 // five-decimal values per point. False when the file cannot be written.
 bool WriteAnnualMaxDrawData(const std::string& path, const std::vector<AnnualMaxPoint>& points);
-// Appends one point per row (missing pieces 0). False when the file cannot
-// be opened.
-bool ReadAnnualMaxDrawData(const std::string& path, std::vector<AnnualMaxPoint>& points);
+// Appends one point per row of eight values.
+bool ReadAnnualMaxDrawData(const std::string& path, std::vector<AnnualMaxPoint>& points,
+                           ErrorSlot error = nullptr);
 
 // "#Year(Serial), F, Y" and one "%d, %f, %f" row per point.
 bool WriteSimuPeriodDrawData(const std::string& path, const std::vector<SimuPeriodPoint>& points);
-bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint>& points);
+// Appends one point per row of three values.
+bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint>& points,
+                            ErrorSlot error = nullptr);
 
 // The group "PredWS_Parameter": SiteNum, then per site a "!" line and the
 // entries site(i).YearIndex (commented "Zero origin."), CaseName, EtV, EtV_d,
@@ -65,11 +70,10 @@ bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint
 // written.
 bool WritePredWsDrawData(const std::string& path, const std::vector<YmaxResult>& sites);
 
-// Reads the group: when SiteNum has a value, `entries` is replaced by that
-// many new entries, each then taking the values present (a missing or empty
-// value keeps the entry's default). Without SiteNum the list stays as it
-// was. False when the file cannot be opened or SiteNum lies outside
-// 0 ... kMaxDesignSites (coded error naming the file; nothing allocated).
+// Reads the group and replaces `entries` by its sites. SiteNum (0 ...
+// kMaxDesignSites, checked before anything is allocated) and every entry of
+// each of its sites are required (a CaseName may be empty); a YearIndex
+// outside the table or a site beyond SiteNum is refused.
 bool ReadPredWsDrawData(const std::string& path, std::vector<PredWsEntry>& entries,
                         ErrorSlot error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "gui/foundation/core/model/roughness_table.h"
 
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -13,54 +14,37 @@ namespace {
 
 constexpr const char* kGroup = "FlatRoughness";
 
-std::string StripSingleQuotes(std::string text) {
-  while (!text.empty() && text.front() == '\'') text.erase(text.begin());
-  while (!text.empty() && text.back() == '\'') text.pop_back();
-  return text;
-}
-
-// The line of `key`'s first entry inside the group, for the error text.
-int64_t EntryLine(const NamelistFile& file, const std::string& key) {
-  const auto& lines = file.Lines();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string s = lines[i];
-    const auto eq = s.find('=');
-    if (eq != std::string::npos && tg::iequals(tg::trim(s.substr(0, eq)), key))
-      return static_cast<int64_t>(i + 1);
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool ReadRoughnessTable(const std::string& path, std::vector<RoughnessClass>& table,
                         ErrorSlot error) {
-  NamelistFile file;
+  CheckedNamelist file;
   if (!file.Open(path)) {
-    table.clear();
-    return FailOpen(error, path);
+    if (file.Error() && file.Error()->code() == tg::kErrorNotFound) table.clear();
+    return file.Result(error);
   }
-  const std::string count = ReadNamelistValue(file, kGroup, "RoughnessNum");
-  int n = 0;
-  if (!count.empty()) {
-    n = ParseLeadingInt(count).value_or(0);
-    if (n < 0 || n > kMaxRoughnessClasses)
-      return Fail(error, tg::kErrorRead,
-                  fmt::format("{}: RoughnessNum = {} outside 0..{}", file.Name(), count,
-                              kMaxRoughnessClasses),
-                  EntryLine(file, "RoughnessNum"));
-  }
-  table.assign(static_cast<std::size_t>(n), RoughnessClass());
-  for (int i = 1; i <= n; ++i) {
-    RoughnessClass& entry = table[static_cast<std::size_t>(i - 1)];
+  int32_t n = 0;
+  if (file.RequireGroup(kGroup))
+    file.Int(kGroup, "RoughnessNum", n, Between(0, kMaxRoughnessClasses), Need::Required);
+  if (!file.Ok()) return file.Result(error);
+  std::vector<RoughnessClass> read(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n && file.Ok(); ++i) {
+    RoughnessClass& entry = read[static_cast<std::size_t>(i - 1)];
     const std::string prefix = fmt::format("Roughness({})%", i);
-    if (std::string v = ReadNamelistValue(file, kGroup, prefix + "Class"); !v.empty())
-      entry.Class = StripSingleQuotes(v);
-    if (std::string v = ReadNamelistValue(file, kGroup, prefix + "Alpha"); !v.empty())
-      entry.Alpha = ParseLeadingReal(v).value_or(0.0);
-    if (std::string v = ReadNamelistValue(file, kGroup, prefix + "Z0"); !v.empty())
-      entry.Z0 = ParseLeadingReal(v).value_or(0.0);
+    file.Text(kGroup, prefix + "Class", entry.Class);
+    file.Real(kGroup, prefix + "Alpha", entry.Alpha);
+    // A roughness length is a length above 0.
+    file.Real(kGroup, prefix + "Z0", entry.Z0, Above(0.0));
   }
+  // Entries beyond the count: the count disagrees with the file.
+  for (const char* key : {"Class", "Alpha", "Z0"}) {
+    const std::string beyond = fmt::format("Roughness({})%{}", n + 1, key);
+    if (file.Ok() && file.HasKey(kGroup, beyond))
+      file.Fail(fmt::format("RoughnessNum = {} but the file holds {}", n, beyond),
+                file.LineOf(kGroup, beyond));
+  }
+  if (!file.Ok()) return file.Result(error);
+  table = std::move(read);
   return true;
 }
 

@@ -25,12 +25,14 @@ struct RoughnessClass {
 };
 
 // Reads the group FlatRoughness of a table file into `table` (position 0 is
-// entry 1 of the file): RoughnessNum default classes, then for each i the keys
-// Roughness(i)%Class (single quotes stripped), Roughness(i)%Alpha and
-// Roughness(i)%Z0, each only when present. A missing RoughnessNum gives an
-// empty table; text that is not a number reads as 0.
-// False when the file cannot be opened (code 1; the table is then empty) or
-// when RoughnessNum is outside 0..1000 (code 2; the table is left as it was).
+// entry 1 of the file): RoughnessNum (required, 0..1000) default classes,
+// then for each i the keys Roughness(i)%Class, Roughness(i)%Alpha and
+// Roughness(i)%Z0, each only when present. The file is read whole or
+// refused with a coded error naming the file and the line: a missing group
+// or count, a value that is not a number (Alpha a finite one, Z0 one above
+// 0), an entry beyond the count, an empty or cut file. False when the file
+// cannot be opened (code 1; the table is then empty) or is refused (code 2;
+// the table is left as it was).
 bool ReadRoughnessTable(const std::string& path, std::vector<RoughnessClass>& table,
                         ErrorSlot error = nullptr);
 

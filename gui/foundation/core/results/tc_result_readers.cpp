@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <span>
 
 #include <fmt/format.h>
 
+#include "common/free_format.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/statistics.h"
 
@@ -15,45 +17,66 @@ namespace {
 
 constexpr int kQuantileBrackets = 73;
 
-double LeadingReal(std::string_view text) { return ParseLeadingReal(text).value_or(0.0); }
+}  // namespace
+
+namespace {
+
+// A coded error for status `status` of the free reader on the line it stands
+// at (the last line when the file ended first).
+bool FreeReadFailure(ErrorSlot error, const std::string& path, const tg::LineReader& file,
+                     int status) {
+  const auto line = static_cast<int64_t>(std::max<std::size_t>(file.line_number(), 1));
+  const char* why = status == tg::kReadEnd        ? "the file ends early: it is cut"
+                    : status == tg::kReadShortRow ? "a row with too few values"
+                                                  : "a value that is not a number";
+  return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, why), line);
+}
+
+bool AllFinite(std::span<const double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
 
 }  // namespace
 
-OdmParameterGroup ReadOdmParameterRow(tg::LineReader& file) {
-  OdmParameterGroup row;
-  std::string line;
-  if (!file.next(line)) return row;
-  std::vector<std::string> pieces;
-  SplitValueList(pieces, line, " ");
-  pieces.resize(5);
-  row.Sigma = LeadingReal(pieces[0]);
-  row.Mu = LeadingReal(pieces[1]);
-  row.K = LeadingReal(pieces[2]);
-  row.C = LeadingReal(pieces[3]);
-  row.A = LeadingReal(pieces[4]);
-  return row;
-}
-
-bool ReadNonOdmParameters(const std::string& path, OdmParameters& p) {
+bool ReadNonOdmParameters(const std::string& path, OdmParameters& p, ErrorSlot error) {
   tg::LineReader file;
-  if (!file.open(path)) return false;
-  p = OdmParameters();
-  std::string line;
-  if (!file.next(line)) return false;
-  p.Dp = ReadOdmParameterRow(file);
-  p.Rm = ReadOdmParameterRow(file);
-  p.Cc = ReadOdmParameterRow(file);
-  p.Th = ReadOdmParameterRow(file);
-  if (!file.next(line)) return false;
-  p.Dmin_z = LeadingReal(line);
+  if (!file.open(path)) return FailOpen(error, path);
+  tg::FreeReader reader(file);
+  if (const int status = reader.skip_line(); status != tg::kReadOk)
+    return FreeReadFailure(error, path, file, status);
+  OdmParameters read;
+  for (OdmParameterGroup* g : {&read.Dp, &read.Rm, &read.Cc, &read.Th}) {
+    std::array<double, 5> v{};
+    if (const int status = reader.read_row(v[0], v[1], v[2], v[3], v[4]); status != tg::kReadOk)
+      return FreeReadFailure(error, path, file, status);
+    if (!AllFinite(v)) return FreeReadFailure(error, path, file, tg::kReadBadValue);
+    // Stored crosswise: Sigma, Mu, K, C, A.
+    g->Sigma = v[0];
+    g->Mu = v[1];
+    g->K = v[2];
+    g->C = v[3];
+    g->A = v[4];
+  }
+  if (const int status = reader.read_row(read.Dmin_z); status != tg::kReadOk)
+    return FreeReadFailure(error, path, file, status);
+  if (!std::isfinite(read.Dmin_z)) return FreeReadFailure(error, path, file, tg::kReadBadValue);
+  p = read;
   return true;
 }
 
-bool ReadOccurrenceRate(const std::string& path, double& rate) {
+bool ReadOccurrenceRate(const std::string& path, double& rate, ErrorSlot error) {
   tg::LineReader file;
-  std::string line;
-  if (!file.open(path) || !file.next(line) || !file.next(line)) return false;
-  rate = LeadingReal(line);
+  if (!file.open(path)) return FailOpen(error, path);
+  tg::FreeReader reader(file);
+  double read = 0.0;
+  if (const int status = reader.skip_line(); status != tg::kReadOk)
+    return FreeReadFailure(error, path, file, status);
+  if (const int status = reader.read_row(read); status != tg::kReadOk)
+    return FreeReadFailure(error, path, file, status);
+  if (!std::isfinite(read) || read < 0.0)
+    return Fail(error, tg::kErrorRead, fmt::format("{}: the rate {} is not a rate", path, read),
+                static_cast<int64_t>(file.line_number()));
+  rate = read;
   return true;
 }
 
@@ -105,7 +128,6 @@ bool ReadCorrelationSamples(const std::string& path, CorrelationSamples& samples
   while (nextLine(line)) {
     std::array<double, 5> v{};
     std::size_t found = 0;
-    bool number = true;
     // Pieces separated by blanks or tabs; the first five are the values.
     for (std::size_t i = 0; i < line.size() && found < v.size();) {
       if (line[i] == ' ' || line[i] == '\t') {
@@ -114,16 +136,16 @@ bool ReadCorrelationSamples(const std::string& path, CorrelationSamples& samples
       }
       std::size_t j = i;
       while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-      const std::optional<double> x = ParseLeadingReal(line.substr(i, j - i));
-      if (!x) {
-        number = false;
-        break;
-      }
-      v[found++] = *x;
+      double x = 0.0;
+      if (!tg::parse_double(line.substr(i, j - i), x) || !std::isfinite(x))
+        return Fail(error, tg::kErrorRead,
+                    fmt::format("{}: value {} is not a finite number", path, found + 1),
+                    lineNumber);
+      v[found++] = x;
       i = j;
     }
     // A blank line is no sample (it would read as five zeros).
-    if (found == 0 && number) continue;
+    if (found == 0) continue;
     if (found < v.size())
       return Fail(error, tg::kErrorRead,
                   fmt::format("{}: five numbers dp, rm, cc, theta, dmin expected", path),
@@ -204,7 +226,14 @@ bool ReadYearTyphoonIds(const std::string& path, int32_t first, int32_t last, In
   while (file.next(line)) {
     pieces.clear();
     if (SplitValueList(pieces, line, ",") == 0 || tg::iequals(pieces[0], "yyid")) continue;
-    const std::string id = fmt::format("{:04d}", ParseLeadingInt(pieces[0]).value_or(0));
+    int32_t number = 0;
+    if (!tg::parse_int32(pieces[0], number) || number < 0) {
+      data = IncidenceData();
+      return Fail(error, tg::kErrorRead,
+                  fmt::format("{}: the typhoon number {} is not a whole number", path, pieces[0]),
+                  static_cast<int64_t>(file.line_number()));
+    }
+    const std::string id = fmt::format("{:04d}", number);
     const int32_t yy = ParseLeadingInt(id.substr(0, 2)).value_or(0);
     const int64_t year = yy <= 40 ? 2000 + yy : 1900 + yy;
     if (year >= first && year <= last)

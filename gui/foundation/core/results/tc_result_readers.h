@@ -43,21 +43,19 @@ struct IncidenceData {
 // The longest database period ReadYearTyphoonIds accepts, years.
 inline constexpr int32_t kMaxIncidenceYears = 1000;
 
-// The next line of `file` as one parameter row: five blank-separated numbers
-// (missing or unreadable ones 0) stored crosswise, Mu = 2nd, Sigma = 1st,
-// C = 4th, K = 3rd, A = 5th. Zeros at the end of the file.
-OdmParameterGroup ReadOdmParameterRow(tg::LineReader& file);
-
 // Gale3's <sid>nonODMpara.txt: a header, the rows of dp, rm, cc and theta
-// (lines 2-5) and Dmin_z at the start of line 6. The record is reset first;
-// false when the file cannot be opened (record untouched) or ends before
-// line 6 (what was read is kept).
-bool ReadNonOdmParameters(const std::string& path, OdmParameters& p);
+// (lines 2-5, five free-format numbers each, stored crosswise: Mu = 2nd,
+// Sigma = 1st, C = 4th, K = 3rd, A = 5th) and Dmin_z first on line 6; what
+// follows the values on a line is not read. False, with `p` untouched and a
+// coded error naming the file and the line, when the file cannot be opened,
+// ends early, or a row is short or holds a value that is not a finite number.
+bool ReadNonOdmParameters(const std::string& path, OdmParameters& p, ErrorSlot error = nullptr);
 
-// Gale3's Oc<sid>.txt: the annual occurrence rate at the start of line 2.
-// False, with `rate` unchanged, when the file cannot be opened or has fewer
-// than two lines.
-bool ReadOccurrenceRate(const std::string& path, double& rate);
+// Gale3's Oc<sid>.txt: the annual occurrence rate first on line 2. False,
+// with `rate` unchanged and a coded error naming the file and the line, when
+// the file cannot be opened, ends early, or the rate is not a finite number
+// of at least 0.
+bool ReadOccurrenceRate(const std::string& path, double& rate, ErrorSlot error = nullptr);
 
 // The standard normal quantile z of p as the sample reader finds it: the
 // first of the 73 brackets [-3.6 + 0.1 j, -3.5 + 0.1 j] of t = z / sqrt(2),
@@ -77,7 +75,8 @@ std::optional<double> BracketedNormalQuantile(double p, int& first);
 // dmin_x), Y = ln(-ln(1 - F)) (also dp_x, rm_x, cc_x) and theta_x =
 // BracketedNormalQuantile(F), 0 where none is found. False, with `samples`
 // untouched, when the file cannot be opened or a line holds fewer than five
-// numbers (coded error naming the file and line).
+// values or one of its first five is not a finite number (coded error
+// naming the file and line).
 bool ReadCorrelationSamples(const std::string& path, CorrelationSamples& samples, bool observed,
                             ErrorSlot error = nullptr);
 
@@ -88,11 +87,13 @@ CorrelationSamples& AssignCorrelationSamples(CorrelationSamples& destination,
 // Gale2's closest-approach list y2out<sid>: the typhoons per year of the
 // period first ... last from each line's identifier yyid (two-digit years
 // 00-40 are 2000-2040, 41-99 are 1941-1999; a header line "yyid,..." and
-// typhoons outside the period are skipped), and for k = 0 ... 9 the years
+// typhoons outside the period are skipped; an identifier that is not a
+// whole number of at least 0 is refused), and for k = 0 ... 9 the years
 // with k typhoons, k! and their share of the period's years. The record is
 // replaced; Poisson and Rambda_m stay 0. False when the file cannot be
 // opened (record untouched), or when the period ends before it begins or
-// spans more than kMaxIncidenceYears years (coded error; record emptied).
+// spans more than kMaxIncidenceYears years or an identifier is refused
+// (coded error naming the file, and the line; record emptied).
 bool ReadYearTyphoonIds(const std::string& path, int32_t first, int32_t last, IncidenceData& data,
                         ErrorSlot error = nullptr);
 

@@ -1,11 +1,13 @@
 #include "gui/foundation/core/results/wsr_result_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "common/free_format.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
@@ -59,45 +61,79 @@ bool IsPlainResultFile(const std::string& path) {
                       [](const std::string& l) { return l.front() == '#'; });
 }
 
-bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings) {
-  settings = RecurrenceSettings();
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return false;
-  for (const std::string& line : lines) {
+bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings, ErrorSlot error) {
+  std::string bytes;
+  if (!tg::read_file_bytes(path, bytes)) return FailOpen(error, path);
+  LineReader reader;
+  reader.set_text(tg::is_valid_utf8(bytes) ? bytes : tg::decode_text(bytes), path);
+  const std::size_t last = std::max<std::size_t>(reader.lines().size(), 1);
+  const auto fail = [&](std::string_view why, std::size_t line) {
+    return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, why),
+                static_cast<int64_t>(line));
+  };
+  RecurrenceSettings read;
+  std::optional<int32_t> siteCount;
+  bool period = false, f = false, y = false;
+  std::size_t number = 0;
+  std::string line;
+  // A whole number or a finite one, and nothing else.
+  const auto whole = [](const std::string& t, int32_t& v) { return tg::parse_int32(trim(t), v); };
+  const auto real = [](const std::string& t, double& v) {
+    return tg::parse_double(trim(t), v) && std::isfinite(v);
+  };
+  while (reader.next(line)) {
+    ++number;
+    line = trim(line);
+    if (line.empty()) continue;
     if (line.front() == '!') {
       const std::vector<std::string> kv = Split(std::string_view(line).substr(1), "=");
-      if (kv.size() < 2) continue;
+      if (kv.size() < 2) continue;  // the title and the column line
+      bool ok = true;
       if (iequals(kv[0], "Recurrence_period"))
-        Take(kv, 1, settings.Recurrence_period);
+        ok = period = whole(kv[1], read.Recurrence_period);
       else if (iequals(kv[0], "F"))
-        Take(kv, 1, settings.F);
+        ok = f = real(kv[1], read.F);
       else if (iequals(kv[0], "Y"))
-        Take(kv, 1, settings.Y);
+        ok = y = real(kv[1], read.Y);
+      else if (iequals(kv[0], "site_num"))
+        ok = whole(kv[1], siteCount.emplace()) && *siteCount >= 0;
+      if (!ok)
+        return fail(fmt::format("{} = {} is not a number", trim(kv[0]), trim(kv[1])), number);
       continue;
     }
-    const std::vector<std::string> f = Split(line, ",");
+    const std::vector<std::string> fields = Split(line, ",");
     WsrResult row;
-    Take(f, 1, row.R);
-    Take(f, 2, row.Y);
-    Take(f, 3, row.Theta_d);
-    Take(f, 4, row.Gamma_P);
-    for (std::size_t c = 0; c < row.components.size(); ++c) {
+    const std::size_t width = 5 + 7 * row.components.size();
+    if (fields.size() != width)
+      return fail(fmt::format("a row of {} values where the layout takes {}", fields.size(), width),
+                  number);
+    bool ok = whole(fields[1], row.R) && real(fields[2], row.Y) && real(fields[3], row.Theta_d) &&
+              real(fields[4], row.Gamma_P);
+    for (std::size_t c = 0; c < row.components.size() && ok; ++c) {
       WsrComponent& x = row.components[c];
       const std::size_t base = 5 + 7 * c;
-      Take(f, base, x.U_hat);
-      Take(f, base + 1, x.U);
-      Take(f, base + 2, x.N);
-      Take(f, base + 3, x.Sigma_N);
-      Take(f, base + 4, x.Sigma_U);
-      Take(f, base + 5, x.Sigma_P);
-      Take(f, base + 6, x.Sigma_T);
+      ok = real(fields[base], x.U_hat) && real(fields[base + 1], x.U) &&
+           whole(fields[base + 2], x.N) && real(fields[base + 3], x.Sigma_N) &&
+           real(fields[base + 4], x.Sigma_U) && real(fields[base + 5], x.Sigma_P) &&
+           real(fields[base + 6], x.Sigma_T);
     }
+    if (!ok) return fail("a value that is not a number", number);
     row.U_hat_real = row.components[0].U_hat;
     row.U_hat_flat = row.components[1].U_hat;
     if (row.U_hat_flat != 0.0) row.EtV0 = row.U_hat_real / row.U_hat_flat;
     row.EtV = std::max(row.EtV0, 1.0);
-    settings.rows.push_back(std::move(row));
+    read.rows.push_back(std::move(row));
   }
+  if (number == 0 || bytes.find_first_not_of(" \t\r\n") == std::string::npos)
+    return fail("the file is empty", last);
+  if (bytes.back() != '\n') return fail("the last line has no line end: the file is cut", last);
+  if (!period || !f || !y || !siteCount)
+    return fail("the header lacks Recurrence_period, F, Y or site_num", last);
+  if (static_cast<std::size_t>(*siteCount) != read.rows.size())
+    return fail(
+        fmt::format("site_num = {} but the file holds {} rows", *siteCount, read.rows.size()),
+        last);
+  settings = std::move(read);
   return true;
 }
 

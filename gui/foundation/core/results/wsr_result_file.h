@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/case_model.h"
 
 namespace tg::gui {
@@ -27,13 +28,17 @@ struct RecurrenceList {
 // (the engine's layout); false otherwise.
 bool IsPlainResultFile(const std::string& path);
 
-// Reads the engine's layout into `settings` (reset first): Recurrence_period,
-// F and Y from the "!" header lines, one row per site (R, Y, Theta_d,
-// Gamma_P, then U^, U, N, Sigma_N, Sigma_U, Sigma_P, Sigma_T of the real and
-// the flat component). EtV0 = U^ real / U^ flat (0 when U^ flat is 0), EtV =
-// max(EtV0, 1). Missing fields keep their defaults. False when the file
-// cannot be opened.
-bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings);
+// Reads the engine's layout into `settings`: Recurrence_period, F, Y and
+// site_num from the "!" header lines (all four required), then one row per
+// site (no, R, Y, Theta_d, Gamma_P, then U^, U, N, Sigma_N, Sigma_U,
+// Sigma_P, Sigma_T of the real and the flat component). EtV0 = U^ real / U^
+// flat (0 when U^ flat is 0), EtV = max(EtV0, 1). The file is read whole or
+// refused with a coded error naming the file and the line, `settings`
+// untouched: a row of another width, a value that is not a finite number
+// (whole where one is wanted), a site_num that disagrees with the rows, a
+// last line without a line end (cut) and an empty file are refused.
+bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings,
+                   ErrorSlot error = nullptr);
 
 // Reads the key-and-value layout into `list` (cleared first): Year,
 // Recurrence_period, F and Y from the "#" lines; the first other line is the

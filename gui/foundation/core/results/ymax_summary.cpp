@@ -38,19 +38,14 @@ std::array<const std::vector<SpeedDirection>*, 6> PairLists(const YmaxResult& r)
   return {&r.ymxg, &r.ymxgAve, &r.ymx, &r.ymxAve, &r.con_ymx, &r.conymxAve};
 }
 
-// A number of a table cell; text that is no number, or no finite one, reads
-// as zero so that the sorts below always see a strict order.
-double CellValue(std::string_view text) {
-  const std::optional<double> v = ParseLeadingReal(text);
-  return v && std::isfinite(*v) ? *v : 0.0;
-}
-
 // A cell of a table that must hold one finite number and nothing else
 // (blanks around it allowed); empty otherwise.
 std::optional<double> StrictCellValue(std::string_view t) {
   const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   while (!t.empty() && white(t.front())) t.remove_prefix(1);
   while (!t.empty() && white(t.back())) t.remove_suffix(1);
+  // A sign '+' is a number's own; from_chars takes only '-'.
+  if (t.size() > 1 && t.front() == '+' && t[1] != '-') t.remove_prefix(1);
   if (t.empty()) return std::nullopt;
   double v = 0.0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -76,11 +71,15 @@ class LineCursor {
     std::size_t e = end;
     if (e > m_pos && m_text[e - 1] == '\r') --e;
     line = m_text.substr(m_pos, e - m_pos);
+    m_ended = nl != std::string_view::npos;
     m_pos = end + 1;
     return true;
   }
+  // Whether the line last returned ended in a line end.
+  bool ended() const { return m_ended; }
 
  private:
+  bool m_ended = false;
   std::string_view m_text;
   std::size_t m_pos = 0;
 };
@@ -239,11 +238,9 @@ std::string WithSeparator(std::string folder) {
 namespace {
 
 // ReadYmaxResult with the file's text read into `text`, whose memory a
-// caller that reads many tables passes again and again. `strict` reads the
-// table whole or refuses it (see SummarizeYmaxResults); otherwise the
-// lenient rules of ReadYmaxResult hold.
+// caller that reads many tables passes again and again.
 bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
-                        ErrorSlot error, std::string& text, bool strict) {
+                        ErrorSlot error, std::string& text) {
   if (L < 1) return Fail(error, tg::kErrorRead, fmt::format("{}: simulation length {}", path, L));
   if (L > kMaxSimulationLength)
     return Fail(
@@ -255,7 +252,7 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   if (!tg::is_valid_utf8(text)) text = tg::decode_text(text);
   LineCursor reader(text);
   std::string_view line;
-  if (!reader.next(line) || (strict && IsBlank(line)))
+  if (!reader.next(line) || IsBlank(line))
     return Fail(error, tg::kErrorRead, fmt::format("{}: no header", path), 1);
   std::vector<std::string> parts;
   SplitValueList(parts, line, ",");
@@ -271,30 +268,26 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   std::array<double, 13> values{};
   std::array<std::string_view, 16> pieces;
   int64_t lineNumber = 1;
-  // A row of the strict reading that is not whole: the file and line named.
+  // A row that is not whole: the file and line named.
   const auto badRow = [&](std::string_view why) {
     return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, why), lineNumber);
   };
   const std::size_t columns = sorted ? 16 : 13;
   std::size_t r = 0;
-  while (r < size || strict) {
-    if (!reader.next(line)) break;
+  while (reader.next(line)) {
     ++lineNumber;
     const std::string_view row = line;
-    if (strict && IsBlank(row)) continue;
-    if (strict && r >= size) return badRow(fmt::format("more rows than the {} simulated years", L));
+    if (IsBlank(row)) continue;
+    if (r >= size) return badRow(fmt::format("more rows than the {} simulated years", L));
+    // The engines end every row: a last row without a line end was cut.
+    if (!reader.ended()) return badRow("the last row has no line end: the file is cut");
     if (fixedWidth) {
-      if (strict && row.size() < values.size() * 10)
+      if (row.size() < values.size() * 10)
         return badRow(fmt::format("a row of {} characters (13 fields of 10)", row.size()));
-      // CellValue skips the blanks before a number itself.
       for (std::size_t c = 0; c < values.size(); ++c) {
-        if (strict) {
-          const std::optional<double> v = StrictCellValue(row.substr(c * 10, 10));
-          if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
-          values[c] = *v;
-        } else {
-          values[c] = c * 10 < row.size() ? CellValue(row.substr(c * 10, 10)) : 0.0;
-        }
+        const std::optional<double> v = StrictCellValue(row.substr(c * 10, 10));
+        if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
+        values[c] = *v;
       }
       SetRow(result, r++, values);
       continue;
@@ -306,37 +299,23 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
       count = static_cast<int>(parts.size());
       for (std::size_t c = 0; c < parts.size() && c < pieces.size(); ++c) pieces[c] = parts[c];
     }
-    if (strict) {
-      if (static_cast<std::size_t>(count) < columns)
-        return badRow(fmt::format("a row of {} fields ({} needed)", count, columns));
-      std::array<double, 16> cells{};
-      for (std::size_t c = 0; c < columns; ++c) {
-        const std::optional<double> v = StrictCellValue(pieces[c]);
-        if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
-        cells[c] = *v;
-      }
-      std::copy_n(cells.begin(), values.size(), values.begin());
-      SetRow(result, r, values);
-      if (sorted) {
-        result.F[r] = cells[14];
-        result.Y[r] = cells[15];
-      }
-      ++r;
-      continue;
+    if (static_cast<std::size_t>(count) < columns)
+      return badRow(fmt::format("a row of {} fields ({} needed)", count, columns));
+    std::array<double, 16> cells{};
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::optional<double> v = StrictCellValue(pieces[c]);
+      if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
+      cells[c] = *v;
     }
-    if (count < 13) {
-      ++r;
-      continue;
-    }
-    for (std::size_t c = 0; c < values.size(); ++c) values[c] = CellValue(pieces[c]);
+    std::copy_n(cells.begin(), values.size(), values.begin());
     SetRow(result, r, values);
-    if (count >= 16) {
-      result.F[r] = CellValue(pieces[14]);
-      result.Y[r] = CellValue(pieces[15]);
+    if (sorted) {
+      result.F[r] = cells[14];
+      result.Y[r] = cells[15];
     }
     ++r;
   }
-  if (strict && r < size)
+  if (r < size)
     return Fail(error, tg::kErrorRead,
                 fmt::format("{}: {} rows of annual maxima for {} simulated years", path, r, L),
                 lineNumber + 1);
@@ -399,7 +378,7 @@ bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& re
 bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
                     ErrorSlot error) {
   std::string text;
-  return ReadYmaxResultInto(result, path, L, R, W, error, text, false);
+  return ReadYmaxResultInto(result, path, L, R, W, error, text);
 }
 
 bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result) {
@@ -532,7 +511,7 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
   ForEachSite<Buffers>(c.Sites.size(), [&](std::size_t i, Buffers& buffers) {
     summaries[i].SiteName = c.Sites[i].SiteName;
     ReadYmaxResultInto(results[i], stem(i) + ".txt", c.L, c.Recurrence_period, c.MovingAvarageRange,
-                       &failures[i], buffers.text, true);
+                       &failures[i], buffers.text);
   });
   for (std::optional<tg::Error>& failure : failures)
     if (failure) {
@@ -547,31 +526,60 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
   return true;
 }
 
-bool ReadAnnualMaxima(const std::string& path, std::vector<AnnualMaxPoint>& points) {
+bool ReadAnnualMaxima(const std::string& path, std::vector<AnnualMaxPoint>& points,
+                      ErrorSlot error) {
   LineReader reader;
-  if (!reader.open(path)) return false;
-  points.clear();
+  if (!reader.open(path)) return FailOpen(error, path);
+  const auto fail = [&](std::string_view why, std::size_t line) {
+    return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, why),
+                static_cast<int64_t>(line));
+  };
+  // The year (4), five blanks and five fields of 12.
+  constexpr std::size_t kYearWidth = 4, kFirstField = 9, kFieldWidth = 12, kFields = 5;
+  constexpr std::size_t kRowWidth = kFirstField + kFields * kFieldWidth;
   std::string line;
-  if (!reader.next(line) || !reader.next(line)) return false;
+  if (!reader.next(line) || !reader.next(line))
+    return fail("the file ends before its two header lines: it is cut",
+                std::max<std::size_t>(reader.lines().size(), 1));
+  std::vector<AnnualMaxPoint> read;
+  std::size_t number = 2;
   while (reader.next(line)) {
-    int32_t year = ParseLeadingInt(line.substr(0, 4)).value_or(0);
-    if (year >= 0 && year <= 40)
-      year += 2000;
-    else if (year >= 41 && year <= 99)
-      year += 1900;
+    ++number;
+    if (IsBlank(line)) continue;
+    if (line.size() < kRowWidth)
+      return fail(fmt::format("a row of {} characters ({} needed)", line.size(), kRowWidth),
+                  number);
+    const std::optional<double> year =
+        StrictCellValue(std::string_view(line).substr(0, kYearWidth));
+    if (!year || *year != std::trunc(*year) || *year < 0 || *year > 9999)
+      return fail(fmt::format("the year {} is not a whole number", line.substr(0, kYearWidth)),
+                  number);
+    std::array<double, kFields> fields{};
+    for (std::size_t f = 0; f < kFields; ++f) {
+      const std::optional<double> v = StrictCellValue(
+          std::string_view(line).substr(kFirstField + f * kFieldWidth, kFieldWidth));
+      if (!v) return fail(fmt::format("field {} is not a finite number", f + 2), number);
+      fields[f] = *v;
+    }
+    auto y = static_cast<int32_t>(*year);
+    if (y >= 0 && y <= 40)
+      y += 2000;
+    else if (y >= 41 && y <= 99)
+      y += 1900;
     AnnualMaxPoint p;
-    p.YYYYMM = year * 100 + 1;
-    p.Grad = line.size() > 9 ? CellValue(line.substr(9, 12)) : 0.0;
-    points.push_back(p);
+    p.YYYYMM = y * 100 + 1;
+    p.Grad = fields[0];
+    read.push_back(p);
   }
-  std::stable_sort(
-      points.begin(), points.end(),
-      [](const AnnualMaxPoint& a, const AnnualMaxPoint& b) { return a.Grad < b.Grad; });
-  const double n = static_cast<double>(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    points[i].F = static_cast<double>(i + 1) / (n + 1.0);
-    points[i].Y = ReducedVariate(points[i].F);
+  std::stable_sort(read.begin(), read.end(), [](const AnnualMaxPoint& a, const AnnualMaxPoint& b) {
+    return a.Grad < b.Grad;
+  });
+  const double n = static_cast<double>(read.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    read[i].F = static_cast<double>(i + 1) / (n + 1.0);
+    read[i].Y = ReducedVariate(read[i].F);
   }
+  points = std::move(read);
   return true;
 }
 

@@ -45,14 +45,17 @@ struct AnnualMaxPoint {
 inline constexpr int32_t kMaxSimulationLength = 10000000;
 
 // Reads <site>_result_ymxV.txt (13 columns, comma or fixed-width layout) or
-// <site>_result_ymxV_S.txt (16 columns) into `result` (pass a fresh record),
-// L rows, missing rows zero. A raw table is sorted (each speed/direction pair
-// by its speed, Peak alone; stable, so ties keep their order) and gets
-// F_i = i / (L + 1) and Y_i = -ln(-ln F_i); a sorted table keeps its own F
-// and Y. Then computes the recurrence quantile of R years with the direction
-// window W (m/s; see WriteYmaxParameters). False when the file cannot be
-// read, L < 1 or L > kMaxSimulationLength (coded error), R <= 1 (its
-// quantile is infinite) or the data index falls outside the table.
+// <site>_result_ymxV_S.txt (16 columns) into `result` (pass a fresh record):
+// a header line, then exactly L rows (blank lines skipped) of finite
+// numbers. A raw table is sorted (each speed/direction pair by its speed,
+// Peak alone; stable, so ties keep their order) and gets F_i = i / (L + 1)
+// and Y_i = -ln(-ln F_i); a sorted table keeps its own F and Y. Then
+// computes the recurrence quantile of R years with the direction window W
+// (m/s; see WriteYmaxParameters). False with a coded error naming the file
+// (and the line) when the file cannot be read, has no header, fewer or more
+// than L rows, a short row or a field that is not a finite number, L < 1 or
+// L > kMaxSimulationLength, R <= 1 (its quantile is infinite) or the data
+// index falls outside the table; `result` must not be used then.
 bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
                     ErrorSlot error = nullptr);
 
@@ -89,10 +92,15 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
 
 // Reads GaleGround's anmax_<sid>.txt: two header lines, then one row per
 // year (year in characters 1-4, two-digit years 0-40 -> 2000-2040 and 41-99
-// -> 1941-1999; the gradient-wind maximum in the 12 characters from the
-// tenth). The points come sorted by Grad (stable) with F_i = i / (n + 1) and
-// Y_i = -ln(-ln F_i). False when the file cannot be read or has fewer than
-// two lines.
-bool ReadAnnualMaxima(const std::string& path, std::vector<AnnualMaxPoint>& points);
+// -> 1941-1999; after five blanks, five fields of 12 characters: the
+// gradient-wind maximum and its direction, the surface maximum and its
+// direction, and the surface count). Blank lines are skipped. The points
+// come sorted by Grad (stable) with F_i = i / (n + 1) and Y_i = -ln(-ln F_i);
+// only YYYYMM, Grad, F and Y are set. False with a coded error naming the
+// file and the line, `points` untouched, when the file cannot be read, has
+// fewer than two lines, or a row is short or holds a field that is not a
+// finite number (the year a whole one).
+bool ReadAnnualMaxima(const std::string& path, std::vector<AnnualMaxPoint>& points,
+                      ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

@@ -277,16 +277,4 @@ void ClearZoneMapData(ZoneMapData& data) {
   data.lines.shrink_to_fit();
 }
 
-ZoneValueRange ValidZoneValueRange(const std::vector<ZonePointSet>& grid) {
-  ZoneValueRange range;
-  for (const auto& row : grid)
-    for (const auto& p : row.points) {
-      if (!(p.value > -99999.99)) continue;
-      if (!range.found || p.value < range.min) range.min = p.value;
-      if (!range.found || p.value > range.max) range.max = p.value;
-      range.found = true;
-    }
-  return range;
-}
-
 }  // namespace tg::gui

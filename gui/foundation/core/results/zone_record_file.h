@@ -21,30 +21,11 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/read_notes.h"
+#include "gui/foundation/core/model/zone_grid.h"
 
 namespace tg::gui {
 
 class UiService;
-
-// One sample: metres east (x) and north (y) of the file's centre, the value
-// the zone map contours, and a fourth value carried along.
-struct ZonePoint {
-  double x = 0.0;
-  double y = 0.0;
-  double value = 0.0;
-  double extra = 0.0;
-};
-
-// Per-component extremes of a set of samples, in the order x, y, value, extra.
-struct ZoneBounds {
-  double max[4] = {0.0, 0.0, 0.0, 0.0};
-  double min[4] = {0.0, 0.0, 0.0, 0.0};
-};
-
-struct ZonePointSet {
-  std::vector<ZonePoint> points;
-  ZoneBounds bounds;
-};
 
 struct ZoneMapData {
   std::vector<ZonePointSet> grid;  // rows of the zone record
@@ -75,14 +56,5 @@ void ClearZoneMapData(ZoneMapData& data);
 inline void CopyZoneMapData(ZoneMapData& destination, const ZoneMapData& source) {
   destination = source;
 }
-
-// The lowest and highest value of the grid samples that hold data (value above
-// -99999.99); found is false when none does.
-struct ZoneValueRange {
-  bool found = false;
-  double min = 0.0;
-  double max = 0.0;
-};
-ZoneValueRange ValidZoneValueRange(const std::vector<ZonePointSet>& grid);
 
 }  // namespace tg::gui

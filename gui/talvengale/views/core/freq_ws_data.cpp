@@ -1,5 +1,8 @@
 #include "gui/talvengale/views/core/freq_ws_data.h"
 
+#include <optional>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "gui/foundation/core/drawdata/drawdata_files.h"
@@ -88,7 +91,7 @@ const tg::gui::WsrComponent& Component(const WsrResult& row, std::size_t j) {
 int SitePageCount(int siteCount) { return (siteCount - 1) / kSitesPerPage + 1; }
 
 bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
-                    const std::string& caseName) {
+                    const std::string& caseName, tg::gui::ErrorSlot error) {
   const tg::gui::CaseData* found = tg::gui::FindCase(project, caseName);
   if (!found) return false;
   data = FreqWsData();
@@ -97,13 +100,25 @@ bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
   data.CaseFolder = tg::gui::JoinCaseFolder(&data.Case, data.CaseRoot);
   data.PageCount = SitePageCount(static_cast<int>(data.Case.Sites.size()));
 
-  tg::gui::ReadSimuPeriodDrawData(data.CaseFolder + tg::gui::kDrawDataSimuPeriod,
-                                  data.ReturnPeriods);
+  // A file that is not there leaves its part empty (no result yet); one that
+  // is there is read whole or refused.
+  std::optional<tg::Error> refused;
+  const auto missing = [&] { return refused && refused->code() == tg::kErrorNotFound; };
+  const auto refuse = [&] {
+    if (error != nullptr) *error = std::move(refused);
+    data = FreqWsData();
+    return false;
+  };
+  if (!tg::gui::ReadSimuPeriodDrawData(data.CaseFolder + tg::gui::kDrawDataSimuPeriod,
+                                       data.ReturnPeriods, &refused) &&
+      !missing())
+    return refuse();
+  refused.reset();
 
   FreqRecurrence& rec = data.Recurrence;
   const std::string wsrPath = data.CaseFolder + tg::gui::kWsrResultName;
   if (tg::gui::IsPlainResultFile(wsrPath)) {
-    tg::gui::ReadWsrResult(wsrPath, rec.settings);
+    if (!tg::gui::ReadWsrResult(wsrPath, rec.settings, &refused)) return refuse();
     rec.multipliers.clear();
     for (const WsrResult& row : rec.settings.rows) rec.multipliers.push_back(MultipliersOf(row));
   } else {
@@ -111,7 +126,9 @@ bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
   }
 
   std::vector<PredWsEntry> entries;
-  if (tg::gui::ReadPredWsDrawData(data.CaseFolder + tg::gui::kDrawDataPredWs, entries)) {
+  if (!tg::gui::ReadPredWsDrawData(data.CaseFolder + tg::gui::kDrawDataPredWs, entries, &refused)) {
+    if (!missing()) return refuse();
+  } else {
     for (std::size_t i = 0; i < rec.multipliers.size(); ++i) {
       if (i < entries.size()) rec.multipliers[i] = entries[i];
       rec.multipliers[i].F = rec.settings.F;
@@ -121,7 +138,7 @@ bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
   return true;
 }
 
-void LoadSitePage(FreqWsData& data, int page) {
+bool LoadSitePage(FreqWsData& data, int page, tg::gui::ErrorSlot error) {
   data.Page = page > 0 ? page : 1;
   const int n = static_cast<int>(data.Case.Sites.size());
   if (n > kSitesPerPage) {
@@ -132,13 +149,23 @@ void LoadSitePage(FreqWsData& data, int page) {
     data.FirstSite = 0;
   }
   data.PageResults.assign(static_cast<std::size_t>(data.PageSites), YmaxResult());
+  std::optional<tg::Error> first;  // the first table refused
   for (int i = 0; i < data.PageSites && data.FirstSite + i < n; ++i) {
     const tg::gui::DesignSite& site = data.Case.Sites[static_cast<std::size_t>(data.FirstSite + i)];
     YmaxResult& result = data.PageResults[static_cast<std::size_t>(i)];
-    tg::gui::ReadYmaxResult(result, data.CaseFolder + site.SiteName + "_result_ymxV_S.txt",
-                            data.Case.L, data.Case.Recurrence_period, data.Case.MovingAvarageRange);
+    std::optional<tg::Error> refused;
+    if (!tg::gui::ReadYmaxResult(result, data.CaseFolder + site.SiteName + "_result_ymxV_S.txt",
+                                 data.Case.L, data.Case.Recurrence_period,
+                                 data.Case.MovingAvarageRange, &refused)) {
+      // A refused table may be filled in part: none of it is shown.
+      result = YmaxResult();
+      if (refused && refused->code() != tg::kErrorNotFound && !first) first = std::move(refused);
+    }
     result.CaseName = site.SiteName;
   }
+  if (!first) return true;
+  if (error != nullptr) *error = std::move(first);
+  return false;
 }
 
 std::string BuildGumbelExportText(const std::vector<const YmaxResult*>& sites) {

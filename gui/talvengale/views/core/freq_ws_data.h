@@ -46,18 +46,22 @@ int SitePageCount(int siteCount);
 // periods, the recurrence result (the engine's layout, or the key-and-value
 // layout mapped onto rows labelled with the design sites' names), then the
 // multipliers by position, every row taking the recurrence result's F and Y.
-// Missing files leave their parts empty. False when the project has no such
-// case.
+// Missing files leave their parts empty (the case has no result yet). False
+// when the project has no such case, or, with the coded error naming the
+// file and the line and `data` emptied, when a drawing-data file is there
+// but refused.
 bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
-                    const std::string& caseName);
+                    const std::string& caseName, tg::gui::ErrorSlot error = nullptr);
 
 // Loads page `page` (a page below 1 loads page 1): with more than nine
 // sites, sites 9(page - 1) onwards, nine or the remainder; with nine or
 // fewer, all sites whatever the page. Each site's annual maxima come from
 // <CaseFolder><SiteName>_result_ymxV_S.txt with the case's simulation
-// length, recurrence period and direction window; an unreadable file leaves
-// an empty result. Every result is labelled with its site's name.
-void LoadSitePage(FreqWsData& data, int page);
+// length, recurrence period and direction window; a missing or refused
+// file leaves an empty result. Every result is labelled with its site's
+// name. False, with the coded error of the first table that is there but
+// refused, when there is one.
+bool LoadSitePage(FreqWsData& data, int page, tg::gui::ErrorSlot error = nullptr);
 
 // The Gumbel plots' CSV export: a line "Site name, Y, U(real), U(flat)",
 // then per site and row its label, Y, conymxAve and ymxAve ("%.4f", a

@@ -4,6 +4,7 @@
 
 #include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/core/project/case_folders.h"
+#include "gui/talvengale/views/core/refused_file.h"
 #include "gui/talvengale/views/tcgraph/core/tc_graph_layout.h"
 
 namespace tg::views {
@@ -25,9 +26,15 @@ bool CGraphDoc1::OnNewDocument() {
   std::optional<tg::gui::WaitCursor> wait;
   if (m_ui) wait.emplace(*m_ui);
   std::vector<tg::gui::YmaxResult> sites;
+  std::optional<tg::Error> error;
   if (!tg::gui::LoadTcGraphData(m_Case, tg::gui::GetTyphoonCaseRoot(m_project), m_data, m_nPageMode,
-                                sites))
+                                sites, &error)) {
+    // Nothing of a refused or missing file is drawn: the window does not open.
+    m_data = tg::gui::TcGraphData();
+    wait.reset();
+    ShowRefusedFile(m_ui, error);
     return false;
+  }
   if (!sites.empty()) m_data.SiteYmax = std::move(sites.front());
   return true;
 }

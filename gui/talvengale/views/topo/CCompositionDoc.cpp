@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "gui/foundation/core/kit/ui_service.h"
+#include "gui/talvengale/views/core/refused_file.h"
 
 namespace tg::views {
 
@@ -17,7 +18,13 @@ bool CCompositionDoc::OnNewDocument() {
   if (!m_project) return false;
   std::optional<tg::gui::WaitCursor> wait;
   if (m_ui) wait.emplace(*m_ui);
-  return LoadCompositionData(*m_project, m_caseName.toStdString(), m_data);
+  std::optional<tg::Error> error;
+  if (LoadCompositionData(*m_project, m_caseName.toStdString(), m_data, &error)) return true;
+  if (error) {
+    wait.reset();
+    ShowRefusedFile(m_ui, error);
+  }
+  return false;
 }
 
 }  // namespace tg::views

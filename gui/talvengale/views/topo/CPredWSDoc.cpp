@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "gui/foundation/core/kit/ui_service.h"
+#include "gui/talvengale/views/core/refused_file.h"
 
 namespace tg::views {
 
@@ -13,7 +14,13 @@ bool CPredWSDoc::OnNewDocument() {
   if (!m_project) return false;
   std::optional<tg::gui::WaitCursor> wait;
   if (m_ui) wait.emplace(*m_ui);
-  return LoadMultiplierTable(*m_project, m_caseName.toStdString(), m_table);
+  std::optional<tg::Error> error;
+  if (LoadMultiplierTable(*m_project, m_caseName.toStdString(), m_table, &error)) return true;
+  if (error) {
+    wait.reset();
+    ShowRefusedFile(m_ui, error);
+  }
+  return false;
 }
 
 }  // namespace tg::views

@@ -71,8 +71,8 @@ struct CaseFixture {
                    "yyid,mm\n0101,7\n0102,8\n0201,9\n0401,6\n0402,7\n0403,8\n");
     tt::write_file(part3 + "anmaxV/101/anmax_101.txt",
                    " title\n year   ug   ugdir\n"
-                   "  61        30.50000   120.00000\n"
-                   "   7        12.25000    90.00000\n");
+                   "  61         30.50000   120.00000     0.00000     0.00000     0.00000\n"
+                   "   7         12.25000    90.00000     0.00000     0.00000     0.00000\n");
   }
 
   void Convert(std::vector<YmaxSummary>& summaries, std::vector<YmaxResult>& results) {

@@ -2,6 +2,8 @@
 // by page mode, with the first design site's annual maxima.
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,7 @@ TEST(LoadTcGraphData, ModeSelectsTheFilesRead) {
     SCOPED_TRACE(mode);
     TcGraphData d;
     std::vector<YmaxResult> sites;
-    EXPECT_EQ(LoadTcGraphData(f.c, root, d, mode, sites), 1);
+    EXPECT_TRUE(LoadTcGraphData(f.c, root, d, mode, sites));
     // Always: model parameters, measured samples and matrix, model curves.
     EXPECT_DOUBLE_EQ(d.Odm.Dp.Mu, 1.5);
     EXPECT_EQ(d.CorrelObs.size(), 1u);
@@ -113,18 +115,42 @@ TEST(LoadTcGraphData, SiteTableFallsBackToTheEngineTableThenDefaults) {
   EXPECT_TRUE(sites[0].ymxg.empty());
 }
 
-TEST(LoadTcGraphData, MissingFilesKeepTheDefaultsAndNoSitesAppendNothing) {
+// Nothing is drawn from a case whose drawing data is missing or damaged: the
+// load fails with the coded error of the file.
+TEST(LoadTcGraphData, MissingOrDamagedFilesAreRefused) {
   tt::TempDir root;
   CaseData c;
   c.CaseName = "Empty";
   TcGraphData d;
   std::vector<YmaxResult> sites;
-  EXPECT_EQ(LoadTcGraphData(c, root.path(), d, kTcGraphBoth, sites), 1);
-  EXPECT_EQ(d.Odm.Factorial, 10);
-  EXPECT_TRUE(d.CorrelObs.empty());
-  EXPECT_TRUE(d.Incidence.Frequencies.empty());
-  EXPECT_EQ(d.Incidence.YearEnd, 2007);
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(LoadTcGraphData(c, root.path(), d, kTcGraphBoth, sites, &error));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code(), tg::kErrorNotFound);
+  EXPECT_NE(std::string(error->what()).find(kDrawDataOdm), std::string::npos);
   EXPECT_TRUE(sites.empty());
+
+  TcCaseFolder f;
+  f.AddSite("S1", "_result_ymxV_S.txt");
+  for (const char* name : {kDrawDataCorrelMod, "S1_result_ymxV_S.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string path = f.folder + name;
+    const std::string text = tt::read_file(path);
+    tt::write_file(path, text.substr(0, text.size() - 5));  // cut in the last record
+    // The parameter pages do not read the simulated files.
+    if (std::string(name) == kDrawDataCorrelMod) {
+      TcGraphData p;
+      EXPECT_TRUE(LoadTcGraphData(f.c, f.root.path(), p, kTcGraphParameters, sites));
+    }
+    error.reset();
+    TcGraphData s;
+    EXPECT_FALSE(LoadTcGraphData(f.c, f.root.path(), s, kTcGraphSimulation, sites, &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    EXPECT_NE(std::string(error->what()).find(name), std::string::npos) << error->what();
+    EXPECT_GT(error->line(), 0);
+    tt::write_file(path, text);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // DrawData_ODM.dat, DrawData_Incidence.dat, the correlation matrices and the
 // probability-plot points.
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/drawdata/typhoon_drawdata.h"
+#include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
 #include "gui/foundation/core/kit/statistics.h"
 
 namespace tg::gui {
@@ -53,27 +56,61 @@ TEST(OdmDrawData, WrittenAndReadBack) {
   EXPECT_EQ(r.Factorial, 10);
 }
 
-TEST(OdmDrawData, MissingEntriesKeepTheDefaults) {
+// The group is read whole or refused; the coded error names the file and
+// the line (of the entry, or of the group when the entry is missing).
+TEST(OdmDrawData, DamagedFilesAreRefused) {
+  const std::string row = " = 1 2 3 4 5\t! Mu, Sigma, C, K, A\n";
+  const std::string rows = "Dp" + row + "Rm" + row + "Cc" + row + "Th" + row;
+  const std::string tail = "Dmin_z = 1.0\nDmin_r = 500.0\nRambda_m = 2.0\nFactorial = 10\n";
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file
+    int32_t code;
+    int64_t line;
+  };
+  const Case cases[] = {
+      {"missing file", "", tg::kErrorNotFound, 0},
+      {"empty", "\n", tg::kErrorRead, 1},
+      {"cut (no '/')", "&ODM_Parameter\n" + rows + "Dmin_z = 1.0\n", tg::kErrorRead, 6},
+      {"missing key",
+       "&ODM_Parameter\n" + rows + "Dmin_z = 1.0\nDmin_r = 500.0\nFactorial = 10\n/\n",
+       tg::kErrorRead, 1},
+      {"short row", "&ODM_Parameter\nDp = 1 2 3\n" + rows.substr(rows.find("Rm")) + tail + "/\n",
+       tg::kErrorRead, 2},
+      {"not a number",
+       "&ODM_Parameter\n" + rows +
+           "Dmin_z = abc\nDmin_r = 500.0\nRambda_m = 2.0\n"
+           "Factorial = 10\n/\n",
+       tg::kErrorRead, 6},
+      {"NaN",
+       "&ODM_Parameter\n" + rows + tail.substr(0, tail.find("Rambda")) +
+           "Rambda_m = nan\n"
+           "Factorial = 10\n/\n",
+       tg::kErrorRead, 8},
+      {"fraction as a count",
+       "&ODM_Parameter\n" + rows + tail.substr(0, tail.find("Factorial")) + "Factorial = 1.5\n/\n",
+       tg::kErrorRead, 9},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    tt::TempDir dir;
+    if (!t.text.empty()) tt::write_file(dir / "odm.dat", t.text);
+    OdmParameters r;
+    r.Dmin_z = 3.0;
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadOdmDrawData(dir / "odm.dat", r, &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), t.code);
+    EXPECT_NE(std::string(error->what()).find("odm.dat"), std::string::npos) << error->what();
+    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_EQ(r.Dmin_z, 0.0);  // defaults, nothing of the file
+  }
+  // The same text whole reads.
   tt::TempDir dir;
-  tt::write_file(
-      dir / "odm.dat",
-      "&ODM_Parameter\r\nDp = 1.5 2.5 3.5\t! Mu, Sigma, C, K, A\r\nFactorial = \r\n/\r\n");
+  tt::write_file(dir / "odm.dat", "&ODM_Parameter\r\n" + rows + tail + "/");
   OdmParameters r;
-  r.Rm.Mu = 4.0;
   ASSERT_TRUE(ReadOdmDrawData(dir / "odm.dat", r));
-  EXPECT_EQ(r.Dp.Mu, 1.5);
-  EXPECT_EQ(r.Dp.Sigma, 2.5);
-  EXPECT_EQ(r.Dp.C, 3.5);
-  EXPECT_EQ(r.Dp.K, 0.0);
-  EXPECT_EQ(r.Dp.A, 0.0);
-  EXPECT_EQ(r.Rm.Mu, 0.0);
-  EXPECT_EQ(r.Factorial, 10);
-
-  // A missing file: false, and the record has already been reset.
-  r.Dmin_z = 3.0;
-  r.Factorial = 2;
-  EXPECT_FALSE(ReadOdmDrawData(dir / "missing.dat", r));
-  EXPECT_EQ(r.Dmin_z, 0.0);
+  EXPECT_EQ(r.Th.A, 5.0);
   EXPECT_EQ(r.Factorial, 10);
 }
 
@@ -162,22 +199,87 @@ TEST(IncidenceDrawData, FortySevenYearsRoundTrip) {
   EXPECT_EQ(r.Rambda_m, 1.5);
 }
 
-TEST(IncidenceDrawData, SectionsCountedByTheirHashLinesAlone) {
+// Every table kind is read whole or refused; the coded error names the file
+// and the line.
+TEST(TableDrawData, DamagedTablesAreRefused) {
+  using Reader = std::function<bool(const std::string&, ErrorSlot)>;
+  const Reader incidence = [](const std::string& p, ErrorSlot e) {
+    IncidenceData d;
+    return ReadIncidenceDrawData(p, d, e);
+  };
+  const Reader correl = [](const std::string& p, ErrorSlot e) {
+    std::vector<CorrelRow> rows;
+    return ReadCorrelDrawData(p, rows, e);
+  };
+  const Reader expect = [](const std::string& p, ErrorSlot e) {
+    CorrelationSamples s;
+    return ReadCorrelExpectDrawData(p, s, e);
+  };
+  const Reader anmax = [](const std::string& p, ErrorSlot e) {
+    std::vector<AnnualMaxPoint> points;
+    return ReadAnnualMaxDrawData(p, points, e);
+  };
+  const Reader periods = [](const std::string& p, ErrorSlot e) {
+    std::vector<SimuPeriodPoint> points;
+    return ReadSimuPeriodDrawData(p, points, e);
+  };
+  const std::string inc = "#y\n1961, 2\n1962, 0\n#f\n0, 1, 1, 0.5, 0.2\n";
+  struct Case {
+    const char* name;
+    const Reader* reader;
+    std::string text;  // empty: no file
+    int32_t code;
+    int64_t line;
+  };
+  const Case cases[] = {
+      {"missing file", &correl, "", tg::kErrorNotFound, 0},
+      {"empty", &anmax, "\n\n", tg::kErrorRead, 2},
+      {"cut in a record", &periods, "#h\n2, 0.5, 0.3\n5, 0.8", tg::kErrorRead, 3},
+      {"cut before a section", &incidence, inc, tg::kErrorRead, 5},
+      {"cut before a section's row", &incidence, inc + "#p\n", tg::kErrorRead, 6},
+      {"a fixed row count exceeded", &incidence, inc + "#p\n1961, 1962, 1.5\n1961, 1962, 1.5\n",
+       tg::kErrorRead, 8},
+      {"a section too many", &expect, "#a\n#b\n#c\n#d\n", tg::kErrorRead, 4},
+      {"a row before the first heading", &correl, "1, 2, 3, 4, 5\n#h\n", tg::kErrorRead, 1},
+      {"short row", &anmax, "#h\n200401, 31.5\n", tg::kErrorRead, 2},
+      {"long row", &correl, "#h\n1, 2, 3, 4, 5, 6\n", tg::kErrorRead, 2},
+      {"a piece that is not a number", &expect, "#a\n1, 2, 3, 4, 5, 6, 7\n#b\n1, x\n#c\n",
+       tg::kErrorRead, 4},
+      {"a number with trailing text", &correl, "#h\n1, 2, 3, 4, 5x\n", tg::kErrorRead, 2},
+      {"values without commas", &periods, "#h\n2 0.5 0.3\n", tg::kErrorRead, 2},
+      {"NaN", &correl, "#h\n1, 2, nan, 4, 5\n", tg::kErrorRead, 2},
+      {"infinite", &anmax, "#h\n200401, 1, 2, 3, 4, 5, 6, inf\n", tg::kErrorRead, 2},
+      {"a fraction where a whole number goes", &periods, "#h\n2.5, 0.5, 0.3\n", tg::kErrorRead, 2},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    tt::TempDir dir;
+    if (!t.text.empty()) tt::write_file(dir / "t.dat", t.text);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE((*t.reader)(dir / "t.dat", &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), t.code);
+    EXPECT_NE(std::string(error->what()).find("t.dat"), std::string::npos) << error->what();
+    EXPECT_EQ(error->line(), t.line) << error->what();
+  }
+}
+
+// Empty lines are skipped, the headings' text is not read, CR LF ends lines
+// and the missing-point marker is a value like any other.
+TEST(TableDrawData, WhatTheLayoutLetsPass) {
   tt::TempDir dir;
-  tt::write_file(dir / "inc.dat",
-                 "1999, 9\n#years\n2001, 2\n2002\n\n#freq\n3\n#period\n1970, 1980\n"
-                 "#more\n5, 5, 5\n");
+  tt::write_file(dir / "i.dat",
+                 "# any text\r\n\r\n2001, 2\r\n#\r\n3, 1, 6, -99999999.99, 0.5\r\n\r\n"
+                 "#third\r\n1970, 1980, 1.25\r\n\r\n");
   IncidenceData r;
-  ASSERT_TRUE(ReadIncidenceDrawData(dir / "inc.dat", r));
-  ASSERT_EQ(r.YearCounts.size(), 2u);
-  EXPECT_EQ(r.YearCounts[1].Year, 2002);
-  EXPECT_EQ(r.YearCounts[1].Number, 0);
+  ASSERT_TRUE(ReadIncidenceDrawData(dir / "i.dat", r));
+  ASSERT_EQ(r.YearCounts.size(), 1u);
+  EXPECT_EQ(r.YearCounts[0].Number, 2);
   ASSERT_EQ(r.Frequencies.size(), 1u);
-  EXPECT_EQ(r.Frequencies[0].Count, 3);
-  EXPECT_EQ(r.Frequencies[0].Number, 0);
+  EXPECT_EQ(r.Frequencies[0].Factorial, 6);
+  EXPECT_EQ(r.Frequencies[0].Incidence, kNoDataValue);
   EXPECT_EQ(r.YearBegin, 1970);
-  EXPECT_EQ(r.YearEnd, 1980);
-  EXPECT_EQ(r.Rambda_m, 0.0);
+  EXPECT_EQ(r.Rambda_m, 1.25);
 }
 
 TEST(CorrelDrawData, FiveRowsWithTheUpperTriangleMarked) {
@@ -234,7 +336,7 @@ TEST(CorrelExpectDrawData, RoundTripAndTheSevenValueRow) {
   EXPECT_EQ(r.dmin_x, s.dmin_x);
   EXPECT_TRUE(r.dp_raw.empty());
 
-  tt::write_file(dir / "eight.dat", "#s1\n1, 2, 3, 4, 5, 6, 7, 8\n");
+  tt::write_file(dir / "eight.dat", "#s1\n1, 2, 3, 4, 5, 6, 7, 8\n#s2\n#s3\n");
   CorrelationSamples eight;
   ASSERT_TRUE(ReadCorrelExpectDrawData(dir / "eight.dat", eight));
   EXPECT_EQ(eight.Y, std::vector<double>{8.0});

@@ -94,23 +94,64 @@ TEST(PredWsDrawData, NoSiteAndMissingKeys) {
   std::vector<PredWsEntry> read(3);
   ASSERT_TRUE(ReadPredWsDrawData(dir / "none.dat", read));
   EXPECT_TRUE(read.empty());
+}
 
-  // A site without EtI0 keeps 0.0 there; a file without SiteNum leaves the
-  // list as it was.
-  tt::write_file(dir / "short.dat",
-                 "&PredWS_Parameter\r\nSiteNum = '1',\r\n!\r\nsite(1).EtV = '1.5',\r\n"
-                 "site(1).EtI = '1.7',\r\n/");
-  ASSERT_TRUE(ReadPredWsDrawData(dir / "short.dat", read));
-  ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0].EtV, 1.5);
-  EXPECT_EQ(read[0].EtI, 1.7);
-  EXPECT_EQ(read[0].EtI0, 0.0);
+// The group is read whole or refused; the coded error names the file and
+// the line. An empty CaseName (two quotes) is a value.
+TEST(PredWsDrawData, DamagedFilesAreRefused) {
+  YmaxResult site;
+  site.CaseName = "";
+  site.EtV = 1.25;
+  tt::TempDir dir;
+  ASSERT_TRUE(WritePredWsDrawData(dir / "good.dat", {site, site}));
+  const std::string good = tt::read_file(dir / "good.dat");
+  std::vector<PredWsEntry> read;
+  ASSERT_TRUE(ReadPredWsDrawData(dir / "good.dat", read));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1].EtV, 1.25);
+  EXPECT_EQ(read[1].CaseName, "");
 
-  tt::write_file(dir / "nocount.dat", "&PredWS_Parameter\nsite(1).EtV = '1.5',\n/");
-  read.assign(2, PredWsEntry());
-  ASSERT_TRUE(ReadPredWsDrawData(dir / "nocount.dat", read));
-  EXPECT_EQ(read.size(), 2u);
-  EXPECT_FALSE(ReadPredWsDrawData(dir / "missing.dat", read));
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  // Lines: 1 group, 2 SiteNum, 3 "!", 4 site(1).YearIndex, 5 CaseName, 6 EtV,
+  // ... 16 site(1).u_flat, 17 "!", 18 site(2).YearIndex ...
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file
+    int32_t code;
+    int64_t line;
+  };
+  const Case cases[] = {
+      {"missing file", "", tg::kErrorNotFound, 0},
+      {"empty", "\n", tg::kErrorRead, 1},
+      {"cut", good.substr(0, good.find("site(2).EtS")), tg::kErrorRead, 21},
+      {"no SiteNum", replaced("SiteNum = '2',", "! SiteNum"), tg::kErrorRead, 1},
+      {"SiteNum not a number", replaced("SiteNum = '2'", "SiteNum = 'abc'"), tg::kErrorRead, 2},
+      {"SiteNum above the sites", replaced("SiteNum = '2'", "SiteNum = '3'"), tg::kErrorRead, 1},
+      {"SiteNum below the sites", replaced("SiteNum = '2'", "SiteNum = '1'"), tg::kErrorRead, 18},
+      {"missing key", replaced("site(2).EtI0", "site(2).Other"), tg::kErrorRead, 1},
+      {"not a number", replaced("site(1).EtV = '1.25'", "site(1).EtV = '1.2.5'"), tg::kErrorRead,
+       6},
+      {"NaN", replaced("site(1).EtV = '1.25'", "site(1).EtV = 'nan'"), tg::kErrorRead, 6},
+      {"negative row", replaced("site(1).YearIndex = '0'", "site(1).YearIndex = '-1'"),
+       tg::kErrorRead, 4},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    if (!t.text.empty()) tt::write_file(dir / "p.dat", t.text);
+    read.assign(1, PredWsEntry());
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(
+        ReadPredWsDrawData(t.text.empty() ? dir / "none.dat" : dir / "p.dat", read, &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), t.code);
+    EXPECT_NE(std::string(error->what()).find(".dat"), std::string::npos) << error->what();
+    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_EQ(read.size(), 1u);  // untouched
+  }
 }
 
 TEST(PredWsDrawData, SiteCountBeyondTheLimitIsRefused) {
@@ -206,19 +247,6 @@ TEST(AnnualMaxDrawData, FortySevenYearsRoundTrip) {
     EXPECT_NEAR(read[i].F, points[i].F, 5e-6);
     EXPECT_NEAR(read[i].Y, points[i].Y, 5e-6);
   }
-}
-
-TEST(AnnualMaxDrawData, ShortRowsTakeTheDefaults) {
-  tt::TempDir dir;
-  tt::write_file(dir / "a.dat", "#any header\r\n\r\n200401, 31.5\r\nx\r\n");
-  std::vector<AnnualMaxPoint> read;
-  ASSERT_TRUE(ReadAnnualMaxDrawData(dir / "a.dat", read));
-  ASSERT_EQ(read.size(), 2u);
-  EXPECT_EQ(read[0].YYYYMM, 200401);
-  EXPECT_EQ(read[0].Grad, 31.5);
-  EXPECT_EQ(read[0].GradDir, 0.0);
-  EXPECT_EQ(read[0].Y, 0.0);
-  EXPECT_EQ(read[1].YYYYMM, 0);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(RoughnessTable, MissingEntriesKeepTheirDefaults) {
       "! classes\n&FlatRoughness\nRoughnessNum = 3,\n"
       "Roughness(1)%Class = 'Sea',\nRoughness(1)%Alpha = 0.1,\n"
       "Roughness(1)%Z0 = 0.0002,\n"
-      "roughness(3).class = 'Town',\nRoughness(3)%Alpha = abc,\nRoughness(3)%Z0 = 0.7,\n/\n");
+      "roughness(3).class = 'Town',\nRoughness(3)%Alpha = 0.25,\nRoughness(3)%Z0 = 0.7,\n/\n");
   std::vector<RoughnessClass> table = {{"old", 1.0, 1.0}};
   ASSERT_TRUE(ReadRoughnessTable(dir / "t.ini", table));
   ASSERT_EQ(table.size(), 3u);
@@ -30,18 +30,50 @@ TEST(RoughnessTable, MissingEntriesKeepTheirDefaults) {
   EXPECT_EQ(table[1].Alpha, 0.1);
   EXPECT_EQ(table[1].Z0, 0.0001);
   EXPECT_EQ(table[2].Class, "Town");  // point in place of '%', any case
-  EXPECT_EQ(table[2].Alpha, 0.0);     // not a number reads as 0
+  EXPECT_EQ(table[2].Alpha, 0.25);
   EXPECT_EQ(table[2].Z0, 0.7);
 }
 
-TEST(RoughnessTable, NoCountOrZeroGivesAnEmptyTable) {
+TEST(RoughnessTable, ZeroClassesGiveAnEmptyTable) {
   tt::TempDir dir;
-  for (const char* text :
-       {"&FlatRoughness\nRoughnessNum = 0,\n/\n", "&FlatRoughness\nRoughness(1)%Z0 = 0.1,\n/\n"}) {
-    tt::write_file(dir / "t.ini", text);
+  tt::write_file(dir / "t.ini", "&FlatRoughness\nRoughnessNum = 0,\n/\n");
+  std::vector<RoughnessClass> table(2);
+  EXPECT_TRUE(ReadRoughnessTable(dir / "t.ini", table));
+  EXPECT_TRUE(table.empty());
+}
+
+// A damaged table is refused whole: the coded error names the file and the
+// line, and the table is left as it was.
+TEST(RoughnessTable, DamagedTablesAreRefused) {
+  const std::string head = "&FlatRoughness\nRoughnessNum = 1,\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int64_t line;
+  };
+  const Case cases[] = {
+      {"empty", "\n", 1},
+      {"cut (no '/')", head + "Roughness(1)%Z0 = 0.1,\n", 3},
+      {"no count", "&FlatRoughness\nRoughness(1)%Z0 = 0.1,\n/\n", 1},
+      {"count not a number", "&FlatRoughness\nRoughnessNum = two,\n/\n", 2},
+      {"not a number", head + "Roughness(1)%Alpha = abc,\n/\n", 3},
+      {"NaN", head + "Roughness(1)%Z0 = nan,\n/\n", 3},
+      {"a length of 0", head + "Roughness(1)%Z0 = 0.0,\n/\n", 3},
+      {"an entry beyond the count", head + "Roughness(1)%Z0 = 0.1,\nRoughness(2)%Z0 = 0.2,\n/\n",
+       4},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    tt::TempDir dir;
+    tt::write_file(dir / "t.ini", t.text);
     std::vector<RoughnessClass> table(2);
-    EXPECT_TRUE(ReadRoughnessTable(dir / "t.ini", table));
-    EXPECT_TRUE(table.empty());
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadRoughnessTable(dir / "t.ini", table, &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    EXPECT_NE(std::string(error->what()).find("t.ini"), std::string::npos) << error->what();
+    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_EQ(table.size(), 2u);
   }
 }
 

@@ -3,6 +3,7 @@
 // positions, and the typhoons per year of the closest-approach list.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,27 +53,67 @@ TEST(NonOdmParameters, RowsStoredCrosswise) {
   EXPECT_EQ(p.Factorial, 10);
 }
 
-TEST(NonOdmParameters, ShortFilesAndMissingFile) {
-  tt::TempDir dir;
-  tt::write_file(dir / "header.txt", "An bn aw bw k\n");
-  OdmParameters p;
-  p.Dp.Mu = 9.0;
-  p.Factorial = 3;
-  EXPECT_FALSE(ReadNonOdmParameters(dir / "header.txt", p));
-  EXPECT_EQ(p.Dp.Mu, 0.0);
-  EXPECT_EQ(p.Factorial, 10);
-
-  // Rows present, Dmin_z line missing: false, rows kept; a missing row is zeros.
-  tt::write_file(dir / "rows.txt", "h\n1 2 3 4 5\n6 7\n");
-  EXPECT_FALSE(ReadNonOdmParameters(dir / "rows.txt", p));
-  EXPECT_EQ(p.Dp.Mu, 2.0);
-  EXPECT_EQ(p.Rm.Mu, 7.0);
-  EXPECT_EQ(p.Rm.K, 0.0);
-  EXPECT_EQ(p.Th.Sigma, 0.0);
-
-  p.Dp.Mu = 9.0;
-  EXPECT_FALSE(ReadNonOdmParameters(dir / "missing.txt", p));
-  EXPECT_EQ(p.Dp.Mu, 9.0);
+// The engine results the drawing data are made from are read whole or
+// refused; the coded error names the file and the line, and the record is
+// untouched.
+TEST(TcResultReaders, DamagedFilesAreRefused) {
+  using Reader = std::function<bool(const std::string&, ErrorSlot)>;
+  const Reader nonOdm = [](const std::string& p, ErrorSlot e) {
+    OdmParameters o;
+    o.Dp.Mu = 9.0;
+    const bool ok = ReadNonOdmParameters(p, o, e);
+    EXPECT_EQ(o.Dp.Mu, 9.0);
+    return ok;
+  };
+  const Reader rate = [](const std::string& p, ErrorSlot e) {
+    double r = -1.0;
+    const bool ok = ReadOccurrenceRate(p, r, e);
+    EXPECT_EQ(r, -1.0);
+    return ok;
+  };
+  const Reader samples = [](const std::string& p, ErrorSlot e) {
+    CorrelationSamples s;
+    return ReadCorrelationSamples(p, s, true, e);
+  };
+  const Reader ids = [](const std::string& p, ErrorSlot e) {
+    IncidenceData d;
+    return ReadYearTyphoonIds(p, 2001, 2004, d, e);
+  };
+  const std::string rows = "h\n1 2 3 4 5\n1 2 3 4 5\n1 2 3 4 5\n";
+  struct Case {
+    const char* name;
+    const Reader* reader;
+    std::string text;  // empty: no file
+    int32_t code;
+    int64_t line;
+  };
+  const Case cases[] = {
+      {"missing file", &nonOdm, "", tg::kErrorNotFound, 0},
+      {"header alone", &nonOdm, "An bn aw bw k\n", tg::kErrorRead, 1},
+      {"cut before Dmin_z", &nonOdm, rows + "1 2 3 4 5\n", tg::kErrorRead, 5},
+      {"short row", &nonOdm, "h\n1 2 3 4 5\n6 7\n", tg::kErrorRead, 3},
+      {"not a number", &nonOdm, rows + "1 2 x 4 5\n-167.5\n", tg::kErrorRead, 5},
+      {"NaN", &nonOdm, rows + "1 2 3 4 5\nnan\n", tg::kErrorRead, 6},
+      {"rate: header alone", &rate, " Oc\n", tg::kErrorRead, 1},
+      {"rate: not a number", &rate, " Oc\n  2.1x\n", tg::kErrorRead, 2},
+      {"rate: negative", &rate, " Oc\n  -2.1\n", tg::kErrorRead, 2},
+      {"samples: a value with trailing text", &samples, "dp rm cc dir dx\n1 2 3 4 5x\n",
+       tg::kErrorRead, 2},
+      {"samples: NaN", &samples, "dp rm cc dir dx\n1 2 3 4 5\n1 nan 3 4 5\n", tg::kErrorRead, 3},
+      {"samples: short row", &samples, "dp rm cc dir dx\n1 2 3 4\n", tg::kErrorRead, 2},
+      {"ids: not a number", &ids, "yyid,mm\n0101,7\n01a2,8\n", tg::kErrorRead, 3},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    tt::TempDir dir;
+    if (!t.text.empty()) tt::write_file(dir / "r.txt", t.text);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE((*t.reader)(dir / "r.txt", &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), t.code);
+    EXPECT_NE(std::string(error->what()).find("r.txt"), std::string::npos) << error->what();
+    EXPECT_EQ(error->line(), t.line) << error->what();
+  }
 }
 
 TEST(OccurrenceRate, SecondLine) {
@@ -83,7 +124,6 @@ TEST(OccurrenceRate, SecondLine) {
   ASSERT_TRUE(ReadOccurrenceRate(dir / "Oc101.txt", rate));
   EXPECT_EQ(rate, 2.1489);
   EXPECT_FALSE(ReadOccurrenceRate(dir / "one.txt", rate));
-  EXPECT_FALSE(ReadOccurrenceRate(dir / "missing.txt", rate));
   EXPECT_EQ(rate, 2.1489);
 }
 

@@ -1,4 +1,5 @@
 // GaleWsr_result.dat: the layout test, both readers and the writer.
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,9 +26,11 @@ const std::string kEngineHeader =
     " "
     "Sigma_P_F,         Sigma_F\n";
 
-TEST(WsrResultFile, HeaderOnlyGivesNoRows) {
+TEST(WsrResultFile, HeaderOfNoSitesGivesNoRows) {
   tt::TempDir dir;
-  tt::write_file(dir / "h.dat", kEngineHeader);
+  std::string header = kEngineHeader;
+  header.replace(header.find("site_num =     2"), 16, "site_num =     0");
+  tt::write_file(dir / "h.dat", header);
   RecurrenceSettings s;
   s.rows.resize(3);
   ASSERT_TRUE(ReadWsrResult(dir / "h.dat", s));
@@ -36,7 +39,60 @@ TEST(WsrResultFile, HeaderOnlyGivesNoRows) {
   EXPECT_DOUBLE_EQ(s.F, 0.98);
   EXPECT_DOUBLE_EQ(s.Y, 3.9019387);
   EXPECT_TRUE(IsPlainResultFile(dir / "h.dat"));
-  EXPECT_FALSE(ReadWsrResult(dir / "missing.dat", s));
+}
+
+// A damaged result is refused whole: the coded error names the file and the
+// line, and the settings are untouched.
+TEST(WsrResultFile, DamagedFilesAreRefused) {
+  const std::string row =
+      "         1,         50,       3.9019387,     123.4567891,       0.5000000,      40.0000000,"
+      "       1.5000000,       1200,       0.2500000,       0.1250000,       0.0625000,      "
+      "40.0000000,      32.0000000,       2.5000000,       1100,       0.5000000,       0.2500000,"
+      "       0.3750000,      32.0000000\n";
+  const auto two = [&](std::string second) { return kEngineHeader + row + second; };
+  const auto replaced = [](std::string t, const std::string& from, const std::string& to) {
+    return t.replace(t.find(from), from.size(), to);
+  };
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file
+    int32_t code;
+    int64_t line;
+  };
+  std::string nan = row;
+  nan.replace(nan.find("123.4567891"), 11, "        nan");
+  std::string text = row;
+  text.replace(text.find("1200"), 4, "12x0");
+  const Case cases[] = {
+      {"missing file", "", tg::kErrorNotFound, 0},
+      {"empty", "\n", tg::kErrorRead, 1},
+      {"fewer rows than site_num", kEngineHeader + row, tg::kErrorRead, 8},
+      {"cut in a row", two(row.substr(0, 100)), tg::kErrorRead, 9},
+      {"not a number", two(text), tg::kErrorRead, 9},
+      {"NaN", two(nan), tg::kErrorRead, 9},
+      {"a count that is not a number", replaced(two(row), "site_num =     2", "site_num = two"),
+       tg::kErrorRead, 6},
+      {"no F", replaced(two(row), "! F =", "! G ="), tg::kErrorRead, 9},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    tt::TempDir dir;
+    if (!t.text.empty()) tt::write_file(dir / "w.dat", t.text);
+    RecurrenceSettings s;
+    s.Recurrence_period = 7;
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadWsrResult(dir / "w.dat", s, &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), t.code);
+    EXPECT_NE(std::string(error->what()).find("w.dat"), std::string::npos) << error->what();
+    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_EQ(s.Recurrence_period, 7);
+  }
+  tt::TempDir dir;
+  tt::write_file(dir / "w.dat", two(row));
+  RecurrenceSettings s;
+  ASSERT_TRUE(ReadWsrResult(dir / "w.dat", s));
+  EXPECT_EQ(s.rows.size(), 2u);
 }
 
 // EtV0 = U_R^ / U_F^, EtV = max(EtV0, 1), 0 and 1 when U_F^ is 0.

@@ -116,25 +116,43 @@ TEST(YmaxSummary, TenThousandYearsFiftyYearPeriod) {
   EXPECT_DOUBLE_EQ(summary.Quantile.front().F, 0.98);
 }
 
-// Fewer rows than L: the missing years are zero rows at the top and only the
-// positive speeds are counted.
-TEST(YmaxSummary, MissingYearsAreZeroRowsAtTheTop) {
-  tt::TempDir dir;
-  tt::write_file(dir / "t.txt",
-                 RawTable({YearRow(3, 6, 10), YearRow(1, 2, 20), YearRow(2, 4, 30)}));
-  YmaxResult result;
-  ASSERT_TRUE(ReadYmaxResult(result, dir / "t.txt", 5, 2, 0.0));
-  ASSERT_EQ(result.conymxAve.size(), 5u);
-  EXPECT_EQ(result.conymxAve[0].value, 0.0);
-  EXPECT_EQ(result.conymxAve[1].value, 0.0);
-  EXPECT_EQ(result.conymxAve[2].value, 2.0);
-  EXPECT_EQ(result.conymxAve[2].direction, 20.0);  // the direction stays with its speed
-  EXPECT_EQ(result.conymxAve[4].value, 6.0);
-  YmaxSummary summary;
-  ASSERT_TRUE(WriteYmaxParameters(dir / "t.log", result, 5, 2, summary, 0.0));
-  EXPECT_EQ(summary.N_real, 3);
-  EXPECT_NEAR(summary.Sigma_N_real, 1.63299316, 1e-8);  // population sd of 2, 4, 6: sqrt(8/3)
-  EXPECT_EQ(summary.N_flat, 3);
+// A table is read whole or refused: the coded error names the file and the
+// line at fault.
+TEST(YmaxSummary, ReadYmaxResultRefusesDamagedTables) {
+  const std::string good = "1,2,3,4,5,6,7,8,9,10,11,12,13\n";
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file
+    int32_t code;
+    int64_t line;
+  };
+  const std::string h = std::string(kRawHeader) + "\n";
+  const Case cases[] = {
+      {"missing file", "", tg::kErrorNotFound, 0},
+      {"empty", "\n", tg::kErrorRead, 1},
+      {"fewer rows than L (cut)", h + good + good, tg::kErrorRead, 4},
+      {"more rows than L", h + good + good + good + good, tg::kErrorRead, 5},
+      {"short row", h + good + "1,2,3,4,5,6,7,8,9,10,11,12\n" + good, tg::kErrorRead, 3},
+      {"not a number", h + good + good + "1,2,3,4,5,6,7,8,9,10,abc,12,13\n", tg::kErrorRead, 4},
+      {"number with trailing text", h + "1,2,3,4,5,6,7,8,9,10,11,12,13x\n" + good + good,
+       tg::kErrorRead, 2},
+      {"NaN", h + good + "1,2,3,4,5,6,nan,8,9,10,11,12,13\n" + good, tg::kErrorRead, 3},
+      {"infinite", h + good + good + "1,2,3,4,5,6,7,8,9,10,11,12,inf\n", tg::kErrorRead, 4},
+      {"cut in the last row", h + good + good + "1,2,3,4,5,6,7,8,9,10,11,12,1", tg::kErrorRead, 4},
+      {"short fixed-width row", "header\n     -7.50     +3.00\n", tg::kErrorRead, 2},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    tt::TempDir dir;
+    if (!t.text.empty()) tt::write_file(dir / "t.txt", t.text);
+    YmaxResult result;
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadYmaxResult(result, dir / "t.txt", 3, 2, 0.0, &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), t.code);
+    EXPECT_NE(std::string(error->what()).find("t.txt"), std::string::npos) << error->what();
+    EXPECT_EQ(error->line(), t.line) << error->what();
+  }
 }
 
 // The sorted table is read as it stands: no second sort, its F and Y kept.
@@ -427,48 +445,43 @@ TEST(YmaxSummary, TableBytesAsFormatted) {
   EXPECT_EQ(tt::read_file(dir / "t.txt"), FormattedTable(r, L));
 }
 
-// Rows as the reader takes them apart: blanks, empty and quoted pieces, a
-// full-width space, signs, CR LF and blank lines, short and wide rows.
+// Rows as the reader takes them apart: blanks around pieces, signs, a
+// full-width space, CR LF, blank lines and pieces beyond the thirteenth; the
+// fixed-width layout in fields of ten.
 TEST(YmaxSummary, ReaderFieldRules) {
   tt::TempDir dir;
   const std::string header = std::string(kRawHeader) + "\r\n";
   const std::string text =
       header +
-      "1,2,3,4,5,6,7,8,9,10,11,12,13\r\n"                // row 0
-      " +1.5 ,, 2, 3,\t4,5,6,7,8,9,10,11,12,13,x,y\r\n"  // row 1: ",," dropped
-      "\r\n"                                             // row 2: blank, stays zero
-      "1,2,3,4,5,6,7,8,9,10,11,12\r\n"                   // row 3: 12 pieces, zero
-      "\"1,5\",2,3,4,5,6,7,8,9,10,11,12,13,14\r\n"       // row 4: quoted "1,5" reads 1
+      "1,2,3,4,5,6,7,8,9,10,11,12,13\r\n"               // row 0
+      " +1.5 , 2, 3,\t4,5,6,7,8,9,10,11,12,13,x,y\r\n"  // row 1: pieces 14 on not read
+      "\r\n"                                            // blank: skipped
       "\xE3\x80\x80"
-      "9,8,7,6,5,4,3,2,1,0,abc,1e2,-0\r\n"         // row 5: full-width space
-      "0.5x,1,1,1,1,1,1,1,1,1,1,1,1,1,0.25,-3.5";  // row 6: no line end
+      "9,8,7,6,5,4,3,2,1,0,-1,1e2,-0\r\n"           // row 2: full-width space
+      "0.5,1,1,1,1,1,1,1,1,1,1,1,1,1,0.25,-3.5\n";  // row 3
   tt::write_file(dir / "r.txt", text);
   YmaxResult r;
-  ASSERT_TRUE(ReadYmaxResult(r, dir / "r.txt", 8, 2, 0.0));
-  // ymxg (column 1) and its direction before the sort, by row: 1/2, 1.5/2,
-  // 0/0, 0/0, 1/2, 9/8, 0.5/1, 0/0 (row 7 missing). Sorted by speed, ties
-  // in row order.
-  const std::vector<std::pair<double, double>> ymxg = {{0, 0}, {0, 0}, {0, 0},   {0.5, 1},
-                                                       {1, 2}, {1, 2}, {1.5, 2}, {9, 8}};
-  ASSERT_EQ(r.ymxg.size(), 8u);
+  std::optional<tg::Error> error;
+  ASSERT_TRUE(ReadYmaxResult(r, dir / "r.txt", 4, 2, 0.0, &error)) << error->what();
+  // ymxg (column 1) and its direction by row: 1/2, 1.5/2, 9/8, 0.5/1; sorted
+  // by speed.
+  const std::vector<std::pair<double, double>> ymxg = {{0.5, 1}, {1, 2}, {1.5, 2}, {9, 8}};
+  ASSERT_EQ(r.ymxg.size(), 4u);
   for (std::size_t i = 0; i < ymxg.size(); ++i) {
     EXPECT_EQ(r.ymxg[i].value, ymxg[i].first) << i;
     EXPECT_EQ(r.ymxg[i].direction, ymxg[i].second) << i;
   }
-  // conymxAve (column 11) by row: 11, 11, 0, 0, 11, 0 ("abc"), 1, 0;
-  // its direction 12, 12, 0, 0, 12, 100, 1, 0.
-  EXPECT_EQ(r.conymxAve[4].value, 1.0);
-  EXPECT_EQ(r.conymxAve[4].direction, 1.0);
-  EXPECT_EQ(r.conymxAve[2].value, 0.0);
-  EXPECT_EQ(r.conymxAve[2].direction, 100.0);  // "abc" sorts with the zeros, after rows 2 and 3
-  EXPECT_EQ(r.conymxAve[7].direction, 12.0);
+  EXPECT_EQ(r.conymxAve[0].value, -1.0);
+  EXPECT_EQ(r.conymxAve[0].direction, 100.0);
   // A raw table gets its own F and Y whatever pieces 15 and 16 hold.
-  EXPECT_DOUBLE_EQ(r.F[0], 1.0 / 9.0);
+  EXPECT_DOUBLE_EQ(r.F[0], 1.0 / 5.0);
 
-  // Fixed-width rows: ten characters a field, a short row leaves the rest 0.
+  // Fixed-width rows: ten characters a field.
   std::string fixed = "header without commas\n";
   for (int c = 0; c < 13; ++c) fixed += fmt::format("{:10.2f}", c + 0.25);
-  fixed += "\n     -7.50     +3.00\n";
+  fixed += "\n     -7.50     +3.00";
+  for (int c = 2; c < 13; ++c) fixed += fmt::format("{:10.2f}", 0.0);
+  fixed += "\n";
   tt::write_file(dir / "f.txt", fixed);
   YmaxResult f;
   ASSERT_TRUE(ReadYmaxResult(f, dir / "f.txt", 2, 2, 0.0));
@@ -486,9 +499,9 @@ TEST(YmaxSummary, ReadAnnualMaximaOfGaleGround) {
   tt::TempDir dir;
   tt::write_file(dir / "anmax_101.txt",
                  " title\n year   ug   ugdir\n"
-                 "  61        30.50000   120.00000\n"
-                 "   7        12.25000    90.00000\n"
-                 "  99        20.00000    10.00000\n");
+                 "  61         30.50000   120.00000     0.00000     0.00000     0.00000\n"
+                 "   7         12.25000    90.00000     0.00000     0.00000     0.00000\n"
+                 "  99         20.00000    10.00000     0.00000     0.00000     0.00000\n");
   std::vector<AnnualMaxPoint> points(7);
   ASSERT_TRUE(ReadAnnualMaxima(dir / "anmax_101.txt", points));
   ASSERT_EQ(points.size(), 3u);
@@ -500,10 +513,44 @@ TEST(YmaxSummary, ReadAnnualMaximaOfGaleGround) {
   EXPECT_DOUBLE_EQ(points[0].F, 0.25);  // i / (n + 1)
   EXPECT_DOUBLE_EQ(points[2].F, 0.75);
   EXPECT_NEAR(points[2].Y, 1.24589932, 1e-8);  // -ln(-ln 0.75)
+}
 
-  tt::write_file(dir / "short.txt", "one line\n");
-  EXPECT_FALSE(ReadAnnualMaxima(dir / "short.txt", points));
-  EXPECT_FALSE(ReadAnnualMaxima(dir / "missing.txt", points));
+TEST(YmaxSummary, ReadAnnualMaximaRefusesDamagedFiles) {
+  const std::string h = " title\n year   ug   ugdir\n";
+  const std::string good =
+      "  61         30.50000   120.00000    20.00000    90.00000     1.00000\n";
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file
+    int32_t code;
+    int64_t line;
+  };
+  const Case cases[] = {
+      {"missing file", "", tg::kErrorNotFound, 0},
+      {"one header line (cut)", " title\n", tg::kErrorRead, 1},
+      {"row cut short", h + good + "  62        30.50000   120.00\n", tg::kErrorRead, 4},
+      {"not a number",
+       h + "  61         30.5x000   120.00000    20.00000    90.00000     1.00000\n",
+       tg::kErrorRead, 3},
+      {"NaN", h + good + "  62              nan   120.00000    20.00000    90.00000     1.00000\n",
+       tg::kErrorRead, 4},
+      {"year not a number",
+       h + "  ab         30.50000   120.00000    20.00000    90.00000     1.00000\n",
+       tg::kErrorRead, 3},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    tt::TempDir dir;
+    if (!t.text.empty()) tt::write_file(dir / "anmax_101.txt", t.text);
+    std::vector<AnnualMaxPoint> points(2);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadAnnualMaxima(dir / "anmax_101.txt", points, &error));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), t.code);
+    EXPECT_NE(std::string(error->what()).find("anmax_101.txt"), std::string::npos);
+    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_EQ(points.size(), 2u);  // untouched
+  }
 }
 
 }  // namespace

@@ -195,6 +195,26 @@ TEST_F(TcGraphViews, DocumentTakesTheNamedCaseNotTheTreeSelection) {
   EXPECT_TRUE(m_registry.Documents(4).empty());
 }
 
+// A damaged drawing-data file is never drawn: no window opens, the coded
+// error (naming the file and the line) is shown, and the file is left as it
+// was.
+TEST_F(TcGraphViews, DamagedDrawingDataOpensNoWindowAndShowsTheError) {
+  const std::string path =
+      tg::gui::GetTyphoonCaseRoot(&m_project) + "Tc/" + tg::gui::kDrawDataCorrelObs;
+  std::string text = tt::read_file(path);
+  text.replace(text.rfind(", "), 2, ", abc");  // the last value no number
+  tt::write_file(path, text);
+  m_ui.ExpectMessage();
+  EXPECT_EQ(m_registry.OpenCaseView(3, "Tc"), nullptr);
+  EXPECT_TRUE(m_registry.Documents(3).empty());
+  ASSERT_EQ(m_ui.calls().size(), 1u);
+  const auto& shown = m_ui.calls().front();
+  EXPECT_EQ(shown.icon, tg::gui::MessageIcon::Error);
+  EXPECT_NE(shown.text.find(tg::gui::kDrawDataCorrelObs), std::string::npos) << shown.text;
+  EXPECT_NE(shown.text.find("line "), std::string::npos) << shown.text;
+  EXPECT_EQ(tt::read_file(path), text);
+}
+
 TEST_F(TcGraphViews, RecomputeZeroKeepsTheAxesInUseUntilOne) {
   CGraphView1* view = Open(3);
   ASSERT_NE(view, nullptr);

@@ -125,22 +125,28 @@ std::string SafeCaseFolder(const tg::gui::ProjectData& project, const tg::gui::C
 }  // namespace
 
 bool LoadMultiplierTable(const tg::gui::ProjectData& project, const std::string& caseName,
-                         MultiplierTable& table) {
+                         MultiplierTable& table, tg::gui::ErrorSlot error) {
   const tg::gui::CaseData* c = tg::gui::FindCase(project, caseName);
   if (!c) return false;
   table = MultiplierTable();
   table.Case = *c;
   const std::string folder = SafeCaseFolder(project, *c);
   if (!folder.empty()) {
-    // A missing or unreadable file leaves the table empty; so does a refused count.
-    if (!tg::gui::ReadPredWsDrawData(folder + tg::gui::kDrawDataPredWs, table.sites))
+    // A missing file leaves the table empty; a refused one is told.
+    std::optional<tg::Error> refused;
+    if (!tg::gui::ReadPredWsDrawData(folder + tg::gui::kDrawDataPredWs, table.sites, &refused)) {
       table.sites.clear();
+      if (refused && refused->code() != tg::kErrorNotFound) {
+        if (error != nullptr) *error = std::move(refused);
+        return false;
+      }
+    }
   }
   return true;
 }
 
 bool LoadCompositionData(const tg::gui::ProjectData& project, const std::string& caseName,
-                         CompositionData& data) {
+                         CompositionData& data, tg::gui::ErrorSlot error) {
   const tg::gui::CaseData* c = tg::gui::FindCase(project, caseName);
   if (!c) return false;
   data = CompositionData();
@@ -149,19 +155,27 @@ bool LoadCompositionData(const tg::gui::ProjectData& project, const std::string&
   const std::string folder = SafeCaseFolder(project, *c);
   if (folder.empty()) return true;
   const std::string results = folder + "Result_Part3/";
+  std::optional<tg::Error> first;  // the first table refused
   for (std::size_t i = 0; i < c->Sites.size(); ++i) {
     const std::string& label = c->Sites[i].SiteName;
     if (!tg::is_safe_name_part(label)) continue;
     tg::gui::YmaxResult& r = data.results[i];
     for (const char* suffix : {"_result_ymxV_S.txt", "_result_ymxV.txt"}) {
-      r = tg::gui::YmaxResult();
-      if (tg::gui::ReadYmaxResult(r, results + label + suffix, c->L, c->Recurrence_period,
-                                  c->MovingAvarageRange))
-        break;
-      r = tg::gui::YmaxResult();
+      const std::string path = tg::find_path(results + label + suffix);
+      if (!tg::file_exists(path)) continue;
+      std::optional<tg::Error> refused;
+      if (!tg::gui::ReadYmaxResult(r, path, c->L, c->Recurrence_period, c->MovingAvarageRange,
+                                   &refused)) {
+        // A refused table may be filled in part: none of it is shown.
+        r = tg::gui::YmaxResult();
+        if (!first) first = std::move(refused);
+      }
+      break;
     }
   }
-  return true;
+  if (!first) return true;
+  if (error != nullptr) *error = std::move(first);
+  return false;
 }
 
 std::string WindClassFileName(const std::string& label) { return label + "_ws_class.dat"; }

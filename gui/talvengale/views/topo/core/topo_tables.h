@@ -90,26 +90,29 @@ std::string WithCrLf(const std::string& text);
 std::string TyphoonCaseFolder(const tg::gui::ProjectData& project, const tg::gui::CaseData& c);
 
 // The multiplier table of a case: a copy of the case and the sites of its
-// DrawData_PredWS.dat (none when the file is missing or unreadable). False
-// when the project has no such case.
+// DrawData_PredWS.dat (none when the file is missing: no result yet). False
+// when the project has no such case, or, with the coded error naming the
+// file and the line and no sites, when the file is there but refused.
 struct MultiplierTable {
   tg::gui::CaseData Case;
   std::vector<tg::gui::PredWsEntry> sites;
 };
 bool LoadMultiplierTable(const tg::gui::ProjectData& project, const std::string& caseName,
-                         MultiplierTable& table);
+                         MultiplierTable& table, tg::gui::ErrorSlot error = nullptr);
 
 // The composition page's records: per design site, in list order, the
 // annual-maximum result read from Result_Part3/<label>_result_ymxV_S.txt or,
-// when that cannot be read, <label>_result_ymxV.txt, with the case's L,
+// when there is none, <label>_result_ymxV.txt, with the case's L,
 // Recurrence_period and MovingAvarageRange; a site with neither keeps a
-// default record. False when the project has no such case.
+// default record (no result yet). False when the project has no such case,
+// or, with the coded error naming the file and the line, when a table that
+// is there is refused (its site then keeps a default record).
 struct CompositionData {
   tg::gui::CaseData Case;
   std::vector<tg::gui::YmaxResult> results;
 };
 bool LoadCompositionData(const tg::gui::ProjectData& project, const std::string& caseName,
-                         CompositionData& data);
+                         CompositionData& data, tg::gui::ErrorSlot error = nullptr);
 
 // The class file of a design site: label + "_ws_class.dat".
 std::string WindClassFileName(const std::string& label);

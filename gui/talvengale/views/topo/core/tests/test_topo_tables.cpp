@@ -1,6 +1,7 @@
 // The multiplier table's layout and texts, the composition records and the
 // class list's texts, on hand-made cases.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,10 +160,10 @@ TEST(CompositionData, OneRecordPerSiteFromEitherResultFile) {
   const std::string root = dir.path() + "/";
   tg::gui::ProjectData project = test::WriteTopoProject(root, {"A", "B", "C"}, false);
   tg::gui::CaseData& c = project.TyphoonCases[0];
-  c.L = 5;
+  c.L = 3;
   c.Recurrence_period = 2;
   const std::string results = test::TopoCaseFolder(root) + "Result_Part3/";
-  // Gale5's comma layout: thirteen columns, three years; L = 5 pads two zero rows.
+  // Gale5's comma layout: thirteen columns, three years.
   std::string raw =
       "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
       "conymxA_d,Peak\n";
@@ -177,8 +178,17 @@ TEST(CompositionData, OneRecordPerSiteFromEitherResultFile) {
   ASSERT_TRUE(LoadCompositionData(project, "Topo", data));
   ASSERT_EQ(data.results.size(), 3u);
   EXPECT_TRUE(data.results[0].conymxAve.empty());  // neither file: a default record
-  EXPECT_EQ(data.results[1].conymxAve.size(), 5u);
+  EXPECT_EQ(data.results[1].conymxAve.size(), 3u);
   EXPECT_TRUE(data.results[2].conymxAve.empty());
+
+  // Three rows for five simulated years: the table is cut, and refused.
+  c.L = 5;
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(LoadCompositionData(project, "Topo", data, &error));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(std::string(error->what()).find("B_result_ymxV.txt"), std::string::npos);
+  EXPECT_GT(error->line(), 0);
+  EXPECT_TRUE(data.results[1].conymxAve.empty());  // nothing of it is shown
 }
 
 TEST(WindClassTexts, WholeValuesTotalsAndTheDefaultTotal) {
