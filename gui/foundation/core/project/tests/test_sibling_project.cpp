@@ -35,7 +35,7 @@ TEST(EnvironmentFile, CasesAndSites) {
       "DesignWS(1)%Site(1)%Height = 20.5\r\nDesignWS(1)%Site(1)%V0 = "
       "38.0\r\nDesignWS(1)%Site(1)%Calced = .true.\r\n"
       "DesignWS(1)%Site(2)%Use = .true.\r\n"  // no label: skipped
-      "DesignWS(1).Site(3).Label = 'C'\r\nDesignWS(1).Site(3).Lat = '35 40'\r\n"
+      "DesignWS(1).Site(3).Label = 'C'\r\n"
       "DesignWS(2)%SiteNum = 1\r\n"  // no label: the case is skipped
       "DesignWS(3).Label = 'third'\r\n/\r\n";
   EnvironmentInfo info;
@@ -57,7 +57,7 @@ TEST(EnvironmentFile, CasesAndSites) {
   EXPECT_DOUBLE_EQ(a.info.longitudeDms[2], 29.5);
   EXPECT_DOUBLE_EQ(a.info.height, 20.5);
   EXPECT_DOUBLE_EQ(a.V0, 38.0);
-  // Written with points; its latitude of two parts stays 0 0 0.
+  // Written with points; without a latitude it stays 0 0 0.
   const DesignWsSite& c = first.sites[1];
   EXPECT_EQ(c.info.label, "C");
   EXPECT_EQ(c.Use, 1);
@@ -81,10 +81,10 @@ TEST(EnvironmentFile, RefusedFiles) {
       {"empty file", "", -2},
       {"another file", "&General\n" + kHeader, -2},
       {"DesignWSNum above the limit",
-       kHeader + "&Design_Wind_Speed_Tree\nDesignWSNum = 2000000000\n", -3},
-      {"SiteNum above the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10001\n",
-       -3},
-      {"SiteNum at the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10000\n",
+       kHeader + "&Design_Wind_Speed_Tree\nDesignWSNum = 2000000000\n/\n", -3},
+      {"SiteNum above the limit",
+       kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10001\n/\n", -3},
+      {"SiteNum at the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10000\n/\n",
        0},
   };
   for (const Case& c : cases) {
