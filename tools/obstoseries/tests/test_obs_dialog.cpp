@@ -443,6 +443,23 @@ TEST(SelectCaseDlg, LastMatchingLabelDetailRowsAndOkState) {
     EXPECT_EQ(Control<QTreeWidget>(&none, "1027")->topLevelItemCount(), 0) << file;
     EXPECT_FALSE(Control<QWidget>(&none, "1001")->isEnabled()) << file;
   }
+
+  // A damaged file of the project (here an event file of its parameter
+  // database) is shown with its coded error; no case is listed.
+  const std::string event = project + "Library/TVWD/TC/g1/e1.dat";
+  std::filesystem::create_directories(project + "Library/TVWD/TC/g1/");
+  tg::testing::write_file(project + "Library/TVWD/tvwd.tvi",
+                          "&General\nTC_Num = 1\n/\n&TC_Parameters\nGroup(1).ID = g1\n/\n");
+  tg::testing::write_file(event, "&WV_Parameters\nX_Num = 1e\n/\n");
+  clip.m_projectFileName = "surf.tsp";
+  ScriptedUiService ui;
+  ui.ExpectMessage();
+  CDlgSelectCase damaged(clip, &ui);
+  ASSERT_EQ(ui.calls().size(), 1u);
+  EXPECT_EQ(ui.calls()[0].text,
+            "file read error!! [" + event + ": X_Num = 1e is not a whole number, line 2]");
+  EXPECT_EQ(Control<QTreeWidget>(&damaged, "1026")->topLevelItemCount(), 0);
+  EXPECT_FALSE(Control<QWidget>(&damaged, "1001")->isEnabled());
 }
 
 // Settings with clipping on, as the Tools menu leaves them after a case was chosen.
