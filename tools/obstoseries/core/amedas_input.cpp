@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "common/free_format.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/folders.h"
@@ -16,12 +17,42 @@ namespace tg::obs {
 
 namespace {
 
-// The leading integer of field i (from 0), or `missing` when the field is
-// absent, empty or does not begin with a number.
-int FieldInt(const std::vector<std::string_view>& fields, std::size_t i, int missing) {
-  if (i >= fields.size()) return missing;
-  return gui::ParseLeadingInt(fields[i]).value_or(missing);
-}
+// Reads the integer fields of observation lines. Without a checker a field
+// is read as the C library reads a leading integer; with one it must be a
+// whole number, and the first fault is kept with the file and the line.
+class FieldReader {
+ public:
+  FieldReader(const std::vector<std::string_view>& fields, gui::CheckedNamelist* check,
+              std::size_t line)
+      : m_fields(fields), m_check(check), m_line(line) {}
+
+  // Field i (from 0), or `missing` when it is absent, empty or (unchecked)
+  // does not begin with a number.
+  int Int(std::size_t i, int missing, std::string_view what) const {
+    if (i >= m_fields.size() || m_fields[i].empty()) return missing;
+    if (m_check == nullptr) return gui::ParseLeadingInt(m_fields[i]).value_or(missing);
+    return m_check->ParseInt(m_fields[i], what, m_line).value_or(missing);
+  }
+  // With a checker: false (the fault kept) unless fields 0 .. count-1 are
+  // present and each of the first `filled` is not empty.
+  bool Holds(std::size_t count, std::size_t filled, std::string_view row) const {
+    if (m_check == nullptr || !m_check->Ok()) return m_check == nullptr;
+    if (m_fields.size() < count)
+      return m_check->Fail(
+          fmt::format("the {} holds {} fields where it takes {}", row, m_fields.size(), count),
+          m_line);
+    for (std::size_t i = 0; i < filled; ++i) {
+      if (m_fields[i].empty())
+        return m_check->Fail(fmt::format("field {} of the {} is empty", i + 1, row), m_line);
+    }
+    return true;
+  }
+
+ private:
+  const std::vector<std::string_view>& m_fields;
+  gui::CheckedNamelist* m_check;
+  std::size_t m_line;
+};
 
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
@@ -34,14 +65,15 @@ int DigitsValue(std::string_view text) {
   return value;
 }
 
-ObservationDay ParseHeader(const std::vector<std::string_view>& fields) {
+ObservationDay ParseHeader(const FieldReader& fields) {
   ObservationDay day;
-  day.m_station = FieldInt(fields, 0, -99999);
-  day.m_kind = FieldInt(fields, 1, 0);
-  const int year = FieldInt(fields, 2, -9999);
+  fields.Holds(5, 5, "day header");
+  day.m_station = fields.Int(0, -99999, "the station number");
+  day.m_kind = fields.Int(1, 0, "the observation kind");
+  const int year = fields.Int(2, -9999, "the year");
   day.m_year = year == -9999 ? -9999 : ExpandTwoDigitYear(year);
-  day.m_month = FieldInt(fields, 3, -1);
-  day.m_day = FieldInt(fields, 4, -1);
+  day.m_month = fields.Int(3, -1, "the month");
+  day.m_day = fields.Int(4, -1, "the day");
   return day;
 }
 
@@ -54,16 +86,19 @@ void SetTimeCode(ObservationRecord& record, int code) {
   record.m_minute = DigitsValue(std::string_view(digits).substr(3)) * 10;
 }
 
-ObservationRecord ParseDataLine(const std::vector<std::string_view>& fields, int kind) {
+ObservationRecord ParseDataLine(const FieldReader& fields, int kind) {
   ObservationRecord record;
-  SetTimeCode(record, FieldInt(fields, 0, -1));
-  if (kind <= 4) record.m_precipitation = FieldInt(fields, 1, kMissingPrecipitation);
+  // The fields a kind carries; sunshine (kind 4) is optional.
+  const std::size_t carried = kind <= 2 ? 2 : kind <= 4 ? 5 : 1;
+  fields.Holds(carried, 1, "data line");
+  SetTimeCode(record, fields.Int(0, -1, "the time code"));
+  if (kind <= 4) record.m_precipitation = fields.Int(1, kMissingPrecipitation, "precipitation");
   if (kind >= 3 && kind <= 4) {
-    record.m_temperature = FieldInt(fields, 2, kMissingTemperature);
-    record.m_direction = FieldInt(fields, 3, kMissingDirection);
-    record.m_speed = FieldInt(fields, 4, kMissingSpeed);
+    record.m_temperature = fields.Int(2, kMissingTemperature, "temperature");
+    record.m_direction = fields.Int(3, kMissingDirection, "the direction code");
+    record.m_speed = fields.Int(4, kMissingSpeed, "speed");
   }
-  if (kind == 4 && fields.size() >= 6) record.m_sunshine = FieldInt(fields, 5, kMissingSunshine);
+  if (kind == 4) record.m_sunshine = fields.Int(5, kMissingSunshine, "sunshine");
   return record;
 }
 
@@ -132,8 +167,61 @@ bool IsIndexFileName(std::string_view name) {
   return year >= 1900 && year <= 2999 && month >= 1 && month <= 12;
 }
 
+namespace {
+
+constexpr std::size_t kIndexWidths[] = {5, 14, 11, 7, 2, 3, 3, 3, 4};
+constexpr std::size_t kIndexRecordBytes = 52;
+// The byte after the record at `p`: past at most two CR or LF bytes.
+std::size_t SkipLineEnds(std::string_view bytes, std::size_t p) {
+  for (int i = 0; i < 2; ++i) {
+    if (p < bytes.size() && (bytes[p] == '\r' || bytes[p] == '\n')) ++p;
+  }
+  return p;
+}
+
+// The first fault of an index: a record cut short or a number field that is
+// not a whole number. Records count as lines from 1.
+bool CheckStationIndex(std::string_view bytes, const std::string& path, gui::ErrorSlot error) {
+  static constexpr const char* kNames[] = {"the station number",
+                                           "",
+                                           "",
+                                           "",
+                                           "the latitude degrees",
+                                           "the latitude minutes",
+                                           "the longitude degrees",
+                                           "the longitude minutes",
+                                           "the altitude"};
+  const auto fail = [&](const std::string& detail, std::size_t record) {
+    return gui::Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, detail),
+                     static_cast<int64_t>(record));
+  };
+  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    return fail("the file is empty", 1);
+  std::size_t record = 0;
+  for (std::size_t p = 0; p < bytes.size(); p = SkipLineEnds(bytes, p + kIndexRecordBytes)) {
+    ++record;
+    if (bytes.size() - p < kIndexRecordBytes)
+      return fail(fmt::format("the record holds {} of {} bytes: the file is cut", bytes.size() - p,
+                              kIndexRecordBytes),
+                  record);
+    std::size_t at = p;
+    for (int field = 0; field < 9; ++field) {
+      const std::size_t w = kIndexWidths[field];
+      if (*kNames[field] != '\0') {
+        const std::string text = tg::trim(bytes.substr(at, w));
+        int32_t value = 0;
+        if (!tg::parse_int32(text, value))
+          return fail(fmt::format("{} \"{}\" is not a whole number", kNames[field], text), record);
+      }
+      at += w;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<StationRecord> ParseStationIndex(std::string_view bytes) {
-  static constexpr std::size_t kWidths[] = {5, 14, 11, 7, 2, 3, 3, 3, 4};
   std::vector<StationRecord> records;
   records.reserve(bytes.size() / 53 + 1);
   const std::size_t length = bytes.size();
@@ -141,7 +229,7 @@ std::vector<StationRecord> ParseStationIndex(std::string_view bytes) {
   while (p < length) {
     StationRecord r;
     for (int field = 0; field < 9; ++field) {
-      const std::size_t w = kWidths[field];
+      const std::size_t w = kIndexWidths[field];
       // A field that ends exactly at the end of the file is still whole.
       if (p + w <= length) {
         const std::string_view raw = bytes.substr(p, w);
@@ -177,49 +265,79 @@ std::vector<StationRecord> ParseStationIndex(std::string_view bytes) {
       }
       p += w;
     }
-    for (int i = 0; i < 2; ++i) {
-      if (p < length && (bytes[p] == '\r' || bytes[p] == '\n')) ++p;
-    }
+    p = SkipLineEnds(bytes, p);
     records.push_back(std::move(r));
   }
   return records;
 }
 
-bool ReadStationIndex(const std::string& path, std::vector<StationRecord>& out) {
+bool ReadStationIndex(const std::string& path, std::vector<StationRecord>& out,
+                      gui::ErrorSlot error) {
   out.clear();
   std::string bytes;
-  if (tg::read_file_bytes(tg::find_path(path), bytes)) out = ParseStationIndex(bytes);
+  if (!tg::read_file_bytes(tg::find_path(path), bytes)) return gui::FailOpen(error, path);
+  if (!CheckStationIndex(bytes, path, error)) return false;
+  out = ParseStationIndex(bytes);
   return true;
 }
 
-std::vector<ObservationDay> ParseObservationText(std::string_view text) {
+namespace {
+
+// The day blocks of `lines`; with a checker every line is checked (see
+// ReadObservationFile) and parsing stops at the first fault.
+std::vector<ObservationDay> ParseObservationLines(const std::vector<std::string_view>& lines,
+                                                  gui::CheckedNamelist* check) {
   std::vector<ObservationDay> days;
   std::vector<std::string_view> fields;
   ObservationDay* block = nullptr;
+  std::size_t blockLine = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (check != nullptr && !check->Ok()) return days;
+    const std::string_view line = lines[n];
+    if (IsBlank(line)) continue;
+    SplitCsvFields(line, fields);
+    const FieldReader reader(fields, check, n + 1);
+    if (block == nullptr || block->m_records.size() == kObservationLinesPerDay) {
+      days.push_back(ParseHeader(reader));
+      block = &days.back();
+      blockLine = n + 1;
+      block->m_records.reserve(kObservationLinesPerDay);
+    } else {
+      block->m_records.push_back(ParseDataLine(reader, block->m_kind));
+    }
+  }
+  if (check != nullptr && block != nullptr && block->m_records.size() < kObservationLinesPerDay)
+    check->Fail(fmt::format("the day block that begins on line {} holds {} of {} lines: the file "
+                            "is cut",
+                            blockLine, block->m_records.size(), kObservationLinesPerDay),
+                std::max<std::size_t>(lines.size(), 1));
+  return days;
+}
+
+}  // namespace
+
+std::vector<ObservationDay> ParseObservationText(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
+    lines.push_back(text.substr(start, end - start));
     start = end + 1;
-    if (IsBlank(line)) continue;
-    SplitCsvFields(line, fields);
-    if (block == nullptr || block->m_records.size() == kObservationLinesPerDay) {
-      days.push_back(ParseHeader(fields));
-      block = &days.back();
-      block->m_records.reserve(kObservationLinesPerDay);
-    } else {
-      block->m_records.push_back(ParseDataLine(fields, block->m_kind));
-    }
   }
-  return days;
+  return ParseObservationLines(lines, nullptr);
 }
 
-bool ReadObservationFile(const std::string& path, std::vector<ObservationDay>& out) {
+bool ReadObservationFile(const std::string& path, std::vector<ObservationDay>& out,
+                         gui::ErrorSlot error) {
   out.clear();
-  std::string bytes;
-  if (!tg::read_file_bytes(tg::find_path(path), bytes)) return false;
-  out = ParseObservationText(tg::decode_text(bytes));
+  gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  const std::vector<std::string>& text = file.File().Lines();
+  const std::vector<std::string_view> lines(text.begin(), text.end());
+  std::vector<ObservationDay> days = ParseObservationLines(lines, &file);
+  if (!file.Result(error)) return false;
+  out = std::move(days);
   return true;
 }
 
@@ -270,7 +388,7 @@ void AddIndexFiles(const std::string& folder, std::vector<std::string>& indexFil
 }  // namespace
 
 AmedasCatalogue LoadAmedasCatalogue(const std::string& typedDataFolder,
-                                    const std::string& indexFolder) {
+                                    const std::string& indexFolder, gui::ErrorSlot error) {
   AmedasCatalogue catalogue;
   // The folder as it is spelled on the disk, for the listings below.
   const std::string dataFolder = typedDataFolder.empty()
@@ -303,7 +421,7 @@ AmedasCatalogue LoadAmedasCatalogue(const std::string& typedDataFolder,
   }
   for (const std::string& path : indexFiles) {
     std::vector<StationRecord> records;
-    ReadStationIndex(path, records);
+    if (!ReadStationIndex(path, records, error)) return {};
     MergeStations(catalogue.m_stations, std::move(records));
   }
   for (MonthFolderEntry& entry : catalogue.m_months) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
+
 namespace tg::obs {
 
 // One station of an index file. Minutes are integers in 0.1 minute.
@@ -88,19 +90,32 @@ bool IsIndexFileName(std::string_view name);
 // two CR or LF bytes), cut by byte position; text fields are decoded from
 // code page 932. A field that the remaining bytes cannot hold keeps its
 // default, so trailing bytes shorter than a record still give a record.
+// Without checks; ReadStationIndex checks a file before it is parsed.
 std::vector<StationRecord> ParseStationIndex(std::string_view bytes);
-// Reads an index file into `out` (emptied first; nothing when the file cannot
-// be read). Always true.
-bool ReadStationIndex(const std::string& path, std::vector<StationRecord>& out);
+// Reads an index file into `out` (emptied first). False, with `out` empty and
+// the coded error naming the file and the record's line in `error`, when the
+// file cannot be read (code 1), is empty, ends in a record shorter than 52
+// bytes (cut), or holds a number field that is not a whole number, blanks
+// around it allowed (code 2).
+bool ReadStationIndex(const std::string& path, std::vector<StationRecord>& out,
+                      gui::ErrorSlot error = nullptr);
 
 // The day blocks of a decoded observation text. Fields are separated by
 // commas and trimmed; an empty field keeps its place and counts as missing.
-// Blank lines are skipped. A file that ends inside a block keeps the lines
-// read so far.
+// Blank lines are skipped. A text that ends inside a block keeps the lines
+// read so far; a field that is not a number reads as missing. For blocks
+// built in memory; files go through ReadObservationFile.
 std::vector<ObservationDay> ParseObservationText(std::string_view text);
-// Reads an observation file into `out` (emptied first); false when it cannot
-// be read.
-bool ReadObservationFile(const std::string& path, std::vector<ObservationDay>& out);
+// Reads an observation file into `out` (emptied first), read whole or
+// refused: false, with `out` empty and the coded error naming the file and
+// the line in `error`, when the file cannot be read (code 1), is empty, or
+// (code 2) a header line holds fewer than its five whole numbers, a data line
+// has no time code or fewer fields than its kind carries (precipitation for
+// kinds up to 4; temperature, direction and speed too for kinds 3 and 4), a
+// field is not a whole number, or the file ends inside a day block. An empty
+// value field and the missing codes are data: the value is missing.
+bool ReadObservationFile(const std::string& path, std::vector<ObservationDay>& out,
+                         gui::ErrorSlot error = nullptr);
 
 // Appends the names of the visible sub-folders of `folder` (hidden: name
 // begins with '.'), in the order the file system gives them.
@@ -125,7 +140,10 @@ struct AmedasCatalogue {
 // Scans the data folder (ending in '/'): the first-level folders and their
 // month folders sorted by name, each month's .csv files counted; the index
 // files of `indexFolder` or, when that is empty, of each first-level
-// folder's "idx/". Missing folders and unreadable files contribute nothing.
-AmedasCatalogue LoadAmedasCatalogue(const std::string& dataFolder, const std::string& indexFolder);
+// folder's "idx/". Missing folders contribute nothing. An index file that
+// ReadStationIndex refuses refuses the whole scan: an empty catalogue, and
+// its coded error in `error`.
+AmedasCatalogue LoadAmedasCatalogue(const std::string& dataFolder, const std::string& indexFolder,
+                                    gui::ErrorSlot error = nullptr);
 
 }  // namespace tg::obs

@@ -85,18 +85,24 @@ void CopyMatchingFiles(const std::string& pattern, const std::string& sourceFold
   }
 }
 
-ConvertReport ConvertClipped(const ConvertRequest& request, SurfCaseData& caseData,
-                             const std::string& caseFilePath) {
-  ConvertReport report;
+namespace {
+
+// One pass of ConvertClipped. The checking pass reads every file the writing
+// pass will read, stops at the first refusal and makes, writes and changes
+// nothing (neither files nor the case record).
+void ClipPass(const ConvertRequest& request, SurfCaseData& caseData,
+              const std::string& caseFilePath, bool write, ConvertReport& report) {
   // Rows that give no file are reported once, not once per station and month.
   std::vector<bool> reported(caseData.m_typhoons.size(), false);
   const std::string obsFolder = WithSlash(caseData.m_obsFolder);
   for (const StationRecord& station : request.m_stations) {
     const std::string folder = StationFolder(request, station.m_number);
-    if (!request.m_noneCreateSiteFolder) tg::make_folder(folder);
-    if (!tg::folder_exists(folder)) {
-      report.m_foldersNotMade.push_back(folder);
-      continue;
+    if (write) {
+      if (!request.m_noneCreateSiteFolder) tg::make_folder(folder);
+      if (!tg::folder_exists(folder)) {
+        report.m_foldersNotMade.push_back(folder);
+        continue;
+      }
     }
     StationSeries series;
     series.m_station = station;
@@ -113,7 +119,7 @@ ConvertReport ConvertClipped(const ConvertRequest& request, SurfCaseData& caseDa
         const std::optional<int> slots = PeriodSlotCount(e);
         const bool safe = IsSafeSurfName(e.m_tyText);
         if (!safe || !slots) {
-          if (!reported[k]) {
+          if (write && !reported[k]) {
             reported[k] = true;
             report.m_skippedTyphoons.push_back(
                 fmt::format("row {} \"{}\": {}", k + 1, e.m_tyText,
@@ -121,16 +127,27 @@ ConvertReport ConvertClipped(const ConvertRequest& request, SurfCaseData& caseDa
           }
           continue;
         }
+        std::optional<tg::Error> error;
         if (!inputTried) {
           inputTried = true;
-          inputRead = ReadObservationFile(input, days);
-          if (!inputRead) report.m_missingInputs.push_back(input);
+          inputRead = ReadObservationFile(input, days, &error);
+          if (!inputRead && !IsAbsentFile(error, input)) {
+            report.m_refused = std::move(error);
+            return;
+          }
+          if (!inputRead && write) report.m_missingInputs.push_back(input);
         }
         const std::string name = PeriodFileName(station.m_number, e.m_tyText);
         const std::string path = folder + name;
         const SeriesTime start = ToSeriesTime(e.m_occurrence);
         MakePeriodSlots(series, start, *slots);
-        ReloadSeriesFile(path, series, SeriesPeriod{start, ToSeriesTime(e.m_extinction)});
+        if (!ReloadSeriesFile(path, series, SeriesPeriod{start, ToSeriesTime(e.m_extinction)},
+                              &error) &&
+            !IsAbsentFile(error, path)) {
+          report.m_refused = std::move(error);
+          return;
+        }
+        if (!write) continue;
         if (inputRead) FillSeriesFromDayBlocks(days, series);
         if (!WriteObsSeries(path, series)) {
           report.m_filesNotWritten.push_back(path);
@@ -140,9 +157,19 @@ ConvertReport ConvertClipped(const ConvertRequest& request, SurfCaseData& caseDa
         if (e.m_obsFiles.empty()) e.m_obsFiles.resize(2);
         e.m_obsFiles.front() = name;
       }
-      WriteSurfCaseFile(caseFilePath, caseData);
+      if (write) WriteSurfCaseFile(caseFilePath, caseData);
     }
   }
+}
+
+}  // namespace
+
+ConvertReport ConvertClipped(const ConvertRequest& request, SurfCaseData& caseData,
+                             const std::string& caseFilePath) {
+  ConvertReport report;
+  ClipPass(request, caseData, caseFilePath, false, report);
+  if (report.m_refused) return report;
+  ClipPass(request, caseData, caseFilePath, true, report);
   return report;
 }
 

@@ -46,7 +46,10 @@ void CopyMatchingFiles(const std::string& pattern, const std::string& sourceFold
 // station folder is another, and its name becomes the row's ObsFile. After
 // each station and month the case file at `caseFilePath` is rewritten. Rows
 // whose TyID cannot be part of a file name or whose period is unset,
-// reversed or longer than kMaxClipPeriodDays are skipped and reported.
+// reversed or longer than kMaxClipPeriodDays are skipped and reported. Every
+// observation file and earlier period file is read and checked before
+// anything is written: when one is refused, m_refused holds its error and
+// nothing has been made or written, the case file and record included.
 ConvertReport ConvertClipped(const ConvertRequest& request, SurfCaseData& caseData,
                              const std::string& caseFilePath);
 

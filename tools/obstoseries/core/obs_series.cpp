@@ -20,12 +20,9 @@ namespace {
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-// The time of a reloaded row, or nothing when the row names no valid time.
-std::optional<SeriesTime> RowTime(const std::vector<std::string_view>& fields) {
-  int v[5] = {0, 0, 0, 0, 0};
-  for (std::size_t i = 0; i < 5 && i < fields.size(); ++i) {
-    v[i] = gui::ParseLeadingInt(fields[i]).value_or(0);
-  }
+// The time of a reloaded row (its first five fields, whole numbers), or
+// nothing when the row names no valid time.
+std::optional<SeriesTime> RowTime(const int (&v)[5]) {
   SeriesTime t{v[0], v[1], v[2], v[3], v[4], 0};
   if (t.m_year < 1 || t.m_year > 2999 || t.m_month < 1 || t.m_month > 12 || t.m_day < 1 ||
       t.m_day > 31 || t.m_hour < 0 || t.m_hour > 24 || t.m_minute < 0 || t.m_minute > 59) {
@@ -37,11 +34,6 @@ std::optional<SeriesTime> RowTime(const std::vector<std::string_view>& fields) {
   static const int64_t kEpoch = SeriesTime{1899, 12, 30, 0, 0, 0}.Key();
   if (t.Key() <= kEpoch) return std::nullopt;
   return t;
-}
-
-double FieldReal(const std::vector<std::string_view>& fields, std::size_t i) {
-  if (i >= fields.size()) return kMissingValue;
-  return gui::ParseLeadingReal(fields[i]).value_or(kMissingValue);
 }
 
 // Slot offset (1-144 less one) of a time code from 00:10 to 24:00.
@@ -186,31 +178,59 @@ void MakeYearSlots(StationSeries& series, int year) {
 
 bool ConvertReport::Empty() const {
   return m_missingInputs.empty() && m_droppedBlocks.empty() && m_foldersNotMade.empty() &&
-         m_filesNotWritten.empty() && m_monthsWithoutName.empty() && m_skippedTyphoons.empty();
+         m_filesNotWritten.empty() && m_monthsWithoutName.empty() && m_skippedTyphoons.empty() &&
+         !m_refused;
 }
 
 bool ReloadSeriesFile(const std::string& path, StationSeries& series,
-                      const std::optional<SeriesPeriod>& period) {
+                      const std::optional<SeriesPeriod>& period, gui::ErrorSlot error) {
   std::string bytes;
-  if (!tg::read_file_bytes(tg::find_path(path), bytes)) return false;
-  const std::string text = tg::decode_text(bytes);
+  if (!tg::read_file_bytes(tg::find_path(path), bytes)) return gui::FailOpen(error, path);
+  gui::CheckedNamelist file;
+  if (!file.SetText(tg::decode_text(bytes), path)) return file.Result(error);
+  const std::vector<std::string>& lines = file.File().Lines();
+  if (lines.size() < 3)
+    file.Fail(fmt::format("the file holds {} of its 3 header lines: it is cut", lines.size()),
+              lines.size());
+  // The writer ends every line; a last line without its end was cut.
+  else if (bytes.back() != '\n')
+    file.Fail("the last line has no line end: the file is cut", lines.size());
+  if (!file.Ok()) return file.Result(error);
   const bool filtered = period && period->m_start.Key() > SeriesTime{1899, 12, 30}.Key() &&
                         period->m_end.Key() > SeriesTime{1899, 12, 30}.Key();
+  // The rows are checked whole before any slot changes.
+  struct Match {
+    std::size_t slot;
+    SeriesTime time;
+    double values[5];
+  };
+  std::vector<Match> matches;
   std::vector<std::string_view> fields;
-  auto& slots = series.m_slots;
+  const auto& slots = series.m_slots;
   auto search = slots.begin();
-  std::size_t start = 0;
-  int lineNumber = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line = std::string_view(text).substr(start, end - start);
-    start = end + 1;
-    if (++lineNumber <= 3) continue;  // the three header lines
+  static constexpr const char* kColumns[] = {
+      "the year",  "the month",     "the day",     "the hour", "the minute",    "the direction",
+      "the speed", "precipitation", "temperature", "sunshine", "the mean speed"};
+  for (std::size_t n = 3; n < lines.size(); ++n) {
+    std::string_view line = lines[n];
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     if (line.empty() || line.front() == '#') continue;
     SplitCsvFields(line, fields);
-    const std::optional<SeriesTime> time = RowTime(fields);
+    if (fields.size() != 10 && fields.size() != 11) {
+      file.Fail(fmt::format("the row holds {} fields where it takes 10 or 11", fields.size()),
+                n + 1);
+      return file.Result(error);
+    }
+    int v[5] = {0, 0, 0, 0, 0};
+    Match m{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i < 5)
+        v[i] = file.ParseInt(fields[i], kColumns[i], n + 1).value_or(0);
+      else if (const auto x = file.ParseReal(fields[i], kColumns[i], n + 1); x && i < 10)
+        m.values[i - 5] = *x;
+    }
+    if (!file.Ok()) return file.Result(error);
+    const std::optional<SeriesTime> time = RowTime(v);
     if (!time) continue;
     const int64_t key = time->Key();
     if (filtered && (key < period->m_start.Key() || key > period->m_end.Key())) continue;
@@ -218,14 +238,20 @@ bool ReloadSeriesFile(const std::string& path, StationSeries& series,
         std::lower_bound(search, slots.end(), key,
                          [](const SeriesSlot& s, int64_t k) { return s.m_time.Key() < k; });
     if (found == slots.end() || found->m_time.Key() != key) continue;
-    found->m_time = *time;
-    found->m_direction = FieldReal(fields, 5);
-    found->m_speed = FieldReal(fields, 6);
-    found->m_precipitation = FieldReal(fields, 7);
-    found->m_temperature = FieldReal(fields, 8);
-    found->m_sunshine = FieldReal(fields, 9);
-    found->m_meanSpeed = kMissingValue;
+    m.slot = static_cast<std::size_t>(found - slots.begin());
+    m.time = *time;
+    matches.push_back(m);
     search = found + 1;
+  }
+  for (const Match& m : matches) {
+    SeriesSlot& slot = series.m_slots[m.slot];
+    slot.m_time = m.time;
+    slot.m_direction = m.values[0];
+    slot.m_speed = m.values[1];
+    slot.m_precipitation = m.values[2];
+    slot.m_temperature = m.values[3];
+    slot.m_sunshine = m.values[4];
+    slot.m_meanSpeed = kMissingValue;
   }
   return true;
 }
@@ -303,9 +329,9 @@ void FillSeriesFromDayBlocks(const std::vector<ObservationDay>& days, StationSer
 }
 
 bool FillSeriesFromObservationFile(const std::string& path, StationSeries& series, int fileYear,
-                                   ConvertReport* report) {
+                                   ConvertReport* report, gui::ErrorSlot error) {
   std::vector<ObservationDay> days;
-  if (!ReadObservationFile(path, days)) return false;
+  if (!ReadObservationFile(path, days, error)) return false;
   FillSeriesFromDays(days, series, fileYear, tg::file_name_of(path), report);
   return true;
 }
@@ -397,14 +423,24 @@ std::string StationFolder(const ConvertRequest& request, int station) {
   return fmt::format("{}{:05d}/", request.m_outputFolder, station);
 }
 
-ConvertReport ConvertToYearFiles(const ConvertRequest& request) {
-  ConvertReport report;
+bool IsAbsentFile(const std::optional<tg::Error>& error, const std::string& path) {
+  return error && error->code() == tg::kErrorNotFound && !tg::file_exists(path);
+}
+
+namespace {
+
+// One pass of ConvertToYearFiles. The checking pass reads every file the
+// writing pass will read and stops at the first refusal; it makes and writes
+// nothing.
+void ConvertYears(const ConvertRequest& request, bool write, ConvertReport& report) {
   for (const StationRecord& station : request.m_stations) {
     const std::string folder = StationFolder(request, station.m_number);
-    if (!request.m_noneCreateSiteFolder) tg::make_folder(folder);
-    if (!tg::folder_exists(folder)) {
-      report.m_foldersNotMade.push_back(folder);
-      continue;
+    if (write) {
+      if (!request.m_noneCreateSiteFolder) tg::make_folder(folder);
+      if (!tg::folder_exists(folder)) {
+        report.m_foldersNotMade.push_back(folder);
+        continue;
+      }
     }
     StationSeries series;
     series.m_station = station;
@@ -413,25 +449,43 @@ ConvertReport ConvertToYearFiles(const ConvertRequest& request) {
     while (i < months.size()) {
       const int year = months[i].m_year;
       if (ObsInputFileName(1, year, station.m_number).empty()) {
-        report.m_monthsWithoutName.push_back(
-            fmt::format("{:05d} {:04d}-{:02d}", station.m_number, year, months[i].m_month));
+        if (write)
+          report.m_monthsWithoutName.push_back(
+              fmt::format("{:05d} {:04d}-{:02d}", station.m_number, year, months[i].m_month));
         ++i;
         continue;
       }
       const std::string path = folder + YearFileName(station.m_number, year);
       MakeYearSlots(series, year);
-      ReloadSeriesFile(path, series);
+      std::optional<tg::Error> error;
+      if (!ReloadSeriesFile(path, series, std::nullopt, &error) && !IsAbsentFile(error, path)) {
+        report.m_refused = std::move(error);
+        return;
+      }
       for (; i < months.size() && months[i].m_year == year; ++i) {
         const MonthFolderEntry& entry = months[i];
         const std::string input = request.m_dataFolder + entry.m_subPath +
                                   ObsInputFileName(entry.m_month, year, station.m_number);
-        if (!FillSeriesFromObservationFile(input, series, year, &report)) {
-          report.m_missingInputs.push_back(input);
+        if (FillSeriesFromObservationFile(input, series, year, write ? &report : nullptr, &error))
+          continue;
+        if (!IsAbsentFile(error, input)) {
+          report.m_refused = std::move(error);
+          return;
         }
+        if (write) report.m_missingInputs.push_back(input);
       }
-      if (!WriteObsSeries(path, series)) report.m_filesNotWritten.push_back(path);
+      if (write && !WriteObsSeries(path, series)) report.m_filesNotWritten.push_back(path);
     }
   }
+}
+
+}  // namespace
+
+ConvertReport ConvertToYearFiles(const ConvertRequest& request) {
+  ConvertReport report;
+  ConvertYears(request, false, report);
+  if (report.m_refused) return report;
+  ConvertYears(request, true, report);
   return report;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error.h"
 #include "tools/obstoseries/core/amedas_input.h"
 
 namespace tg::obs {
@@ -70,9 +71,16 @@ struct SeriesPeriod {
 // 24 read as 00:00 of the next day; only existing dates after 30 December
 // 1899, within `period` when given) equals a slot's time replaces that slot's
 // values; rows are matched in order, so a row earlier than the last match is
-// ignored. False when the file cannot be read (series unchanged).
+// ignored. Blank lines and lines beginning with '#' after the three header
+// lines are skipped. The file is read whole or refused: false, with the series
+// unchanged and the coded error naming the file and the line in `error`, when
+// it cannot be read (code 1), is empty, holds fewer than its three header
+// lines, a row of other than 10 or 11 fields, a field that is no whole number
+// (time) or no finite number (values; the missing and calm marks are data),
+// or its last line has no line end (it is cut; code 2).
 bool ReloadSeriesFile(const std::string& path, StationSeries& series,
-                      const std::optional<SeriesPeriod>& period = std::nullopt);
+                      const std::optional<SeriesPeriod>& period = std::nullopt,
+                      gui::ErrorSlot error = nullptr);
 
 // What a fill or a conversion left out, one line each, for the closing message.
 struct ConvertReport {
@@ -82,6 +90,8 @@ struct ConvertReport {
   std::vector<std::string> m_filesNotWritten;    // series files that could not be written
   std::vector<std::string> m_monthsWithoutName;  // months of years without file names
   std::vector<std::string> m_skippedTyphoons;    // case rows that give no period file
+  // A file its reader refused: the run wrote nothing.
+  std::optional<tg::Error> m_refused;
   bool Empty() const;
 };
 
@@ -94,9 +104,10 @@ struct ConvertReport {
 // beyond the last slot are dropped. Precipitation is stored as read,
 // temperature / 10, direction code x 22.5 (north 0), speed and sunshine as
 // read; a direction code 0 (calm) stores 888.0 as direction and speed. A
-// missing value leaves the slot's value. False when the file cannot be read.
+// missing value leaves the slot's value. False when ReadObservationFile
+// refuses the file (series unchanged, its error in `error`).
 bool FillSeriesFromObservationFile(const std::string& path, StationSeries& series, int fileYear,
-                                   ConvertReport* report = nullptr);
+                                   ConvertReport* report = nullptr, gui::ErrorSlot error = nullptr);
 // The same for day blocks already read.
 void FillSeriesFromDays(const std::vector<ObservationDay>& days, StationSeries& series,
                         int fileYear, const std::string& fileName, ConvertReport* report);
@@ -137,8 +148,16 @@ std::string StationFolder(const ConvertRequest& request, int station);
 // year files. Each year file is reloaded, filled with the months and written
 // back; consecutive chosen months of one year are filled in memory and the
 // file is written once, which gives the same file as converting them one by
-// one. A missing observation file leaves the year file's values.
+// one. A missing observation file leaves the year file's values and is
+// reported. Every observation file and earlier year file is read and checked
+// before anything is written: when one is refused, m_refused holds its error
+// and no folder or file has been made or written.
 ConvertReport ConvertToYearFiles(const ConvertRequest& request);
+
+// Whether a refusal from a reader means only that an optional file is not
+// there: code 1 and no regular file at `path`. A file that exists but cannot
+// be read is refused, never written over.
+bool IsAbsentFile(const std::optional<tg::Error>& error, const std::string& path);
 
 // "Finished." and, when something was left out, the list of what.
 std::string FinishedMessage(const ConvertReport& report);

@@ -477,10 +477,33 @@ int SurfTyphoonYear(int tyNumber) {
   return y <= 40 ? 2000 + y : 1900 + y;
 }
 
-SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row) {
+SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row, gui::CheckedNamelist* check,
+                                     std::size_t line) {
   SurfTyphoonEntry e;
   const std::vector<std::string> p = SplitRowFields(row);
   const std::size_t n = p.size();
+  if (check != nullptr) {
+    // A row ends after a whole column group: the TyID, a date or a later
+    // column. Numbers must be whole (target, dates, route) or finite (PC);
+    // an empty field keeps the default, and -1 dates are the mark of "not set".
+    if (n != 0 && (n < 3 || (n > 3 && n < 8) || (n > 8 && n < 13) || (n > 13 && n < 18)))
+      check->Fail(
+          fmt::format("the typhoon row holds {} fields: it is cut inside a column group", n), line);
+    static constexpr const char* kDates[] = {"Occurrence", "Extinction", "Closest"};
+    for (std::size_t i = 1; i < n && i < 20 && check->Ok(); ++i) {
+      if (i == 2 || p[i].empty()) continue;
+      const std::string what =
+          i == 1    ? std::string("Target")
+          : i < 18  ? fmt::format("{} field {}", kDates[(i - 3) / 5], (i - 3) % 5 + 1)
+          : i == 18 ? std::string("RouteNum")
+                    : std::string("PC");
+      if (i == 19)
+        check->ParseReal(p[i], what, line);
+      else
+        check->ParseInt(p[i], what, line);
+    }
+    if (!check->Ok()) return e;
+  }
   if (n > 1) e.m_target = LeadingInt(p[1]) == 1 ? 1 : 0;
   if (n > 2) {
     e.m_tyText = p[2];
@@ -579,8 +602,9 @@ bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
 
   // The typhoon list, line by line.
   bool entered = false;
-  for (const std::string& raw : file.File().Lines()) {
-    const std::string line = tg::trim(LowerAscii(raw));
+  const std::vector<std::string>& lines = file.File().Lines();
+  for (std::size_t at = 0; at < lines.size() && file.Ok(); ++at) {
+    const std::string line = tg::trim(LowerAscii(lines[at]));
     if (!line.empty() && line.front() == '!') continue;
     if (!line.empty() && line.front() == '&') {
       if (entered) break;
@@ -589,10 +613,11 @@ bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
     }
     if (!entered) continue;
     if (!line.empty() && line.front() == '/') break;
-    SurfTyphoonEntry entry = ParseSurfTyphoonRow(line);
+    SurfTyphoonEntry entry = ParseSurfTyphoonRow(line, &file, at + 1);
     entry.m_index = static_cast<int>(d.m_typhoons.size());
     d.m_typhoons.push_back(std::move(entry));
   }
+  if (!file.Ok()) return file.Result(error);
   data = std::move(d);
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/kit/dates.h"
+#include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/roughness_table.h"
 
@@ -95,8 +96,13 @@ bool IsSafeSurfName(std::string_view name);
 // No (not read), Target, TyID, three dates of five numbers (year, month, day,
 // hour, minute; set only when they form an existing time), RouteNum, PC,
 // ObsFile. Fields are split at commas outside double quotes; an empty field
-// keeps its place. An empty line gives an entry with its defaults.
-SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row);
+// keeps its place. An empty line gives an entry with its defaults. With a
+// checker (a file being read, the row on `line`) the row must end after a
+// whole column group (3, 8, 13 or at least 18 fields) and its Target, date
+// and RouteNum fields be whole numbers and its PC a finite number where they
+// are not empty; otherwise the fault is kept in the checker.
+SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row, gui::CheckedNamelist* check = nullptr,
+                                     std::size_t line = 0);
 
 // Reads a case file into `data`: the groups General, Option (Z0, named
 // through `roughnessClasses`), WVDB_Parameters and the rows of TDB_List.
@@ -107,8 +113,8 @@ SurfTyphoonEntry ParseSurfTyphoonRow(std::string_view row);
 // (file and line) in `error`, when the file cannot be opened, is empty or cut,
 // holds a number that does not parse or is not finite, a z0 not above 0, a
 // logical that is not .true. or .false., or an ExtractNum above
-// kMaxSurfGroupIds (a negative one reads as 0). The rows of TDB_List are
-// read as ParseSurfTyphoonRow reads them.
+// kMaxSurfGroupIds (a negative one reads as 0), or a row of TDB_List that
+// ParseSurfTyphoonRow refuses.
 bool ReadSurfCaseFile(const std::string& path, SurfCaseData& data,
                       const std::vector<gui::RoughnessClass>& roughnessClasses,
                       gui::ErrorSlot error = nullptr);

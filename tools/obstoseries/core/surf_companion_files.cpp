@@ -57,9 +57,9 @@ void FromCaseData(gui::CaseData&& c, SurfCaseData& d) {
 
 }  // namespace
 
-bool ReadSurfGale2Control(const std::string& path, SurfCaseData& data) {
+bool ReadSurfGale2Control(const std::string& path, SurfCaseData& data, gui::ErrorSlot error) {
   gui::CaseData c = ToCaseData(data);
-  if (!gui::ReadGale2Control(path, c)) return false;
+  if (!gui::ReadGale2Control(path, c, error)) return false;
   FromCaseData(std::move(c), data);
   return true;
 }
@@ -78,15 +78,17 @@ bool ReadSurfWindTraceControl(const std::string& path, SurfCaseData& data,
 }
 
 bool ReadSurfDesignSiteList(const std::string& path, SurfCaseData& data,
-                            const std::vector<gui::RoughnessClass>& roughnessClasses) {
+                            const std::vector<gui::RoughnessClass>& roughnessClasses,
+                            gui::ErrorSlot error) {
   gui::CaseData c = ToCaseData(data);
-  if (!gui::ReadDesignSiteList(path, roughnessClasses, c)) return false;
+  if (!gui::ReadDesignSiteList(path, roughnessClasses, c, error)) return false;
   FromCaseData(std::move(c), data);
   return true;
 }
 
-int ReadSurfProjectSettings(const std::string& path, SurfProjectSettings& settings) {
-  return gui::ReadProjectSettings(path, settings);
+int ReadSurfProjectSettings(const std::string& path, SurfProjectSettings& settings,
+                            gui::ErrorSlot error) {
+  return gui::ReadProjectSettings(path, settings, error);
 }
 
 }  // namespace tg::obs

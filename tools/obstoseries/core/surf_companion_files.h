@@ -27,8 +27,10 @@ using SurfProjectSettings = gui::ProjectSettings;
 // Gale2.tvi: station_id (General), rsim (km), pc0 (hPa), db_period_flag (1
 // when it reads as 1, else 0), db_period_begin, db_period_end
 // (Part2_Parameters). An absent or empty key leaves its field. False, with
-// `data` untouched, when the file cannot be opened.
-bool ReadSurfGale2Control(const std::string& path, SurfCaseData& data);
+// `data` untouched and the coded error in `error`, when the file cannot be
+// opened or the foundation's reader refuses it.
+bool ReadSurfGale2Control(const std::string& path, SurfCaseData& data,
+                          gui::ErrorSlot error = nullptr);
 
 // WindTraceField.tvi: station_id, goi_yy, goi_mm, goi_dd (General); height
 // (m), z0sea10m (m, naming the first roughness class of exactly that Z0),
@@ -39,13 +41,16 @@ bool ReadSurfWindTraceControl(const std::string& path, SurfCaseData& data,
 
 // A design-site list: TALVEN_Works_Project_File and the site files made
 // absolute against the list's folder, Z0 (naming its roughness class),
-// SiteNum new sites and each site's keys. False, with `data` untouched, when
-// the file cannot be opened or SiteNum lies outside 0..1000.
+// SiteNum new sites and each site's keys. False, with `data` untouched and
+// the coded error in `error`, when the foundation's reader refuses the file.
 bool ReadSurfDesignSiteList(const std::string& path, SurfCaseData& data,
-                            const std::vector<gui::RoughnessClass>& roughnessClasses);
+                            const std::vector<gui::RoughnessClass>& roughnessClasses,
+                            gui::ErrorSlot error = nullptr);
 
 // ProjectSettings.tsenv: 1 after resetting `settings` and reading it, -1
-// (with `settings` untouched) when the file cannot be opened.
-int ReadSurfProjectSettings(const std::string& path, SurfProjectSettings& settings);
+// (with `settings` untouched) when the file cannot be opened, 0 with the coded
+// error in `error` when it is damaged.
+int ReadSurfProjectSettings(const std::string& path, SurfProjectSettings& settings,
+                            gui::ErrorSlot error = nullptr);
 
 }  // namespace tg::obs

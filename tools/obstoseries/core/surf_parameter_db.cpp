@@ -1,6 +1,8 @@
 #include "tools/obstoseries/core/surf_parameter_db.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -11,25 +13,38 @@ namespace tg::obs {
 
 namespace {
 
-int LeadingInt(std::string_view text) { return gui::ParseLeadingInt(text).value_or(0); }
-double LeadingReal(std::string_view text) { return gui::ParseLeadingReal(text).value_or(0.0); }
-
-std::vector<std::string> Numbers(std::string_view value) {
+// Up to `count` whole numbers of one value into `out`; the rest keep their
+// values. Nothing when the key is absent; the fault kept when a part is no
+// whole number.
+template <std::size_t N>
+void ReadInts(gui::CheckedNamelist& file, std::string_view group, const std::string& key,
+              int (&out)[N]) {
+  const std::optional<std::string> v = file.Value(group, key, gui::Need::Optional);
+  if (!v) return;
   std::vector<std::string> parts;
-  gui::SplitValueList(parts, value, " ");
-  return parts;
+  gui::SplitValueList(parts, *v, " ");
+  const std::size_t line = file.LineOf(group, key);
+  for (std::size_t i = 0; i < parts.size() && i < N; ++i) {
+    if (const auto n = file.ParseInt(parts[i], key, line)) out[i] = *n;
+  }
 }
 
-// Up to five integers into a period; the rest keep their values.
-void ReadPeriod(std::string_view value, int (&period)[5]) {
-  const std::vector<std::string> parts = Numbers(value);
-  for (std::size_t i = 0; i < parts.size() && i < 5; ++i) period[i] = LeadingInt(parts[i]);
+// Up to three finite reals (degrees, minutes, seconds) into `dms`; true when
+// the key was there.
+bool ReadDms(gui::CheckedNamelist& file, std::string_view group, const std::string& key,
+             double (&dms)[3]) {
+  const auto read = file.Reals(group, key, 3, false, gui::Need::Optional);
+  if (!read) return false;
+  for (std::size_t i = 0; i < read->size(); ++i) dms[i] = (*read)[i];
+  return true;
 }
 
-// Up to three reals into degrees, minutes and seconds.
-void ReadDms(std::string_view value, double (&dms)[3]) {
-  const std::vector<std::string> parts = Numbers(value);
-  for (std::size_t i = 0; i < parts.size() && i < 3; ++i) dms[i] = LeadingReal(parts[i]);
+// A choice written from 1: the file's number minus 1.
+void ReadChoice(gui::CheckedNamelist& file, std::string_view group, const std::string& key,
+                int& member) {
+  int32_t n = member + 1;
+  file.Int(group, key, n);
+  member = n - 1;
 }
 
 double Decimal(const double (&dms)[3]) { return dms[0] + dms[1] / 60.0 + dms[2] / 3600.0; }
@@ -52,43 +67,44 @@ gui::SystemTime PeriodTime(const int (&p)[5]) {
 
 }  // namespace
 
-bool ReadWvParameterIndex(const std::string& path, SurfParameterDb& db) {
+bool ReadWvParameterIndex(const std::string& path, SurfParameterDb& db, gui::ErrorSlot error) {
   db = SurfParameterDb();
-  gui::NamelistFile file;
-  if (!file.Open(path)) return false;
+  gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   SurfParameterDb d;
   const gui::FolderAndFileName parts = gui::SplitFolderAndFileName(path);
   d.m_folder = parts.folder;
   d.m_fileName = parts.fileName;
-  auto value = [&](std::string_view group, std::string_view key) {
-    return gui::ReadNamelistValue(file, group, key);
-  };
-  std::string v;
-  if (!(v = value("File_Ver", "Version")).empty()) d.m_version = v;
+  file.Text("File_Ver", "Version", d.m_version);
+  file.RequireGroup("General");
   constexpr const char* countKeys[2] = {"TC_Num", "EC_Num"};
   constexpr const char* groups[2] = {"TC_Parameters", "EC_Parameters"};
   for (int k = 0; k < 2; ++k) {
-    if ((v = value("General", countKeys[k])).empty()) continue;
-    const int n = LeadingInt(v);
-    if (n > kMaxWvGroups) return false;
-    if (n >= 1) d.m_kinds[k].resize(static_cast<std::size_t>(n));
+    int32_t n = 0;
+    file.Int("General", countKeys[k], n, gui::Between(0, kMaxWvGroups));
+    if (file.Ok()) d.m_kinds[k].resize(static_cast<std::size_t>(n));
   }
-  for (int k = 0; k < 2; ++k) {
-    for (std::size_t i = 0; i < d.m_kinds[k].size(); ++i) {
+  for (int k = 0; k < 2 && file.Ok(); ++k) {
+    for (std::size_t i = 0; i < d.m_kinds[k].size() && file.Ok(); ++i) {
       WvParameterSet& s = d.m_kinds[k][i].m_set;
       const std::string prefix = fmt::format("Group({}).", i + 1);
-      auto key = [&](const char* name) { return value(groups[k], prefix + name); };
-      if (!(v = key("Description")).empty()) s.m_description = v;
-      if (!(v = key("Path")).empty()) s.m_path = gui::MakeAbsolutePath(v, d.m_folder);
-      if (!(v = key("ID")).empty()) s.m_groupId = v;
-      if (!(v = key("Name")).empty()) s.m_groupName = v;
-      if (!(v = key("SRC_ID")).empty()) s.m_sourceId = LeadingInt(v);
-      if (!(v = key("GCS")).empty()) s.m_gcsChoice = std::max(0, LeadingInt(v) - 1);
-      if (!(v = key("Period_Beginning")).empty()) ReadPeriod(v, s.m_periodBeginning);
-      if (!(v = key("Period_End")).empty()) ReadPeriod(v, s.m_periodEnd);
-      if (!(v = key("Range_Bin_unit")).empty())
-        s.m_rangeBinUnitChoice = std::max(0, LeadingInt(v) - 1);
-      if (!(v = key("Range_Bin")).empty()) s.m_rangeBin = LeadingReal(v);
+      const char* g = groups[k];
+      file.Text(g, prefix + "Description", s.m_description);
+      std::string v;
+      file.Text(g, prefix + "Path", v);
+      if (!v.empty()) s.m_path = gui::MakeAbsolutePath(v, d.m_folder);
+      // Every group the count announces names itself: a missing ID means
+      // the count and the groups disagree.
+      file.Text(g, prefix + "ID", s.m_groupId, gui::Need::Required);
+      file.Text(g, prefix + "Name", s.m_groupName);
+      file.Int(g, prefix + "SRC_ID", s.m_sourceId);
+      ReadChoice(file, g, prefix + "GCS", s.m_gcsChoice);
+      s.m_gcsChoice = std::max(0, s.m_gcsChoice);
+      ReadInts(file, g, prefix + "Period_Beginning", s.m_periodBeginning);
+      ReadInts(file, g, prefix + "Period_End", s.m_periodEnd);
+      ReadChoice(file, g, prefix + "Range_Bin_unit", s.m_rangeBinUnitChoice);
+      s.m_rangeBinUnitChoice = std::max(0, s.m_rangeBinUnitChoice);
+      file.Real(g, prefix + "Range_Bin", s.m_rangeBin);
       struct Range {
         const char* key;
         double (&dms)[3];
@@ -98,54 +114,54 @@ bool ReadWvParameterIndex(const std::string& path, SurfParameterDb& db) {
                     {"Range_Y1", s.m_y1, s.m_y1Degrees},
                     {"Range_Y2", s.m_y2, s.m_y2Degrees}};
       for (Range& r : ranges) {
-        if ((v = key(r.key)).empty()) continue;
-        ReadDms(v, r.dms);
-        r.decimal = Decimal(r.dms);
+        if (ReadDms(file, g, prefix + r.key, r.dms)) r.decimal = Decimal(r.dms);
       }
       if (s.m_y2Degrees < s.m_y1Degrees) std::swap(s.m_y1Degrees, s.m_y2Degrees);
       if (s.m_x2Degrees < s.m_x1Degrees) std::swap(s.m_x1Degrees, s.m_x2Degrees);
     }
   }
+  if (!file.Result(error)) return false;
   db = std::move(d);
   return true;
 }
 
-bool ReadWvParameterFile(const std::string& path, WvParameterSet& set) {
+bool ReadWvParameterFile(const std::string& path, WvParameterSet& set, gui::ErrorSlot error) {
   set = WvParameterSet();
-  gui::NamelistFile file;
-  if (!file.Open(path)) return false;
+  gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
   WvParameterSet s;
-  auto key = [&](const char* name) { return gui::ReadNamelistValue(file, "WV_Parameters", name); };
-  std::string v;
-  if (!(v = gui::ReadNamelistValue(file, "File_Ver", "Version")).empty()) s.m_version = v;
+  constexpr const char* g = "WV_Parameters";
+  file.Text("File_Ver", "Version", s.m_version);
+  file.RequireGroup(g);
   struct Text {
     const char* key;
     std::string& field;
   } texts[] = {{"Description", s.m_description}, {"Origin_ID", s.m_originId},
                {"Group_ID", s.m_groupId},        {"Group_Name", s.m_groupName},
                {"Event_ID", s.m_eventId},        {"Event_Name", s.m_eventName}};
-  for (Text& t : texts) {
-    if (!(v = key(t.key)).empty()) t.field = v;
+  for (Text& t : texts) file.Text(g, t.key, t.field);
+  ReadChoice(file, g, "Wind_speed_21", s.m_windSpeedChoice);
+  file.Int(g, "SRC_ID", s.m_sourceId);
+  ReadChoice(file, g, "GCS", s.m_gcsChoice);
+  ReadChoice(file, g, "Period_Bin_21", s.m_periodBinUnitChoice);
+  file.Int(g, "Period_Bin", s.m_periodBin);
+  ReadInts(file, g, "Period_Beginning", s.m_periodBeginning);
+  ReadInts(file, g, "Period_End", s.m_periodEnd);
+  ReadChoice(file, g, "Range_Bin_21", s.m_rangeBinUnitChoice);
+  file.Real(g, "Range_Bin", s.m_rangeBin);
+  ReadDms(file, g, "Range_X1", s.m_x1);
+  ReadDms(file, g, "Range_X2", s.m_x2);
+  ReadDms(file, g, "Range_Y1", s.m_y1);
+  ReadDms(file, g, "Range_Y2", s.m_y2);
+  if (file.HasKey(g, "Height")) {
+    if (const auto heights = file.Reals(g, "Height", kMaxWvHeights, false, gui::Need::Optional))
+      s.m_heights = *heights;
   }
-  if (!(v = key("Wind_speed_21")).empty()) s.m_windSpeedChoice = LeadingInt(v) - 1;
-  if (!(v = key("SRC_ID")).empty()) s.m_sourceId = LeadingInt(v);
-  if (!(v = key("GCS")).empty()) s.m_gcsChoice = LeadingInt(v) - 1;
-  if (!(v = key("Period_Bin_21")).empty()) s.m_periodBinUnitChoice = LeadingInt(v) - 1;
-  if (!(v = key("Period_Bin")).empty()) s.m_periodBin = LeadingInt(v);
-  if (!(v = key("Period_Beginning")).empty()) ReadPeriod(v, s.m_periodBeginning);
-  if (!(v = key("Period_End")).empty()) ReadPeriod(v, s.m_periodEnd);
-  if (!(v = key("Range_Bin_21")).empty()) s.m_rangeBinUnitChoice = LeadingInt(v) - 1;
-  if (!(v = key("Range_Bin")).empty()) s.m_rangeBin = LeadingReal(v);
-  if (!(v = key("Range_X1")).empty()) ReadDms(v, s.m_x1);
-  if (!(v = key("Range_X2")).empty()) ReadDms(v, s.m_x2);
-  if (!(v = key("Range_Y1")).empty()) ReadDms(v, s.m_y1);
-  if (!(v = key("Range_Y2")).empty()) ReadDms(v, s.m_y2);
-  if (!(v = key("Height")).empty()) {
-    for (const std::string& h : Numbers(v)) s.m_heights.push_back(LeadingReal(h));
-  }
-  if (!(v = key("X_Num")).empty()) s.m_xNum = LeadingInt(v);
-  if (!(v = key("Y_Num")).empty()) s.m_yNum = LeadingInt(v);
-  if (!(v = key("T_Num")).empty()) s.m_tNum = LeadingInt(v);
+  const gui::ValueLimits count = gui::Between(0, std::numeric_limits<int32_t>::max());
+  file.Int(g, "X_Num", s.m_xNum, count);
+  file.Int(g, "Y_Num", s.m_yNum, count);
+  file.Int(g, "T_Num", s.m_tNum, count);
+  if (!file.Result(error)) return false;
 
   s.m_beginning = PeriodTime(s.m_periodBeginning);
   s.m_end = PeriodTime(s.m_periodEnd);

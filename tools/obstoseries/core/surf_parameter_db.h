@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/kit/dates.h"
 
 namespace tg::obs {
@@ -82,23 +83,34 @@ struct SurfParameterDb {
   std::string m_fileName;                    // the index's name
 };
 
-// Reads an index: File_Ver/Version, General/TC_Num and EC_Num groups (a count
-// below 1 gives none), then per group of TC_Parameters and EC_Parameters the
-// keys "Group(n)." Description, Path (made absolute against the index's
-// folder), ID, Name, SRC_ID, GCS and Range_Bin_unit (each minus 1, at least
-// 0), Period_Beginning, Period_End (up to five integers), Range_Bin and the
-// four range keys (up to three reals each, degrees, minutes, seconds; the
-// decimal values ordered so that Y1 <= Y2 and X1 <= X2). Heights of the index
-// are not kept. `db` is emptied first; false, with it empty, when the file
-// cannot be opened or a count exceeds kMaxWvGroups.
-bool ReadWvParameterIndex(const std::string& path, SurfParameterDb& db);
+// The most heights one data file may list.
+inline constexpr std::size_t kMaxWvHeights = 10000;
+
+// Reads an index: File_Ver/Version, General/TC_Num and EC_Num (0 when absent),
+// then per group of TC_Parameters and EC_Parameters the keys "Group(n)."
+// Description, Path (made absolute against the index's folder), ID (required),
+// Name, SRC_ID, GCS and Range_Bin_unit (each minus 1, at least 0),
+// Period_Beginning, Period_End (up to five integers), Range_Bin and the four
+// range keys (up to three reals each, degrees, minutes, seconds; the decimal
+// values ordered so that Y1 <= Y2 and X1 <= X2). Heights of the index are not
+// kept. `db` is emptied first. Read whole or refused: false, with `db` empty
+// and the coded error naming the file and the line in `error`, when the file
+// cannot be opened (code 1), is empty or cut, lacks &General, holds a count
+// outside 0 to kMaxWvGroups, a group the count announces without its ID, or
+// a value that is not a whole or finite number as its key takes (code 2).
+bool ReadWvParameterIndex(const std::string& path, SurfParameterDb& db,
+                          gui::ErrorSlot error = nullptr);
 
 // Reads a data file over the defaults: File_Ver/Version and the keys of
-// WV_Parameters (the _21 keys and GCS minus 1, Height appending every
-// number), then derives the beginning and end times (set only when the five
-// numbers form an existing time), the range bin in degrees and the decimal
-// ranges (not reordered). `set` is reset first; false when the file cannot
-// be opened.
-bool ReadWvParameterFile(const std::string& path, WvParameterSet& set);
+// WV_Parameters (the _21 keys and GCS minus 1, Height every number up to
+// kMaxWvHeights), then derives the beginning and end times (set only when the
+// five numbers form an existing time), the range bin in degrees and the
+// decimal ranges (not reordered). `set` is reset first. Read whole or
+// refused as the index: false, with the coded error in `error`, when the file
+// cannot be opened (code 1), is empty or cut, lacks &WV_Parameters, or holds
+// a value that is not a whole or finite number as its key takes, or a
+// negative X_Num, Y_Num or T_Num (code 2).
+bool ReadWvParameterFile(const std::string& path, WvParameterSet& set,
+                         gui::ErrorSlot error = nullptr);
 
 }  // namespace tg::obs

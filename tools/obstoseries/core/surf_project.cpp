@@ -1,10 +1,13 @@
 #include "tools/obstoseries/core/surf_project.h"
 
+#include <fmt/format.h>
+
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/folders.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "tools/obstoseries/core/obs_series.h"
 
 namespace tg::obs {
 
@@ -24,36 +27,40 @@ std::string SurfCaseFilePath(const std::string& projectFolder, const std::string
   return projectFolder + "Project/EtV/" + label + "/" + kSurfCaseFileName;
 }
 
-bool ReadSurfProjectFile(SurfProjectData& project, const std::string& path) {
-  gui::NamelistFile file;
-  if (!file.Open(path)) return false;
-  std::string first;
-  if (!file.NextLine(first) || first.find(kSurfProjectHeader) == std::string::npos) return false;
+bool ReadSurfProjectFile(SurfProjectData& project, const std::string& path, gui::ErrorSlot error) {
+  gui::CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
+  if (file.File().Lines().front().find(kSurfProjectHeader) == std::string::npos) {
+    file.Fail(fmt::format("the first line does not hold \"{}\"", kSurfProjectHeader), 1);
+    return file.Result(error);
+  }
   SurfProjectData p;
-  std::string v = TrimQuoted(gui::ReadNamelistValue(file, "General", "Title"));
-  if (!v.empty()) p.m_title = v;
-  v = TrimQuoted(gui::ReadNamelistValue(file, "General", "WV_PATH"));
-  if (!v.empty()) {
+  std::string v;
+  file.Text("General", "Title", v);
+  if (!(v = TrimQuoted(v)).empty()) p.m_title = v;
+  v.clear();
+  file.Text("General", "WV_PATH", v);
+  if (!(v = TrimQuoted(v)).empty()) {
     while (!v.empty() && (v.back() == '\\' || v.back() == '/')) v.pop_back();
     p.m_databaseFolder = v + "/";
   }
-  v = gui::ReadNamelistValue(file, "General", "CaseNum");
-  if (!v.empty()) {
-    const int n = std::max(0, gui::ParseLeadingInt(v).value_or(0));
-    if (n > kMaxSurfCases) return false;
-    p.m_cases.resize(static_cast<std::size_t>(n));
-  }
+  int32_t n = 0;
+  file.Int("General", "CaseNum", n, gui::Between(0, kMaxSurfCases));
+  if (!file.Result(error)) return false;
+  p.m_cases.resize(static_cast<std::size_t>(n));
   for (std::size_t i = 0; i < p.m_cases.size(); ++i) {
-    v = TrimQuoted(
-        gui::ReadNamelistValue(file, "WaveCase", "Case(" + std::to_string(i + 1) + ").Label"));
-    if (!v.empty()) p.m_cases[i].m_label = v;
+    v.clear();
+    file.Text("WaveCase", "Case(" + std::to_string(i + 1) + ").Label", v);
+    if (!(v = TrimQuoted(v)).empty()) p.m_cases[i].m_label = v;
   }
+  if (!file.Result(error)) return false;
   project = std::move(p);
   return true;
 }
 
-void ReadSurfCaseFolder(SurfProjectData& project,
-                        const std::vector<gui::RoughnessClass>& roughnessClasses) {
+bool ReadSurfCaseFolder(SurfProjectData& project,
+                        const std::vector<gui::RoughnessClass>& roughnessClasses,
+                        gui::ErrorSlot error) {
   const std::string root = project.m_projectFolder + "Project/EtV/";
   for (SurfCaseData& c : project.m_cases) {
     // An empty label names the case root itself; anything else must stay a
@@ -63,19 +70,41 @@ void ReadSurfCaseFolder(SurfProjectData& project,
       continue;
     }
     const std::string folder = c.m_label.empty() ? root : root + c.m_label + "/";
+    // A file that is not there is skipped; one that is there is read whole
+    // or refuses the load.
+    std::optional<tg::Error> refused;
+    const auto absentOrFail = [&](const std::string& path) {
+      if (IsAbsentFile(refused, path)) return true;
+      if (error != nullptr) *error = std::move(refused);
+      return false;
+    };
     // The case file resolves its relative folders against the case folder.
-    if (ReadSurfCaseFile(folder + kSurfCaseFileName, c, roughnessClasses) &&
-        !c.m_designSiteListFile.empty()) {
-      ReadSurfDesignSiteList(c.m_designSiteListFile, c, roughnessClasses);
+    const std::string caseFile = folder + kSurfCaseFileName;
+    if (ReadSurfCaseFile(caseFile, c, roughnessClasses, &refused)) {
+      if (!c.m_designSiteListFile.empty() &&
+          !ReadSurfDesignSiteList(c.m_designSiteListFile, c, roughnessClasses, &refused) &&
+          !absentOrFail(c.m_designSiteListFile))
+        return false;
+    } else if (!absentOrFail(caseFile)) {
+      return false;
     }
-    ReadSurfGale2Control(folder + kSurfGale2ControlName, c);
+    const std::string gale2 = folder + kSurfGale2ControlName;
+    if (!ReadSurfGale2Control(gale2, c, &refused) && !absentOrFail(gale2)) return false;
     ReadSurfWindTraceControl(folder + kSurfWindTraceControlName, c, roughnessClasses);
   }
+  return true;
 }
 
-void LoadSurfParameterDb(SurfProjectData& project) {
+bool LoadSurfParameterDb(SurfProjectData& project, gui::ErrorSlot error) {
   SurfParameterDb& db = project.m_database;
-  if (!ReadWvParameterIndex(project.m_databaseFolder + kWvParameterIndexName, db)) return;
+  const std::string index = project.m_databaseFolder + kWvParameterIndexName;
+  std::optional<tg::Error> refused;
+  if (!ReadWvParameterIndex(index, db, &refused)) {
+    // A project without a database keeps its selections unlinked.
+    if (IsAbsentFile(refused, index)) return true;
+    if (error != nullptr) *error = std::move(refused);
+    return false;
+  }
   for (int k = 0; k < 2; ++k) {
     for (WvParameterGroup& g : db.m_kinds[k]) {
       if (!IsSafeSurfName(g.m_set.m_groupId)) continue;
@@ -85,7 +114,12 @@ void LoadSurfParameterDb(SurfProjectData& project) {
       gui::FindFilesByPattern(folder + "*.dat", names);
       for (const std::string& name : names) {
         WvParameterFile f;
-        if (!ReadWvParameterFile(folder + name, f.m_set)) continue;
+        // Every data file found is read: a damaged one refuses the database
+        // rather than leaving its event out unseen.
+        if (!ReadWvParameterFile(folder + name, f.m_set, error)) {
+          project.m_database = SurfParameterDb();
+          return false;
+        }
         f.m_fileName = name;
         f.m_folder = folder;
         g.m_files.push_back(std::move(f));
@@ -110,24 +144,32 @@ void LoadSurfParameterDb(SurfProjectData& project) {
       }
     }
   }
+  return true;
 }
 
 bool LoadSurfProject(const std::vector<gui::RoughnessClass>& roughnessClasses,
                      const std::string& path, SurfProjectData& project,
-                     SurfProjectSettings* settings) {
+                     SurfProjectSettings* settings, gui::ErrorSlot error) {
   SurfProjectData p;
   const std::string found = tg::find_path(path);
-  if (!ReadSurfProjectFile(p, found)) return false;
+  if (!ReadSurfProjectFile(p, found, error)) return false;
   const gui::FolderAndFileName parts = gui::SplitFolderAndFileName(found);
   p.m_projectFolder = parts.folder;
   p.m_projectFileName = parts.fileName;
   if (!gui::IsAbsolutePath(p.m_databaseFolder)) {
     p.m_databaseFolder = gui::MakeAbsolutePath(p.m_databaseFolder, p.m_projectFolder);
   }
-  ReadSurfCaseFolder(p, roughnessClasses);
-  LoadSurfParameterDb(p);
-  if (settings != nullptr)
-    ReadSurfProjectSettings(p.m_projectFolder + kSurfProjectSettingsName, *settings);
+  if (!ReadSurfCaseFolder(p, roughnessClasses, error) || !LoadSurfParameterDb(p, error))
+    return false;
+  if (settings != nullptr) {
+    const std::string settingsPath = p.m_projectFolder + kSurfProjectSettingsName;
+    std::optional<tg::Error> refused;
+    if (ReadSurfProjectSettings(settingsPath, *settings, &refused) != 1 &&
+        !IsAbsentFile(refused, settingsPath)) {
+      if (error != nullptr) *error = std::move(refused);
+      return false;
+    }
+  }
   project = std::move(p);
   return true;
 }

@@ -35,36 +35,44 @@ std::string SurfCaseFilePath(const std::string& projectFolder, const std::string
 
 // Reads a project file: the header line, General (Title, WV_PATH, CaseNum) and
 // the labels Case(i).Label of group WaveCase, quotes and blanks trimmed. On
-// success `project` holds the file's values on top of the defaults. False,
-// with `project` unchanged, when the file cannot be read, lacks the header or
-// announces more than kMaxSurfCases cases (a negative count reads as 0).
-bool ReadSurfProjectFile(SurfProjectData& project, const std::string& path);
+// success `project` holds the file's values on top of the defaults. Read whole
+// or refused: false, with `project` unchanged and the coded error naming the
+// file and the line in `error`, when the file cannot be read (code 1), is
+// empty or cut, lacks the header, or its CaseNum is no whole number from 0 to
+// kMaxSurfCases (code 2).
+bool ReadSurfProjectFile(SurfProjectData& project, const std::string& path,
+                         gui::ErrorSlot error = nullptr);
 
 // Reads the files of every case of `project`, in the case folder
 // <project folder>Project/EtV/<label>/: the case file and, when it was read,
 // the design-site list it names; then Gale2.tvi and WindTraceField.tvi, each
-// overwriting what earlier files set. Missing files are skipped. A label that
-// is not a safe folder name is not read and is listed in m_unreadCases.
-void ReadSurfCaseFolder(SurfProjectData& project,
-                        const std::vector<gui::RoughnessClass>& roughnessClasses);
+// overwriting what earlier files set. Missing files are skipped; a file that
+// is there and refused ends the reading: false, its error in `error`. A label
+// that is not a safe folder name is not read and is listed in m_unreadCases.
+bool ReadSurfCaseFolder(SurfProjectData& project,
+                        const std::vector<gui::RoughnessClass>& roughnessClasses,
+                        gui::ErrorSlot error = nullptr);
 
 // Reads the database at the project's database folder into m_database: the
 // index, then for each group of each kind the *.dat files (extension in any
 // case; regular files of the group folder <database>/TC|EC/<ID>/ only, in
-// name order) that read; then links every case's area selections to the
-// positions of the groups of the same kind by ID, ignoring ASCII case. A
-// group ID that is not a safe folder name is never used as a folder. A missing
-// index leaves the database empty and the selections unlinked.
-void LoadSurfParameterDb(SurfProjectData& project);
+// name order); then links every case's area selections to the positions of
+// the groups of the same kind by ID, ignoring ASCII case. A group ID that is
+// not a safe folder name is never used as a folder. A missing index leaves
+// the database empty and the selections unlinked. An index or data file that
+// is refused refuses the database: false, m_database empty, the error of the
+// first refused file in `error` (a damaged event is never left out unseen).
+bool LoadSurfParameterDb(SurfProjectData& project, gui::ErrorSlot error = nullptr);
 
 // Loads the project at `path`: the project file, the project folder and file
 // name, the database folder made absolute when relative, every case's files
 // (ReadSurfCaseFolder), the parameter database (LoadSurfParameterDb) and,
 // when `settings` is given, ProjectSettings.tsenv of the project folder into
-// it. Everything after the project file is best effort. False, with
-// `project` unchanged, when the project file cannot be read.
+// it. Files that are not there are skipped. False, with `project` unchanged
+// and the coded error of the first refused file in `error`, when the project
+// file cannot be read or any file that is there is refused.
 bool LoadSurfProject(const std::vector<gui::RoughnessClass>& roughnessClasses,
                      const std::string& path, SurfProjectData& project,
-                     SurfProjectSettings* settings = nullptr);
+                     SurfProjectSettings* settings = nullptr, gui::ErrorSlot error = nullptr);
 
 }  // namespace tg::obs

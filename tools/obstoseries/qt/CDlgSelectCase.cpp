@@ -15,6 +15,8 @@
 #include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
+#include "tools/common/CToolDialog.h"
+#include "tools/obstoseries/core/obs_series.h"
 
 namespace tg::obs {
 
@@ -41,7 +43,7 @@ QTreeWidget* ReportList(int id, QWidget* parent,
 }  // namespace
 
 CDlgSelectCase::CDlgSelectCase(const SurfClipSettings& clip, gui::UiService* ui, QWidget* parent)
-    : QDialog(parent), m_clip(clip) {
+    : QDialog(parent), m_ui(ui), m_clip(clip) {
   setObjectName(QStringLiteral("132"));
   setWindowTitle(tr("Select case of TALVEN Surf project"));
   m_projectFile = Named(new tools::CMyEditBrowseCtrl_Local(this, ui), 1021);
@@ -93,7 +95,11 @@ void CDlgSelectCase::ReloadSurfProject() {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   const std::string path = folder + m_clip.m_projectFileName;
   m_projectFile->setText(Q(path));
-  if (!m_clip.m_projectFileName.empty() && LoadSurfProject({}, path, m_project)) {
+  std::optional<tg::Error> error;
+  if (!m_clip.m_projectFileName.empty() && !LoadSurfProject({}, path, m_project, nullptr, &error)) {
+    m_project = SurfProjectData{};
+    if (m_ui != nullptr && !IsAbsentFile(error, path)) tools::ShowRefusedFile(*m_ui, error, path);
+  } else if (!m_clip.m_projectFileName.empty()) {
     m_clip.m_projectTitle = m_project.m_title;
     m_title->setText(Q(m_project.m_title));
     for (std::size_t i = 0; i < m_project.m_cases.size(); ++i) {

@@ -41,6 +41,9 @@ class CDlgSelectCase : public QDialog {
   const SurfClipSettings& Result() const { return m_clip; }
   const SurfProjectData& Project() const { return m_project; }
 
+  // Loads the project the settings name. A project file that is not there
+  // lists nothing; a file of the project that is refused lists nothing and
+  // is shown with its coded error.
   void ReloadSurfProject();
   void OnOkClicked();
   void OnBrowseNotify();
@@ -51,6 +54,7 @@ class CDlgSelectCase : public QDialog {
   void FillCaseDetail();
   void UpdateOkState();
 
+  gui::UiService* m_ui = nullptr;
   SurfClipSettings m_clip;
   SurfProjectData m_project;
   tools::CMyEditBrowseCtrl_Local* m_projectFile = nullptr;  // 1021

@@ -28,6 +28,7 @@
 #include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
+#include "tools/common/CToolDialog.h"
 #include "tools/obstoseries/core/obs_clip.h"
 #include "tools/obstoseries/core/obs_series.h"
 #include "tools/obstoseries/core/station_edit.h"
@@ -284,13 +285,18 @@ void CObsToSeriesDlg::OnInitDialog(const ObsToSeriesStart& start, const VolumeSo
   if (m_clip.m_projectFolder.empty()) m_clip.m_projectFolder = projectFolder;
 
   // In tool mode the case named in the settings is found again (the last
-  // label matching without regard to case); a failed load changes nothing.
+  // label matching without regard to case); a failed load changes nothing,
+  // and a refused file of the project is shown.
   if (start.toolMode) {
     SurfProjectData project;
     std::string folder = m_clip.m_projectFolder;
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    if (!m_clip.m_projectFileName.empty() &&
-        LoadSurfProject({}, folder + m_clip.m_projectFileName, project)) {
+    std::optional<tg::Error> error;
+    const std::string path = folder + m_clip.m_projectFileName;
+    if (!m_clip.m_projectFileName.empty() && !LoadSurfProject({}, path, project, nullptr, &error) &&
+        !IsAbsentFile(error, path)) {
+      tools::ShowRefusedFile(*m_ui, error, path);
+    } else if (!m_clip.m_projectFileName.empty() && !error) {
       for (std::size_t i = 0; i < project.m_cases.size(); ++i) {
         if (!tg::iequals(project.m_cases[i].m_label, m_clip.m_caseName)) continue;
         m_selectedCase = project.m_cases[i];
@@ -429,8 +435,14 @@ void CObsToSeriesDlg::OnLoad() {
   m_settings.m_strIndexFolder = FolderFromBox(m_indexFolder->text());
   {
     gui::WaitCursor wait(*m_ui);
+    std::optional<tg::Error> error;
     AmedasCatalogue catalogue =
-        LoadAmedasCatalogue(m_settings.m_strDataFolder, m_settings.m_strIndexFolder);
+        LoadAmedasCatalogue(m_settings.m_strDataFolder, m_settings.m_strIndexFolder, &error);
+    if (error) {
+      // A damaged station index: nothing of the scan is listed.
+      tools::ShowRefusedFile(*m_ui, error, m_settings.m_strDataFolder);
+      return;
+    }
     m_loadedDataFolder = m_settings.m_strDataFolder;
     m_months = std::move(catalogue.m_months);
     m_stations = std::move(catalogue.m_stations);
@@ -493,13 +505,18 @@ void CObsToSeriesDlg::OnConvert() {
         report = ConvertClipped(request, m_selectedCase, caseFile);
       } else if (error && error->code() != tg::kErrorNotFound) {
         // A damaged case is shown; nothing is converted and nothing written.
-        m_ui->ShowMessage(error->what(), gui::MessageButtons::Ok, gui::MessageIcon::Error);
+        tools::ShowRefusedFile(*m_ui, error, caseFile);
         return;
       } else {
         report.m_missingInputs.push_back(caseFile);
       }
     } else {
       report = ConvertToYearFiles(request);
+    }
+    if (report.m_refused) {
+      // A damaged input: the run wrote nothing, the settings included.
+      tools::ShowRefusedFile(*m_ui, report.m_refused, request.m_dataFolder);
+      return;
     }
     m_settings.m_strOutputFolder = output;
     if (!m_settingsRefused) SaveObsToSeriesIni(m_settings, m_settingsPath, &m_clip);

@@ -123,12 +123,6 @@ TEST(StationIndex, TrailingBytesShorterThanARecord) {
   EXPECT_EQ(ParseStationIndex(whole + cases[3].tail)[1].m_nameKanji, "札幌          ");
 }
 
-TEST(StationIndex, MissingFileGivesNoRecords) {
-  std::vector<StationRecord> out(3);
-  EXPECT_TRUE(ReadStationIndex("/nonexistent/idx2005.07", out));
-  EXPECT_TRUE(out.empty());
-}
-
 TEST(ObservationFile, HeaderFieldsKindsAndMissingCodes) {
   const std::string text =
       "12345, 3, 99, 12, 31\n"  // 31 December 1999

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
+#include "common/text.h"
 #include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/core/project/obs_to_series_settings.h"
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
+#include "tools/obstoseries/core/amedas_input.h"
 #include "tools/obstoseries/core/surf_case_file.h"
 #include "tools/obstoseries/qt/CDlgEditSite.h"
 #include "tools/obstoseries/qt/CDlgSelMode.h"
@@ -196,6 +198,48 @@ TEST(ObsToSeriesDlg, RefusedSettingsFileIsNeverSavedOver) {
   EXPECT_EQ(f.ui.calls().back().text, "Finished.");
   dlg.OnCloseDialog();
   EXPECT_EQ(read_file(ini), damaged);
+}
+
+// The path of a generated observation file, found without regard to case.
+std::string FindTreeFile(const std::string& root, const std::string& name) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (tg::iequals(entry.path().filename().string(), name)) return entry.path().string();
+  }
+  return {};
+}
+
+// A damaged observation file stops Convert before anything is written: the
+// coded error is shown, an earlier year file keeps its bytes, no other year
+// file is made and the settings file is not rewritten.
+TEST(ObsToSeriesDlg, DamagedObservationFileIsShownAndNothingIsWritten) {
+  Fixture f;
+  const std::string damaged = FindTreeFile(f.cd, ObsInputFileName(2, 2005, 10002));
+  ASSERT_FALSE(damaged.empty());
+  const std::string text = read_file(damaged);
+  // Cut at a line end inside a day block.
+  tg::testing::write_file(damaged, text.substr(0, text.rfind('\n', text.size() / 2) + 1));
+  const std::string earlier = f.tool + "10001_2005.csv";
+  const std::string earlierText = "# a\n# b\n# c\n2005, 01, 01, 00, 10, 0.0, 1.0, 0.0, 0.0, 0.0\n";
+  tg::testing::write_file(earlier, earlierText);
+  const std::string ini = read_file(f.tool + "ObsToSeries.ini");
+
+  CObsToSeriesDlg dlg(
+      f.Start(), [&f] { return f.Volumes(); }, &f.ui);
+  Control<QComboBox>(&dlg, "1032")->setCurrentIndex(1);
+  dlg.OnDriveChanged();
+  Control<QAbstractButton>(&dlg, "1003")->click();
+  SelectRows(Control<QTreeWidget>(&dlg, "1027"), {0, 1, 2});
+  f.ui.ExpectMessage();
+  Control<QAbstractButton>(&dlg, "1004")->click();
+  ASSERT_EQ(f.ui.calls().size(), 1u);
+  const auto& box = f.ui.calls()[0];
+  EXPECT_EQ(box.icon, gui::MessageIcon::Error);
+  EXPECT_EQ(box.text.rfind("file read error!! [" + damaged + ": the day block", 0), 0u) << box.text;
+  EXPECT_NE(box.text.find("the file is cut, line "), std::string::npos) << box.text;
+  EXPECT_EQ(read_file(earlier), earlierText);
+  for (const char* other : {"10002_2005.csv", "10003_2005.csv"})
+    EXPECT_FALSE(tg::testing::exists(f.tool + other)) << other;
+  EXPECT_EQ(read_file(f.tool + "ObsToSeries.ini"), ini);
 }
 
 TEST(ObsToSeriesDlg, DriveChoiceSetsTheFolders) {
@@ -399,6 +443,23 @@ TEST(SelectCaseDlg, LastMatchingLabelDetailRowsAndOkState) {
     EXPECT_EQ(Control<QTreeWidget>(&none, "1027")->topLevelItemCount(), 0) << file;
     EXPECT_FALSE(Control<QWidget>(&none, "1001")->isEnabled()) << file;
   }
+
+  // A damaged file of the project (here an event file of its parameter
+  // database) is shown with its coded error; no case is listed.
+  const std::string event = project + "Library/TVWD/TC/g1/e1.dat";
+  std::filesystem::create_directories(project + "Library/TVWD/TC/g1/");
+  tg::testing::write_file(project + "Library/TVWD/tvwd.tvi",
+                          "&General\nTC_Num = 1\n/\n&TC_Parameters\nGroup(1).ID = g1\n/\n");
+  tg::testing::write_file(event, "&WV_Parameters\nX_Num = 1e\n/\n");
+  clip.m_projectFileName = "surf.tsp";
+  ScriptedUiService ui;
+  ui.ExpectMessage();
+  CDlgSelectCase damaged(clip, &ui);
+  ASSERT_EQ(ui.calls().size(), 1u);
+  EXPECT_EQ(ui.calls()[0].text,
+            "file read error!! [" + event + ": X_Num = 1e is not a whole number, line 2]");
+  EXPECT_EQ(Control<QTreeWidget>(&damaged, "1026")->topLevelItemCount(), 0);
+  EXPECT_FALSE(Control<QWidget>(&damaged, "1001")->isEnabled());
 }
 
 // Settings with clipping on, as the Tools menu leaves them after a case was chosen.

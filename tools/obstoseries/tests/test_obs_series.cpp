@@ -126,11 +126,11 @@ TEST(ReloadSeries, RowsMatchedToSlotsInOrder) {
       "# header 1\r\n# header 2\r\n2005, 07, 01, 00, 10, 1, 1, 1, 1, 1\r\n"  // third line: skipped
       "2005, 07, 31, 24, 00, 90.0, 5.0, 0.5, -2.5, 3.0\r\n"                  // 1 August 00:00
       "# a comment\r\n"
-      "2005, 08, 01, 00, 10, 45.0, 6.0, 0.0, 20.1\r\n"        // 9 fields: sunshine 999
-      "2005, 07, 31, 23, 50, 1, 1, 1, 1, 1\r\n"               // before the last match
-      "2005, 02, 30, 00, 10, 1, 1, 1, 1, 1\r\n"               // no such date
-      "2005, 08, 01, 00, 25, 1, 1, 1, 1, 1\r\n"               // no such slot
-      "2005, 08, 01, 00, 30, 888.0, 888.0, , 7.0, 1.0\r\n");  // empty field keeps its place
+      "2005, 08, 01, 00, 10, 45.0, 6.0, 0.0, 20.1, 999.0\r\n"
+      "2005, 07, 31, 23, 50, 1, 1, 1, 1, 1\r\n"                    // before the last match
+      "2005, 02, 30, 00, 10, 1, 1, 1, 1, 1\r\n"                    // no such date
+      "2005, 08, 01, 00, 25, 1, 1, 1, 1, 1\r\n"                    // no such slot
+      "2005, 08, 01, 00, 30, 888.0, 888.0, 999.0, 7.0, 1.0\r\n");  // missing marks are data
   StationSeries s = Series2005();
   ASSERT_TRUE(ReloadSeriesFile(path, s));
   const SeriesSlot& a = s.m_slots[SlotOf(s, {2005, 8, 1, 0, 0, 0})];

@@ -424,11 +424,7 @@ TEST(SurfProject, ReadsProjectFileAndCases) {
        "Typhoons",
        "DB/",
        {"Case A", "", "C3"}},
-      {"=== TALVEN Surf Project File ===\n&General\nCaseNum = -2\n/\n",
-       true,
-       "新規",
-       "Library/TVWD/",
-       {}},
+      {"=== TALVEN Surf Project File ===\n&General\nCaseNum = -2\n/\n", false, "", "", {}},
       {"=== TALVEN Surf Project File ===\n&General\nCaseNum = 10001\n/\n", false, "", "", {}},
       {"&General\nCaseNum = 1\n/\n", false, "", "", {}},  // no header line
       {"", false, "", "", {}},

@@ -185,9 +185,10 @@ TEST(SurfProjectFiles, IndexCountsAndMissingFiles) {
     std::size_t tropical, extratropical;
   } cases[] = {
       {nullptr, false, 0, 0},
-      {"&General\nTC_Num = 2\n/\n", true, 2, 0},
-      {"&General\nTC_Num = -3\nEC_Num = 0\n/\n", true, 0, 0},
-      {"&General\nTC_Num = 10000\n/\n", true, 10000, 0},
+      {"&General\nTC_Num = 2\n/\n&TC_Parameters\nGroup(1).ID = a\nGroup(2).ID = b\n/\n", true, 2,
+       0},
+      {"&General\nTC_Num = 0\nEC_Num = 0\n/\n", true, 0, 0},
+      {"&General\nTC_Num = -3\nEC_Num = 0\n/\n", false, 0, 0},     // below 0
       {"&General\nTC_Num = 1\nEC_Num = 10001\n/\n", false, 0, 0},  // above the limit
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@ namespace tg::gui {
 
 namespace {
 
+// The readers below parse values that CheckPeakCaseFile has checked.
 double Number(std::string_view text) { return ParseLeadingReal(text).value_or(0.0); }
 int Integer(std::string_view text) { return ParseLeadingInt(text).value_or(0); }
 
@@ -24,63 +25,92 @@ void ReadDmsParts(std::string_view text, double (&dms)[3]) {
   for (std::size_t k = 0; k < parts.size() && k < 3; ++k) dms[k] = Number(parts[k]);
 }
 
-// A logical value: 1 for ".true." (any case), 0 for anything else.
-int32_t Flag(std::string_view text) { return tg::iequals(tg::trim(text), ".true.") ? 1 : 0; }
-
 }  // namespace
 
-int ReadEnvironmentFile(const std::string& path, EnvironmentInfo& info) {
-  NamelistFile file;
-  if (!file.Open(path)) return -1;
-  if (file.Lines().empty() ||
-      file.Lines().front().find(kEnvironmentFileHeader) == std::string::npos)
+int ReadEnvironmentFile(const std::string& path, EnvironmentInfo& info, ErrorSlot error) {
+  CheckedNamelist file;
+  const bool whole = file.Open(path);
+  if (!whole && file.Error()->code() == tg::kErrorNotFound) {
+    file.Result(error);
+    return -1;
+  }
+  // A file of another kind (an empty one too) is told apart before damage.
+  const std::vector<std::string>& lines = file.File().Lines();
+  if (lines.empty() || lines.front().find(kEnvironmentFileHeader) == std::string::npos) {
+    Fail(error, tg::kErrorRead,
+         fmt::format("{}: the first line does not hold \"{}\"", path, kEnvironmentFileHeader), 1);
     return -2;
+  }
+  if (!whole) {
+    file.Result(error);
+    return -3;
+  }
 
   EnvironmentInfo read;
-  read.ProjectLabel = ReadNamelistValue(file, "General_Parameters", "ProjectLabel");
+  file.Text("General_Parameters", "ProjectLabel", read.ProjectLabel);
 
   constexpr const char* kTree = "Design_Wind_Speed_Tree";
-  auto value = [&](const std::string& key) { return ReadNamelistValue(file, kTree, key); };
-  const std::string caseCount = value("DesignWSNum");
-  const int cases = caseCount.empty() ? 0 : Integer(caseCount);
-  if (cases > kMaxSiblingCount) return -3;
-  for (int i = 1; i <= cases; ++i) {
+  const auto flag = [&](const std::string& key, int32_t& member) {
+    bool value = member != 0;
+    file.Logical(kTree, key, value);
+    member = value ? 1 : 0;
+  };
+  // A position: all three parts (degrees, minutes, seconds), each finite.
+  const auto position = [&](const std::string& key, double(&dms)[3]) {
+    if (const auto parts = file.Reals(kTree, key, 3, true, Need::Optional))
+      for (int k = 0; k < 3; ++k) dms[k] = (*parts)[static_cast<std::size_t>(k)];
+  };
+  int32_t cases = 0;
+  file.Int(kTree, "DesignWSNum", cases, Between(0, kMaxSiblingCount));
+  for (int i = 1; i <= cases && file.Ok(); ++i) {
     const std::string c = fmt::format("DesignWS({})%", i);
-    const std::string label = value(c + "Label");
+    std::string label;
+    file.Text(kTree, c + "Label", label);
     if (label.empty()) continue;
     DesignWsCase& wsCase = read.cases.emplace_back();
     wsCase.Label = label;
 
-    const std::string siteCount = value(c + "SiteNum");
-    const int sites = siteCount.empty() ? 0 : Integer(siteCount);
-    if (sites > kMaxSiblingCount) return -3;
-    for (int j = 1; j <= sites; ++j) {
+    int32_t sites = 0;
+    file.Int(kTree, c + "SiteNum", sites, Between(0, kMaxSiblingCount));
+    for (int j = 1; j <= sites && file.Ok(); ++j) {
       const std::string s = fmt::format("{}Site({})%", c, j);
       DesignWsSite site;
-      if (const std::string v = value(s + "Use"); !v.empty()) site.Use = Flag(v);
-      const std::string siteLabel = value(s + "Label");
+      flag(s + "Use", site.Use);
+      std::string siteLabel;
+      file.Text(kTree, s + "Label", siteLabel);
       if (siteLabel.empty()) continue;
       site.info.label = siteLabel;
       site.info.unnamedFlag = false;
-      if (const std::string v = value(s + "Lat"); !v.empty()) {
-        const std::vector<std::string> parts = Parts(v);
-        if (parts.size() >= 3)
-          for (int k = 0; k < 3; ++k) site.info.latitudeDms[k] = Number(parts[k]);
-      }
-      if (const std::string v = value(s + "Lon"); !v.empty()) {
-        const std::vector<std::string> parts = Parts(v);
-        if (parts.size() >= 3)
-          for (int k = 0; k < 3; ++k) site.info.longitudeDms[k] = Number(parts[k]);
-      }
-      if (const std::string v = value(s + "Height"); !v.empty()) site.info.height = Number(v);
-      if (const std::string v = value(s + "V0"); !v.empty()) site.V0 = Number(v);
-      if (const std::string v = value(s + "Calced"); !v.empty()) site.Calced = Flag(v);
+      position(s + "Lat", site.info.latitudeDms);
+      position(s + "Lon", site.info.longitudeDms);
+      file.Real(kTree, s + "Height", site.info.height);
+      file.Real(kTree, s + "V0", site.V0);
+      flag(s + "Calced", site.Calced);
       wsCase.sites.push_back(std::move(site));
     }
-    if (const std::string v = value(c + "Calced"); !v.empty()) wsCase.Calced = Flag(v);
+    flag(c + "Calced", wsCase.Calced);
   }
+  if (!file.Result(error)) return -3;
   info = std::move(read);
   return 0;
+}
+
+bool CheckPeakCaseFile(CheckedNamelist& file) {
+  constexpr const char* kCase = "nml_casefile";
+  for (const char* key : {"cent_lon", "cent_lat"}) file.Reals(kCase, key, 3, false, Need::Optional);
+  double real = 0.0;
+  for (const char* key : {"flat_roughness", "we_length", "ns_length", "min_dxy", "max_dxy",
+                          "min_dxy_rad", "mesh_hratio", "min_dz", "mesh_vratio"})
+    file.Real(kCase, key, real);
+  int32_t whole = 0;
+  file.Int(kCase, "wd_type", whole);
+  file.Reals(kCase, "wind_direction_angle", kMaxSiblingCount, false, Need::Optional);
+  int32_t sites = 0;
+  file.Int("nml_site", "n_site", sites, Between(0, kMaxSiblingCount));
+  for (int32_t k = 1; k <= sites && file.Ok(); ++k)
+    for (const char* part : {"lat", "lon"})
+      file.Reals("nml_site", fmt::format("site({})%{}", k, part), 3, false, Need::Optional);
+  return file.Ok();
 }
 
 int ReadPeakProjectParams(NamelistFile& file, PeakProject& project,
@@ -141,13 +171,13 @@ int ReadPeakProjectSites(NamelistFile& file, std::vector<PeakSite>& sites) {
 }
 
 bool ReadPeakCaseFile(const std::string& path, PeakProject& project, std::vector<PeakSite>& sites,
-                      const std::vector<RoughnessClass>& roughnessClasses) {
-  NamelistFile file;
-  if (!file.Open(path)) return false;
+                      const std::vector<RoughnessClass>& roughnessClasses, ErrorSlot error) {
+  CheckedNamelist file;
+  if (!file.Open(path) || !CheckPeakCaseFile(file)) return file.Result(error);
   PeakProject readProject;
   std::vector<PeakSite> readSites;
-  ReadPeakProjectParams(file, readProject, roughnessClasses);
-  if (ReadPeakProjectSites(file, readSites) != 1) return false;
+  ReadPeakProjectParams(file.File(), readProject, roughnessClasses);
+  if (ReadPeakProjectSites(file.File(), readSites) != 1) return false;
   project = std::move(readProject);
   sites = std::move(readSites);
   return true;

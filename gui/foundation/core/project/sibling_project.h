@@ -122,29 +122,44 @@ struct PeakSite {
 // cases DesignWS(i) for i = 1 to DesignWSNum with their sites Site(j), j = 1
 // to the case's SiteNum (label, Use, latitude and longitude in degrees,
 // minutes and seconds, height, V0, Calced). A case or site without a label is
-// skipped; a position of fewer than three parts is left at 0. Keys may be
-// written with '%' or '.' between their components.
-// 0 when read; -1 when the file cannot be opened; -2 when its first line is
-// missing or does not contain kEnvironmentFileHeader; -3 when a count exceeds
-// kMaxSiblingCount. Except with 0 the record is untouched.
-int ReadEnvironmentFile(const std::string& path, EnvironmentInfo& info);
+// skipped. Keys may be written with '%' or '.' between their components.
+// 0 when read; -1 when the file cannot be opened (code 1); -2 when its first
+// line does not contain kEnvironmentFileHeader; -3 when it is damaged: empty
+// or cut, a count that is no whole number from 0 to kMaxSiblingCount, a
+// position of other than three finite numbers, a height or V0 that is not a
+// finite number, a Use or Calced that is not .true. or .false. Except with 0
+// the record is untouched and the coded error naming the file and the line
+// is in `error`.
+int ReadEnvironmentFile(const std::string& path, EnvironmentInfo& info, ErrorSlot error = nullptr);
+
+// Checks the numbers of a sibling case file that the readers below take: in
+// "nml_casefile" the centre (up to three finite numbers each), the lengths,
+// mesh sizes, flat roughness and angles (finite) and wd_type (whole); in
+// "nml_site" n_site (a whole number from 0 to kMaxSiblingCount) and each
+// announced site's lat and lon (up to three finite numbers). False with the
+// fault kept in `file`.
+bool CheckPeakCaseFile(CheckedNamelist& file);
 
 // Reads a sibling case file: `project` is reset and filled from group
 // "nml_casefile", `sites` from group "nml_site". `roughnessClasses` is the
 // application's roughness table, searched for the class of the flat
-// roughness. False, with nothing changed, when the file cannot be opened or
-// when "n_site" exceeds kMaxSiblingCount.
+// roughness. False, with nothing changed and the coded error naming the file
+// and the line in `error`, when the file cannot be opened (code 1), is empty
+// or cut, or CheckPeakCaseFile refuses it (code 2).
 bool ReadPeakCaseFile(const std::string& path, PeakProject& project, std::vector<PeakSite>& sites,
-                      const std::vector<RoughnessClass>& roughnessClasses);
+                      const std::vector<RoughnessClass>& roughnessClasses,
+                      ErrorSlot error = nullptr);
 
 // Group "nml_casefile" into `project`; a key with an empty value leaves its
-// field unchanged. Returns 1.
+// field unchanged. Numbers are read as they begin: a file is checked with
+// CheckPeakCaseFile first. Returns 1.
 int ReadPeakProjectParams(NamelistFile& file, PeakProject& project,
                           const std::vector<RoughnessClass>& roughnessClasses);
 
 // Group "nml_site" into `sites`: "n_site" default sites (none below 1), then
 // site(k)%label, site(k)%lon and site(k)%lat of each. Returns 1, or 0 with
-// `sites` untouched when "n_site" exceeds kMaxSiblingCount.
+// `sites` untouched when "n_site" exceeds kMaxSiblingCount. A file is
+// checked with CheckPeakCaseFile first.
 int ReadPeakProjectSites(NamelistFile& file, std::vector<PeakSite>& sites);
 
 }  // namespace tg::gui

@@ -35,7 +35,7 @@ TEST(EnvironmentFile, CasesAndSites) {
       "DesignWS(1)%Site(1)%Height = 20.5\r\nDesignWS(1)%Site(1)%V0 = "
       "38.0\r\nDesignWS(1)%Site(1)%Calced = .true.\r\n"
       "DesignWS(1)%Site(2)%Use = .true.\r\n"  // no label: skipped
-      "DesignWS(1).Site(3).Label = 'C'\r\nDesignWS(1).Site(3).Lat = '35 40'\r\n"
+      "DesignWS(1).Site(3).Label = 'C'\r\n"
       "DesignWS(2)%SiteNum = 1\r\n"  // no label: the case is skipped
       "DesignWS(3).Label = 'third'\r\n/\r\n";
   EnvironmentInfo info;
@@ -57,7 +57,7 @@ TEST(EnvironmentFile, CasesAndSites) {
   EXPECT_DOUBLE_EQ(a.info.longitudeDms[2], 29.5);
   EXPECT_DOUBLE_EQ(a.info.height, 20.5);
   EXPECT_DOUBLE_EQ(a.V0, 38.0);
-  // Written with points; its latitude of two parts stays 0 0 0.
+  // Written with points; without a latitude it stays 0 0 0.
   const DesignWsSite& c = first.sites[1];
   EXPECT_EQ(c.info.label, "C");
   EXPECT_EQ(c.Use, 1);
@@ -81,10 +81,10 @@ TEST(EnvironmentFile, RefusedFiles) {
       {"empty file", "", -2},
       {"another file", "&General\n" + kHeader, -2},
       {"DesignWSNum above the limit",
-       kHeader + "&Design_Wind_Speed_Tree\nDesignWSNum = 2000000000\n", -3},
-      {"SiteNum above the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10001\n",
-       -3},
-      {"SiteNum at the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10000\n",
+       kHeader + "&Design_Wind_Speed_Tree\nDesignWSNum = 2000000000\n/\n", -3},
+      {"SiteNum above the limit",
+       kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10001\n/\n", -3},
+      {"SiteNum at the limit", kHeader + body + "DesignWSNum = 1\nDesignWS(1)%SiteNum = 10000\n/\n",
        0},
   };
   for (const Case& c : cases) {
@@ -97,6 +97,48 @@ TEST(EnvironmentFile, RefusedFiles) {
   tt::TempDir dir;
   EnvironmentInfo info;
   EXPECT_EQ(ReadEnvironmentFile(dir / "none.twk", info), -1);
+}
+
+// A damaged environment file: -3 and the coded error naming the file and the
+// line; the record untouched.
+TEST(EnvironmentFile, DamagedFilesNameFileAndLine) {
+  const std::string site = kHeader +
+                           "&Design_Wind_Speed_Tree\nDesignWSNum = 1\nDesignWS(1)%Label = 'c'\n"
+                           "DesignWS(1)%SiteNum = 1\nDesignWS(1)%Site(1)%Label = 's'\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int64_t line;
+    const char* detail;
+  } cases[] = {
+      {"cut", site, 6, "it is cut"},
+      {"count not a number", kHeader + "&Design_Wind_Speed_Tree\nDesignWSNum = 1x\n/\n", 3,
+       "DesignWSNum = 1x is not a whole number"},
+      {"negative count", kHeader + "&Design_Wind_Speed_Tree\nDesignWSNum = -1\n/\n", 3,
+       "DesignWSNum = -1"},
+      {"position of two parts", site + "DesignWS(1)%Site(1)%Lat = '35 40'\n/\n", 7,
+       "holds 2 values where it takes 3"},
+      {"NaN height", site + "DesignWS(1)%Site(1)%Height = NaN\n/\n", 7,
+       "Height = NaN is not a number"},
+      {"flag not logical", site + "DesignWS(1)%Site(1)%Use = yes\n/\n", 7,
+       "Use = yes is not .true. or .false."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    tt::write_file(dir / "p.twk", c.text);
+    EnvironmentInfo info;
+    info.ProjectLabel = "untouched";
+    std::optional<tg::Error> error;
+    EXPECT_EQ(ReadEnvironmentFile(dir / "p.twk", info, &error), -3);
+    EXPECT_EQ(info.ProjectLabel, "untouched");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    EXPECT_EQ(error->line(), c.line);
+    const std::string what = error->what();
+    EXPECT_NE(what.find(dir / "p.twk"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.detail), std::string::npos) << what;
+  }
 }
 
 const std::vector<RoughnessClass> kClasses = {
@@ -174,16 +216,30 @@ TEST(PeakCaseFile, UnreadableFilesChangeNothing) {
       {"missing file", ""},
       {"n_site above the limit",
        "&nml_casefile\nproject_name = 'x'\n/\n&nml_site\nn_site = 2000000000\n/\n"},
+      {"n_site negative", "&nml_site\nn_site = -1\n/\n"},
+      {"empty", "\n"},
+      {"cut", "&nml_casefile\nproject_name = 'x'\n"},
+      {"centre not a number", "&nml_casefile\ncent_lat = 35 x 0\n/\n"},
+      {"NaN length", "&nml_casefile\nwe_length = nan\n/\n"},
+      {"NaN angle", "&nml_casefile\nwind_direction_angle = 0 22.5 inf\n/\n"},
+      {"site position not a number", "&nml_site\nn_site = 1\nsite(1)%lat = 35 4O 0\n/\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CaseFile f;
     f.project.project_name = "kept";
     f.sites.resize(3);
+    std::optional<tg::Error> error;
     if (c.text.empty()) {
-      EXPECT_FALSE(ReadPeakCaseFile(f.dir / "none.tvi", f.project, f.sites, kClasses));
+      EXPECT_FALSE(ReadPeakCaseFile(f.dir / "none.tvi", f.project, f.sites, kClasses, &error));
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->code(), tg::kErrorNotFound);
     } else {
-      EXPECT_FALSE(f.Read(c.text));
+      tt::write_file(f.dir / "talven.tvi", c.text);
+      EXPECT_FALSE(ReadPeakCaseFile(f.dir / "talven.tvi", f.project, f.sites, kClasses, &error));
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->code(), tg::kErrorRead);
+      EXPECT_GT(error->line(), 0);
     }
     EXPECT_EQ(f.project.project_name, "kept");
     EXPECT_EQ(f.sites.size(), 3u);
