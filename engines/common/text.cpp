@@ -118,12 +118,14 @@ bool read_file_bytes(const std::string& path, std::string& out) {
 
 static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string trim(std::string_view t) {
+std::string_view trim_view(std::string_view t) {
   std::size_t b = 0, e = t.size();
   while (b < e && is_blank(t[b])) ++b;
   while (e > b && is_blank(t[e - 1])) --e;
-  return std::string(t.substr(b, e - b));
+  return t.substr(b, e - b);
 }
+
+std::string trim(std::string_view t) { return std::string(trim_view(t)); }
 
 std::string trim_right(std::string_view t) {
   std::size_t e = t.size();

@@ -28,6 +28,8 @@ bool read_file_bytes(const std::string& path, std::string& out);
 
 // Leading and trailing blanks (space, tab, CR, LF) removed.
 std::string trim(std::string_view text);
+// trim without a copy: a view into `text`.
+std::string_view trim_view(std::string_view text);
 std::string trim_right(std::string_view text);
 std::string to_upper_ascii(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);

@@ -492,7 +492,7 @@ std::optional<std::string> CheckedNamelist::Value(std::string_view group, std::s
 std::optional<int32_t> CheckedNamelist::ParseInt(std::string_view text, std::string_view key,
                                                  std::size_t line, ValueLimits limits) {
   if (!Ok()) return std::nullopt;
-  const std::string t = tg::trim(text);
+  const std::string_view t = tg::trim_view(text);
   int32_t v = 0;
   if (!tg::parse_int32(t, v)) {
     Fail(fmt::format("{} = {} is not a whole number", key, t), line);
@@ -508,7 +508,7 @@ std::optional<int32_t> CheckedNamelist::ParseInt(std::string_view text, std::str
 std::optional<double> CheckedNamelist::ParseReal(std::string_view text, std::string_view key,
                                                  std::size_t line, ValueLimits limits) {
   if (!Ok()) return std::nullopt;
-  const std::string t = tg::trim(text);
+  const std::string_view t = tg::trim_view(text);
   double v = 0.0;
   if (!tg::parse_double(t, v) || !std::isfinite(v)) {
     Fail(fmt::format("{} = {} is not a number", key, t), line);
