@@ -29,6 +29,14 @@ bool WriteSpeedUpRatioFile(const std::string& path, const DesignWindSpeedResult&
   return WriteWholeFile(path, out);
 }
 
+DesignWindSpeedResult SpeedUpRatioPresetRows() {
+  DesignWindSpeedResult r;
+  r.rows.resize(kSpeedUpRatioRows);
+  for (int k = 0; k < kSpeedUpRatioRows; ++k)
+    r.rows[static_cast<std::size_t>(k)].WINDDIR = k * 22.5;
+  return r;
+}
+
 bool ReadSpeedUpRatioFile(const std::string& path, DesignWindSpeedResult& result, ErrorSlot error) {
   tg::LineReader reader;
   if (!OpenWholeTable(path, reader, true, error)) return false;

@@ -31,6 +31,10 @@ inline constexpr int kSpeedUpRatioRows = 17;
 bool WriteSpeedUpRatioFile(const std::string& path, const DesignWindSpeedResult& result,
                            std::string_view heading = kSpeedUpRatioHeading);
 
+// What a site without a readable ratio file shows: 17 rows at 0, 22.5, ...,
+// 360 degrees holding the missing mark.
+DesignWindSpeedResult SpeedUpRatioPresetRows();
+
 // Reads the file whole into `result` (replaced): its first line is the
 // heading, whatever it holds; then exactly 17 rows, blank lines passed over,
 // each "n dir Etv Yaw EtS [GF]" that sets WINDDIR, Etv, yaw and Ets of its row
