@@ -100,6 +100,8 @@ bool WriteRatioFile(const std::string& path, const gui::DesignWindSpeedResult& t
 }
 
 bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path) {
+  // The preset rows stay when the file is missing or refused.
+  table = gui::SpeedUpRatioPresetRows();
   return gui::ReadSpeedUpRatioFile(path, table);
 }
 

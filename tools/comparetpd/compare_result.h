@@ -52,7 +52,8 @@ std::string CompareResultProblem(const std::string& path);
 bool WriteRatioFile(const std::string& path, const gui::DesignWindSpeedResult& table);
 
 // Reads a ratio file into 17 rows preset to 0, 22.5, ..., 360 degrees (see
-// ReadSpeedUpRatioFile). False when it cannot be opened; the preset rows stay.
+// ReadSpeedUpRatioFile). False when it cannot be opened or is refused; the
+// preset rows stay.
 bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path);
 
 // LoadSiteViewData: the site view's per-direction table for one site of the

@@ -4,9 +4,10 @@
 
 namespace tg::designsite {
 
-int CDesignSiteDoc::LoadDesignSite(const tg::gui::DesignSite& site, const std::string& path) {
+int CDesignSiteDoc::LoadDesignSite(const tg::gui::DesignSite& site, const std::string& path,
+                                   tg::gui::ErrorSlot error) {
   m_site = site;
-  return LoadDesignSiteRows(site, path, m_result.rows);
+  return LoadDesignSiteRows(site, path, m_result.rows, error);
 }
 
 void CDesignSiteDoc::LoadZoneMap(const std::string& path) {

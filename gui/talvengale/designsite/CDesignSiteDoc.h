@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/design_wind_speed_result.h"
 #include "gui/foundation/core/results/zone_record_file.h"
@@ -28,8 +29,10 @@ class CDesignSiteDoc : public tg::shell::ResultDocument {
   // Keeps a copy of `site` and fills the direction table from it or from
   // `path` (its speed-up ratio file, or its design-wind-speed result file
   // for a ratio-file type other than 0); see LoadDesignSiteRows. 1 when the
-  // table was filled, 0 when the result file gave nothing.
-  int LoadDesignSite(const tg::gui::DesignSite& site, const std::string& path);
+  // table was filled, 0 when the result file gave nothing or a file was
+  // refused (its coded error in `error`; the table is then empty).
+  int LoadDesignSite(const tg::gui::DesignSite& site, const std::string& path,
+                     tg::gui::ErrorSlot error = nullptr);
   // Replaces the terrain by the zone-record file at `path`; a file that
   // cannot be read leaves the terrain empty.
   void LoadZoneMap(const std::string& path);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/paths.h"
 #include "common/text.h"
@@ -72,6 +73,8 @@ void CDlgToolDesignSiteEdit::OnInitDialog() {
   m_siteListFolder = NormalizeSiteListFolder(m_siteListFolder);
   const std::vector<std::string> names = FindSiteListFiles(m_siteListFolder);
   m_siteLists.assign(names.size(), tg::gui::CaseData());
+  m_listRefused.assign(names.size(), false);
+  m_refused.clear();
   const std::string wanted = tg::file_name_of(tg::to_slash(tg::trim(m_siteListPath)));
   int remembered = -1;
   {
@@ -81,10 +84,16 @@ void CDlgToolDesignSiteEdit::OnInitDialog() {
       m_lists->addItem(QString::fromStdString(names[i]), static_cast<int>(i));
       if (!wanted.empty() && tg::iequals(names[i], wanted)) remembered = static_cast<int>(i);
       m_siteLists[i].DesignSite_list_file = m_siteListFolder + names[i];
-      LoadSiteList(m_siteLists[i], m_env.roughnessTable);
+      std::optional<tg::Error> refused;
+      if (!LoadSiteList(m_siteLists[i], m_env.roughnessTable, &refused)) {
+        m_listRefused[i] = true;
+        if (refused) m_refused.push_back(refused->what());
+      }
     }
     m_lists->setCurrentIndex(remembered);
   }
+  for (const std::string& text : m_refused)
+    m_env.ui->ShowMessage(text, tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
   FillSiteTable();
   UpdateButtons();
   const char* suffix = m_selectMode ? " - Select" : m_readOnly ? " - Read only" : " - Edit";
@@ -126,7 +135,12 @@ void CDlgToolDesignSiteEdit::UpdateButtons() {
   m_view->setEnabled(selected);
   m_edit->setEnabled(selected);
   m_delete->setEnabled(selected);
-  m_add->setEnabled(m_lists->currentIndex() >= 0);
+  // A refused list shows no sites and takes none: it is never saved.
+  const int item = m_lists->currentIndex();
+  const int index = item >= 0 ? m_lists->itemData(item).toInt() : -1;
+  const bool refused = index >= 0 && static_cast<std::size_t>(index) < m_listRefused.size() &&
+                       m_listRefused[static_cast<std::size_t>(index)];
+  m_add->setEnabled(item >= 0 && !refused);
 }
 
 void CDlgToolDesignSiteEdit::OnSiteListSelChange() {
@@ -220,10 +234,20 @@ void CDlgToolDesignSiteEdit::OnSave() {
     return;
   }
   if (m_readOnly) return;
+  // A list that was refused is left as it is on disk: only the lists read
+  // whole are written.
+  std::vector<tg::gui::CaseData> readable;
+  for (std::size_t i = 0; i < m_siteLists.size(); ++i)
+    if (!m_listRefused[i]) readable.push_back(m_siteLists[i]);
   SaveOutcome outcome;
   {
     tg::gui::WaitCursor wait(*m_env.ui);
-    outcome = SaveEditedSiteLists(m_siteLists, m_siteListFolder);
+    outcome = SaveEditedSiteLists(readable, m_siteListFolder);
+  }
+  if (outcome.ok) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < m_siteLists.size(); ++i)
+      if (!m_listRefused[i]) m_siteLists[i] = std::move(readable[k++]);
   }
   if (!outcome.ok) {
     m_env.ui->ShowMessage(outcome.message);

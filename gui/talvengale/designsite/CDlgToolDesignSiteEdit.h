@@ -72,6 +72,8 @@ class CDlgToolDesignSiteEdit : public SiteDialogBase {
   int m_readOnly = 0;
   int m_selectMode = 0;
   std::vector<tg::gui::CaseData> m_siteLists;
+  std::vector<bool> m_listRefused;     // per list: refused when loaded, never saved
+  std::vector<std::string> m_refused;  // their errors, shown when the dialog opens
   std::unique_ptr<CDlgToolDesignSiteView> m_viewDialog;
   std::function<int(CDlgToolDesignSiteRatio&)> m_runSiteDialog;
   QString m_caption;

@@ -142,8 +142,14 @@ int CDlgToolDesignSiteView::OnRefresh(int w, int l) {
   std::optional<tg::gui::WaitCursor> wait;
   if (m_env.ui) wait.emplace(*m_env.ui);
   if (w == 1) {
-    if (m_siteIndex >= 0 && static_cast<std::size_t>(m_siteIndex) < m_sites.size())
-      m_document->LoadDesignSite(m_sites[static_cast<std::size_t>(m_siteIndex)], m_ratioFilePath);
+    if (m_siteIndex >= 0 && static_cast<std::size_t>(m_siteIndex) < m_sites.size()) {
+      std::optional<tg::Error> refused;
+      if (m_document->LoadDesignSite(m_sites[static_cast<std::size_t>(m_siteIndex)],
+                                     m_ratioFilePath, &refused) == 0 &&
+          refused && m_env.ui)
+        m_env.ui->ShowMessage(refused->what(), tg::gui::MessageButtons::Ok,
+                              tg::gui::MessageIcon::Error);
+    }
     m_document->LoadZoneMap(m_zoneRecordPath);
     m_document->SetSelectedIndex(m_siteIndex);
     m_document->SetSites(m_sites);

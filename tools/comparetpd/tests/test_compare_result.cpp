@@ -143,7 +143,7 @@ TEST(CompareResult, UnusableTablesAreNamed) {
   EXPECT_EQ(CompareResultProblem(dir / "absent.csv"), "the result file cannot be read");
 }
 
-TEST(CompareResult, RatioFileWithTenLinesKeepsPresetRows) {
+TEST(CompareResult, RatioFileWithTenLinesIsRefusedAndKeepsPresetRows) {
   TempDir dir;
   std::string text = "n   dir      WSRatio  DAngle   EtS      GF\n";
   for (int i = 0; i < 10; ++i)
@@ -151,9 +151,9 @@ TEST(CompareResult, RatioFileWithTenLinesKeepsPresetRows) {
                         2.0, kMissingValue, 1.995);
   write_file(dir / "s_Ratio.txt", text);
   DesignWindSpeedResult table;
-  ASSERT_TRUE(ReadRatioFile(table, dir / "s_Ratio.txt"));
+  EXPECT_FALSE(ReadRatioFile(table, dir / "s_Ratio.txt"));  // 10 rows of 17
   ASSERT_EQ(table.rows.size(), 17u);
-  EXPECT_EQ(table.rows[9].Etv, 1.5);
+  EXPECT_EQ(table.rows[9].Etv, kMissingValue);
   EXPECT_EQ(table.rows[10].WINDDIR, 225.0);  // 10 x 22.5
   EXPECT_EQ(table.rows[16].WINDDIR, 360.0);
   EXPECT_EQ(table.rows[16].Etv, kMissingValue);
@@ -163,6 +163,10 @@ TEST(CompareResult, RatioFileWithTenLinesKeepsPresetRows) {
   // The site view: the site's own rows win; else the file, found whatever
   // the case of its name.
   gui::DesignSite site;
+  for (int i = 10; i < 17; ++i)
+    text += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 22.5 * i, 1.5,
+                        2.0, kMissingValue, 1.995);
+  write_file(dir / "s_Ratio.txt", text);
   ASSERT_TRUE(LoadSiteViewData(table, dir / "S_RATIO.TXT", site));
   EXPECT_EQ(table.rows[9].Etv, 1.5);
   site.DesignWs.rows.resize(3);

@@ -74,8 +74,12 @@ std::vector<TrackRecord> LoadCaseTracks(const std::string& caseFolder,
     std::string file = trackFolder + fmt::format("y{:04d}.txt", row.id);
     if (!tg::file_exists(file)) file = trackFolder + fmt::format("y{:04d}.dat", row.id);
     TrackRecord record;
+    std::optional<tg::Error> refused;
     const bool read = IsBinaryTrackFile(file) ? ReadTrackBinaryFile(record, file, notes)
-                                              : ReadTrackTextFile(record, file);
+                                              : ReadTrackTextFile(record, file, &refused);
+    // A refused track is not drawn, and the notes say why.
+    if (!read && notes != nullptr && refused && refused->code() != tg::kErrorNotFound)
+      notes->push_back(refused->what());
     if (!read) continue;
     for (TrackPoint& p : record.points) {
       const PlanePoint q = LatLonToLocalXY(kMapEllipsoid, baseLongitude * 60.0, baseLatitude * 60.0,

@@ -179,32 +179,28 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
                                      false, &refused)))
     return false;
 
-  WriteOdmDrawData(folder + kDrawDataOdm, odm);
-  WriteIncidenceDrawData(folder + kDrawDataIncidence, incidence);
-  WriteAnnualMaxDrawData(folder + kDrawDataAnMax, annualMaxima);
-  WriteSimuPeriodDrawData(folder + kDrawDataSimuPeriod, StandardSimuPeriods());
-  WriteCorrelExpectDrawData(folder + kDrawDataCorrelEObs, observed);
-  WriteCorrelDrawData(folder + kDrawDataCorrelObs, SampleCorrelationMatrix(observed));
-  WriteCorrelExpectDrawData(folder + kDrawDataCorrelEMod, model);
-  WriteCorrelDrawData(folder + kDrawDataCorrelMod, SampleCorrelationMatrix(model));
-  WriteCorrelExpectDrawData(folder + kDrawDataExpect, ModelCurves(odm));
-
   if (!SummarizeYmaxResults(root, summaries, results, c, error)) return false;
 
   for (std::size_t i = 0; i < c.Sites.size(); ++i) {
     const DesignSite& site = c.Sites[i];
     YmaxResult& result = results[i];
+    // A site file that is not there gives the missing marks below; one that
+    // is there is read whole or stops the conversion.
     DesignWindSpeedResult ws;
-    ReadDesignWindSpeedFile(ResolveSiteFile(site.dws_result_file, folder), ws);
+    if (!site.dws_result_file.empty() &&
+        damaged(
+            ReadDesignWindSpeedFile(ResolveSiteFile(site.dws_result_file, folder), ws, &refused)))
+      return false;
     // The factors come from the design-wind-speed rows. A site whose ratio
     // file is a speed-up ratio text file and that has no such rows takes them
     // from its ratio file's sixteen directions instead: EtV and EtS as the
     // file holds them, EtI (which the text file does not hold) as the
     // missing-value mark, and all three as the mark when the file cannot be
     // read; never a number that is in neither file.
-    DesignWindSpeedResult ratio;
-    if (site.ratio_file_type == 0)
-      ReadSpeedUpRatioFile(ResolveSiteFile(site.ratio_file, folder), ratio);
+    DesignWindSpeedResult ratio = SpeedUpRatioPresetRows();
+    if (site.ratio_file_type == 0 && ws.rows.empty() && !site.ratio_file.empty() &&
+        damaged(ReadSpeedUpRatioFile(ResolveSiteFile(site.ratio_file, folder), ratio, &refused)))
+      return false;
     const DesignWindSpeedResult& factors =
         ws.rows.empty() && site.ratio_file_type == 0 ? ratio : ws;
     if (!c.Effect_of_local_topography) {
@@ -218,6 +214,17 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
     }
     result.CaseName = site.SiteName;
   }
+
+  WriteOdmDrawData(folder + kDrawDataOdm, odm);
+  WriteIncidenceDrawData(folder + kDrawDataIncidence, incidence);
+  WriteAnnualMaxDrawData(folder + kDrawDataAnMax, annualMaxima);
+  WriteSimuPeriodDrawData(folder + kDrawDataSimuPeriod, StandardSimuPeriods());
+  WriteCorrelExpectDrawData(folder + kDrawDataCorrelEObs, observed);
+  WriteCorrelDrawData(folder + kDrawDataCorrelObs, SampleCorrelationMatrix(observed));
+  WriteCorrelExpectDrawData(folder + kDrawDataCorrelEMod, model);
+  WriteCorrelDrawData(folder + kDrawDataCorrelMod, SampleCorrelationMatrix(model));
+  WriteCorrelExpectDrawData(folder + kDrawDataExpect, ModelCurves(odm));
+
   return true;
 }
 

@@ -181,6 +181,39 @@ std::optional<double> ParseLeadingReal(std::string_view text) {
   return value;
 }
 
+std::optional<int32_t> ParseWholeInt(std::string_view text) {
+  int32_t v = 0;
+  if (!tg::parse_int32(tg::trim(text), v)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> ParseFiniteReal(std::string_view text) {
+  double v = 0.0;
+  if (!tg::parse_double(tg::trim(text), v) || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+bool OpenWholeTable(const std::string& path, tg::LineReader& reader, bool endedLines,
+                    ErrorSlot error) {
+  std::string bytes;
+  const std::string found = tg::find_path(path);
+  struct stat st;
+  if (::stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !tg::read_file_bytes(found, bytes))
+    return FailOpen(error, path);
+  reader.set_text(tg::is_valid_utf8(bytes) ? bytes : tg::decode_text(bytes), path);
+  const std::size_t last = std::max<std::size_t>(reader.lines().size(), 1);
+  if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
+    return FailAtLine(error, path, "the file is empty", last);
+  if (endedLines && bytes.back() != '\n')
+    return FailAtLine(error, path, "the last line has no line end: the file is cut", last);
+  return true;
+}
+
+bool FailAtLine(ErrorSlot error, std::string_view path, std::string_view detail, std::size_t line) {
+  return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, detail),
+              static_cast<int64_t>(line));
+}
+
 bool StripNamelistLine(std::string& line) {
   line = tg::trim(line);
   if (line.empty() || line[0] == '!' || line[0] == '/') return false;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -48,6 +49,23 @@ std::string FormatReal(int precision, bool integerForm, double value);
 // does not fit.
 std::optional<int> ParseLeadingInt(std::string_view text);
 std::optional<double> ParseLeadingReal(std::string_view text);
+
+// A field that is a number as a whole, trimmed (the engines' number forms):
+// empty for text, trailing characters ("12abc"), "nan", "inf" and numbers too
+// large for the type.
+std::optional<int32_t> ParseWholeInt(std::string_view text);
+std::optional<double> ParseFiniteReal(std::string_view text);
+
+// A table file (rows of values, not a namelist) read whole: its decoded lines
+// in `reader`, named by `path`. Refused with a coded error: a file that cannot
+// be opened (code 1); one without a non-blank line, or, when `endedLines`, one
+// whose last line has no line end (code 2: the writer ends every line, so
+// the file was cut).
+bool OpenWholeTable(const std::string& path, tg::LineReader& reader, bool endedLines,
+                    ErrorSlot error);
+
+// The table readers' error: code 2, "<path>: <detail>, line <line>"; false.
+bool FailAtLine(ErrorSlot error, std::string_view path, std::string_view detail, std::size_t line);
 
 // Trims the line, cuts a "!" comment (a '!' inside single or double quotes is
 // part of the value) with the blanks before it, and removes trailing commas.

@@ -59,8 +59,13 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
       c.ReadError = error;
     c.ClosestApproaches.clear();
     // Every case's engines run as station 101, whatever station_id says.
-    ReadClosestApproachFile(folder + kY2outFolder + "y2out" + kCaseStationText,
-                            c.ClosestApproaches);
+    // A result of the case's last run: one that is damaged is noted (a new
+    // run writes it afresh), never read in part.
+    std::optional<tg::Error> refused;
+    if (!ReadClosestApproachFile(folder + kY2outFolder + "y2out" + kCaseStationText,
+                                 c.ClosestApproaches, &refused) &&
+        refused && refused->code() != tg::kErrorNotFound)
+      c.LoadNotes.push_back(refused->what());
   }
   ReadGale2Control(folder + kGale2ControlName, c);
   ReadGale3Control(folder + kGale3ControlName, c);

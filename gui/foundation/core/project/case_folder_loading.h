@@ -34,10 +34,10 @@ namespace tg::gui {
 // design-site list that it names, must be there. One of these three that is
 // missing or cannot be read whole sets the case's ReadError (the case is then
 // listed but not used); a database folder that does not exist adds a text to
-// its LoadNotes. A failure in one case does not stop the others. The records must come
-// straight from the project-file reader, since the case file appends its
-// typhoon list. Always true.
-// `notes` receives what the control files' readers note (Gale5.tvi and the
+// its LoadNotes, and so does a closest-approach list that is there but
+// refused (ClosestApproaches then stays empty). A failure in one case does not stop the others. The
+// records must come straight from the project-file reader, since the case file appends its typhoon
+// list. Always true. `notes` receives what the control files' readers note (Gale5.tvi and the
 // design-site list disagreeing), for the output.
 bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,
                      ReadNotes* notes = nullptr);

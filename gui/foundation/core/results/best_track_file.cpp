@@ -1,5 +1,9 @@
 #include "gui/foundation/core/results/best_track_file.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include <fmt/format.h>
 #include <sys/stat.h>
 
@@ -30,13 +34,6 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
-double Real(const std::vector<std::string>& f, std::size_t i) {
-  return i < f.size() ? ParseLeadingReal(f[i]).value_or(0.0) : 0.0;
-}
-int Int(const std::vector<std::string>& f, std::size_t i) {
-  return i < f.size() ? ParseLeadingInt(f[i]).value_or(0) : 0;
-}
-
 bool ReadBytes(const std::string& path, std::string& bytes) {
   const std::string found = tg::find_path(path);
   struct stat st;
@@ -46,43 +43,74 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-bool ReadTrackTextFile(TrackRecord& record, const std::string& path) {
-  NamelistFile file;
-  if (!file.Open(path)) return false;
-  record = TrackRecord{};
+bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot error) {
+  tg::LineReader reader;
+  if (!OpenWholeTable(path, reader, true, error)) return false;
+  TrackRecord read;
   std::string line;
-  if (file.NextLine(line)) {
-    const std::vector<std::string> f = Fields(line);
-    // Fields the header lacks leave theirs unchanged.
-    const auto setInt = [&](std::size_t i, int& field) {
-      if (i < f.size()) field = Int(f, i);
-    };
-    const auto setHour = [&](std::size_t i, int& hour, int& minute) {
-      if (i < f.size()) SplitHour(Real(f, i), hour, minute);
-    };
-    setInt(0, record.year);
-    setInt(1, record.number);
-    setInt(3, record.startMonth);
-    setInt(4, record.startDay);
-    setHour(5, record.startHour, record.startMinute);
-    setInt(6, record.endMonth);
-    setInt(7, record.endDay);
-    setHour(8, record.endHour, record.endMinute);
-    record.id = record.year * 100 + record.number;
-  }
-  while (file.NextLine(line)) {
+  std::size_t number = 0;
+  // The values of one line; an empty field reads 0 in its own place.
+  std::vector<double> v;
+  const auto values = [&](const std::vector<std::string>& f) {
+    v.clear();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      const std::optional<double> x =
+          f[i].empty() ? std::optional<double>(0.0) : ParseFiniteReal(f[i]);
+      if (!x)
+        return FailAtLine(error, path, fmt::format("value {} = {} is not a number", i + 1, f[i]),
+                          number);
+      v.push_back(*x);
+    }
+    return true;
+  };
+  // A whole number that fits an int: month, day, year, count.
+  const auto whole = [&](std::size_t i, int& field) {
+    if (v[i] != std::trunc(v[i]) || std::fabs(v[i]) > 2.0e9)
+      return FailAtLine(error, path,
+                        fmt::format("value {} = {} is not a whole number", i + 1, v[i]), number);
+    field = static_cast<int>(v[i]);
+    return true;
+  };
+  int declared = 0;
+  bool header = false;
+  while (reader.next(line)) {
     if (tg::trim(line).empty()) continue;
+    number = reader.line_number();
     const std::vector<std::string> f = Fields(line);
+    if (!header) {
+      header = true;
+      if (f.size() != 9)
+        return FailAtLine(error, path,
+                          fmt::format("a header of {} values where the file takes 9", f.size()),
+                          number);
+      if (!values(f) || !whole(0, read.year) || !whole(1, read.number) || !whole(2, declared) ||
+          !whole(3, read.startMonth) || !whole(4, read.startDay) || !whole(6, read.endMonth) ||
+          !whole(7, read.endDay))
+        return false;
+      SplitHour(v[5], read.startHour, read.startMinute);
+      SplitHour(v[8], read.endHour, read.endMinute);
+      read.id = read.year * 100 + read.number;
+      continue;
+    }
+    if (f.size() < 6 || f.size() > 14)
+      return FailAtLine(error, path,
+                        fmt::format("a point of {} values where the file takes 6 to 14", f.size()),
+                        number);
     TrackPoint p;
-    p.month = Int(f, 0);
-    p.day = Int(f, 1);
-    SplitHour(Real(f, 2), p.hour, p.minute);
-    p.latitude = Real(f, 3);
-    p.longitude = Real(f, 4);
-    p.pc = Real(f, 5);
-    for (std::size_t k = 0; k < 8; ++k) p.value[k] = Real(f, 6 + k);
-    record.points.push_back(p);
+    if (!values(f) || !whole(0, p.month) || !whole(1, p.day)) return false;
+    SplitHour(v[2], p.hour, p.minute);
+    p.latitude = v[3];
+    p.longitude = v[4];
+    p.pc = v[5];
+    for (std::size_t k = 6; k < v.size(); ++k) p.value[k - 6] = v[k];
+    read.points.push_back(p);
   }
+  if (declared < 0 || static_cast<std::size_t>(declared) != read.points.size())
+    return FailAtLine(error, path,
+                      fmt::format("the header declares {} points, the file holds {}", declared,
+                                  read.points.size()),
+                      std::max<std::size_t>(reader.lines().size(), 1));
+  record = std::move(read);
   return true;
 }
 

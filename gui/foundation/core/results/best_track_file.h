@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/kit/read_notes.h"
 #include "gui/foundation/core/results/closest_approach_file.h"
 
@@ -36,12 +37,16 @@ struct TrackRecord {
   int extra = 0;  // carried with the record
 };
 
-// Reads a text track into `record` (reset first). Fields split by position
-// at commas: an empty field reads 0 in its own place, missing trailing
-// fields and text that is no number read 0; blank lines are skipped; one
-// point per further line, whatever the header's count. False, with the
-// record unchanged, when the file cannot be opened.
-bool ReadTrackTextFile(TrackRecord& record, const std::string& path);
+// Reads a text track whole into `record` (replaced). Fields split by
+// position at commas, an empty field reads 0 in its own place; blank lines
+// are skipped. The header holds its nine values, then one point a line of 6
+// to 14 values, as many as the header's count. Refused with a coded error
+// naming the file and the line, the record unchanged: a file that cannot be
+// opened (code 1), an empty file, a last line without its line end (cut), a
+// value that is not a finite number (whole for months, days, year, number
+// and count), a header or point of another width, a count that differs from
+// the points (code 2).
+bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot error = nullptr);
 
 // Reads a binary track into `record`, which the caller passes in its default
 // state (minutes are not in the file and keep their values). The marker is

@@ -1,6 +1,7 @@
 #include "gui/foundation/core/results/closest_approach_file.h"
 
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -43,35 +44,34 @@ void SplitHour(double h, int& hour, int& minute) {
 
 bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& points,
                              ErrorSlot error) {
-  NamelistFile file;
-  if (!file.Open(path)) return FailOpen(error, path);
+  tg::LineReader reader;
+  if (!OpenWholeTable(path, reader, true, error)) return false;
   std::vector<TrackPoint> read;
   std::string line;
-  file.NextLine(line);  // the header
-  while (file.NextLine(line)) {
+  reader.next(line);  // the header
+  while (reader.next(line)) {
     if (tg::trim(line).empty()) continue;
     const std::vector<std::string> fields = SplitRow(line);
-    const auto row = static_cast<int64_t>(file.Position());
+    const std::size_t row = reader.line_number();
     if (fields.size() < kFieldCount)
-      return Fail(error, tg::kErrorRead,
-                  fmt::format("{}: {} fields where the row needs {}", file.Name(), fields.size(),
-                              kFieldCount),
-                  row);
+      return FailAtLine(error, path,
+                        fmt::format("{} fields where the row needs {}", fields.size(), kFieldCount),
+                        row);
     double v[kFieldCount];
     for (std::size_t i = 0; i < kFieldCount; ++i) {
       // An empty field reads 0 in its own place.
-      const auto number =
-          fields[i].empty() ? std::optional<double>(0.0) : ParseLeadingReal(fields[i]);
-      if (!number)
-        return Fail(error, tg::kErrorRead,
-                    fmt::format("{}: field {} '{}' is not a number", file.Name(), i + 1, fields[i]),
-                    row);
+      const std::optional<double> number =
+          fields[i].empty() ? std::optional<double>(0.0) : ParseFiniteReal(fields[i]);
+      if (!number || (i < 3 && *number != std::trunc(*number)) ||
+          (i < 3 && std::fabs(*number) > 2.0e9))
+        return FailAtLine(error, path,
+                          fmt::format("field {} '{}' is not a number", i + 1, fields[i]), row);
       v[i] = *number;
     }
     TrackPoint p;
-    p.id = ParseLeadingInt(fields[0]).value_or(0);
-    p.month = ParseLeadingInt(fields[1]).value_or(0);
-    p.day = ParseLeadingInt(fields[2]).value_or(0);
+    p.id = static_cast<int>(v[0]);
+    p.month = static_cast<int>(v[1]);
+    p.day = static_cast<int>(v[2]);
     SplitHour(v[3], p.hour, p.minute);
     p.latitude = v[4];
     p.longitude = v[5];

@@ -17,13 +17,15 @@ namespace tg::gui {
 // (6.999 gives 7:00).
 void SplitHour(double h, int& hour, int& minute);
 
-// Reads a closest-approach list: the first line is the header; every further
-// non-blank line is one typhoon, comma-separated: yyid, mm, dd, hh (hours with
-// decimals), cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc; fields after
-// the fifteenth are ignored, an empty field reads 0 in its own place. On success `points` holds one
-// point per row in file order. False, with `points` untouched, when the file cannot be opened (code
-// 1) or a row has fewer than 15 fields or a field that is not a number (code 2, naming the file and
-// the line).
+// Reads a closest-approach list whole: the first line is the header; every
+// further non-blank line is one typhoon, comma-separated: yyid, mm, dd, hh
+// (hours with decimals), cn, ce, pc, dp, rm, cc, dir, dx_min, ddp, drm, dcc;
+// fields after the fifteenth are ignored, an empty field reads 0 in its own
+// place. On success `points` holds one point per row in file order. False,
+// with `points` untouched, when the file cannot be opened (code 1), or (code
+// 2, naming the file and the line) it is empty, its last line has no line end
+// (cut), a row has fewer than 15 fields or a field that is not a finite
+// number as a whole (yyid, mm and dd whole numbers).
 bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& points,
                              ErrorSlot error = nullptr);
 

@@ -1,7 +1,9 @@
 #include "gui/foundation/core/results/design_wind_speed_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,78 +40,101 @@ auto Columns(Row& r) {
       &r.Ih2,     &r.Ih3, &r.Ip,    &r.Ets,  &r.Eti, &r.Sigu,     &r.Sigv, &r.Sigw};
 }
 
-double Number(std::string_view text) { return ParseLeadingReal(text).value_or(0.0); }
-int Integer(std::string_view text) { return ParseLeadingInt(text).value_or(0); }
-
 std::vector<std::string> Parts(std::string_view text) {
   std::vector<std::string> parts;
   SplitValueList(parts, text, " ");
   return parts;
 }
 
-// Degrees, minutes and seconds from up to three parts; absent parts keep
-// their values.
-void ReadDms(std::string_view text, double (&dms)[3]) {
-  const std::vector<std::string> parts = Parts(text);
-  for (std::size_t k = 0; k < parts.size() && k < 3; ++k) dms[k] = Number(parts[k]);
-}
-
-void ReadRow(std::string_view line, DesignWsRow& row) {
+// One table row of 26 values; false, with the error kept in `file`, when a
+// value is missing or no finite number (ClassP a whole one).
+bool ReadRow(CheckedNamelist& file, std::string_view line, std::size_t number, DesignWsRow& row) {
   const std::vector<std::string> parts = Parts(line);
+  if (parts.size() != kHeadings.size())
+    return file.Fail(
+        fmt::format("a row of {} values where the table takes {}", parts.size(), kColumns), number);
   const auto columns = Columns(row);
-  for (std::size_t j = 0; j < parts.size() && j < kColumns; ++j) {
-    if (j == kClassPColumn) {
-      row.ClassP = Integer(parts[j]);
+  for (std::size_t j = 0; j < kHeadings.size(); ++j) {
+    if (j == static_cast<std::size_t>(kClassPColumn)) {
+      const std::optional<int32_t> v = ParseWholeInt(parts[j]);
+      if (!v) return file.Fail(fmt::format("ClassP = {} is not a whole number", parts[j]), number);
+      row.ClassP = *v;
       continue;
     }
-    const double v = Number(parts[j]);
-    *columns[j] = v == kTableMissing ? kMissingValue : v;
+    const std::optional<double> v = ParseFiniteReal(parts[j]);
+    if (!v)
+      return file.Fail(fmt::format("{} = {} is not a number", kHeadings[j], parts[j]), number);
+    *columns[j] = *v == kTableMissing ? kMissingValue : *v;
   }
+  return true;
 }
 
 }  // namespace
 
-bool ReadDesignWindSpeedFile(const std::string& path, DesignWindSpeedResult& result) {
-  NamelistFile file;
-  if (!file.Open(path)) return false;
+bool ReadDesignWindSpeedFile(const std::string& path, DesignWindSpeedResult& result,
+                             ErrorSlot error) {
+  CheckedNamelist file;
+  if (!file.Open(path)) return file.Result(error);
 
   DesignWindSpeedResult r;
   double version = 1.0;
-  auto value = [&](std::string_view key) { return ReadNamelistValue(file, kGroup, key); };
-
-  if (const std::string v = value("ver"); !v.empty()) {
-    r.ver = tg::trim(v);
-    version = Number(r.ver);
+  file.Text(kGroup, "ver", r.ver);
+  if (!r.ver.empty()) {
+    r.ver = tg::trim(r.ver);
+    if (const auto v = file.ParseReal(r.ver, "ver", file.LineOf(kGroup, "ver"))) version = *v;
   }
-  if (const std::string v = value("description"); !v.empty()) r.site.label = tg::trim(v);
-  if (const std::string v = value("latitude"); !v.empty()) ReadDms(v, r.site.latitudeDms);
-  if (const std::string v = value("longitude"); !v.empty()) ReadDms(v, r.site.longitudeDms);
-  if (const std::string v = value("height"); !v.empty()) r.site.height = Number(v);
-  if (const std::string v = value("elevation"); !v.empty()) r.elevation = Number(v);
-  const std::string count = value("n_wind_direction");
-  if (!count.empty()) {
-    const int n = Integer(count);
-    if (n > kMaxWindDirections) return false;
-    if (n > 0) r.rows.resize(static_cast<std::size_t>(n));
-  }
-  if (const std::string v = value("guideline"); !v.empty()) r.guideline = Integer(v);
+  file.Text(kGroup, "description", r.site.label);
+  r.site.label = tg::trim(r.site.label);
+  // Degrees, minutes and seconds; parts left out keep their values.
+  const auto dms = [&](const char* key, double(&to)[3]) {
+    if (const auto v = file.Reals(kGroup, key, 3, false, Need::Optional))
+      for (std::size_t k = 0; k < v->size(); ++k) to[k] = (*v)[k];
+  };
+  dms("latitude", r.site.latitudeDms);
+  dms("longitude", r.site.longitudeDms);
+  file.Real(kGroup, "height", r.site.height);
+  file.Real(kGroup, "elevation", r.elevation);
+  int32_t count = 0;
+  file.Int(kGroup, "n_wind_direction", count, Between(0, kMaxWindDirections), Need::Required);
+  file.Int(kGroup, "guideline", r.guideline);
+  if (!file.Ok()) return file.Result(error);
+  r.rows.resize(static_cast<std::size_t>(count));
 
-  if (!count.empty() && !r.rows.empty()) {
-    const std::vector<std::string>& lines = file.Lines();
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i].find("&DATA") == std::string::npos) ++i;
-    if (i < lines.size()) {
-      // Past the title line "[label] estimated by ..." and the heading line.
-      for (++i; i < lines.size(); ++i) {
-        const std::string t = tg::trim(lines[i]);
-        if (t.empty() || t[0] == '[' || t.find("WINDDIR") != std::string::npos) continue;
-        break;
+  // The table: after "&DATA", its "[...]" title line and the heading line,
+  // one row per wind direction up to the "/" line; blank lines pass.
+  const std::vector<std::string>& lines = file.File().Lines();
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i].find("&DATA") == std::string::npos) ++i;
+  if (i == lines.size()) {
+    if (count > 0) {
+      file.Fail("the file holds no &DATA table", std::max<std::size_t>(lines.size(), 1));
+      return file.Result(error);
+    }
+  } else {
+    const std::size_t dataLine = i + 1;
+    for (++i; i < lines.size(); ++i) {
+      const std::string t = tg::trim(lines[i]);
+      if (t.empty() || t[0] == '[' || t.find("WINDDIR") != std::string::npos) continue;
+      break;
+    }
+    std::size_t k = 0;
+    for (; i < lines.size(); ++i) {
+      const std::string t = tg::trim(lines[i]);
+      if (t.empty()) continue;
+      if (t[0] == '/') break;
+      if (k == r.rows.size()) {
+        file.Fail(fmt::format("a row beyond the n_wind_direction = {} the header gives", count),
+                  i + 1);
+        return file.Result(error);
       }
-      for (std::size_t k = 0; k < r.rows.size() && i < lines.size(); ++i) {
-        const std::string t = tg::trim(lines[i]);
-        if (t.empty()) continue;
-        ReadRow(t, r.rows[k++]);
-      }
+      if (!ReadRow(file, t, i + 1, r.rows[k++])) return file.Result(error);
+    }
+    if (k != r.rows.size()) {
+      file.Fail(fmt::format("the table that begins on line {} holds {} rows where "
+                            "n_wind_direction = {}",
+                            dataLine, k, count),
+                std::min(i + 1, lines.size()));
+      return file.Result(error);
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/design_wind_speed_result.h"
 
 namespace tg::gui {
@@ -16,16 +17,20 @@ namespace tg::gui {
 // from it.
 inline constexpr int kMaxWindDirections = 10000;
 
-// Reads a result file into `result` (replaced as a whole). The header entries
-// come from group "talven_peak"; "n_wind_direction" sizes the rows, which are
-// then read from the table after the "&DATA" line (its "[...]" title line and
-// the heading line passed over). A table value of -9999.99 reads as the
-// missing mark; a short or absent line leaves its row at the defaults. Files
-// of version 1.0 or less hold Tilt and yaw in radians: they come back in
-// degrees. Blank lines within the table are passed over.
-// False, with `result` untouched, when the file cannot be opened or when it
-// announces more than kMaxWindDirections rows.
-bool ReadDesignWindSpeedFile(const std::string& path, DesignWindSpeedResult& result);
+// Reads a result file whole into `result` (replaced as a whole). The header
+// entries come from group "talven_peak"; "n_wind_direction" (required, 0 to
+// kMaxWindDirections) sizes the rows, which are then read from the table
+// after the "&DATA" line (its "[...]" title line and the heading line passed
+// over, blank lines too) up to its "/" line: 26 values a row, ClassP a whole
+// number, the others finite; a value of -9999.99 reads as the missing mark.
+// Files of version 1.0 or less hold Tilt and yaw in radians: they come back
+// in degrees. Refused with a coded error naming the file and the line,
+// `result` untouched: a file that cannot be opened (code 1), an empty file,
+// a group without its "/" (cut), a header value that does not parse, a row of
+// another width or with a value that is no number, a row count that differs
+// from n_wind_direction (code 2).
+bool ReadDesignWindSpeedFile(const std::string& path, DesignWindSpeedResult& result,
+                             ErrorSlot error = nullptr);
 
 // Writes `result` as a version 2.00 result file through the whole-file writer
 // (UTF-8, LF): header values with up to seven decimals, the table in fields

@@ -1,5 +1,7 @@
 #include "gui/foundation/core/results/speed_up_ratio_file.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -27,25 +29,53 @@ bool WriteSpeedUpRatioFile(const std::string& path, const DesignWindSpeedResult&
   return WriteWholeFile(path, out);
 }
 
-bool ReadSpeedUpRatioFile(const std::string& path, DesignWindSpeedResult& result) {
-  result = DesignWindSpeedResult{};
-  result.rows.resize(kSpeedUpRatioRows);
-  for (int k = 0; k < kSpeedUpRatioRows; ++k) result.rows[k].WINDDIR = k * 22.5;
+DesignWindSpeedResult SpeedUpRatioPresetRows() {
+  DesignWindSpeedResult r;
+  r.rows.resize(kSpeedUpRatioRows);
+  for (int k = 0; k < kSpeedUpRatioRows; ++k)
+    r.rows[static_cast<std::size_t>(k)].WINDDIR = k * 22.5;
+  return r;
+}
 
-  NamelistFile file;
-  if (!file.Open(path)) return false;
-  const std::vector<std::string>& lines = file.Lines();
-  // Line 1 is the heading, whatever it holds.
-  std::size_t i = 1;
-  for (int k = 0; k < kSpeedUpRatioRows && i < lines.size(); ++i) {
-    std::vector<std::string> parts;
-    SplitValueList(parts, lines[i], " ");
+bool ReadSpeedUpRatioFile(const std::string& path, DesignWindSpeedResult& result, ErrorSlot error) {
+  tg::LineReader reader;
+  if (!OpenWholeTable(path, reader, true, error)) return false;
+  DesignWindSpeedResult read;
+  read.rows.resize(kSpeedUpRatioRows);
+  std::string line;
+  reader.next(line);  // the heading, whatever it holds
+  int k = 0;
+  std::vector<std::string> parts;
+  while (reader.next(line)) {
+    parts.clear();
+    SplitValueList(parts, line, " ");
     if (parts.empty()) continue;  // a blank line is no row
-    DesignWsRow& row = result.rows[k++];
+    const std::size_t number = reader.line_number();
+    if (k == kSpeedUpRatioRows)
+      return FailAtLine(error, path,
+                        fmt::format("a row beyond the {} the table holds", kSpeedUpRatioRows),
+                        number);
+    // n, dir, Etv, Yaw, EtS and the gust factor, which may be left out.
+    if (parts.size() < 5 || parts.size() > 6)
+      return FailAtLine(
+          error, path, fmt::format("a row of {} values where the table takes 5 or 6", parts.size()),
+          number);
+    DesignWsRow& row = read.rows[static_cast<std::size_t>(k++)];
     double* fields[] = {&row.WINDDIR, &row.Etv, &row.yaw, &row.Ets};
-    for (std::size_t p = 1; p < parts.size() && p <= 4; ++p)
-      *fields[p - 1] = ParseLeadingReal(parts[p]).value_or(0.0);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      const std::optional<double> v = ParseFiniteReal(parts[p]);
+      if (!v)
+        return FailAtLine(error, path,
+                          fmt::format("value {} = {} is not a number", p + 1, parts[p]), number);
+      if (p >= 1 && p <= 4) *fields[p - 1] = *v;
+    }
   }
+  if (k < kSpeedUpRatioRows)
+    return FailAtLine(
+        error, path,
+        fmt::format("the table holds {} rows where it takes {}: it is cut", k, kSpeedUpRatioRows),
+        std::max<std::size_t>(reader.lines().size(), 1));
+  result = std::move(read);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/design_wind_speed_result.h"
 
 namespace tg::gui {
@@ -30,12 +31,19 @@ inline constexpr int kSpeedUpRatioRows = 17;
 bool WriteSpeedUpRatioFile(const std::string& path, const DesignWindSpeedResult& result,
                            std::string_view heading = kSpeedUpRatioHeading);
 
-// Resets `result` to 17 default rows whose WINDDIR is 0, 22.5, ..., 360
-// degrees, then reads the file: its first line is dropped, and each of the
-// next 17 non-blank lines sets WINDDIR, Etv, yaw and Ets of its row from its
-// fields 2 to 5 (as many as the line has; the line number and the gust factor
-// are not kept). Values are kept as read. False when the file cannot be
-// opened; the result then holds the 17 default rows.
-bool ReadSpeedUpRatioFile(const std::string& path, DesignWindSpeedResult& result);
+// What a site without a readable ratio file shows: 17 rows at 0, 22.5, ...,
+// 360 degrees holding the missing mark.
+DesignWindSpeedResult SpeedUpRatioPresetRows();
+
+// Reads the file whole into `result` (replaced): its first line is the
+// heading, whatever it holds; then exactly 17 rows, blank lines passed over,
+// each "n dir Etv Yaw EtS [GF]" that sets WINDDIR, Etv, yaw and Ets of its row
+// (the line number and the gust factor are not kept). Refused with a coded
+// error naming the file and the line, `result` untouched: a file that cannot
+// be opened (code 1), an empty file, a last line without its line end (cut),
+// fewer or more than 17 rows, a row of other than 5 or 6 values, a value that
+// is not a finite number (code 2).
+bool ReadSpeedUpRatioFile(const std::string& path, DesignWindSpeedResult& result,
+                          ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

@@ -29,17 +29,6 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
   return parts;
 }
 
-// Field i of a row as a number; `value` unchanged when it is missing or no
-// number.
-void Take(const std::vector<std::string>& f, std::size_t i, double& value) {
-  if (i < f.size())
-    if (const std::optional<double> v = ParseLeadingReal(f[i])) value = *v;
-}
-void Take(const std::vector<std::string>& f, std::size_t i, int32_t& value) {
-  if (i < f.size())
-    if (const std::optional<int> v = ParseLeadingInt(f[i])) value = *v;
-}
-
 // The trimmed, non-empty lines of a file; false when it cannot be opened.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   LineReader reader;
@@ -77,9 +66,15 @@ bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings, ErrorS
   std::size_t number = 0;
   std::string line;
   // A whole number or a finite one, and nothing else.
-  const auto whole = [](const std::string& t, int32_t& v) { return tg::parse_int32(trim(t), v); };
+  const auto whole = [](const std::string& t, int32_t& v) {
+    const std::optional<int32_t> x = ParseWholeInt(t);
+    if (x) v = *x;
+    return x.has_value();
+  };
   const auto real = [](const std::string& t, double& v) {
-    return tg::parse_double(trim(t), v) && std::isfinite(v);
+    const std::optional<double> x = ParseFiniteReal(t);
+    if (x) v = *x;
+    return x.has_value();
   };
   while (reader.next(line)) {
     ++number;
@@ -137,44 +132,75 @@ bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings, ErrorS
   return true;
 }
 
-bool ReadRecurrenceList(const std::string& path, RecurrenceList& list) {
-  list = RecurrenceList();
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return false;
-  bool columnLineSeen = false;
-  for (const std::string& line : lines) {
+bool ReadRecurrenceList(const std::string& path, RecurrenceList& list, ErrorSlot error) {
+  tg::LineReader reader;
+  // No writer of ours: a last line without its line end is taken as it is.
+  if (!OpenWholeTable(path, reader, false, error)) return false;
+  const auto fail = [&](std::string_view why, std::size_t line) {
+    return FailAtLine(error, path, why, line);
+  };
+  RecurrenceList read;
+  bool period = false, f = false, y = false, columnLineSeen = false;
+  std::string line;
+  while (reader.next(line)) {
+    line = trim(line);
+    if (line.empty()) continue;
+    const std::size_t number = reader.line_number();
     if (line.front() == '#') {
       const std::vector<std::string> kv = Split(std::string_view(line).substr(1), "=");
       if (kv.size() < 2) continue;
-      if (iequals(kv[0], "Year"))
-        Take(kv, 1, list.Year);
-      else if (iequals(kv[0], "Recurrence_period"))
-        Take(kv, 1, list.Recurrence_period);
-      else if (iequals(kv[0], "F"))
-        Take(kv, 1, list.F);
-      else if (iequals(kv[0], "Y"))
-        Take(kv, 1, list.Y);
+      bool ok = true;
+      if (iequals(kv[0], "Year")) {
+        const auto v = ParseWholeInt(kv[1]);
+        ok = v.has_value();
+        if (ok) read.Year = *v;
+      } else if (iequals(kv[0], "Recurrence_period")) {
+        const auto v = ParseWholeInt(kv[1]);
+        ok = period = v.has_value();
+        if (ok) read.Recurrence_period = *v;
+      } else if (iequals(kv[0], "F")) {
+        const auto v = ParseFiniteReal(kv[1]);
+        ok = f = v.has_value();
+        if (ok) read.F = *v;
+      } else if (iequals(kv[0], "Y")) {
+        const auto v = ParseFiniteReal(kv[1]);
+        ok = y = v.has_value();
+        if (ok) read.Y = *v;
+      }
+      if (!ok)
+        return fail(fmt::format("{} = {} is not a number", trim(kv[0]), trim(kv[1])), number);
       continue;
     }
     if (!columnLineSeen) {
       columnLineSeen = true;
       continue;
     }
-    const std::vector<std::string> f = Split(line, ",");
+    const std::vector<std::string> fields = Split(line, ",");
     RecurrenceEntry entry;
+    const std::size_t width = 1 + 7 * entry.quantiles.size();
+    if (fields.size() != width)
+      return fail(fmt::format("a row of {} values where the list takes {}", fields.size(), width),
+                  number);
     for (std::size_t q = 0; q < entry.quantiles.size(); ++q) {
       YmaxQuantile& x = entry.quantiles[q];
       const std::size_t base = 1 + 7 * q;
-      Take(f, base, x.index);
-      Take(f, base + 1, x.F);
-      Take(f, base + 2, x.spare);
-      Take(f, base + 3, x.EtV);
-      Take(f, base + 4, x.EtV0);
-      Take(f, base + 5, x.u_flat);
-      Take(f, base + 6, x.theta_flat);
+      const std::optional<int32_t> index = ParseWholeInt(fields[base]);
+      double* reals[] = {&x.F, &x.spare, &x.EtV, &x.EtV0, &x.u_flat, &x.theta_flat};
+      bool ok = index.has_value();
+      for (std::size_t k = 0; k < 6 && ok; ++k) {
+        const std::optional<double> v = ParseFiniteReal(fields[base + 1 + k]);
+        ok = v.has_value();
+        if (ok) *reals[k] = *v;
+      }
+      if (!ok) return fail("a value that is not a number", number);
+      x.index = *index;
     }
-    list.entries.push_back(std::move(entry));
+    read.entries.push_back(std::move(entry));
   }
+  const std::size_t last = std::max<std::size_t>(reader.lines().size(), 1);
+  if (!period || !f || !y) return fail("the header lacks Recurrence_period, F or Y", last);
+  if (!columnLineSeen) return fail("the file holds no column line", last);
+  list = std::move(read);
   return true;
 }
 

@@ -40,12 +40,15 @@ bool IsPlainResultFile(const std::string& path);
 bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings,
                    ErrorSlot error = nullptr);
 
-// Reads the key-and-value layout into `list` (cleared first): Year,
-// Recurrence_period, F and Y from the "#" lines; the first other line is the
-// column line; every later line is an entry of two quantiles (index, F,
-// spare, EtV, EtV0, u_flat, theta_flat each). False when the file cannot be
-// opened.
-bool ReadRecurrenceList(const std::string& path, RecurrenceList& list);
+// Reads the key-and-value layout whole into `list` (replaced): Year
+// (optional), Recurrence_period, F and Y from the "#" lines; the first other
+// line is the column line; every later line is an entry of two quantiles
+// (index, F, spare, EtV, EtV0, u_flat, theta_flat each), 15 values. Refused
+// with a coded error naming the file and the line, `list` untouched: a file
+// that cannot be opened (code 1), an empty file, a header or entry value that
+// is not a finite number (whole where one is wanted), a row of another width,
+// a missing Recurrence_period, F or Y (code 2).
+bool ReadRecurrenceList(const std::string& path, RecurrenceList& list, ErrorSlot error = nullptr);
 
 // Writes `settings` in the engine's layout; the rows match the engine's field
 // for field, the header integers are written in their minimal width. False

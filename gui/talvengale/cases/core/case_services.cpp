@@ -1,5 +1,8 @@
 #include "gui/talvengale/cases/core/case_services.h"
 
+#include <optional>
+#include <string>
+
 #include "gui/foundation/core/results/closest_approach_file.h"
 
 namespace tg::cases {
@@ -10,12 +13,16 @@ std::string CaseLinePrefix(const std::string& caseName) {
 
 Gale2Outcome CheckClosestApproaches(const CaseServices& services, const std::string& caseFolder) {
   std::vector<tg::gui::TrackPoint> points;
-  if (!tg::gui::ReadClosestApproachFile(caseFolder + "y2out/y2out101", points))
-    return Gale2Outcome::Unreadable;
-  const auto report = [&](const char* text) {
+  std::optional<tg::Error> error;
+  const auto report = [&](const std::string& text) {
     services.Log(text);
     services.ui.ShowMessage(text);
   };
+  if (!tg::gui::ReadClosestApproachFile(caseFolder + "y2out/y2out101", points, &error)) {
+    if (!error || error->code() == tg::kErrorNotFound) return Gale2Outcome::Unreadable;
+    report(error->what());
+    return Gale2Outcome::Refused;
+  }
   if (points.empty()) {
     report("The best track is none.");
     return Gale2Outcome::NoBestTrack;

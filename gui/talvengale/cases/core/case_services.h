@@ -62,6 +62,7 @@ std::string CaseLinePrefix(const std::string& caseName);
 enum class Gale2Outcome {
   Failed,       // the engine did not end with 0
   Unreadable,   // no closest-approach list to read
+  Refused,      // the list is there but damaged (its coded error shown)
   NoBestTrack,  // the list holds no row
   NoTyphoon,    // no row with positive dp and rm
   Found,        // at least one valid typhoon

@@ -1,5 +1,7 @@
 #include "gui/talvengale/designsite/core/design_site_rows.h"
 
+#include <optional>
+
 #include "gui/foundation/core/results/design_wind_speed_file.h"
 #include "gui/foundation/core/results/speed_up_ratio_file.h"
 
@@ -8,21 +10,29 @@ namespace tg::designsite {
 using tg::gui::DesignWsRow;
 
 int LoadDesignSiteRows(const tg::gui::DesignSite& site, const std::string& path,
-                       std::vector<DesignWsRow>& rows) {
+                       std::vector<DesignWsRow>& rows, tg::gui::ErrorSlot error) {
   rows.clear();
   if (site.ratio_file_type == 0) {
     if (!site.DesignWs.rows.empty()) {
       rows = site.DesignWs.rows;
     } else {
-      // The reader leaves its 17 rows also when the file cannot be opened.
+      // A file that is not there shows 17 rows of missing marks; one that
+      // is there is read whole or shown as refused.
       tg::gui::DesignWindSpeedResult ratios;
-      tg::gui::ReadSpeedUpRatioFile(path, ratios);
-      rows = std::move(ratios.rows);
+      std::optional<tg::Error> refused;
+      if (tg::gui::ReadSpeedUpRatioFile(path, ratios, &refused)) {
+        rows = std::move(ratios.rows);
+      } else if (refused && refused->code() != tg::kErrorNotFound) {
+        if (error != nullptr) *error = std::move(refused);
+        return 0;
+      } else {
+        rows = tg::gui::SpeedUpRatioPresetRows().rows;
+      }
     }
   }
   if (rows.empty()) {
     tg::gui::DesignWindSpeedResult file;
-    if (!tg::gui::ReadDesignWindSpeedFile(path, file) || file.rows.empty()) return 0;
+    if (!tg::gui::ReadDesignWindSpeedFile(path, file, error) || file.rows.empty()) return 0;
     rows.resize(file.rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       rows[i].WINDDIR = file.rows[i].WINDDIR;

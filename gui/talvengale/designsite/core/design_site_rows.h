@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/design_wind_speed_result.h"
 
@@ -20,11 +21,13 @@ namespace tg::designsite {
 //  - any other type: the design-wind-speed result file at `path`, of which
 //    only WINDDIR, Etv, yaw and Ets are kept; 0, with `rows` empty, when it
 //    cannot be read or holds no rows.
+// A ratio file that is there but refused, or a result file that is refused,
+// gives 0 with `rows` empty and the coded error in `error`.
 // An even count of rows whose last direction is not exactly 360 gets a copy
 // of the first row at 360 degrees, closing the circle (16 directions become
 // 17). Returns 1 when the table was filled.
 int LoadDesignSiteRows(const tg::gui::DesignSite& site, const std::string& path,
-                       std::vector<tg::gui::DesignWsRow>& rows);
+                       std::vector<tg::gui::DesignWsRow>& rows, tg::gui::ErrorSlot error = nullptr);
 
 // The site that the table and the map show: the list entry at
 // `selectedIndex`, numbered index + 1, when the index lies inside the list;

@@ -1,6 +1,7 @@
 #include "gui/talvengale/designsite/core/site_list_files.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -94,18 +95,37 @@ std::vector<std::string> FindSiteListFiles(const std::string& folder) {
   return names;
 }
 
-void LoadSiteList(CaseData& list, const std::vector<tg::gui::RoughnessClass>& table) {
+bool LoadSiteList(CaseData& list, const std::vector<tg::gui::RoughnessClass>& table,
+                  tg::gui::ErrorSlot error) {
   const std::string path = list.DesignSite_list_file;
-  if (path.empty()) return;
+  if (path.empty()) return true;
   list = CaseData();
   list.DesignSite_list_file = path;
-  tg::gui::ReadDesignSiteList(path, table, list);
+  if (!tg::gui::ReadDesignSiteList(path, table, list, error)) {
+    list.Sites.clear();
+    return false;
+  }
   const std::string listFolder = tg::folder_of(path);
+  // A site file that is not there gives the defaults below; one that is
+  // there is read whole or refuses the list, so that a Save never writes
+  // defaults over it.
+  std::optional<tg::Error> refused;
+  const auto damaged = [&](bool read) {
+    if (read || !refused || refused->code() == tg::kErrorNotFound) {
+      refused.reset();
+      return false;
+    }
+    if (error != nullptr) *error = std::move(refused);
+    return true;
+  };
   for (DesignSite& site : list.Sites) {
     site.DesignWs = DesignWindSpeedResult();
     DesignWindSpeedResult file;
-    if (tg::gui::ReadDesignWindSpeedFile(InListFolder(site.dws_result_file, listFolder), file) &&
-        !file.rows.empty()) {
+    const std::string resultPath = InListFolder(site.dws_result_file, listFolder);
+    const bool resultRead =
+        !resultPath.empty() && tg::gui::ReadDesignWindSpeedFile(resultPath, file, &refused);
+    if (!resultPath.empty() && damaged(resultRead)) return false;
+    if (resultRead && !file.rows.empty()) {
       site.DesignWs = std::move(file);
       site.ratio_file_type = 0;
       continue;
@@ -114,14 +134,17 @@ void LoadSiteList(CaseData& list, const std::vector<tg::gui::RoughnessClass>& ta
     // Save does not overwrite them with missing marks.
     DesignWindSpeedResult ratios;
     const std::string ratioPath = InListFolder(site.ratio_file, listFolder);
-    if (!ratioPath.empty() && tg::file_exists(ratioPath) &&
-        tg::gui::ReadSpeedUpRatioFile(ratioPath, ratios)) {
+    const bool ratiosRead =
+        !ratioPath.empty() && tg::gui::ReadSpeedUpRatioFile(ratioPath, ratios, &refused);
+    if (!ratioPath.empty() && damaged(ratiosRead)) return false;
+    if (ratiosRead) {
       ratios.rows.resize(tg::gui::kSpeedUpRatioRows - 1);
       site.DesignWs.rows = std::move(ratios.rows);
     } else {
       site.DesignWs.rows = DefaultDirectionRows();
     }
   }
+  return true;
 }
 
 std::string SiblingResultPath(const std::string& projectFile, const std::string& caseLabel,
@@ -160,7 +183,12 @@ TakeOverResult TakeOverSiblingCase(const tg::gui::DesignWsCase& sibling,
     site.Height = source.info.height;
     site.dws_result_file = tg::find_path(path);
     DesignWindSpeedResult file;
-    tg::gui::ReadDesignWindSpeedFile(site.dws_result_file, file);
+    std::optional<tg::Error> refused;
+    if (!tg::gui::ReadDesignWindSpeedFile(site.dws_result_file, file, &refused)) {
+      result.messages.push_back(
+          fmt::format("{}\nThe site [{}] cannot be registered.", refused->what(), label));
+      continue;
+    }
     if (file.rows.empty()) {
       site.DesignWs.rows = DefaultDirectionRows();
     } else {
@@ -240,9 +268,13 @@ SaveOutcome SaveCreatedSiteList(CaseData& list) {
 
   // Sources first: a sibling's result file is read before anything is written.
   std::vector<DesignWindSpeedResult> sources(work.Sites.size());
-  for (std::size_t i = 0; i < work.Sites.size(); ++i)
-    if (!tg::trim(work.Sites[i].dws_result_file).empty())
-      tg::gui::ReadDesignWindSpeedFile(work.Sites[i].dws_result_file, sources[i]);
+  // One that is refused stops the Save: writing it afresh would lose it.
+  for (std::size_t i = 0; i < work.Sites.size(); ++i) {
+    std::optional<tg::Error> refused;
+    if (!tg::trim(work.Sites[i].dws_result_file).empty() &&
+        !tg::gui::ReadDesignWindSpeedFile(work.Sites[i].dws_result_file, sources[i], &refused))
+      return Refused(refused->what());
+  }
 
   WrittenFiles written;
   for (std::size_t i = 0; i < work.Sites.size(); ++i) {

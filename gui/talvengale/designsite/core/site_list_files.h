@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/roughness_table.h"
 #include "gui/foundation/core/project/sibling_project.h"
@@ -32,7 +33,11 @@ std::vector<std::string> FindSiteListFiles(const std::string& folder);
 // then counts as type 0); else those of its speed-up ratio file when that
 // reads (the closing 360-degree row dropped); else 16 default directions
 // with missing values. A relative file name is taken in the list's folder.
-void LoadSiteList(tg::gui::CaseData& list, const std::vector<tg::gui::RoughnessClass>& table);
+// False, with the coded error naming the file and the line and the list
+// without sites, when the list file is refused or a site's result or ratio
+// file is there but damaged (a Save would write defaults over it).
+bool LoadSiteList(tg::gui::CaseData& list, const std::vector<tg::gui::RoughnessClass>& table,
+                  tg::gui::ErrorSlot error = nullptr);
 
 // The sibling's result file of one site: the project file's folder +
 // "Project/Design WS/<case>/Design_speed-<label>.tpk".

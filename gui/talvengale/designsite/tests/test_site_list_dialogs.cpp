@@ -230,13 +230,19 @@ TEST_F(SiteListDialogTest, CreateTakesOverASiblingCaseAndSavesFilesGale5Reads) {
   ASSERT_EQ(saved.Sites.size(), 1u);
   EXPECT_EQ(RunGale5With(saved.Sites[0]), 0);
 
-  // An edit-dialog Save of that folder leaves files Gale5 still reads.
+  // An edit-dialog Save of that folder leaves files Gale5 still reads; the
+  // list that is no list is shown as refused and left as it is.
   CDlgToolDesignSiteEdit edit(Env());
   edit.SetSiteListFolder(library);
+  m_ui.ExpectMessage();
+  const std::size_t before = m_ui.calls().size();
   edit.OnInitDialog();
+  ASSERT_EQ(m_ui.calls().size(), before + 1);
+  EXPECT_NE(m_ui.calls().back().text.find("Other.tvi"), std::string::npos);
   edit.show();
   Click(edit, 1009);
   EXPECT_EQ(edit.result(), QDialog::Accepted);
+  EXPECT_EQ(read_file(library + "Other.tvi"), "keep");
   ASSERT_TRUE(tg::gui::ReadDesignSiteList(library + "Library.tvi", {}, saved));
   EXPECT_EQ(saved.Sites[0].ratio_file, s + "SiteB_ratio.txt");
   EXPECT_EQ(RunGale5With(saved.Sites[0]), 0);

@@ -31,11 +31,18 @@ PredWsEntry MultipliersOf(const WsrResult& row) {
 // The key-and-value layout: rows labelled with the design sites' names;
 // each component takes N from the entry's index, Sigma_N from its first
 // real, Sigma_U from its fourth and U and U^ from its sixth (the layout has
-// no Sigma_P).
-void ReadRecurrenceListInto(const std::string& path, const tg::gui::CaseData& c,
-                            FreqRecurrence& out) {
+// no Sigma_P). A list that is not there reads as an empty one; false, with
+// `out` untouched and the coded error in `error`, when it is there but
+// refused.
+bool ReadRecurrenceListInto(const std::string& path, const tg::gui::CaseData& c,
+                            FreqRecurrence& out, tg::gui::ErrorSlot error) {
   tg::gui::RecurrenceList list;
-  tg::gui::ReadRecurrenceList(path, list);
+  std::optional<tg::Error> refused;
+  if (!tg::gui::ReadRecurrenceList(path, list, &refused) && refused &&
+      refused->code() != tg::kErrorNotFound) {
+    if (error != nullptr) *error = std::move(refused);
+    return false;
+  }
   for (std::size_t i = 0; i < list.entries.size() && i < c.Sites.size(); ++i)
     list.entries[i].label = c.Sites[i].SiteName;
   RecurrenceSettings& s = out.settings;
@@ -60,6 +67,7 @@ void ReadRecurrenceListInto(const std::string& path, const tg::gui::CaseData& c,
     }
     out.multipliers[i].CaseName = entry.label;
   }
+  return true;
 }
 
 std::string Quoted(const std::string& text) {
@@ -121,9 +129,10 @@ bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
     if (!tg::gui::ReadWsrResult(wsrPath, rec.settings, &refused)) return refuse();
     rec.multipliers.clear();
     for (const WsrResult& row : rec.settings.rows) rec.multipliers.push_back(MultipliersOf(row));
-  } else {
-    ReadRecurrenceListInto(wsrPath, data.Case, rec);
+  } else if (!ReadRecurrenceListInto(wsrPath, data.Case, rec, &refused)) {
+    return refuse();
   }
+  refused.reset();
 
   std::vector<PredWsEntry> entries;
   if (!tg::gui::ReadPredWsDrawData(data.CaseFolder + tg::gui::kDrawDataPredWs, entries, &refused)) {

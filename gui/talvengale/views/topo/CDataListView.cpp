@@ -6,6 +6,7 @@
 
 #include "gui/foundation/core/kit/ui_service.h"
 #include "gui/talvengale/docview/core/command_ids.h"
+#include "gui/talvengale/views/core/refused_file.h"
 #include "gui/talvengale/views/topo/CDataListDialog.h"
 #include "gui/talvengale/views/topo/CDataListDoc.h"
 #include "gui/talvengale/views/topo/CDataListFrame.h"
@@ -59,12 +60,14 @@ void CDataListView::Reload() {
   if (!project || !d) return;
   const tg::gui::CaseData* c = tg::gui::FindCase(*project, d->caseName().toStdString());
   if (!c) return;
+  std::optional<tg::Error> refused;
   {
     std::optional<tg::gui::WaitCursor> wait;
     if (services().ui) wait.emplace(*services().ui);
     m_case = *c;
-    m_records = LoadWindClassRecords(*project, m_case);
+    m_records = LoadWindClassRecords(*project, m_case, &refused);
   }
+  if (refused) ShowRefusedFile(services().ui, refused);
   m_nSelSite = m_records.empty() ? -1 : 0;
   if (m_dialog) {
     m_dialog->SetRecords(m_nSelSite, m_records);

@@ -457,11 +457,9 @@ TEST(ResultConversion, TextRatioFileGivesTheFactorsItHolds) {
     tt::write_file(f.folder + names[i] + "_result_ymxV.txt", YmaxTable(30.0));
   }
   // Written as the sample's SiteA_ratio.txt: 30 degrees lies in the sector of row 2 (22.5).
-  tt::write_file(f.folder + "SiteA_ratio.txt",
-                 "n   dir      Etv      Yaw      EtS      GF\n"
-                 "  1   0.0000   1.1061   0.0000   1.0000   1.9950\n"
-                 "  2  22.5000   1.1386   1.9134   1.0383   1.9950\n"
-                 "  3  45.0000   1.1500   3.5355   1.0707   1.9950\n");
+  tt::write_file(
+      f.folder + "SiteA_ratio.txt",
+      tt::read_file(tt::source_path("samples/project/Project/EtV/Sample/SiteA_ratio.txt")));
   std::vector<YmaxSummary> summaries;
   std::vector<YmaxResult> results;
   f.Convert(summaries, results);
@@ -473,6 +471,15 @@ TEST(ResultConversion, TextRatioFileGivesTheFactorsItHolds) {
   EXPECT_EQ(results[0].EtI0, kMissingValue);
   for (double v : {results[1].EtV_d, results[1].EtS, results[1].EtI})
     EXPECT_EQ(v, kMissingValue);  // SiteC_ratio.txt is missing
+
+  // A ratio file that is there but damaged stops the conversion, naming it.
+  tt::write_file(f.folder + "SiteC_ratio.txt", "n dir Etv Yaw EtS GF\n1 0 nan 0 1 1.995\n");
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(ConvertCaseResults(f.root, f.c, summaries, results, &error));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code(), tg::kErrorRead);
+  EXPECT_EQ(error->line(), 2);
+  EXPECT_NE(std::string(error->what()).find("SiteC_ratio.txt"), std::string::npos);
 }
 
 // The recurrence wind speeds: a result row per site sets EtV and EtV0; a

@@ -177,6 +177,20 @@ TEST(CaseFolderLoading, OffshoreCaseSkipsTheHandcastFile) {
 // file of defaults); it keeps the defaults of the case-file keys and gets no
 // database, sites or closest approaches, but the control files are still
 // read.
+TEST(CaseFolderLoading, DamagedClosestApproachListIsNotedAndNotRead) {
+  Fixture f;
+  tt::write_file(f.prec + "y2out/y2out101",
+                 "yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,1\n"
+                 "0412,6,21,8.5,33,134,950,NaN,45,30,20,120,1,2,3,1\n");
+  const ProjectData p = f.Open();
+  const CaseData& k = p.TyphoonCases[0];
+  EXPECT_TRUE(IsCaseReadable(k));  // a new run writes the list afresh
+  EXPECT_TRUE(k.ClosestApproaches.empty());
+  ASSERT_FALSE(k.LoadNotes.empty());
+  EXPECT_NE(k.LoadNotes.back().find("y2out101"), std::string::npos);
+  EXPECT_NE(k.LoadNotes.back().find("line 2"), std::string::npos);
+}
+
 TEST(CaseFolderLoading, MissingCaseFileStillReadsTheControlFiles) {
   Fixture f;
   fs::remove(f.prec + "CaseData.tvi");

@@ -1,5 +1,6 @@
 // Best-track files in both forms, and the binary marker.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ std::string BinaryTrack(int declared, int points, std::size_t bytesOfLast = 40,
 TEST(BestTrackText, HeaderAndPointsByPosition) {
   tt::TempDir dir;
   tt::write_file(dir / "y0412.txt",
-                 "4,12,99,9,1,6.5,9,8,23.99\n"
+                 "4,12,2,9,1,6.5,9,8,23.99\n"
                  "9,2,12.5,30.0,130.0,950.0,60.0,40.0\n"
                  "\n"
                  "9,3,-0.5,31.0,,960.0\n");
@@ -57,7 +58,7 @@ TEST(BestTrackText, HeaderAndPointsByPosition) {
   EXPECT_EQ(r.endHour, 23);
   EXPECT_EQ(r.endMinute, 59);
   EXPECT_EQ(r.extra, 0);           // reset
-  ASSERT_EQ(r.points.size(), 2u);  // the header's 99 is not used; the blank line is no point
+  ASSERT_EQ(r.points.size(), 2u);  // the blank line is no point
   EXPECT_EQ(r.points[0].hour, 12);
   EXPECT_EQ(r.points[0].minute, 30);
   EXPECT_EQ(r.points[0].value[1], 40.0);
@@ -66,16 +67,48 @@ TEST(BestTrackText, HeaderAndPointsByPosition) {
   EXPECT_EQ(r.points[1].longitude, 0.0);  // the empty field, in its own place
   EXPECT_EQ(r.points[1].pc, 960.0);
 
-  tt::write_file(dir / "y0413.txt", "4,13\n");
-  ASSERT_TRUE(ReadTrackTextFile(r, dir / "y0413.txt"));
-  EXPECT_EQ(r.id, 413);
-  EXPECT_EQ(r.startMonth, 0);
-  EXPECT_TRUE(r.points.empty());
-
   TrackRecord untouched;
   untouched.id = 9;
   EXPECT_FALSE(ReadTrackTextFile(untouched, dir / "none.txt"));
   EXPECT_EQ(untouched.id, 9);
+}
+
+TEST(BestTrackText, DamagedFilesAreRefused) {
+  const std::string header = "4,12,2,9,1,6.5,9,8,23.99\n";
+  const std::string point = "9,2,12.5,30.0,130.0,950.0\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool missing;
+    int32_t code;
+    int64_t line;
+  } cases[] = {
+      {"missing", "", true, tg::kErrorNotFound, 0},
+      {"empty", "\n", false, tg::kErrorRead, 1},
+      {"cut in the last point", header + point + "9,2,12.5,30", false, tg::kErrorRead, 3},
+      {"short header", "4,13\n", false, tg::kErrorRead, 1},
+      {"count above the points", header + point, false, tg::kErrorRead, 2},
+      {"count below the points", header + point + point + point, false, tg::kErrorRead, 4},
+      {"non-numeric", header + point + "9,2,12.5,abc,130.0,950.0\n", false, tg::kErrorRead, 3},
+      {"number with text after it", header + "9,2x,12.5,30.0,130.0,950.0\n" + point, false,
+       tg::kErrorRead, 2},
+      {"NaN", header + point + "9,2,12.5,30.0,NaN,950.0\n", false, tg::kErrorRead, 3},
+      {"short point", header + point + "9,2,12.5,30.0,130.0\n", false, tg::kErrorRead, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    if (!c.missing) tt::write_file(dir / "y0412.txt", c.text);
+    TrackRecord r;
+    r.id = 9;
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadTrackTextFile(r, dir / "y0412.txt", &error));
+    EXPECT_EQ(r.id, 9);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), c.code);
+    EXPECT_EQ(error->line(), c.line);
+    EXPECT_NE(std::string(error->what()).find("y0412.txt"), std::string::npos);
+  }
 }
 
 TEST(BestTrackBinary, HeaderAndPoints) {

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,36 @@ TEST(ClosestApproachFile, EmptyFieldReadsZeroInItsOwnPlace) {
   tt::write_file(dir / "y2out101", "yyid,mm,dd\n");
   EXPECT_TRUE(ReadClosestApproachFile(dir / "y2out101", points));
   EXPECT_TRUE(points.empty());
+}
+
+TEST(ClosestApproachFile, DamagedFilesAreRefused) {
+  const std::string header = "yyid,mm,dd,hh,cn,ce,pc,dp,rm,cc,dir,dx_min,ddp,drm,dcc,1\n";
+  const std::string row = "0412,6,21,8.5,33,134,950,63,45,30,20,120,1,2,3,1\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int64_t line;
+  } cases[] = {
+      {"empty", "", 1},
+      {"cut in the last row", header + row + "0413,6,22,8.5,33,134,950,63,45,30,20,12", 3},
+      {"number with text after it", header + "0412,6,21,8.5,33,134,950,12abc,45,30,20,120,1,2,3\n",
+       2},
+      {"NaN", header + row + "0412,6,21,8.5,33,134,NaN,63,45,30,20,120,1,2,3\n", 3},
+      {"month with a fraction", header + "0412,6.5,21,8.5,33,134,950,63,45,30,20,120,1,2,3\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    tt::write_file(dir / "y2out101", c.text);
+    std::vector<TrackPoint> points(1);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadClosestApproachFile(dir / "y2out101", points, &error));
+    EXPECT_EQ(points.size(), 1u);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    EXPECT_EQ(error->line(), c.line);
+    EXPECT_NE(std::string(error->what()).find("y2out101"), std::string::npos);
+  }
 }
 
 TEST(ClosestApproachFile, MissingFileKeepsTheList) {

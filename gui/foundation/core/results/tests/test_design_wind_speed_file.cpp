@@ -1,6 +1,7 @@
 // The design-wind-speed result file: writing and reading back, the table
 // search, the old radian angles, the sample site's file, and the bound on the
 // announced direction count.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,18 +111,11 @@ TEST(DesignWindSpeedFile, TableAndVersionCases) {
       {"no version: radians", TpkText("", 2, 2), 2, kTiltInDegrees, 22.5, 1.08},
       {"version 1.0: radians", TpkText("ver = 1.0\n", 2, 2), 2, kTiltInDegrees, 22.5, 1.08},
       {"version 2.00: degrees", TpkText("ver =  2.00\n", 2, 2), 2, 0.5, 22.5, 1.08},
-      // 16 announced, 12 lines and nothing after them: four default rows.
-      {"fewer lines than rows", TpkText("ver = 2\n", 16, 12, ""), 16, 0.5, kMissingValue,
-       kMissingValue},
-      // The closing "/" is read as a row: WINDDIR 0, the rest missing.
-      {"closing line read as a row", TpkText("ver = 2\n", 13, 12), 13, 0.5, 0.0, kMissingValue},
-      {"more lines than rows", TpkText("ver = 2\n", 16, 20), 16, 0.5, 337.5, 1.08},
-      {"no table", "&talven_peak\nver = 2\nn_wind_direction = 3\n/\n", 3, kMissingValue,
-       kMissingValue, kMissingValue},
-      {"no count: no rows", "&talven_peak\nver = 2\n/\n&DATA\n" + TableLine(0.0), 0, 0, 0, 0},
-      {"negative count: no rows", TpkText("ver = 2\n", -4, 2), 0, 0, 0, 0},
+      {"no table, no rows", "&talven_peak\nver = 2\nn_wind_direction = 0\n/\n", 0, 0, 0, 0},
+      {"blank lines in the table", TpkText("ver = 2\n", 1, 1, "\n\n/\n"), 1, 0.5, 0.0, 1.08},
       {"CR LF lines",
-       "&talven_peak\r\nver = 2\r\nn_wind_direction = 1\r\n/\r\n&DATA\r\n[x]\r\n" + TableLine(45.0),
+       "&talven_peak\r\nver = 2\r\nn_wind_direction = 1\r\n/\r\n&DATA\r\n[x]\r\n" +
+           TableLine(45.0) + "/\r\n",
        1, 0.5, 45.0, 1.08},
   };
   for (const Case& c : cases) {
@@ -138,37 +132,70 @@ TEST(DesignWindSpeedFile, TableAndVersionCases) {
   }
 }
 
-TEST(DesignWindSpeedFile, ShortLinesAndPositionsKeepDefaults) {
+TEST(DesignWindSpeedFile, DamagedFilesAreRefused) {
+  // Header lines 1-6 ("&talven_peak" .. "/"), "&DATA" on 7, title 8, heading 9,
+  // rows from line 10.
+  std::string row = TableLine(0.0);
+  row.pop_back();
+  const auto withRow = [&](const std::string& r) {
+    return TpkText("ver = 2\n", 2, 0, TableLine(0.0) + r + "\n/\n");
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool missing;
+    int32_t code;
+    int64_t line;
+  } cases[] = {
+      {"missing", "", true, tg::kErrorNotFound, 0},
+      {"empty", "", false, tg::kErrorRead, 1},
+      {"cut: the table without its /", TpkText("ver = 2\n", 2, 2, ""), false, tg::kErrorRead, 11},
+      {"no n_wind_direction", "&talven_peak\nver = 2\n/\n&DATA\n" + TableLine(0.0) + "/\n", false,
+       tg::kErrorRead, 1},
+      {"count above the rows", TpkText("ver = 2\n", 16, 12), false, tg::kErrorRead, 22},
+      {"count below the rows", TpkText("ver = 2\n", 2, 3), false, tg::kErrorRead, 12},
+      {"negative count", TpkText("ver = 2\n", -4, 2), false, tg::kErrorRead, 5},
+      {"count beyond the limit", TpkText("ver = 2\n", 2000000000, 2), false, tg::kErrorRead, 5},
+      {"count is no number",
+       TpkText("ver = 2\n", 2, 2).insert(TpkText("ver = 2\n", 2, 2).find("= 2\n/") + 3, "x"), false,
+       tg::kErrorRead, 5},
+      {"short row", withRow(" 10.0 1 2 7 4 5 6 7 8 9"), false, tg::kErrorRead, 11},
+      {"non-numeric", withRow(row.substr(0, 40) + "       abc" + row.substr(50)), false,
+       tg::kErrorRead, 11},
+      {"NaN", withRow(row.substr(0, 40) + "       nan" + row.substr(50)), false, tg::kErrorRead,
+       11},
+      {"ClassP with a fraction", withRow(row.substr(0, 30) + "       3.5" + row.substr(40)), false,
+       tg::kErrorRead, 11},
+      {"height is no number", "&talven_peak\nheight = 12abc\nn_wind_direction = 0\n/\n", false,
+       tg::kErrorRead, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    if (!c.missing) tt::write_file(dir / "t.tpk", c.text);
+    DesignWindSpeedResult r;
+    r.site.label = "kept";
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadDesignWindSpeedFile(dir / "t.tpk", r, &error));
+    EXPECT_EQ(r.site.label, "kept");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), c.code);
+    EXPECT_EQ(error->line(), c.line);
+    EXPECT_NE(std::string(error->what()).find("t.tpk"), std::string::npos);
+  }
+}
+
+TEST(DesignWindSpeedFile, LargestDirectionCountReads) {
   tt::TempDir dir;
-  std::string text = TpkText("ver = 2\n", 2, 0, "");
-  text += " 10.0 1 2 7 4 5 6 7 8 9\n";  // ten values
-  text += " 20.0 -9999.99\n";
-  tt::write_file(dir / "t.tpk", text);
+  tt::write_file(dir / "t.tpk", TpkText("ver = 2\n", kMaxWindDirections, kMaxWindDirections));
   DesignWindSpeedResult r;
   ASSERT_TRUE(ReadDesignWindSpeedFile(dir / "t.tpk", r));
+  EXPECT_EQ(r.rows.size(), static_cast<std::size_t>(kMaxWindDirections));
   // "latitude = 35 40": degrees and minutes, seconds left at 0.
   EXPECT_DOUBLE_EQ(r.site.latitudeDms[0], 35.0);
   EXPECT_DOUBLE_EQ(r.site.latitudeDms[1], 40.0);
   EXPECT_DOUBLE_EQ(r.site.latitudeDms[2], 0.0);
   EXPECT_EQ(r.site.label, "S1");
-  ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0].ClassP, 7);
-  EXPECT_DOUBLE_EQ(r.rows[0].u_u, 9.0);     // column 9
-  EXPECT_EQ(r.rows[0].v_u, kMissingValue);  // column 10
-  EXPECT_EQ(r.rows[0].Sigw, kMissingValue);
-  EXPECT_EQ(r.rows[1].Z, kMissingValue);  // -9999.99 in the table is the mark
-}
-
-TEST(DesignWindSpeedFile, OversizedDirectionCountMakesTheFileUnreadable) {
-  tt::TempDir dir;
-  tt::write_file(dir / "t.tpk", TpkText("ver = 2\n", 2000000000, 2));
-  DesignWindSpeedResult r;
-  r.site.label = "kept";
-  EXPECT_FALSE(ReadDesignWindSpeedFile(dir / "t.tpk", r));
-  EXPECT_EQ(r.site.label, "kept");
-  tt::write_file(dir / "t.tpk", TpkText("ver = 2\n", kMaxWindDirections, 2));
-  EXPECT_TRUE(ReadDesignWindSpeedFile(dir / "t.tpk", r));
-  EXPECT_EQ(r.rows.size(), static_cast<std::size_t>(kMaxWindDirections));
 }
 
 TEST(DesignWindSpeedFile, QuoteInLabelReadsBack) {

@@ -1,6 +1,9 @@
-// The speed-up ratio file: the written table, the reader's fixed 17 rows, and
-// the sample site's ratio file.
+// The speed-up ratio file: the written table, the reader's fixed 17 rows, the
+// damaged files it refuses, and the sample site's ratio file.
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -90,58 +93,80 @@ TEST(SpeedUpRatioFile, WriterCases) {
 
 TEST(SpeedUpRatioFile, ReaderCases) {
   const std::string heading = "n   dir      Etv      Yaw      EtS      GF\n";
-  std::string five = heading;
-  for (int i = 0; i < 5; ++i)
-    five += fmt::format("{:3d} {:8.4f}   1.5000   2.0000   1.2500   1.9950\n", i + 1, 22.5 * i);
-  struct Case {
-    const char* name;
-    std::string text;
-    int filled;   // rows 0 .. filled-1 come from the file
-    double etv0;  // Etv of row 0
-    double yaw0;  // yaw of row 0
-  } cases[] = {
-      {"five data lines", five, 5, 1.5, 2.0},
-      {"three fields set direction and Etv", heading + "1 10.0 0.75\n", 1, 0.75, kMissingValue},
-      {"first line is a data line and is lost", "1 0.0 0.5 1 1 1.995\n2 22.5 0.6 1 1 1.995\n", 1,
-       0.6, 1.0},
-      {"CR LF lines, values kept as read", heading + "1 0.0 -9999.99 1 1 1.995\r\n", 1, -9999.99,
-       1.0},
+  // 17 rows, row i at 22.5 * i degrees; `gap` puts a blank line before row 3.
+  const auto rows = [&](const std::string& end = "\n", bool gust = true) {
+    std::string t = heading;
+    for (int i = 0; i < 17; ++i) {
+      if (i == 3) t += end;
+      t += fmt::format("{:3d} {:8.4f}   1.5000   2.0000   1.2500{}{}", i + 1, 22.5 * i,
+                       gust ? "   1.9950" : "", end);
+    }
+    return t;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& [name, text] : {std::pair<const char*, std::string>{"LF", rows()},
+                                   {"CR LF", rows("\r\n")},
+                                   {"no gust factor", rows("\n", false)}}) {
+    SCOPED_TRACE(name);
     tt::TempDir dir;
-    tt::write_file(dir / "r.txt", c.text);
+    tt::write_file(dir / "r.txt", text);
     DesignWindSpeedResult r;
     ASSERT_TRUE(ReadSpeedUpRatioFile(dir / "r.txt", r));
     ASSERT_EQ(r.rows.size(), 17u);
-    EXPECT_DOUBLE_EQ(r.rows[0].Etv, c.etv0);
-    EXPECT_DOUBLE_EQ(r.rows[0].yaw, c.yaw0);
-    for (int k = c.filled; k < 17; ++k) {
-      SCOPED_TRACE(k);
-      EXPECT_DOUBLE_EQ(r.rows[k].WINDDIR, 22.5 * k);
-      EXPECT_EQ(r.rows[k].Etv, kMissingValue);
-      EXPECT_EQ(r.rows[k].Ets, kMissingValue);
-    }
+    EXPECT_DOUBLE_EQ(r.rows[16].WINDDIR, 360.0);
+    EXPECT_DOUBLE_EQ(r.rows[16].Etv, 1.5);
+    EXPECT_DOUBLE_EQ(r.rows[16].yaw, 2.0);
+    EXPECT_DOUBLE_EQ(r.rows[16].Ets, 1.25);
   }
-  // 36 directions written: only the first 17 lines (0 to 160 degrees) are read.
-  tt::TempDir dir;
-  ASSERT_TRUE(WriteSpeedUpRatioFile(dir / "r36.txt", Rows(36)));
-  DesignWindSpeedResult r;
-  ASSERT_TRUE(ReadSpeedUpRatioFile(dir / "r36.txt", r));
-  ASSERT_EQ(r.rows.size(), 17u);
-  EXPECT_DOUBLE_EQ(r.rows[16].WINDDIR, 160.0);
-  EXPECT_DOUBLE_EQ(r.rows[16].Etv, 1.16);
 }
 
-TEST(SpeedUpRatioFile, MissingFileGivesSeventeenDefaultRows) {
+TEST(SpeedUpRatioFile, DamagedFilesAreRefused) {
+  const std::string good = [] {
+    std::string t = "n dir Etv Yaw EtS GF\n";
+    for (int i = 0; i < 17; ++i) t += fmt::format("{} {} 1.1 2 1.05 1.995\n", i + 1, 22.5 * i);
+    return t;
+  }();
+  const auto replaceRow = [&](int row, const std::string& with) {
+    std::vector<std::string> lines = Lines(good);
+    lines[static_cast<std::size_t>(row)] = with;
+    std::string t;
+    for (const std::string& l : lines) t += l + "\n";
+    return t;
+  };
   tt::TempDir dir;
-  DesignWindSpeedResult r = Rows(3);
-  r.guideline = 4;
-  EXPECT_FALSE(ReadSpeedUpRatioFile(dir / "none.txt", r));
-  EXPECT_EQ(r.guideline, 0);
-  ASSERT_EQ(r.rows.size(), 17u);
-  EXPECT_DOUBLE_EQ(r.rows[16].WINDDIR, 360.0);
-  EXPECT_EQ(r.rows[0].Etv, kMissingValue);
+  ASSERT_TRUE(WriteSpeedUpRatioFile(dir / "r36.txt", Rows(36)));  // 37 rows
+  struct Case {
+    const char* name;
+    std::string text;  // no file when empty and `missing`
+    bool missing;
+    int32_t code;
+    int64_t line;
+  } cases[] = {
+      {"missing", "", true, tg::kErrorNotFound, 0},
+      {"empty", "", false, tg::kErrorRead, 1},
+      {"heading alone", "n dir Etv Yaw EtS GF\n", false, tg::kErrorRead, 1},
+      {"cut in the last row", good.substr(0, good.size() - 3), false, tg::kErrorRead, 18},
+      {"16 rows", good.substr(0, good.rfind("17 ")), false, tg::kErrorRead, 17},
+      {"18 rows", good + "18 382.5 1 1 1 1.995\n", false, tg::kErrorRead, 19},
+      {"37 rows", tt::read_file(dir / "r36.txt"), false, tg::kErrorRead, 19},
+      {"non-numeric", replaceRow(5, "5 90 abc 2 1.05 1.995"), false, tg::kErrorRead, 6},
+      {"number with text after it", replaceRow(5, "5 90 1.1x 2 1.05 1.995"), false, tg::kErrorRead,
+       6},
+      {"NaN", replaceRow(5, "5 90 nan 2 1.05 1.995"), false, tg::kErrorRead, 6},
+      {"infinity", replaceRow(2, "2 22.5 1.1 inf 1.05 1.995"), false, tg::kErrorRead, 3},
+      {"short row", replaceRow(9, "9 180 1.1 2"), false, tg::kErrorRead, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.missing) tt::write_file(dir / "r.txt", c.text);
+    DesignWindSpeedResult r = Rows(3);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadSpeedUpRatioFile(c.missing ? dir / "none.txt" : dir / "r.txt", r, &error));
+    EXPECT_EQ(r.rows.size(), 3u);  // untouched
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), c.code);
+    EXPECT_EQ(error->line(), c.line);
+    EXPECT_NE(std::string(error->what()).find(c.missing ? "none.txt" : "r.txt"), std::string::npos);
+  }
 }
 
 // The sample site's ratio file. Expected text from Python's "%3d %8.4f ..."

@@ -1,4 +1,5 @@
 // ReadWindClassData on class tables in TSB_WCD's layout.
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ constexpr const char* kSimulated =
     "! class, tcnum, tc\n"
     "&DATA\n"
     "   0.00,            5,      50.0000000\n"
-    "   2.50,            3,      30.0000000, 9.0\n"
+    "   2.50,            3,      30.0000000\n"
     "\n"
     "   5.00,            2,      20.0000000\n"
     "   7.50,            0,       0.0000000\n"
@@ -83,36 +84,55 @@ TEST(WindClassData, ObservedSeriesTable) {
   EXPECT_EQ(r.total.ratio2, 100.0);
 }
 
-TEST(WindClassData, KindZeroExtraRowsAndEarlyTotal) {
-  tt::TempDir dir;
-  // wsc_kind 0 gives data kind 0; class_num 1 takes at most three rows.
-  tt::write_file(dir / "extra.dat",
-                 "&class_parameter\nwsc_kind = 0\nclass_num = 1\n/\n&DATA\n"
-                 "0, 1, 1\n1, 2, 2\n2, 3, 3\n3, 4, 4\ntotal, 10, 10\n/\n");
-  WsClassCaseRecord r;
-  r.dataKind = 1;
-  ASSERT_TRUE(ReadWindClassData(dir / "extra.dat", r));
-  EXPECT_EQ(r.dataKind, 0);
-  EXPECT_EQ(r.classes.size(), 3u);
-  EXPECT_EQ(r.total.count, 0);  // never reached
-
-  // A total line ends the table at once.
-  tt::write_file(dir / "early.dat",
-                 "&class_parameter\nclass_num = 5\n/\n&DATA\n0, 1, 1\ntotal, 1, 1\n1, 2, 2\n/\n");
-  r = WsClassCaseRecord();
-  ASSERT_TRUE(ReadWindClassData(dir / "early.dat", r));
-  EXPECT_EQ(r.classes.size(), 1u);
-  EXPECT_EQ(r.total.count, 1);
-
-  // No table: true, no rows.
-  tt::write_file(dir / "none.dat", "&class_parameter\nclass_num = 5\n/\n");
-  r.classes.resize(2);
-  ASSERT_TRUE(ReadWindClassData(dir / "none.dat", r));
-  EXPECT_TRUE(r.classes.empty());
-
-  r.classes.resize(2);
-  EXPECT_FALSE(ReadWindClassData(dir / "missing.dat", r));
-  EXPECT_EQ(r.classes.size(), 2u);
+TEST(WindClassData, DamagedFilesAreRefused) {
+  // kSimulated: "&DATA" on line 13, class rows on 14, 15, 17 and 18, total on 19.
+  const std::string good = kSimulated;
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool missing;
+    int32_t code;
+    int64_t line;
+  } cases[] = {
+      {"missing", "", true, tg::kErrorNotFound, 0},
+      {"empty", "", false, tg::kErrorRead, 1},
+      {"cut: the table without its /", good.substr(0, good.size() - 2), false, tg::kErrorRead, 19},
+      {"cut before the total", good.substr(0, good.find("total")), false, tg::kErrorRead, 18},
+      {"no class_num", replaced("class_num =            3\n", "\n"), false, tg::kErrorRead, 1},
+      {"class_num above the rows", replaced("class_num =            3", "class_num = 4"), false,
+       tg::kErrorRead, 19},
+      {"class_num below the rows", replaced("class_num =            3", "class_num = 2"), false,
+       tg::kErrorRead, 18},
+      {"non-numeric row", replaced("   5.00,            2,", "   5.00,            2x,"), false,
+       tg::kErrorRead, 17},
+      {"NaN ratio", replaced("30.0000000", "nan"), false, tg::kErrorRead, 15},
+      {"short row", replaced("   7.50,            0,       0.0000000", "   7.50,            0"),
+       false, tg::kErrorRead, 18},
+      {"header count is no number", replaced("5256000000", "5256000000abc"), false, tg::kErrorRead,
+       4},
+      {"no table", "&class_parameter\nclass_num = 5\n/\n", false, tg::kErrorRead, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    if (!c.missing) tt::write_file(dir / "A_ws_class.dat", c.text);
+    WsClassCaseRecord r;
+    r.classes.resize(2);
+    r.simulationYears = 5;
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadWindClassData(dir / "A_ws_class.dat", r, &error));
+    EXPECT_EQ(r.classes.size(), 2u);
+    EXPECT_EQ(r.simulationYears, 5);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), c.code);
+    EXPECT_EQ(error->line(), c.line);
+    EXPECT_NE(std::string(error->what()).find("A_ws_class.dat"), std::string::npos);
+  }
 }
 
 }  // namespace

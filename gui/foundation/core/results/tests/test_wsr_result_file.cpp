@@ -163,7 +163,7 @@ TEST(WsrResultFile, KeyAndValueLayout) {
                  "# Year = 2007\n  # Recurrence_period = 100\n#F = 0.99\n# Y = 4.6\n"
                  "no,index,F,spare,EtV,EtV0,u_flat,theta_flat\n"
                  "1, 9899, 0.9899, 0, 1.2, 1.1, 30.5, 45, 9900, 0.99, 0, 1.3, 1.2, 31.5, 50\n"
-                 "2, 7\n");
+                 "2, 7, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0\n");
   EXPECT_FALSE(IsPlainResultFile(dir / "k.dat"));
   EXPECT_FALSE(IsPlainResultFile(dir / "missing.dat"));
   RecurrenceList list;
@@ -183,6 +183,37 @@ TEST(WsrResultFile, KeyAndValueLayout) {
   EXPECT_DOUBLE_EQ(list.entries[0].quantiles[1].theta_flat, 50.0);
   EXPECT_EQ(list.entries[1].quantiles[0].index, 7);
   EXPECT_EQ(list.entries[1].quantiles[0].F, 0.0);
+
+  // Damaged lists: code 2 naming the file and the line, the list untouched.
+  const std::string head = "# Recurrence_period = 100\n#F = 0.99\n# Y = 4.6\ncolumns\n";
+  const std::string entry = "1, 1, 0.9, 0, 1, 1, 30, 45, 2, 0.9, 0, 1, 1, 31, 50\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int64_t line;
+  } damaged[] = {
+      {"empty", "", 1},
+      {"short row", head + entry + "2, 7\n", 6},
+      {"non-numeric", head + "1, 1, 0.9, 0, 1, 1, 30, 45, 2, 0.9, 0, 1, 1, 31, abc\n", 5},
+      {"NaN", head + "1, 1, 0.9, 0, 1, nan, 30, 45, 2, 0.9, 0, 1, 1, 31, 50\n", 5},
+      {"header value with text after it", "# Y = 4.6x\n" + head + entry, 1},
+      {"no F", "# Recurrence_period = 100\n# Y = 4.6\ncolumns\n" + entry, 4},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.name);
+    tt::write_file(dir / "k.dat", c.text);
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadRecurrenceList(dir / "k.dat", list, &error));
+    EXPECT_EQ(list.entries.size(), 2u);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), tg::kErrorRead);
+    EXPECT_EQ(error->line(), c.line);
+    EXPECT_NE(std::string(error->what()).find("k.dat"), std::string::npos);
+  }
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(ReadRecurrenceList(dir / "none.dat", list, &error));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code(), tg::kErrorNotFound);
 }
 
 }  // namespace

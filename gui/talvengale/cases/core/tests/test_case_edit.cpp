@@ -226,6 +226,11 @@ TEST(CaseSave, FailuresShowTheirMessageAndStayOpen) {
        "The best track is none.", true},
       {"no valid typhoon", [](auto& f, auto&) { f.SetGale2(true, testing::kNoValidTyphoon); },
        "The typhoon cannot be identified.", true},
+      {"damaged closest-approach list",
+       [](auto& f, auto&) {
+         f.SetGale2(true, "header\n0412,6,21,8.5,33,134,950,NaN,45,30,20,120,1,2,3\n");
+       },
+       "file read error!! [{case}y2out/y2out101: field 8 'NaN' is not a number, line 2]", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

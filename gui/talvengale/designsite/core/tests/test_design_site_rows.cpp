@@ -1,4 +1,7 @@
 // The view's direction table and the site it shows.
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
@@ -89,6 +92,14 @@ TEST(LoadDesignSiteRows, RatioSitesUseTheirOwnRowsBeforeTheFile) {
   ASSERT_EQ(rows.size(), 17u);
   EXPECT_EQ(rows[3].Etv, tg::gui::kMissingValue);
   EXPECT_EQ(rows[16].WINDDIR, 360.0);
+  // A damaged file: refused, nothing shown.
+  tg::testing::write_file(dir / "cut.txt", "n dir Etv Yaw EtS GF\n1 0 1.1 0 1 1.995\n");
+  std::optional<tg::Error> error;
+  EXPECT_EQ(LoadDesignSiteRows(SiteOfType(0), dir / "cut.txt", rows, &error), 0);
+  EXPECT_TRUE(rows.empty());
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code(), tg::kErrorRead);
+  EXPECT_NE(std::string(error->what()).find("cut.txt"), std::string::npos);
   // The site's own four rows win over the file (which is not read) and close
   // the circle.
   DesignSite own = SiteOfType(0);

@@ -1,6 +1,7 @@
 #include "gui/talvengale/views/topo/core/topo_tables.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -181,15 +182,22 @@ bool LoadCompositionData(const tg::gui::ProjectData& project, const std::string&
 std::string WindClassFileName(const std::string& label) { return label + "_ws_class.dat"; }
 
 std::vector<tg::gui::WsClassCaseRecord> LoadWindClassRecords(const tg::gui::ProjectData& project,
-                                                             const tg::gui::CaseData& c) {
+                                                             const tg::gui::CaseData& c,
+                                                             tg::gui::ErrorSlot error) {
   std::vector<tg::gui::WsClassCaseRecord> records(c.Sites.size());
   const std::string folder = SafeCaseFolder(project, c);
+  std::optional<tg::Error> first;  // the first class file refused
   for (std::size_t i = 0; i < c.Sites.size(); ++i) {
     const std::string& label = c.Sites[i].SiteName;
     records[i].Description = label;
-    if (!folder.empty() && tg::is_safe_name_part(label))
-      tg::gui::ReadWindClassData(folder + WindClassFileName(label), records[i]);
+    if (folder.empty() || !tg::is_safe_name_part(label)) continue;
+    const std::string path = tg::find_path(folder + WindClassFileName(label));
+    if (!tg::file_exists(path)) continue;
+    std::optional<tg::Error> refused;
+    if (!tg::gui::ReadWindClassData(path, records[i], &refused) && !first)
+      first = std::move(refused);
   }
+  if (first && error != nullptr) *error = std::move(first);
   return records;
 }
 

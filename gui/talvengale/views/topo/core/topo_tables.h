@@ -118,10 +118,13 @@ bool LoadCompositionData(const tg::gui::ProjectData& project, const std::string&
 std::string WindClassFileName(const std::string& label);
 
 // One class record per design site of `c`, in list order, Description = the
-// site's label, filled from <case folder><label>_ws_class.dat (a file that
-// cannot be read, or a label that cannot name a file, leaves the defaults).
+// site's label, filled from <case folder><label>_ws_class.dat (no file, or
+// a label that cannot name a file, leaves the defaults: no classes). A file
+// that is there but refused leaves its record at the defaults too, and the
+// first such coded error, naming the file and the line, goes to `error`.
 std::vector<tg::gui::WsClassCaseRecord> LoadWindClassRecords(const tg::gui::ProjectData& project,
-                                                             const tg::gui::CaseData& c);
+                                                             const tg::gui::CaseData& c,
+                                                             tg::gui::ErrorSlot error = nullptr);
 
 // The three texts of a class-list line: "Total" for the total marker, else
 // the class value at precision 8 (".0" added to a whole number); the count;

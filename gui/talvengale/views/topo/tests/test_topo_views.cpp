@@ -545,6 +545,19 @@ TEST_F(ClassList, CopyAndExportGiveTheListShown) {
   EXPECT_EQ(m_ui.ClipboardText(), "Class, Num., Ratio\r\n0.0, 0, 0.0\r\n");
 }
 
+TEST_F(ClassList, ARefusedClassFileIsShownAsRefusedWithNoClasses) {
+  const std::string folder = test::TopoCaseFolder(Root());
+  std::filesystem::create_directories(folder);
+  tt::write_file(folder + "A_ws_class.dat", test::SimulatedClassFile(2, false));  // no total
+  m_ui.ExpectMessage();
+  CDataListView* view = OpenList({"A"});
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(m_ui.calls().empty());
+  EXPECT_NE(m_ui.calls().back().text.find("A_ws_class.dat"), std::string::npos);
+  EXPECT_EQ(List(view)->rowCount(), 1);  // the default total only, no classes
+  EXPECT_EQ(Row(List(view), 0), (std::vector<QString>{"0.0", "0", "0.0"}));
+}
+
 TEST_F(ClassList, ReloadKeepsTheListWhenTheProjectHasGone) {
   const std::string folder = test::TopoCaseFolder(Root());
   std::filesystem::create_directories(folder);

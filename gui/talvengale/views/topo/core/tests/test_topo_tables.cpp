@@ -243,14 +243,20 @@ TEST(WindClassRecords, OnePerSiteInListOrderWithDefaultsForMissingFiles) {
   EXPECT_TRUE(records[3].classes.empty());
 }
 
-TEST(WindClassRecords, AFileWithoutTotalEndsWithTheDefaultTotal) {
+TEST(WindClassRecords, ARefusedFileShowsNoClassesAndNamesItself) {
   tt::TempDir dir;
   const std::string root = dir.path() + "/";
-  const tg::gui::ProjectData project = test::WriteTopoProject(root, {"S"}, false);
+  const tg::gui::ProjectData project = test::WriteTopoProject(root, {"S", "T"}, false);
   tt::write_file(test::TopoCaseFolder(root) + "S_ws_class.dat", test::SimulatedClassFile(2, false));
-  const auto records = LoadWindClassRecords(project, project.TyphoonCases[0]);
-  EXPECT_EQ(ClassListText(&records[0]),
-            "Class, Num., Ratio\n0.0, 1, 0.5\n1.0, 2, 1.0\n0.0, 0, 0.0\n");
+  tt::write_file(test::TopoCaseFolder(root) + "T_ws_class.dat", test::SimulatedClassFile(2));
+  std::optional<tg::Error> error;
+  const auto records = LoadWindClassRecords(project, project.TyphoonCases[0], &error);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(ClassListText(&records[0]), "Class, Num., Ratio\n0.0, 0, 0.0\n");
+  EXPECT_EQ(records[1].classes.size(), 2u);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code(), tg::kErrorRead);
+  EXPECT_NE(std::string(error->what()).find("S_ws_class.dat"), std::string::npos);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ inline std::string SimulatedClassFile(int classes, bool withTotal = true) {
       "\n"
       "! class, tcnum, tc\n"
       "&DATA\n",
-      classes);
+      classes - 1);  // the engine writes class_num + 1 class rows
   long long total = 0;
   for (int k = 0; k < classes; ++k) {
     total += k + 1;
