@@ -106,6 +106,21 @@ double children_peak_mib() {
   return double(u.ru_maxrss) / 1024.0;
 }
 
+::testing::AssertionResult refused(const std::optional<tg::Error>& error, std::string_view file,
+                                   int32_t code, int64_t line) {
+  if (!error) return ::testing::AssertionFailure() << "the file was not refused";
+  const std::string what = error->what();
+  if (error->code() != code)
+    return ::testing::AssertionFailure()
+           << "code " << error->code() << ", not " << code << ": " << what;
+  if (what.find(file) == std::string::npos)
+    return ::testing::AssertionFailure() << "the error does not name " << file << ": " << what;
+  if (error->line() != line)
+    return ::testing::AssertionFailure()
+           << "line " << error->line() << ", not " << line << ": " << what;
+  return ::testing::AssertionSuccess();
+}
+
 CaughtError catch_error(const std::function<void()>& statement) {
   CaughtError caught;
   try {

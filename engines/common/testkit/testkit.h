@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "common/error.h"
 
 namespace tg::testing {
 
@@ -65,6 +69,11 @@ struct CaughtError {
   std::string text;
 };
 CaughtError catch_error(const std::function<void()>& statement);
+
+// A reader refused its file by the reading rule: `error` holds a coded error
+// with `code` whose text names `file` and whose line is `line`.
+::testing::AssertionResult refused(const std::optional<tg::Error>& error, std::string_view file,
+                                   int32_t code, int64_t line);
 
 // A text is matched by a gmock matcher, or by a regular expression contained
 // in it (the form EXPECT_EXIT takes).

@@ -99,10 +99,7 @@ TEST(OdmDrawData, DamagedFilesAreRefused) {
     r.Dmin_z = 3.0;
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadOdmDrawData(dir / "odm.dat", r, &error));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), t.code);
-    EXPECT_NE(std::string(error->what()).find("odm.dat"), std::string::npos) << error->what();
-    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_TRUE(tt::refused(error, "odm.dat", t.code, t.line));
     EXPECT_EQ(r.Dmin_z, 0.0);  // defaults, nothing of the file
   }
   // The same text whole reads.
@@ -257,10 +254,7 @@ TEST(TableDrawData, DamagedTablesAreRefused) {
     if (!t.text.empty()) tt::write_file(dir / "t.dat", t.text);
     std::optional<tg::Error> error;
     EXPECT_FALSE((*t.reader)(dir / "t.dat", &error));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), t.code);
-    EXPECT_NE(std::string(error->what()).find("t.dat"), std::string::npos) << error->what();
-    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_TRUE(tt::refused(error, "t.dat", t.code, t.line));
   }
 }
 

@@ -146,10 +146,7 @@ TEST(PredWsDrawData, DamagedFilesAreRefused) {
     std::optional<tg::Error> error;
     EXPECT_FALSE(
         ReadPredWsDrawData(t.text.empty() ? dir / "none.dat" : dir / "p.dat", read, &error));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), t.code);
-    EXPECT_NE(std::string(error->what()).find(".dat"), std::string::npos) << error->what();
-    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_TRUE(tt::refused(error, ".dat", t.code, t.line));
     EXPECT_EQ(read.size(), 1u);  // untouched
   }
 }

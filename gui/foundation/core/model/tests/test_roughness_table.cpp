@@ -69,10 +69,7 @@ TEST(RoughnessTable, DamagedTablesAreRefused) {
     std::vector<RoughnessClass> table(2);
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadRoughnessTable(dir / "t.ini", table, &error));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), tg::kErrorRead);
-    EXPECT_NE(std::string(error->what()).find("t.ini"), std::string::npos) << error->what();
-    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_TRUE(tt::refused(error, "t.ini", tg::kErrorRead, t.line));
     EXPECT_EQ(table.size(), 2u);
   }
 }
@@ -98,9 +95,7 @@ TEST(RoughnessTable, RoughnessNumOutsideTheLimitIsRefused) {
     EXPECT_FALSE(ReadRoughnessTable(dir / "t.ini", table, &error)) << count;
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].Class, "kept");
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), tg::kErrorRead);
-    EXPECT_EQ(error->line(), 2);
+    EXPECT_TRUE(tt::refused(error, "t.ini", tg::kErrorRead, 2));
     EXPECT_NE(std::string(error->what()).find("RoughnessNum"), std::string::npos);
   }
   tt::write_file(dir / "t.ini", "&FlatRoughness\nRoughnessNum = 1000,\n/\n");

@@ -132,9 +132,7 @@ TEST(EnvironmentFile, DamagedFilesNameFileAndLine) {
     std::optional<tg::Error> error;
     EXPECT_EQ(ReadEnvironmentFile(dir / "p.twk", info, &error), -3);
     EXPECT_EQ(info.ProjectLabel, "untouched");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), tg::kErrorRead);
-    EXPECT_EQ(error->line(), c.line);
+    EXPECT_TRUE(tt::refused(error, "p.twk", tg::kErrorRead, c.line));
     const std::string what = error->what();
     EXPECT_NE(what.find(dir / "p.twk"), std::string::npos) << what;
     EXPECT_NE(what.find(c.detail), std::string::npos) << what;

@@ -104,9 +104,7 @@ TEST(BestTrackText, DamagedFilesAreRefused) {
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadTrackTextFile(r, dir / "y0412.txt", &error));
     EXPECT_EQ(r.id, 9);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), c.code);
-    EXPECT_EQ(error->line(), c.line);
+    EXPECT_TRUE(tt::refused(error, "y0412.txt", c.code, c.line));
     EXPECT_NE(std::string(error->what()).find("y0412.txt"), std::string::npos);
   }
 }

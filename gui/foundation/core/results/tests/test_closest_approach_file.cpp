@@ -68,9 +68,7 @@ TEST(ClosestApproachFile, ShortRowFailsWithCode2AndKeepsTheList) {
   EXPECT_FALSE(ReadClosestApproachFile(dir / "y2out101", points, &error));
   ASSERT_EQ(points.size(), 1u);
   EXPECT_EQ(points[0].id, 77);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->code(), tg::kErrorRead);
-  EXPECT_EQ(error->line(), 3);
+  EXPECT_TRUE(tt::refused(error, "y2out101", tg::kErrorRead, 3));
   EXPECT_NE(std::string(error->what()).find("y2out101"), std::string::npos);
 }
 
@@ -123,9 +121,7 @@ TEST(ClosestApproachFile, DamagedFilesAreRefused) {
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadClosestApproachFile(dir / "y2out101", points, &error));
     EXPECT_EQ(points.size(), 1u);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), tg::kErrorRead);
-    EXPECT_EQ(error->line(), c.line);
+    EXPECT_TRUE(tt::refused(error, "y2out101", tg::kErrorRead, c.line));
     EXPECT_NE(std::string(error->what()).find("y2out101"), std::string::npos);
   }
 }

@@ -178,9 +178,7 @@ TEST(DesignWindSpeedFile, DamagedFilesAreRefused) {
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadDesignWindSpeedFile(dir / "t.tpk", r, &error));
     EXPECT_EQ(r.site.label, "kept");
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), c.code);
-    EXPECT_EQ(error->line(), c.line);
+    EXPECT_TRUE(tt::refused(error, "t.tpk", c.code, c.line));
     EXPECT_NE(std::string(error->what()).find("t.tpk"), std::string::npos);
   }
 }

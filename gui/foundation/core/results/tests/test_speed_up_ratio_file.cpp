@@ -162,9 +162,7 @@ TEST(SpeedUpRatioFile, DamagedFilesAreRefused) {
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadSpeedUpRatioFile(c.missing ? dir / "none.txt" : dir / "r.txt", r, &error));
     EXPECT_EQ(r.rows.size(), 3u);  // untouched
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), c.code);
-    EXPECT_EQ(error->line(), c.line);
+    EXPECT_TRUE(tt::refused(error, c.missing ? "none.txt" : "r.txt", c.code, c.line));
     EXPECT_NE(std::string(error->what()).find(c.missing ? "none.txt" : "r.txt"), std::string::npos);
   }
 }

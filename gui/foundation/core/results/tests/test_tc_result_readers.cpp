@@ -109,10 +109,7 @@ TEST(TcResultReaders, DamagedFilesAreRefused) {
     if (!t.text.empty()) tt::write_file(dir / "r.txt", t.text);
     std::optional<tg::Error> error;
     EXPECT_FALSE((*t.reader)(dir / "r.txt", &error));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), t.code);
-    EXPECT_NE(std::string(error->what()).find("r.txt"), std::string::npos) << error->what();
-    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_TRUE(tt::refused(error, "r.txt", t.code, t.line));
   }
 }
 

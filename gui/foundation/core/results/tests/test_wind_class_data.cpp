@@ -128,9 +128,7 @@ TEST(WindClassData, DamagedFilesAreRefused) {
     EXPECT_FALSE(ReadWindClassData(dir / "A_ws_class.dat", r, &error));
     EXPECT_EQ(r.classes.size(), 2u);
     EXPECT_EQ(r.simulationYears, 5);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), c.code);
-    EXPECT_EQ(error->line(), c.line);
+    EXPECT_TRUE(tt::refused(error, "A_ws_class.dat", c.code, c.line));
     EXPECT_NE(std::string(error->what()).find("A_ws_class.dat"), std::string::npos);
   }
 }

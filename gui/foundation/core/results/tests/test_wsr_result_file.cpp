@@ -82,10 +82,7 @@ TEST(WsrResultFile, DamagedFilesAreRefused) {
     s.Recurrence_period = 7;
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadWsrResult(dir / "w.dat", s, &error));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), t.code);
-    EXPECT_NE(std::string(error->what()).find("w.dat"), std::string::npos) << error->what();
-    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_TRUE(tt::refused(error, "w.dat", t.code, t.line));
     EXPECT_EQ(s.Recurrence_period, 7);
   }
   tt::TempDir dir;
@@ -205,9 +202,7 @@ TEST(WsrResultFile, KeyAndValueLayout) {
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadRecurrenceList(dir / "k.dat", list, &error));
     EXPECT_EQ(list.entries.size(), 2u);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code(), tg::kErrorRead);
-    EXPECT_EQ(error->line(), c.line);
+    EXPECT_TRUE(tt::refused(error, "k.dat", tg::kErrorRead, c.line));
     EXPECT_NE(std::string(error->what()).find("k.dat"), std::string::npos);
   }
   std::optional<tg::Error> error;

@@ -148,10 +148,7 @@ TEST(YmaxSummary, ReadYmaxResultRefusesDamagedTables) {
     YmaxResult result;
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadYmaxResult(result, dir / "t.txt", 3, 2, 0.0, &error));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), t.code);
-    EXPECT_NE(std::string(error->what()).find("t.txt"), std::string::npos) << error->what();
-    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_TRUE(tt::refused(error, "t.txt", t.code, t.line));
   }
 }
 
@@ -545,10 +542,7 @@ TEST(YmaxSummary, ReadAnnualMaximaRefusesDamagedFiles) {
     std::vector<AnnualMaxPoint> points(2);
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadAnnualMaxima(dir / "anmax_101.txt", points, &error));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), t.code);
-    EXPECT_NE(std::string(error->what()).find("anmax_101.txt"), std::string::npos);
-    EXPECT_EQ(error->line(), t.line) << error->what();
+    EXPECT_TRUE(tt::refused(error, "anmax_101.txt", t.code, t.line));
     EXPECT_EQ(points.size(), 2u);  // untouched
   }
 }
