@@ -75,7 +75,7 @@ std::vector<TrackRecord> LoadCaseTracks(const std::string& caseFolder,
     if (!tg::file_exists(file)) file = trackFolder + fmt::format("y{:04d}.dat", row.id);
     TrackRecord record;
     std::optional<tg::Error> refused;
-    const bool read = IsBinaryTrackFile(file) ? ReadTrackBinaryFile(record, file, notes)
+    const bool read = IsBinaryTrackFile(file) ? ReadTrackBinaryFile(record, file, &refused)
                                               : ReadTrackTextFile(record, file, &refused);
     // A refused track is not drawn, and the notes say why.
     if (!read && notes != nullptr && refused && refused->code() != tg::kErrorNotFound)

@@ -114,47 +114,60 @@ bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot e
   return true;
 }
 
-bool ReadTrackBinaryFile(TrackRecord& record, const std::string& path, ReadNotes* notes) {
+bool ReadTrackBinaryFile(TrackRecord& record, const std::string& path, ErrorSlot error) {
   std::string bytes;
-  if (!ReadBytes(path, bytes)) return false;
+  if (!ReadBytes(path, bytes)) return FailOpen(error, path);
+  // Records count from 1: the header, then one per point.
+  const auto refuse = [&](const std::string& detail, std::size_t recordNo) {
+    return FailAtLine(error, path, detail, recordNo);
+  };
+  if (bytes.size() < kMarkerBytes + kHeaderBytes)
+    return refuse(fmt::format("the header holds {} of {} bytes: the file is cut", bytes.size(),
+                              kMarkerBytes + kHeaderBytes),
+                  1);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t at = kMarkerBytes;
-  // Header integers the file no longer holds read 0.
-  int32_t h[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  for (int i = 0; i < 9 && at + 4 <= bytes.size(); ++i, at += 4) h[i] = tg::load_le_i32(data + at);
-  at = kMarkerBytes + kHeaderBytes;
-  record.year = h[0];
-  record.number = h[1];
-  record.startMonth = h[3];
-  record.startDay = h[4];
-  record.startHour = h[5];
-  record.endMonth = h[6];
-  record.endDay = h[7];
-  record.endHour = h[8];
-  record.id = record.year * 100 + record.number;
+  int32_t h[9];
+  for (int i = 0; i < 9; ++i) h[i] = tg::load_le_i32(data + kMarkerBytes + 4 * i);
   const int32_t n = h[2];
-  if (n < 1) return true;
-  const std::size_t whole = at < bytes.size() ? (bytes.size() - at) / kPointBytes : 0;
-  std::size_t count = static_cast<std::size_t>(n);
-  if (count > whole) {
-    if (notes != nullptr)
-      notes->push_back(fmt::format("{}, byte {}: {} track points declared, {} whole in the file",
-                                   path, kMarkerBytes + 2 * 4, n, whole));
-    count = whole;
-  }
-  record.points.reserve(record.points.size() + count);
-  for (std::size_t k = 0; k < count; ++k, at += kPointBytes) {
-    const unsigned char* q = data + at;
+  if (n < 0) return refuse(fmt::format("the point count {} is negative", n), 1);
+  const std::size_t at = kMarkerBytes + kHeaderBytes;
+  const std::size_t whole = (bytes.size() - at) / kPointBytes;
+  if (static_cast<std::size_t>(n) > whole)
+    return refuse(
+        fmt::format("{} track points declared, {} whole in the file: the file is cut", n, whole),
+        whole + 2);
+
+  TrackRecord read = record;
+  read.year = h[0];
+  read.number = h[1];
+  read.startMonth = h[3];
+  read.startDay = h[4];
+  read.startHour = h[5];
+  read.endMonth = h[6];
+  read.endDay = h[7];
+  read.endHour = h[8];
+  read.id = read.year * 100 + read.number;
+  read.points.reserve(read.points.size() + static_cast<std::size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    const unsigned char* q = data + at + static_cast<std::size_t>(k) * kPointBytes;
+    float f[8];
+    for (int v = 0; v < 8; ++v) {
+      f[v] = tg::load_le_f32(q + 8 + 4 * v);
+      if (!std::isfinite(f[v]))
+        return refuse(fmt::format("value {} of point {} is not a finite number", v + 3, k + 1),
+                      static_cast<std::size_t>(k) + 2);
+    }
     TrackPoint p;
     p.month = tg::load_le_i32(q);
     p.day = tg::load_le_i32(q + 4);
-    SplitHour(static_cast<double>(tg::load_le_f32(q + 8)), p.hour, p.minute);
-    p.latitude = static_cast<double>(tg::load_le_f32(q + 12));
-    p.longitude = static_cast<double>(tg::load_le_f32(q + 16));
-    p.pc = static_cast<double>(tg::load_le_f32(q + 20));
-    for (int v = 0; v < 4; ++v) p.value[v] = static_cast<double>(tg::load_le_f32(q + 24 + 4 * v));
-    record.points.push_back(p);
+    SplitHour(static_cast<double>(f[0]), p.hour, p.minute);
+    p.latitude = static_cast<double>(f[1]);
+    p.longitude = static_cast<double>(f[2]);
+    p.pc = static_cast<double>(f[3]);
+    for (int v = 0; v < 4; ++v) p.value[v] = static_cast<double>(f[4 + v]);
+    read.points.push_back(p);
   }
+  record = std::move(read);
   return true;
 }
 

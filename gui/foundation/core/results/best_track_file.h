@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
-#include "gui/foundation/core/kit/read_notes.h"
 #include "gui/foundation/core/results/closest_approach_file.h"
 
 namespace tg::gui {
@@ -50,10 +49,12 @@ bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot e
 
 // Reads a binary track into `record`, which the caller passes in its default
 // state (minutes are not in the file and keep their values). The marker is
-// not checked. Only whole points are read: a count beyond the bytes left is
-// cut to the points they hold, with a note. False when the file cannot be
-// opened.
-bool ReadTrackBinaryFile(TrackRecord& record, const std::string& path, ReadNotes* notes = nullptr);
+// not checked. False with a coded error naming the file and the record
+// (1 the header, then one per point), the record unchanged: a file that
+// cannot be opened (code 1), a header cut short, a negative point count, a
+// count beyond the whole points the file holds (cut), a value that is not a
+// finite number (code 2).
+bool ReadTrackBinaryFile(TrackRecord& record, const std::string& path, ErrorSlot error = nullptr);
 
 // True exactly when the file's first four bytes are "BIN" and a zero byte.
 bool IsBinaryTrackFile(const std::string& path);

@@ -1,5 +1,6 @@
 // Best-track files in both forms, and the binary marker.
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -105,7 +106,6 @@ TEST(BestTrackText, DamagedFilesAreRefused) {
     EXPECT_FALSE(ReadTrackTextFile(r, dir / "y0412.txt", &error));
     EXPECT_EQ(r.id, 9);
     EXPECT_TRUE(tt::refused(error, "y0412.txt", c.code, c.line));
-    EXPECT_NE(std::string(error->what()).find("y0412.txt"), std::string::npos);
   }
 }
 
@@ -131,24 +131,40 @@ TEST(BestTrackBinary, HeaderAndPoints) {
   EXPECT_TRUE(empty.points.empty());
 }
 
-TEST(BestTrackBinary, ShortBinaryTrackKeepsWholePointsOnly) {
-  tt::TempDir dir;
+// Records count from 1: the header, then one per point.
+TEST(BestTrackBinary, DamagedTracksAreRefused) {
+  std::string notANumber = BinaryTrack(2, 2);
+  {
+    unsigned char q[4];
+    tg::store_le_f32(q, std::numeric_limits<float>::quiet_NaN());
+    // the second point's latitude: marker, header, one point, month, day, hour
+    notANumber.replace(4 + 36 + 40 + 12, 4, reinterpret_cast<char*>(q), 4);
+  }
   struct Case {
-    int declared, written;
-    std::size_t bytesOfLast, kept;
+    const char* name;
+    std::string bytes;  // empty: no file
+    int32_t code;
+    int64_t line;
   };
   const Case cases[] = {
-      {3, 3, 20, 2},           // the third point cut inside
-      {1000000000, 2, 40, 2},  // a count far beyond the file
+      {"missing file", "", tg::kErrorNotFound, 0},
+      {"header cut", BinaryTrack(0, 0).substr(0, 20), tg::kErrorRead, 1},
+      {"third point cut inside", BinaryTrack(3, 3, 20), tg::kErrorRead, 4},
+      {"a count far beyond the file", BinaryTrack(1000000000, 2), tg::kErrorRead, 4},
+      {"a negative count", BinaryTrack(-1, 0), tg::kErrorRead, 1},
+      {"NaN latitude", notANumber, tg::kErrorRead, 3},
   };
   for (const Case& c : cases) {
-    tt::write_file(dir / "y.dat", BinaryTrack(c.declared, c.written, c.bytesOfLast));
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    if (!c.bytes.empty()) tt::write_file(dir / "y.dat", c.bytes);
     TrackRecord r;
-    ReadNotes notes;
-    ASSERT_TRUE(ReadTrackBinaryFile(r, dir / "y.dat", &notes));
-    EXPECT_EQ(r.points.size(), c.kept) << c.declared;
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("y.dat"), std::string::npos);
+    r.id = 9;
+    std::optional<tg::Error> error;
+    EXPECT_FALSE(ReadTrackBinaryFile(r, dir / "y.dat", &error));
+    EXPECT_EQ(r.id, 9);
+    EXPECT_TRUE(r.points.empty());
+    EXPECT_TRUE(tt::refused(error, "y.dat", c.code, c.line));
   }
 }
 
