@@ -257,7 +257,7 @@ void CBlendDesk1Dlg::OnImportSettings() {
     if (!m_Divide.description.empty()) razez2 += m_Divide.description + "/";
     error.reset();
     if (!blenddesk::ReadRazez2Control(razez2 + blenddesk::kRazez2ControlName, m_Razez2, &error) &&
-        error && error->code() != tg::kErrorNotFound)
+        tg::gui::IsDamaged(error))
       ShowRefusedFile(error, path);
     SettingsToControls();
     RefreshSeriesList();

@@ -277,7 +277,7 @@ void CCompareTPDDlg::OnImportSettings() {
   if (!ReadCompareControlFile(path, m_Settings, &error)) {
     // A file that cannot be opened changes nothing, quietly; a file that
     // cannot be taken says why.
-    if (error && error->code() != tg::kErrorNotFound)
+    if (tg::gui::IsDamaged(error))
       m_ui->ShowMessage(error->what(), gui::MessageButtons::Ok, gui::MessageIcon::Error);
     return;
   }

@@ -503,7 +503,7 @@ void CObsToSeriesDlg::OnConvert() {
       if (ReadSurfCaseFile(caseFile, current, {}, &error)) {
         m_selectedCase = std::move(current);
         report = ConvertClipped(request, m_selectedCase, caseFile);
-      } else if (error && error->code() != tg::kErrorNotFound) {
+      } else if (tg::gui::IsDamaged(error)) {
         // A damaged case is shown; nothing is converted and nothing written.
         tools::ShowRefusedFile(*m_ui, error, caseFile);
         return;

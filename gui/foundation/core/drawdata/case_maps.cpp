@@ -61,8 +61,7 @@ std::vector<TrackRecord> LoadCaseTracks(const std::string& caseFolder,
   std::vector<TrackPoint> rows;
   std::optional<tg::Error> error;
   if (!ReadClosestApproachFile(caseFolder + "y2out/y2out101", rows, &error)) {
-    if (notes != nullptr && error && error->code() != tg::kErrorNotFound)
-      notes->push_back(error->what());
+    if (notes != nullptr && IsDamaged(error)) notes->push_back(error->what());
     return tracks;
   }
   std::string db =
@@ -78,8 +77,7 @@ std::vector<TrackRecord> LoadCaseTracks(const std::string& caseFolder,
     const bool read = IsBinaryTrackFile(file) ? ReadTrackBinaryFile(record, file, &refused)
                                               : ReadTrackTextFile(record, file, &refused);
     // A refused track is not drawn, and the notes say why.
-    if (!read && notes != nullptr && refused && refused->code() != tg::kErrorNotFound)
-      notes->push_back(refused->what());
+    if (!read && notes != nullptr && IsDamaged(refused)) notes->push_back(refused->what());
     if (!read) continue;
     for (TrackPoint& p : record.points) {
       const PlanePoint q = LatLonToLocalXY(kMapEllipsoid, baseLongitude * 60.0, baseLatitude * 60.0,

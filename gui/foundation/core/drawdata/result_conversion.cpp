@@ -134,14 +134,7 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
   // not have made it; one that is there is read whole or stops the
   // conversion with its coded error, the earlier drawing data unchanged.
   std::optional<tg::Error> refused;
-  const auto damaged = [&](bool read) {
-    if (read || !refused || refused->code() == tg::kErrorNotFound) {
-      refused.reset();
-      return false;
-    }
-    if (error != nullptr) *error = std::move(refused);
-    return true;
-  };
+  const auto damaged = [&](bool read) { return PassOnDamage(read, refused, error); };
   OdmParameters odm;
   if (damaged(ReadNonOdmParameters(input(part3 + "nonODMonly/" + sid + "nonODMpara.txt"), odm,
                                    &refused)))

@@ -32,4 +32,23 @@ inline bool FailWrite(ErrorSlot slot, std::string_view path) {
   return Fail(slot, tg::kErrorInternal, std::string("cannot write ").append(path));
 }
 
+// A refusal of a file that is there (damaged), as opposed to one that is
+// not (code 1): callers that take a missing file as "no result yet" still
+// stop on this.
+inline bool IsDamaged(const std::optional<tg::Error>& error) {
+  return error && error->code() != tg::kErrorNotFound;
+}
+
+// After a read that left its refusal in `refused`: a damaged file's error
+// moves to `slot` and the answer is true; a read that succeeded or found no
+// file clears `refused` and answers false.
+inline bool PassOnDamage(bool read, std::optional<tg::Error>& refused, ErrorSlot slot) {
+  if (read || !IsDamaged(refused)) {
+    refused.reset();
+    return false;
+  }
+  if (slot != nullptr) *slot = std::move(refused);
+  return true;
+}
+
 }  // namespace tg::gui

@@ -64,7 +64,7 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
     std::optional<tg::Error> refused;
     if (!ReadClosestApproachFile(folder + kY2outFolder + "y2out" + kCaseStationText,
                                  c.ClosestApproaches, &refused) &&
-        refused && refused->code() != tg::kErrorNotFound)
+        IsDamaged(refused))
       c.LoadNotes.push_back(refused->what());
   }
   ReadGale2Control(folder + kGale2ControlName, c);

@@ -63,7 +63,7 @@ std::optional<CaseData> CopyCase(const CaseServices& services, const ProjectData
     std::optional<tg::Error> listError;
     if (!tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy,
                                      &listError))
-      return fail(listError && listError->code() != tg::kErrorNotFound
+      return fail(tg::gui::IsDamaged(listError)
                       ? std::string(listError->what())
                       : fmt::format("The file does not exist.\n[{}]", copy.DesignSite_list_file));
     copy.DesignSite_list_file = siteData + list.fileName;

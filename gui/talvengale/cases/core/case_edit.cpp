@@ -205,7 +205,7 @@ SaveResult SaveCase(const CaseServices& services, const ProjectData& project, Ca
   std::optional<tg::Error> listError;
   if (!tg::gui::ReadDesignSiteList(sourceList, services.roughnessTable, c, &listError))
     // A list that is there but damaged is told by its coded error.
-    return fail(listError && listError->code() != tg::kErrorNotFound
+    return fail(tg::gui::IsDamaged(listError)
                     ? std::string(listError->what())
                     : fmt::format("The file does not exist.\n[{}]", sourceList));
   // Labels become file names in the case folder: a bad or repeated one stops

@@ -22,7 +22,7 @@ int LoadDesignSiteRows(const tg::gui::DesignSite& site, const std::string& path,
       std::optional<tg::Error> refused;
       if (tg::gui::ReadSpeedUpRatioFile(path, ratios, &refused)) {
         rows = std::move(ratios.rows);
-      } else if (refused && refused->code() != tg::kErrorNotFound) {
+      } else if (tg::gui::IsDamaged(refused)) {
         if (error != nullptr) *error = std::move(refused);
         return 0;
       } else {

@@ -110,14 +110,7 @@ bool LoadSiteList(CaseData& list, const std::vector<tg::gui::RoughnessClass>& ta
   // there is read whole or refuses the list, so that a Save never writes
   // defaults over it.
   std::optional<tg::Error> refused;
-  const auto damaged = [&](bool read) {
-    if (read || !refused || refused->code() == tg::kErrorNotFound) {
-      refused.reset();
-      return false;
-    }
-    if (error != nullptr) *error = std::move(refused);
-    return true;
-  };
+  const auto damaged = [&](bool read) { return tg::gui::PassOnDamage(read, refused, error); };
   for (DesignSite& site : list.Sites) {
     site.DesignWs = DesignWindSpeedResult();
     DesignWindSpeedResult file;

@@ -38,8 +38,7 @@ bool ReadRecurrenceListInto(const std::string& path, const tg::gui::CaseData& c,
                             FreqRecurrence& out, tg::gui::ErrorSlot error) {
   tg::gui::RecurrenceList list;
   std::optional<tg::Error> refused;
-  if (!tg::gui::ReadRecurrenceList(path, list, &refused) && refused &&
-      refused->code() != tg::kErrorNotFound) {
+  if (!tg::gui::ReadRecurrenceList(path, list, &refused) && tg::gui::IsDamaged(refused)) {
     if (error != nullptr) *error = std::move(refused);
     return false;
   }
@@ -168,7 +167,7 @@ bool LoadSitePage(FreqWsData& data, int page, tg::gui::ErrorSlot error) {
                                  data.Case.MovingAvarageRange, &refused)) {
       // A refused table may be filled in part: none of it is shown.
       result = YmaxResult();
-      if (refused && refused->code() != tg::kErrorNotFound && !first) first = std::move(refused);
+      if (tg::gui::IsDamaged(refused) && !first) first = std::move(refused);
     }
     result.CaseName = site.SiteName;
   }

@@ -137,7 +137,7 @@ bool LoadMultiplierTable(const tg::gui::ProjectData& project, const std::string&
     std::optional<tg::Error> refused;
     if (!tg::gui::ReadPredWsDrawData(folder + tg::gui::kDrawDataPredWs, table.sites, &refused)) {
       table.sites.clear();
-      if (refused && refused->code() != tg::kErrorNotFound) {
+      if (tg::gui::IsDamaged(refused)) {
         if (error != nullptr) *error = std::move(refused);
         return false;
       }
