@@ -127,15 +127,22 @@ void AddOwnerPermissions(const std::string& path, mode_t bits) {
   if ((st.st_mode & bits) != bits) ::chmod(path.c_str(), (st.st_mode & 07777) | bits);
 }
 
+// The names in `folder` other than "." and "..", read before any is changed;
+// false when the folder cannot be listed.
+bool ListEntries(const std::string& folder, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return true;
+}
+
 bool RemoveTree(const std::string& folder) {
   AddOwnerPermissions(folder, S_IRWXU);
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
+  if (std::vector<std::string> names; ListEntries(folder, names)) {
     for (const std::string& name : names) {
       const std::string path = folder + '/' + name;
       struct stat st;
@@ -167,14 +174,8 @@ void CopyFile(const std::string& from, const std::string& to) {
 }
 
 bool CopyInto(const std::string& source, const std::string& destination) {
-  DIR* dir = ::opendir(source.c_str());
-  if (dir == nullptr) return false;
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(dir);
+  if (!ListEntries(source, names)) return false;
   for (const std::string& name : names) {
     const std::string from = source + '/' + name;
     const std::string to = destination + '/' + name;
