@@ -412,6 +412,7 @@ int main(int argc, char** argv) {
   if (command != "case-file" && command != "site-list") return Usage();
   const Options o = ParseOptions(argc, argv, command == "case-file");
   if (!o.valid) return Usage();
+  if (OutputNamedLikeInput({o.positional[0], o.table}, o.positional[1])) return 1;
   std::vector<tg::gui::RoughnessClass> table;
   if (!o.table.empty() && !tg::gui::ReadRoughnessTable(o.table, table, &error))
     return Report(error);

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
+#include "common/file_identity.h"
 #include "common/paths.h"
 #include "gui/foundation/core/drawdata/typhoon_drawdata.h"
 #include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
@@ -55,7 +56,23 @@ std::optional<int32_t> ParseYear(const std::string& text) {
   return v;
 }
 
+int Refused(const std::optional<tg::Error>& error) {
+  fmt::print(stderr, "{}\n", error ? error->what() : "error!!");
+  return 1;
+}
+
 }  // namespace
+
+bool OutputNamedLikeInput(std::initializer_list<std::string> inputs, const std::string& output) {
+  const std::string target = tg::file_identity(output);
+  for (const std::string& input : inputs) {
+    if (input.empty() || tg::file_identity(input) != target) continue;
+    Fail(tg::kErrorRead,
+         fmt::format("the output {} is the input {}: nothing is written", output, input));
+    return true;
+  }
+  return false;
+}
 
 int DrawDataCommand(int argc, char** argv) {
   if (argc < 3) return Usage();
@@ -67,10 +84,10 @@ int DrawDataCommand(int argc, char** argv) {
 
   if (kind == "samples-obs" || kind == "samples-sim") {
     if (args.size() != 2) return Usage();
+    if (OutputNamedLikeInput({args[0]}, args[1])) return 1;
     tg::gui::CorrelationSamples s;
     if (!tg::gui::ReadCorrelationSamples(in(0), s, kind == "samples-obs", &error)) {
-      fmt::print(stderr, "{}\n", error ? error->what() : "error!!");
-      return 1;
+      return Refused(error);
     }
     return tg::gui::WriteCorrelExpectDrawData(args[1], s) ? 0 : WriteFailed(args[1]);
   }
@@ -78,29 +95,29 @@ int DrawDataCommand(int argc, char** argv) {
     if (args.size() != 4) return Usage();
     const std::optional<int32_t> first = ParseYear(args[1]), last = ParseYear(args[2]);
     if (!first || !last) return Usage();
+    if (OutputNamedLikeInput({args[0]}, args[3])) return 1;
     tg::gui::IncidenceData d;
     if (!tg::gui::ReadYearTyphoonIds(in(0), *first, *last, d, &error)) {
-      fmt::print(stderr, "{}\n", error ? error->what() : "error!!");
-      return 1;
+      return Refused(error);
     }
     return tg::gui::WriteIncidenceDrawData(args[3], d) ? 0 : WriteFailed(args[3]);
   }
   if (kind == "odm") {
     if (args.size() != 3) return Usage();
+    if (OutputNamedLikeInput({args[0], args[1]}, args[2])) return 1;
     tg::gui::OdmParameters p;
     if (!tg::gui::ReadNonOdmParameters(in(0), p, &error) ||
         !tg::gui::ReadOccurrenceRate(in(1), p.Rambda_m, &error)) {
-      fmt::print(stderr, "{}\n", error ? error->what() : "error!!");
-      return 1;
+      return Refused(error);
     }
     return tg::gui::WriteOdmDrawData(args[2], p) ? 0 : WriteFailed(args[2]);
   }
   if (kind == "anmax") {
     if (args.size() != 2) return Usage();
+    if (OutputNamedLikeInput({args[0]}, args[1])) return 1;
     std::vector<tg::gui::AnnualMaxPoint> points;
     if (!tg::gui::ReadAnnualMaxima(in(0), points, &error)) {
-      fmt::print(stderr, "{}\n", error ? error->what() : "error!!");
-      return 1;
+      return Refused(error);
     }
     return tg::gui::WriteAnnualMaxDrawData(args[1], points) ? 0 : WriteFailed(args[1]);
   }

@@ -99,6 +99,33 @@ TEST(Tgcase, FailuresExitOneWithTheCodedError) {
   EXPECT_FALSE(tt::exists(dir / "o.txt"));
 }
 
+// A command whose output is one of its inputs (under another spelling too)
+// writes nothing: the input stays byte for byte.
+TEST(Tgcase, OutputNamedLikeAnInputIsRefused) {
+  tt::TempDir dir;
+  const std::string list =
+      "&General\nZ0 = 0.01\nSiteNum = 1\nSite(1).SiteName = 'SiteA'\n"
+      "Site(1).Latitude = 35 30 0.0\nSite(1).Longitude = 139\nSite(1).Height = 10\n"
+      "Site(1).roughness_file = '#SiteData\\r.txt'\n/\n";
+  tt::write_file(dir / "in.txt", list);
+  tt::write_file(dir / "case.tvi", kCase);
+  tt::write_file(dir / "anmax.txt", "title\n");
+  const std::vector<std::string> cases[] = {
+      {"site-list", dir / "in.txt", dir / "in.txt"},
+      {"site-list", dir / "in.txt", dir / "./IN.TXT"},
+      {"case-file", dir / "case.tvi", dir / "case.tvi"},
+      {"drawdata", "anmax", dir / "anmax.txt", dir / "anmax.txt"},
+  };
+  for (const auto& args : cases) {
+    const auto r = Tgcase(args, dir.path());
+    EXPECT_EQ(r.exit_code, 1) << args.back();
+    EXPECT_NE(r.output.find("nothing is written"), std::string::npos) << r.output;
+  }
+  EXPECT_EQ(tt::read_file(dir / "in.txt"), list);
+  EXPECT_EQ(tt::read_file(dir / "case.tvi"), kCase);
+  EXPECT_EQ(tt::read_file(dir / "anmax.txt"), "title\n");
+}
+
 // A case folder as a saved case leaves it: the sample case's case file, its
 // design-site list and typhoon-database information file, and the sites'
 // files.
