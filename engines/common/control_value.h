@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "common/error_stop.h"
+#include "common/paths.h"
+#include "common/text.h"
 
 namespace tg {
 
@@ -18,6 +20,21 @@ namespace tg {
   error_stop(kErrorRead, 0,
              why.empty() ? fmt::format("{}, key {}", control_file, key)
                          : fmt::format("{}, key {}: {}", control_file, key, why));
+}
+
+// A control text that becomes part of a result's file or folder name (a name
+// prefix, a site label, a sub-folder): trimmed, it must stay one name inside
+// the result's folder, so no folder separator and not "." or "..". A blank
+// text passes unless `required` (the name is then made without it). Refused:
+// control_value_stop naming the key, the text and why. The one check of every
+// engine for such texts.
+inline void require_name_part(const std::string& control_file, std::string_view key,
+                              std::string_view value, bool required = false) {
+  const std::string name = trim(value);
+  if (name.empty() && !required) return;
+  const std::string_view fault = name_part_fault(name);
+  if (!fault.empty())
+    control_value_stop(control_file, key, fmt::format("'{}' {}", name, fault));
 }
 
 }  // namespace tg

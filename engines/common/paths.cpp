@@ -135,9 +135,14 @@ std::string file_name_of(std::string_view path) {
   return k == std::string::npos ? p : p.substr(k + 1);
 }
 
-bool is_safe_name_part(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
+std::string_view name_part_fault(std::string_view name) {
+  if (name.empty()) return "is empty";
+  if (name == "." || name == "..") return "names a folder, not a file";
+  if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
+    return "holds a folder separator: the result would leave its folder";
+  return {};
 }
+
+bool is_safe_name_part(std::string_view name) { return name_part_fault(name).empty(); }
 
 }  // namespace tg

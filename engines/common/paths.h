@@ -37,5 +37,9 @@ std::string file_name_of(std::string_view path);
 
 // A name that becomes part of a file name: not empty, no separator, not . or ..
 bool is_safe_name_part(std::string_view name);
+// Why `name` cannot be part of a file name, as a phrase that follows the name
+// ("" when it can): it is empty, holds a folder separator, or is "." or ".."
+// (which name folders).
+std::string_view name_part_fault(std::string_view name);
 
 }  // namespace tg

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "common/console.h"
+#include "common/control_value.h"
 #include "common/error.h"
 #include "common/error_stop.h"
 #include "common/free_format.h"
@@ -118,14 +119,22 @@ void read_control_file(run_state& s) {
   if (g.EVALUATION_TIME < 0 || g.EVALUATION_TIME > g.OBSERVATION_TIME)
     error_stop(kErrorRead, 0, ini + " evaluation_time");
   if (!(g.I_B >= 0)) error_stop(kErrorRead, 0, ini + " i_b");
+  // The headers prefix the result tables' names inside the output folder.
+  require_name_part(ini, "extract_ref_file_header", g.EXTRACT_REF_FILE_HEADER);
+  require_name_part(ini, "extract_pred_file_header", g.EXTRACT_PRED_FILE_HEADER);
+  require_name_part(ini, "progress_file_header", g.PROGRESS_FILE_HEADER);
+  require_name_part(ini, "output_file_header", g.OUTPUT_FILE_HEADER);
   if (s.general.COMPARE_DATA_TYPE == 1) {
     if (!in(s.sites.N_SITE, 1, kMaxSites)) error_stop(kErrorRead, 0, ini + " n_site");
     for (int32_t k = 1; k <= s.sites.N_SITE; ++k) {
       // A label names the site's result files: it must fit its field and
       // stay one name.
       const std::string label = trim(s.sites.PREDICTION_SITE[std::size_t(k - 1)].label);
-      if (!label.empty() && (display_width(label) > kLabelColumns || !is_safe_name_part(label)))
-        error_stop(kErrorRead, 0, ini + fmt::format(" prediction_site({})%label", k));
+      const std::string key = fmt::format("prediction_site({})%label", k);
+      require_name_part(ini, key, label);
+      if (display_width(label) > kLabelColumns)
+        control_value_stop(ini, key,
+                           fmt::format("'{}' is wider than its {} columns", label, kLabelColumns));
     }
   } else {
     const tpd_files& f = s.files;
@@ -268,6 +277,9 @@ std::vector<direction_result> load_results(const std::vector<std::string>& files
   const std::size_t n = nominal.size();
   std::vector<direction_result> results(n);
   tpd_profile profile;
+  // Heights must rise (the profile is interpolated between levels) and the
+  // turbulent energy must not be negative (sigma_u is its root).
+  const tpd_checks checks{q.col_z, q.col_k};
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& file = files[i];
     console(FreeLine() << "LOAD " + std::string(what) + "(" << int32_t(i + 1) << ")=" << file);
@@ -276,17 +288,29 @@ std::vector<direction_result> load_results(const std::vector<std::string>& files
       profile = tpd_profile{};
       profile.direction = nominal[i];
       line = 0;
-      return read_tpd_profile(file, profile, &line);
+      return read_tpd_profile(file, profile, &line, checks);
+    };
+    // Why the profile was refused, with its line, for the console.
+    const auto reason = [&](int32_t st) -> std::string {
+      const std::string_view why = st == 0 ? std::string_view("its columns are not those an "
+                                                              "extraction writes")
+                                           : tpd_status_reason(st);
+      if (why.empty()) return {};
+      return line > 0 ? fmt::format("{}, line {}", why, line) : std::string(why);
     };
     int32_t st = read();
     if (extract_again && (st != 0 || !is_extracted_profile(profile)) && extract_again(i)) {
-      console_line("warning: the profile is not whole and was extracted again: " + file);
+      const std::string why = reason(st);
+      console_line("warning: the profile is not whole and was extracted again: " + file +
+                   (why.empty() ? std::string() : " (" + why + ")"));
       st = read();
     }
-    if (st == 0 && extract_again && !is_extracted_profile(profile)) st = kReadBadValue;
-    if (st != 0)
-      error_stop(kErrorInternal, st, "It failed in reading the \"tpd\" file. " + file,
-                 int64_t(line));
+    const bool foreign = st == 0 && extract_again && !is_extracted_profile(profile);
+    if (foreign || st != 0) {
+      if (const std::string why = reason(st); !why.empty()) console_line(" " + file + ": " + why);
+      error_stop(kErrorInternal, foreign ? kReadBadValue : st,
+                 "It failed in reading the \"tpd\" file. " + file, int64_t(line));
+    }
     console(FreeLine() << "[" << nominal[i] << "] size(" << int32_t(i + 1) << ")=" << profile.levels
                        << profile.columns);
     // Columns the profile does not have, and a height it does not reach,

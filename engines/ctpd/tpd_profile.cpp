@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 
 #include "common/free_format.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::size_t kHeaderWidth = 1000;
 constexpr std::size_t kLineWidth = 10000;
+constexpr std::size_t kNoColumn = std::size_t(-1);
 
 int32_t open_status(const std::string& path) {
   errno = 0;
@@ -27,7 +29,8 @@ int32_t open_status(const std::string& path) {
 
 }  // namespace
 
-int32_t read_tpd_profile(const std::string& path, tpd_profile& profile, std::size_t* line) {
+int32_t read_tpd_profile(const std::string& path, tpd_profile& profile, std::size_t* line,
+                         const tpd_checks& checks) {
   LineReader file;
   const std::string found = find_path(path);
   if (!file.open(found)) return open_status(found);
@@ -54,14 +57,37 @@ int32_t read_tpd_profile(const std::string& path, tpd_profile& profile, std::siz
   // claim the memory.
   profile.data.clear();
   std::vector<float> row(std::size_t(c > 0 ? c : 0));
+  const auto column = [c](int32_t j) { return j >= 1 && j <= c ? std::size_t(j - 1) : kNoColumn; };
+  const std::size_t z = column(checks.z_column);
+  const std::size_t e = column(checks.k_column);
   for (int32_t k = 0; k < profile.levels && c > 0; ++k) {
     if (const int st = reader.read_array(std::span<float>(row)); st != 0) return fail(st);
+    for (const float v : row)
+      if (!std::isfinite(v)) return fail(kReadBadValue);
+    if (z != kNoColumn && k > 0 && !(row[z] > profile.data[profile.data.size() - row.size() + z]))
+      return fail(kTpdHeightOrder);
+    if (e != kNoColumn && row[e] < 0.0f) return fail(kTpdNegativeEnergy);
     profile.data.insert(profile.data.end(), row.begin(), row.end());
   }
   // The count says where the rows end: a further row means it disagrees.
   while (file.next(text))
     if (!trim(text).empty()) return fail(kTpdExtraRow);
   return 0;
+}
+
+std::string_view tpd_status_reason(int32_t status) {
+  switch (status) {
+    case kReadBadValue:
+      return "a value is not a finite number";
+    case kTpdExtraRow:
+      return "a row follows the last level its count gives";
+    case kTpdHeightOrder:
+      return "the height does not rise above the level before it";
+    case kTpdNegativeEnergy:
+      return "the turbulent energy is negative";
+    default:
+      return {};
+  }
 }
 
 bool profile_covers_height(const tpd_profile& profile, float height, int32_t z_column) {

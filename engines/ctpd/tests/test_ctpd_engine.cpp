@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,14 @@ TEST(CtpdEngine, ErrorStops) {
          std::filesystem::create_symlink("/dev/full", d / "extract_result.csv");
        },
        255, "extract_result.csv"},
+      {"result prefix that leaves the output folder", false,
+       [&](const TempDir& d) {
+         write_file(d / ctl, mode0_control(" output_file_header = '../../esc'\n"));
+       },
+       2, "key output_file_header: '../../esc' holds a folder separator"},
+      {"progress prefix naming a folder", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" progress_file_header = '..'\n")); },
+       2, "key progress_file_header: '..' names a folder"},
       {"no basic folder", true,
        [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "'basic\\'", "''"); }, 1,
        "basic_folder:\\[\\]"},
@@ -513,6 +522,14 @@ TEST(CtpdEngine, DamagedInputsStopAndLeaveTheEarlierResults) {
     k_below_0.tke[l] = -0.5f;
   }
   const std::string negative_k = format_site_profile(k_below_0);
+  // A whole profile whose speed components are finite but whose speed is not:
+  // sqrt(u^2 + v^2) overflows a float.
+  site_profile huge = k_below_0;
+  for (std::size_t l = 0; l < 3; ++l) {
+    huge.u[l] = huge.v[l] = 3e38f;
+    huge.tke[l] = 0.5f;
+  }
+  const std::string huge_speed = format_site_profile(huge);
   const Case cases[] = {
       {"observation time 0 (a gust coefficient of -inf)", false,
        [&](const TempDir& d) { write_file(d / ctl, mode0_control(" observation_time = 0\n")); }, 2,
@@ -536,14 +553,27 @@ TEST(CtpdEngine, DamagedInputsStopAndLeaveTheEarlierResults) {
        [&](const TempDir& d) { write_file(d / "p2.tpd", "2000000000" + p2.substr(p2.find('\n'))); },
        255, "p2.tpd, line 5"},
       {"negative turbulent energy", false,
-       [&](const TempDir& d) { write_file(d / "p2.tpd", negative_k); }, 2,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", negative_k); }, 255,
+       "p2.tpd: the turbulent energy is negative, line 3(.|\n)*p2.tpd, line 3"},
+      {"two levels at one height", false,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", with_row(p2, 3, "10 1 2 3 4 5 6 7")); },
+       255,
+       "p2.tpd: the height does not rise above the level before it, line 5(.|\n)*p2.tpd, line 5"},
+      {"heights falling", false,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", with_row(p2, 2, "-5 1 2 3 4 5 6 7")); },
+       255, "p2.tpd: the height does not rise above the level before it, line 4"},
+      {"profile value that is not finite", false,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", with_row(p2, 1, "0 nan 2 3 4 5 6 7")); },
+       255, "p2.tpd: a value is not a finite number, line 3(.|\n)*p2.tpd, line 3"},
+      {"a speed that is not finite", false,
+       [&](const TempDir& d) { write_file(d / "p2.tpd", huge_speed); }, 2,
        "p2.tpd: the quantities at direction 90.00 are not finite"},
       {"no prediction site", true,
        [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "n_site = 2", "n_site = 0"); }, 2,
        "\\] n_site"},
       {"the second site's profile damaged (the first site's tables were written before)", true,
        [&](const TempDir& d) {
-         write_file(d / ("basic/" + tpd_file_name("180_0", at(kS2Lat, kS2Lon))), negative_k);
+         write_file(d / ("basic/" + tpd_file_name("180_0", at(kS2Lat, kS2Lon))), huge_speed);
        },
        2, "sites-180_0-N35d40m10_00s_E139d44m00_00s.tpd: the quantities at direction 180.00"},
   };
@@ -612,6 +642,19 @@ TEST(CtpdEngine, OutputNamesClashingWithInputsOrEachOtherAreRefused) {
   }
 }
 
+// Data row `row` of a profile text with its value `column` (0-based) set to
+// `value` (none: the row unchanged).
+std::string row_with(const std::string& text, std::size_t row, std::size_t column,
+                     const std::string& value) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < row + 1; ++n) at = text.find('\n', at) + 1;
+  std::istringstream fields(text.substr(at, text.find('\n', at) - at));
+  std::string out, field;
+  for (std::size_t j = 0; fields >> field; ++j)
+    out += " " + (j == column && !value.empty() ? value : field);
+  return out;
+}
+
 // A cached profile that is not whole is extracted again; an extraction whose
 // solver fields are not numbers writes no profile at all.
 TEST(CtpdEngine, DamagedCachedProfilesAreExtractedAgain) {
@@ -637,6 +680,9 @@ TEST(CtpdEngine, DamagedCachedProfilesAreExtractedAgain) {
       with_row(text, 3, std::string(128, ' ')),                           // a row blanked
       text + text.substr(text.find('\n', text.find('\n') + 1) + 1, 129),  // a row too many
       "",                                                                 // empty
+      with_row(text, 1, row_with(text, 1, 1, "NaN")),                     // a speed not a number
+      with_row(text, 2, row_with(text, 1, 0, {})),                        // two levels at one height
+      with_row(text, 2, row_with(text, 2, 5, "-0.01")),                   // a negative energy
   };
   for (const std::string& damaged : damages) {
     write_file(dir / profile, damaged);

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "common/console.h"
+#include "common/control_value.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
@@ -156,9 +157,10 @@ void run_gumbel(const EngineFrame& frame, const GumbelParameters& p) {
     ts::value_error(control,
                     fmt::format("RECURRENCE_PERIOD = {}: a return period must exceed 1 year",
                                 p.RECURRENCE_PERIOD));
+  // A label names its site's two results: it is required.
   for (int32_t i = 0; i < p.TSBG_SITE_NUM; ++i)
-    if (!is_safe_name_part(trim(p.TSBG_SITE[std::size_t(i)].label)))
-      error_stop(kErrorRead, 0, control);
+    require_name_part(control, fmt::format("TSBG_SITE({}).LABEL", i + 1),
+                      p.TSBG_SITE[std::size_t(i)].label, true);
 
   const std::string work = with_trailing_slash(current_folder());
   std::string result_path = work;

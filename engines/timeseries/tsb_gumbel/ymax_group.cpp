@@ -1,6 +1,8 @@
 #include "timeseries/tsb_gumbel/ymax_group.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -76,10 +78,70 @@ std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const st
   return speeds;
 }
 
+namespace {
+
+bool is_key_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The line of the group YMAX_PARAMETER where `key` takes its value (the last
+// such line: the last value given is the one read), 0 when none is found.
+int64_t ymax_key_line(const std::string& path, std::string_view key) {
+  LineReader file;
+  if (!file.open(path)) return 0;
+  int64_t found = 0;
+  bool in_group = false;
+  std::string raw;
+  while (file.next(raw)) {
+    const std::string line = to_upper_ascii(trim(raw));
+    std::size_t from = 0;
+    if (!in_group) {
+      const std::size_t at = line.find("&YMAX_PARAMETER");
+      if (at != 0) continue;
+      in_group = true;
+      from = 15;
+    } else if (!line.empty() && (line[0] == '/' || line[0] == '&')) {
+      break;
+    }
+    for (std::size_t at = line.find(key, from); at != std::string::npos;
+         at = line.find(key, at + 1)) {
+      if (at > 0 && is_key_char(line[at - 1])) continue;
+      std::size_t after = at + key.size();
+      while (after < line.size() && (line[after] == ' ' || line[after] == '\t')) ++after;
+      if (after < line.size() && line[after] == '=') found = int64_t(file.line_number());
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 void check_ymax_parameters(const YmaxParameters& y, const std::string& path) {
-  for (const auto& [key, value] :
-       {std::pair{"SIGMA_U_TY", y.SIGMA_U_TY}, {"SIGMA_U_SW", y.SIGMA_U_SW}}) {
-    if (value < 0.0f) value_error(path, fmt::format("{} = {} is negative", key, value));
+  const auto refuse = [&path](std::string_view key, auto value, std::string_view why) {
+    value_error(path, fmt::format("{} = {}: {}", key, value, why), ymax_key_line(path, key));
+  };
+  const int32_t years = std::max(y.YMAX_YEAR_NUM, 0);
+  for (const auto& [key, n] : {std::pair{"N_NON0_TY", y.N_NON0_TY}, {"N_NON0_SW", y.N_NON0_SW}}) {
+    if (n < 0 || n > years)
+      refuse(key, n, fmt::format("a count of years must lie in 0 .. YMAX_YEAR_NUM = {}", years));
+  }
+  for (const auto& [key, v] :
+       {std::pair{"AVERAGE_V_TY", y.AVERAGE_V_TY}, {"AVERAGE_V_SW", y.AVERAGE_V_SW}}) {
+    if (!(v >= 0.0f && v < kMissingAtOrAbove))
+      refuse(key, v, "a mean of annual maxima lies in 0 .. 999 m/s");
+  }
+  for (const auto& [key, v] : {std::pair{"SIGMA_U_TY", y.SIGMA_U_TY}, {"SIGMA_U_SW", y.SIGMA_U_SW}}) {
+    if (v < 0.0f) refuse(key, v, "a standard deviation cannot be negative");
+    if (!(v < kMissingAtOrAbove)) refuse(key, v, "a deviation of annual maxima lies below 999 m/s");
+  }
+  for (const auto& [key, v] : {std::pair{"THETA_TY", y.THETA_TY}, {"THETA_SW", y.THETA_SW}}) {
+    if (!(v >= 0.0f && v <= 360.0f)) refuse(key, v, "a direction lies in 0 .. 360 degrees");
+  }
+  for (const auto& [key, v] : {std::pair{"T_C", y.T_C}, {"T_T", y.T_T}, {"T_E", y.T_E}}) {
+    if (!(v >= 0.0)) refuse(key, v, "a count of minutes cannot be negative");
+  }
+  for (const auto& [key, v] : {std::pair{"R_T", y.R_T}, {"R_E", y.R_E}}) {
+    if (!(v >= 0.0f && v <= 1.0f)) refuse(key, v, "a share of time lies in 0 .. 1");
   }
 }
 

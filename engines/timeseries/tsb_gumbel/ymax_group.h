@@ -32,8 +32,17 @@ GroupSpec ymax_group_spec(YmaxParameters& y);
 // (no speeds).
 std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path);
 
-// The parameters the Gumbel fits divide by or take as deviations: a negative
-// standard deviation is code 2 naming `path`, the key on the console.
+// The range of every value of the group, as TSB_Rirud1 writes them (its
+// statistics of the valid annual maxima, speeds in (0, 999) m/s):
+//   N_NON0_TY, N_NON0_SW      0 .. YMAX_YEAR_NUM (0 when that is below 1)
+//   AVERAGE_V_TY, _SW         0 .. below 999 m/s
+//   SIGMA_U_TY, _SW           0 .. below 999 m/s
+//   THETA_TY, _SW             0 .. 360 degrees
+//   T_C, T_T, T_E             0 or more minutes
+//   R_T, R_E                  0 .. 1
+// YMAX_YEAR_NUM below 1 is the design's "no years" case, which each engine
+// reports in its own way. A value out of range is code 2 naming `path` and
+// the line of the key, with the key, its value and why on the console.
 void check_ymax_parameters(const YmaxParameters& y, const std::string& path);
 
 // Sorts the speeds (positive, no NaN) ascending.

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "common/console.h"
+#include "common/control_value.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
@@ -82,7 +83,7 @@ void run_razez2(const EngineFrame& frame, const Razez2Parameters& p) {
                                          "years or more",
                                          p.RECURRENCE_PERIOD));
   const std::string site = trim(p.SITENAME);
-  if (!site.empty() && !is_safe_name_part(site)) error_stop(kErrorRead, 0, control);
+  require_name_part(control, "SITENAME", site);
   const std::string prefix = site.empty() ? std::string() : site + "_";
 
   // A blank folder is the control file's folder, the current one.

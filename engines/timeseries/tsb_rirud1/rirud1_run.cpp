@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "common/console.h"
+#include "common/control_value.h"
 #include "common/error_stop.h"
 #include "common/paths.h"
 #include "common/result_files.h"
@@ -41,7 +42,7 @@ void run_rirud1(const EngineFrame& frame, Rirud1Parameters& p) {
   // Bad control values name the control file.
   if (count < 0 || p.COL_WS < 1 || p.COL_WD < 1) error_stop(kErrorRead, 0, control);
   const std::string description = trim(p.DESCRIPTION);
-  if (!description.empty() && !is_safe_name_part(description)) error_stop(kErrorRead, 0, control);
+  require_name_part(control, "DESCRIPTION", description);
 
   // OUTPUT_FOLDER is resolved once, against the control file's folder.
   std::string output = p.OUTPUT_FOLDER;

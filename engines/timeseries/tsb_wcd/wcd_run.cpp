@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "common/console.h"
+#include "common/control_value.h"
 #include "common/error_stop.h"
 #include "common/paths.h"
 #include "common/result_files.h"
@@ -25,6 +26,68 @@ std::string existing_input(const std::string& raw, const char* key) {
   return found;
 }
 
+// The range of every control value, checked before any record is read; a
+// value out of range is code 2 naming the control file, the key and why:
+//   DATA_KIND                    1 or 2
+//   SIMU_YEAR                    1 or more (years the records cover, in both kinds)
+//   WS_CLASS_NUM                 0 or more (0: the open class only); at most
+//                                kMaxClasses (code 3, below)
+//   WS_CLASS_WIDTH               with classes: 0.01 m/s or more, and the
+//                                last bound WS_CLASS_NUM x width at most
+//                                9999.99 m/s. The bounds are written F7.2
+//                                (two decimals, seven columns): a narrower
+//                                class would print two bounds alike (1e-30
+//                                prints every bound as 0.00) and a larger
+//                                bound prints as asterisks.
+//   HEADER_ROW_NUM(_TC, _EC)     0 or more (a negative _TC / _EC takes HEADER_ROW_NUM)
+//   WS_COLUMN(_TC, _EC)          1 or more (a negative _TC / _EC takes WS_COLUMN)
+//   DESCRIPTION                  blank, or one name (it prefixes the result's name)
+void check_division_values(const std::string& control, const WcdParameters& p,
+                           const DivisionInput& in) {
+  if (in.kind != 1 && in.kind != 2)
+    control_value_stop(control, "DATA_KIND",
+                       fmt::format("{} is no kind (1: simulated series, 2: typhoon and "
+                                   "seasonal records)",
+                                   in.kind));
+  if (in.years < 1)
+    control_value_stop(control, "SIMU_YEAR",
+                       fmt::format("{}: the records must cover 1 year or more", in.years));
+  if (in.classes < 0)
+    control_value_stop(control, "WS_CLASS_NUM",
+                       fmt::format("{}: a class count cannot be negative", in.classes));
+  if (in.classes >= 1) {
+    if (!(in.width >= kMinClassWidth))
+      control_value_stop(control, "WS_CLASS_WIDTH",
+                         fmt::format("{}: below 0.01 m/s the class bounds, written with two "
+                                     "decimals, cannot be told apart",
+                                     in.width));
+    if (double(in.classes) * double(in.width) > kMaxClassBound && in.classes <= kMaxClasses)
+      control_value_stop(control, "WS_CLASS_WIDTH",
+                         fmt::format("{} with WS_CLASS_NUM = {}: the last class bound {} m/s "
+                                     "does not fit its column (at most {:.2f})",
+                                     in.width, in.classes, double(in.classes) * double(in.width),
+                                     kMaxClassBound));
+  }
+  const bool two = in.kind == 2;
+  const auto header_key = [](int32_t own, const char* key) {
+    return own < 0 ? "HEADER_ROW_NUM" : key;
+  };
+  const auto column_key = [](int32_t own, const char* key) { return own < 0 ? "WS_COLUMN" : key; };
+  if (in.header_tc < 0)
+    control_value_stop(control, header_key(p.HEADER_ROW_NUM_TC, "HEADER_ROW_NUM_TC"),
+                       fmt::format("{}: a header line count cannot be negative", in.header_tc));
+  if (two && in.header_ec < 0)
+    control_value_stop(control, header_key(p.HEADER_ROW_NUM_EC, "HEADER_ROW_NUM_EC"),
+                       fmt::format("{}: a header line count cannot be negative", in.header_ec));
+  if (in.position_tc < 1)
+    control_value_stop(control, column_key(p.WS_COLUMN_TC, "WS_COLUMN_TC"),
+                       fmt::format("{}: the speed's position counts from 1", in.position_tc));
+  if (two && in.position_ec < 1)
+    control_value_stop(control, column_key(p.WS_COLUMN_EC, "WS_COLUMN_EC"),
+                       fmt::format("{}: the speed's position counts from 1", in.position_ec));
+  require_name_part(control, "DESCRIPTION", p.DESCRIPTION);
+}
+
 }  // namespace
 
 void run_wcd(const EngineFrame& frame, WcdParameters& p) {
@@ -38,15 +101,9 @@ void run_wcd(const EngineFrame& frame, WcdParameters& p) {
   in.position_tc = p.WS_COLUMN_TC < 0 ? p.WS_COLUMN : p.WS_COLUMN_TC;
   in.position_ec = p.WS_COLUMN_EC < 0 ? p.WS_COLUMN : p.WS_COLUMN_EC;
 
-  // Values that cannot describe a division name the control file.
+  check_division_values(frame.control_file, p, in);
   const bool two = in.kind == 2;
   const std::string description = trim(p.DESCRIPTION);
-  if ((in.kind != 1 && !two) || (in.classes >= 1 && !(in.width > 0.0F)) || in.classes < 0 ||
-      (!two && in.years < 1) || in.header_tc < 0 || in.position_tc < 1 ||
-      (two && (in.header_ec < 0 || in.position_ec < 1)) ||
-      (!description.empty() && !is_safe_name_part(description))) {
-    error_stop(kErrorRead, 0, frame.control_file);
-  }
 
   // The class counts are allocated from this count.
   if (in.classes > kMaxClasses) {

@@ -61,6 +61,10 @@ std::string ws_class_text(const DivisionInput& in, const ClassCounts& counts);
 // The most classes a division takes: a count above it is refused before
 // anything is allocated (error stop 3).
 inline constexpr int32_t kMaxClasses = 100000;
+// Class bounds are written F7.2: two decimals, at most 9999.99. The narrowest
+// class whose bounds print apart, and the largest bound that prints.
+inline constexpr float kMinClassWidth = 0.01F;
+inline constexpr double kMaxClassBound = 9999.99;
 
 // Reads the records, writes the result text into `result` and returns 0, -1
 // when a kind has no record (kind 2 with no record at all writes nothing), or

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "common/console.h"
+#include "common/control_value.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/paths.h"
@@ -37,6 +38,49 @@ std::string existing(const std::string& raw, const std::string& key) {
   return normal(found);
 }
 
+// The range of every value of GENERAL, checked before any file is read; a
+// value out of range is code 2 naming the control file, the key and why
+// (TIMESERIES_FILE_NUM above its limit is code -1, as the design has it):
+//   TIMESERIES_FILE_NUM            0 .. kMaxSeriesFiles
+//   OUTPUT_FILE_HEADER, _FOOTER    blank, or one name (they frame each result's name)
+//   DESCRIPTION                    blank, or one name (a sub-folder of OUTPUT_FOLDER)
+//   ROW_FIRST                      1 or more: a line number of the series files
+//   ROW_LAST                       with READ_TO_END false, ROW_FIRST or more
+//                                  (unused otherwise)
+//   ROW_HEADER                     any: the header line count is kept within
+//                                  0 .. ROW_FIRST - 1, as the design says
+//   COL_WS, COL_WD                 1 or more
+//   VALID_WS_LOWER <= VALID_WS_UPPER, VALID_WD_LOWER <= VALID_WD_UPPER (finite,
+//                                  as every control value); bounds outside
+//                                  0 .. 360 degrees only widen the range corrected
+void check_control_values(const std::string& control, const TsRemapParameters& p) {
+  if (p.TIMESERIES_FILE_NUM < 0)
+    control_value_stop(control, "TIMESERIES_FILE_NUM",
+                       fmt::format("{}: a file count cannot be negative", p.TIMESERIES_FILE_NUM));
+  require_name_part(control, "OUTPUT_FILE_HEADER", p.OUTPUT_FILE_HEADER);
+  require_name_part(control, "OUTPUT_FILE_FOOTER", p.OUTPUT_FILE_FOOTER);
+  require_name_part(control, "DESCRIPTION", p.DESCRIPTION);
+  if (p.ROW_FIRST < 1)
+    control_value_stop(control, "ROW_FIRST",
+                       fmt::format("{}: the first data line counts from 1", p.ROW_FIRST));
+  if (!p.READ_TO_END && p.ROW_LAST < p.ROW_FIRST)
+    control_value_stop(control, "ROW_LAST",
+                       fmt::format("{} is below ROW_FIRST = {} with READ_TO_END false: no "
+                                   "line would be read",
+                                   p.ROW_LAST, p.ROW_FIRST));
+  if (p.COL_WS < 1)
+    control_value_stop(control, "COL_WS", fmt::format("{}: a column counts from 1", p.COL_WS));
+  if (p.COL_WD < 1)
+    control_value_stop(control, "COL_WD", fmt::format("{}: a column counts from 1", p.COL_WD));
+  // A valid range with its ends reversed would take no record.
+  if (p.VALID_WS_LOWER > p.VALID_WS_UPPER)
+    ts::value_error(control, fmt::format("VALID_WS_LOWER = {} is above VALID_WS_UPPER = {}",
+                                         p.VALID_WS_LOWER, p.VALID_WS_UPPER));
+  if (p.VALID_WD_LOWER > p.VALID_WD_UPPER)
+    ts::value_error(control, fmt::format("VALID_WD_LOWER = {} is above VALID_WD_UPPER = {}",
+                                         p.VALID_WD_LOWER, p.VALID_WD_UPPER));
+}
+
 }  // namespace
 
 void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argument) {
@@ -46,25 +90,10 @@ void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argum
     error_stop(kErrorInternal, 0,
                "The [timeseries_file_num] is over upper limit. [max:" + fmt_i(kMaxSeriesFiles, 5));
   }
+  check_control_values(frame.control_file, p);
   const std::string header = trim(p.OUTPUT_FILE_HEADER);
   const std::string footer = trim(p.OUTPUT_FILE_FOOTER);
   const std::string description = trim(p.DESCRIPTION);
-  // Texts that become parts of file or folder names stay inside the output folder.
-  if (count < 0 || p.COL_WS < 1 || p.COL_WD < 1 ||
-      (!header.empty() && !is_safe_name_part(header)) ||
-      (!footer.empty() && !is_safe_name_part(footer)) ||
-      (!description.empty() && !is_safe_name_part(description))) {
-    error_stop(kErrorRead, 0, frame.control_file);
-  }
-  // A valid range with its ends reversed would take no record.
-  if (p.VALID_WS_LOWER > p.VALID_WS_UPPER)
-    ts::value_error(frame.control_file,
-                    fmt::format("VALID_WS_LOWER = {} is above VALID_WS_UPPER = {}",
-                                p.VALID_WS_LOWER, p.VALID_WS_UPPER));
-  if (p.VALID_WD_LOWER > p.VALID_WD_UPPER)
-    ts::value_error(frame.control_file,
-                    fmt::format("VALID_WD_LOWER = {} is above VALID_WD_UPPER = {}",
-                                p.VALID_WD_LOWER, p.VALID_WD_UPPER));
 
   std::vector<std::string> inputs;
   for (int32_t i = 1; i <= count; ++i) {
@@ -111,7 +140,7 @@ void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argum
   layout.col_wd = p.COL_WD;
   layout.header_lines = p.header_lines();
   layout.row_first = p.ROW_FIRST;
-  layout.row_last = p.READ_TO_END ? -1 : std::max(p.ROW_LAST, 1);
+  layout.row_last = p.READ_TO_END ? -1 : p.ROW_LAST;
   const Bounds bounds{p.VALID_WS_UPPER, p.VALID_WS_LOWER, p.VALID_WD_UPPER, p.VALID_WD_LOWER};
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     console_line("");
