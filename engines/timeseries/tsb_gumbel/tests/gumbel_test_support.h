@@ -37,6 +37,42 @@ inline std::string ymax_file(const std::vector<float>& typhoon_speeds, int years
   return out;
 }
 
+// A ymax text with the line that gives `key` (as the fixture spells it)
+// replaced by "key = value"; `line` receives that line's number (1-based).
+inline std::string ymax_with(std::string text, const std::string& key, const std::string& value,
+                             int& line) {
+  const std::size_t at = text.find("\n" + key + " = ") + 1;
+  line = 1;
+  for (std::size_t i = 0; i < at; ++i) line += text[i] == '\n' ? 1 : 0;
+  const std::size_t end = text.find('\n', at);
+  return text.replace(at, end - at, key + " = " + value);
+}
+
+// Values of the parameter group out of their range: the key as the fixture
+// spells it, the value written, and the refusal's text after "KEY = value: ".
+struct YmaxValueCase {
+  const char* key;
+  const char* value;
+  const char* why;
+};
+inline const std::vector<YmaxValueCase>& ymax_value_cases() {
+  static const std::vector<YmaxValueCase> cases = {
+      {"sigma_u_ty", "-1.0", "SIGMA_U_TY = -1: a standard deviation cannot be negative"},
+      {"sigma_u_sw", "-0.5", "SIGMA_U_SW = -0.5: a standard deviation cannot be negative"},
+      {"sigma_u_sw", "1000", "SIGMA_U_SW = 1000: a deviation of annual maxima lies below 999"},
+      {"average_v_ty", "-30", "AVERAGE_V_TY = -30: a mean of annual maxima lies in 0 .. 999 m/s"},
+      {"average_v_sw", "1e30", "AVERAGE_V_SW = 1e\\+30: a mean of annual maxima"},
+      {"theta_ty", "400", "THETA_TY = 400: a direction lies in 0 .. 360 degrees"},
+      {"theta_sw", "-1", "THETA_SW = -1: a direction lies in 0 .. 360 degrees"},
+      {"N_non0_ty", "-1", "N_NON0_TY = -1: a count of years must lie in 0 .. YMAX_YEAR_NUM"},
+      {"N_non0_sw", "11", "N_NON0_SW = 11: a count of years must lie in 0 .. YMAX_YEAR_NUM = 10"},
+      {"T_T", "-10", "T_T = -10: a count of minutes cannot be negative"},
+      {"R_T", "1.5", "R_T = 1.5: a share of time lies in 0 .. 1"},
+      {"R_E", "-0.1", "R_E = -0.1: a share of time lies in 0 .. 1"},
+  };
+  return cases;
+}
+
 // TSB_Gumbel.tvi as BlendDesk3 writes it: sites as (label, relative ymax path).
 inline std::string control_file(const std::vector<std::pair<std::string, std::string>>& sites,
                                 const std::string& period = "50",

@@ -200,7 +200,10 @@ TEST(GumbelEngine, FailureTable) {
       {"negative site count", negative_sites, ok_ymax, 2, "file read error!!.*c.tvi"},
       // Decision: a label becomes a file name.
       {"label with a separator", gumbel_test::control_file({{"../A", "A/ymax.dat"}}), ok_ymax, 2,
-       "file read error!!.*c.tvi"},
+       "file read error!! \\[.*c.tvi, key TSBG_SITE\\(1\\).LABEL: '../A' holds a folder "
+       "separator"},
+      {"blank label", gumbel_test::control_file({{" ", "A/ymax.dat"}}), ok_ymax, 2,
+       "file read error!! \\[.*c.tvi, key TSBG_SITE\\(1\\).LABEL: '' is empty"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +214,26 @@ TEST(GumbelEngine, FailureTable) {
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
     EXPECT_THAT(r.output, ::testing::ContainsRegex(c.message));
     EXPECT_FALSE(exists(dir / "A_ModifiedGumbel.csv"));
+  }
+}
+
+// A value of a site's ymax parameter group out of its range stops the run
+// with code 2 naming the file and the key's line, the key, its value and why
+// on the console; no site writes a result.
+TEST(GumbelEngine, YmaxParameterOutOfRangeNamesKeyAndLine) {
+  const std::string ok = gumbel_test::ymax_file(kSiteA, 10);
+  for (const gumbel_test::YmaxValueCase& c : gumbel_test::ymax_value_cases()) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    TempDir dir;
+    int line = 0;
+    write_file(dir / "A/ymax.dat", gumbel_test::ymax_with(ok, c.key, c.value, line));
+    write_file(dir / "c.tvi", gumbel_test::control_file({{"A", "A/ymax.dat"}}));
+    const RunResult r = run(dir / "c.tvi", dir.path());
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(std::string(" ") + c.why));
+    EXPECT_THAT(r.output, ::testing::HasSubstr(fmt::format("ymax.dat, line {}]", line)));
+    EXPECT_FALSE(exists(dir / "A_ModifiedGumbel.csv"));
+    EXPECT_FALSE(exists(dir / "A_mg_tc.dat"));
   }
 }
 

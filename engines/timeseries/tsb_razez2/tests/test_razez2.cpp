@@ -118,7 +118,10 @@ TEST(Razez2, FailureTable) {
       {"more speeds than years", control_file("S"), gumbel_test::ymax_file({30, 20, 25}, 2), 2,
        "file read error!!.*ymax.dat"},
       {"period 1", control_file("S", "1"), ok, 2, "file read error!!.*r.tvi"},
-      {"site name with separator", control_file("a/b"), ok, 2, "file read error!!.*r.tvi"},
+      {"site name with separator", control_file("a/b"), ok, 2,
+       "file read error!! \\[.*r.tvi, key SITENAME: 'a/b' holds a folder separator"},
+      {"site name naming a folder", control_file(".."), ok, 2,
+       "file read error!! \\[.*r.tvi, key SITENAME: '\\.\\.' names a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +132,26 @@ TEST(Razez2, FailureTable) {
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
     EXPECT_THAT(r.output, ::testing::ContainsRegex(c.message));
     EXPECT_FALSE(exists(dir / "S_ObservationCyclone.csv"));
+  }
+}
+
+// A value of the ymax file's parameter group out of its range stops the run
+// with code 2 naming the file and the key's line, the key, its value and why
+// on the console; nothing is written.
+TEST(Razez2, YmaxParameterOutOfRangeNamesKeyAndLine) {
+  const std::string ok = gumbel_test::ymax_file({30, 20, 25, 27, 22, 40, 25, 35, 33, 31}, 10);
+  for (const gumbel_test::YmaxValueCase& c : gumbel_test::ymax_value_cases()) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    TempDir dir;
+    int line = 0;
+    write_file(dir / "ymax.dat", gumbel_test::ymax_with(ok, c.key, c.value, line));
+    write_file(dir / "r.tvi", control_file("S"));
+    const RunResult r = run(dir / "r.tvi", dir.path());
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(std::string(" ") + c.why));
+    EXPECT_THAT(r.output, ::testing::HasSubstr(fmt::format("ymax.dat, line {}]", line)));
+    EXPECT_FALSE(exists(dir / "S_ObservationCyclone.csv"));
+    EXPECT_FALSE(exists(dir / "S_ExtratropicalCyclone_2point.csv"));
   }
 }
 

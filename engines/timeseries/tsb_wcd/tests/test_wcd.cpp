@@ -1,6 +1,7 @@
 // TSB_WCD: the class of a speed, free-form records read as a stream, and
 // whole runs from the control files the tools write (kind 1 as TalvenGale
 // writes it per design site, kind 2 as BlendDesk1 writes it).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -424,21 +425,89 @@ TEST(WcdEngine, NoRecords) {
   EXPECT_FALSE(exists(dir / "k2/ws_class.dat"));
 }
 
-TEST(WcdEngine, ControlValuesThatCannotDescribeADivisionNameTheControlFile) {
-  const char* cases[] = {
-      "ws_class_width = 0.0,\r\n", "ws_class_width = -1.0,\r\n", "simu_year = 0,\r\n",
-      "ws_class_num = -1,\r\n",    "header_row_num = -2,\r\n",   "ws_column = 0,\r\n",
-      "ws_column_tc = 0,\r\n",     "data_kind = 3,\r\n",         "Description = '../x',\r\n",
+// Every control value out of its range stops the run with code 2 before a
+// record is read, naming the control file, the key and why; kind 2 holds to
+// the same ranges as kind 1.
+TEST(WcdEngine, ControlValuesOutOfRangeNameTheKeyAndWhy) {
+  struct Case {
+    int kind;
+    const char* extra;
+    const char* message;  // regular expression
   };
-  for (const char* extra : cases) {
+  const Case cases[] = {
+      {1, "data_kind = 3,\r\n", "key DATA_KIND: 3 is no kind"},
+      {1, "simu_year = 0,\r\n", "key SIMU_YEAR: 0: the records must cover 1 year or more"},
+      {2, "simu_year = 0,\r\n", "key SIMU_YEAR: 0: the records must cover 1 year or more"},
+      {2, "simu_year = -1,\r\n", "key SIMU_YEAR: -1: the records must cover"},
+      {1, "ws_class_num = -1,\r\n", "key WS_CLASS_NUM: -1: a class count cannot be negative"},
+      {2, "ws_class_num = -1,\r\n", "key WS_CLASS_NUM: -1: a class count cannot be negative"},
+      {1, "ws_class_width = 0.0,\r\n", "key WS_CLASS_WIDTH: 0: below 0.01 m/s the class bounds"},
+      {1, "ws_class_width = -1.0,\r\n", "key WS_CLASS_WIDTH: -1: below 0.01 m/s"},
+      // 1e-30 would print every class bound as 0.00; 0.0099 prints two alike.
+      {1, "ws_class_width = 1e-30,\r\n", "key WS_CLASS_WIDTH: 1e-30: below 0.01 m/s"},
+      {2, "ws_class_width = 0.0099,\r\n", "key WS_CLASS_WIDTH: 0.0099: below 0.01 m/s"},
+      // 100 classes of 100.0001 m/s: the last bound 10000.01 needs eight columns.
+      {1, "ws_class_width = 100.0001,\r\n",
+       "key WS_CLASS_WIDTH: 100.0001 with WS_CLASS_NUM = 100: the last class bound .* does not "
+       "fit its column \\(at most 9999.99\\)"},
+      {1, "header_row_num = -2,\r\n", "key HEADER_ROW_NUM: -2: a header line count"},
+      {2, "header_row_num_ec = -1,\r\nheader_row_num = -3,\r\n", "key HEADER_ROW_NUM: -3"},
+      {1, "ws_column = 0,\r\n", "key WS_COLUMN: 0: the speed's position counts from 1"},
+      {1, "ws_column_tc = 0,\r\n", "key WS_COLUMN_TC: 0: the speed's position counts from 1"},
+      {2, "ws_column_ec = 0,\r\n", "key WS_COLUMN_EC: 0: the speed's position counts from 1"},
+      {1, "Description = '../x',\r\n", "key DESCRIPTION: '../x' holds a folder separator"},
+      {1, "Description = '..',\r\n", "key DESCRIPTION: '..' names a folder"},
+      {2, "Description = 'a\\b',\r\n", "key DESCRIPTION: 'a\\\\b' holds a folder separator"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
     TempDir dir;
-    write_file(dir / "s.csv", std::string(kStepHeader) + step_row(1, 12.0F));
-    write_file(dir / "c.tvi", gale_control("s.csv", 10, extra));
+    if (c.kind == 1) {
+      write_file(dir / "s.csv", std::string(kStepHeader) + step_row(1, 12.0F));
+      write_file(dir / "c.tvi", gale_control("s.csv", 10, c.extra));
+    } else {
+      write_observed(dir / "", 0, 0);
+      write_file(dir / "c.tvi",
+                 std::string("&NML_TSB_WCD DATA_KIND=2, TC_FILE='TropicalCyclone.csv', "
+                             "EC_FILE='ExtratropicalCyclone.csv', SIMU_YEAR=2, HEADER_ROW_NUM=0, "
+                             "WS_COLUMN=7, OUTPUT_FOLDER='.',\r\n") +
+                     c.extra + "/\r\n");
+    }
     const RunResult r = run("c.tvi", dir.path());
-    EXPECT_EQ(r.exit_code, 2) << extra << r.output;
-    EXPECT_THAT(r.output, HasSubstr("c.tvi")) << extra;
-    EXPECT_FALSE(exists(dir / "site01_ws_class.dat")) << extra;
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_THAT(r.output, ::testing::ContainsRegex("file read error!! \\[.*c\\.tvi, " +
+                                                   std::string(c.message)));
+    EXPECT_THAT(r.output, ::testing::Not(HasSubstr("Class division start.")));
+    for (const char* result : {"site01_ws_class.dat", "ws_class.dat", "x_ws_class.dat"})
+      EXPECT_FALSE(exists(dir / result)) << result;
   }
+}
+
+// The narrowest class whose bounds print apart and the largest last bound
+// that fits its column are valid.
+TEST(WcdEngine, ClassWidthsAtTheEdgesOfThePrintedBounds) {
+  TempDir dir;
+  write_file(dir / "s.csv", std::string(kStepHeader) + step_row(1, 0.025F));
+  write_file(dir / "c.tvi", gale_control("s.csv", 1, "ws_class_width = 0.01,\r\n"));
+  RunResult r = run("c.tvi", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  std::vector<std::string> got = lines_of(read_file(dir / "site01_ws_class.dat"));
+  // Bounds 0.00, 0.01, ..., 1.00, each printed apart; 0.025 falls in class 3.
+  const auto data = std::find(got.begin(), got.end(), "&DATA") - got.begin();
+  ASSERT_LT(std::size_t(data + 102), got.size());
+  EXPECT_EQ(got[std::size_t(data + 1)], class_line("0.00", 0, "0.0000000"));
+  EXPECT_EQ(got[std::size_t(data + 3)], class_line("0.02", 1, "100.0000000"));
+  EXPECT_EQ(got[std::size_t(data + 101)], class_line("1.00", 0, "0.0000000"));
+  for (int l = 1; l <= 100; ++l)
+    EXPECT_EQ(got[std::size_t(data + l)].substr(0, 7), right(fmt::format("{:.2f}", (l - 1) / 100.0), 7));
+
+  // 99 classes of 101 m/s: the last bound 9999.00 fits seven columns.
+  write_file(dir / "c.tvi",
+             gale_control("s.csv", 1, "ws_class_num = 99,\r\nws_class_width = 101.0,\r\n"));
+  r = run("c.tvi", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  got = lines_of(read_file(dir / "site01_ws_class.dat"));
+  EXPECT_EQ(got[got.size() - 3], class_line("9999.00", 0, "0.0000000"));
 }
 
 TEST(WcdEngine, MissingInputsAndUncreatableResultStopWithCodeOne) {

@@ -301,6 +301,67 @@ TEST(TsRemapEngine, LimitsAndMissingFiles) {
   EXPECT_THAT(r.output, HasSubstr("absent.csv"));
 }
 
+// Every value of GENERAL out of its range stops the run with code 2 before a
+// series is read, naming the control file, the key and why; nothing is
+// written.
+TEST(TsRemapEngine, ControlValuesOutOfRangeNameTheKeyAndWhy) {
+  struct Case {
+    const char* extra;
+    const char* message;  // regular expression after the control file's name
+  };
+  const Case cases[] = {
+      {"READ_TO_END = .false.,\r\nROW_LAST = 3,\r\n",
+       "key ROW_LAST: 3 is below ROW_FIRST = 4 with READ_TO_END false"},
+      {"READ_TO_END = .false.,\r\nROW_LAST = -1,\r\n", "key ROW_LAST: -1 is below ROW_FIRST = 4"},
+      {"ROW_FIRST = 0,\r\n", "key ROW_FIRST: 0: the first data line counts from 1"},
+      {"COL_WS = 0,\r\n", "key COL_WS: 0: a column counts from 1"},
+      {"COL_WD = -2,\r\n", "key COL_WD: -2: a column counts from 1"},
+      {"OUTPUT_FILE_HEADER = '..\\esc',\r\n",
+       "key OUTPUT_FILE_HEADER: '\\.\\.\\\\esc' holds a folder separator"},
+      {"OUTPUT_FILE_FOOTER = '/x',\r\n", "key OUTPUT_FILE_FOOTER: '/x' holds a folder separator"},
+      {"OUTPUT_FOLDER = 'out',\r\nDESCRIPTION = '..',\r\n",
+       "key DESCRIPTION: '\\.\\.' names a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    TempDir dir;
+    write_file(dir / "extract_101_result.csv", ratio_csv());
+    write_file(dir / "a/2001.csv", kSeries);
+    write_file(dir / "a/out/keep", "");
+    write_file(dir / "a/c.tvi", desk_control("TIMESERIES_FILE(1) = '2001.csv',\r\n", 1,
+                                             std::string("WINDSPEED_RATIO_FILE = "
+                                                         "'../extract_101_result.csv',\r\n") +
+                                                 c.extra));
+    const RunResult r = run({"c.tvi"}, dir / "a");
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_THAT(r.output, ::testing::ContainsRegex("file read error!! \\[.*c\\.tvi, " +
+                                                   std::string(c.message)));
+    EXPECT_THAT(r.output, ::testing::Not(HasSubstr("infile =")));
+    for (const char* f : {"a/2001_conv.csv", "2001_conv.csv", "esc2001_conv.csv"})
+      EXPECT_FALSE(exists(dir / f)) << f;
+  }
+}
+
+// ROW_LAST equal to ROW_FIRST reads that one line; with READ_TO_END true
+// ROW_LAST is not used, whatever it holds.
+TEST(TsRemapEngine, RowLastAtRowFirstAndUnusedRowLast) {
+  TempDir dir;
+  write_file(dir / "extract_101_result.csv", ratio_csv());
+  write_file(dir / "2001.csv", kSeries);
+  write_file(dir / "c.tvi", desk_control("TIMESERIES_FILE(1) = '2001.csv',\r\n", 1,
+                                         "READ_TO_END = .false.,\r\nROW_LAST = 4,\r\n"));
+  RunResult r = run({"c.tvi"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  std::string text = read_file(dir / "2001_conv.csv");
+  EXPECT_THAT(text, HasSubstr("2001,1,1,0,10,ok,"));
+  EXPECT_THAT(text, ::testing::Not(HasSubstr("2001,1,1,0,20,")));
+  write_file(dir / "c.tvi",
+             desk_control("TIMESERIES_FILE(1) = '2001.csv',\r\n", 1, "ROW_LAST = -1,\r\n"));
+  r = run({"c.tvi"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_THAT(read_file(dir / "2001_conv.csv"), HasSubstr("2001,1,1,0,40,ok,"));
+}
+
 TEST(TsRemapEngine, EarlyErrorWithInputAtItsEndDoesNotWait) {
   // No control file: the error stop pauses (the flag is on before the control
   // file is read) and the wait returns at the end of standard input.
