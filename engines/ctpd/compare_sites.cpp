@@ -110,6 +110,14 @@ void read_control_file(run_state& s) {
   if (const int st = read_control_group(file, mode, GroupSearch::forward))
     error_stop(kErrorRead, st, ini);
 
+  // The range of each value, checked here unless the profiles are needed:
+  //   observation_time 1 or more s; evaluation_time 0 .. observation_time;
+  //   i_b 0 or more; n_site 1 .. 1000 (mode 1); dir_num 0 .. 360 with the
+  //   counts of the files (mode 0); a site label one name of at most 20
+  //   columns; the four *_file_header prefixes blank or one name (they begin
+  //   the result tables' names inside the output folder). The columns
+  //   col_z_agl, col_u, col_v, col_k and the extraction heights are checked
+  //   against each profile when it is loaded.
   // The tables hold 360 directions and 1000 sites.
   auto in = [](int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
   // The peak factor 0.5 ln(T / t) needs T >= 1 and 0 <= t <= T (t = 0 gives

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/control_value.h"
 #include "common/paths.h"
 #include "common/testkit/testkit.h"
 #include "common/text.h"
@@ -37,6 +38,40 @@ TEST(Paths, SeparatorsAndTrailingSlash) {
   EXPECT_FALSE(is_safe_name_part(".."));
   EXPECT_FALSE(is_safe_name_part("a\\b"));
   EXPECT_TRUE(is_safe_name_part("site1"));
+}
+
+// The one check of a control text that becomes part of a result's name: a
+// refusal is code 2 naming the control file, the key, the text and why.
+TEST(Paths, NamePartsOfResultsStayInTheirFolder) {
+  struct Case {
+    const char* value;
+    bool required;
+    const char* message;  // "" when the text passes
+  };
+  const Case cases[] = {
+      {"extract", false, ""},
+      {"  ..esc  ", false, ""},  // a name that begins with dots is one name
+      {"", false, ""},
+      {"   ", false, ""},
+      {"", true, "[c.tvi, key K: '' is empty]"},
+      {"..", false, "[c.tvi, key K: '..' names a folder, not a file]"},
+      {" . ", false, "[c.tvi, key K: '.' names a folder, not a file]"},
+      {"../../esc", false,
+       "[c.tvi, key K: '../../esc' holds a folder separator: the result would leave its folder]"},
+      {"a\\b", true, "[c.tvi, key K: 'a\\b' holds a folder separator"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const tt::CaughtError e =
+        tt::catch_error([&] { require_name_part("c.tvi", "K", c.value, c.required); });
+    if (*c.message == '\0') {
+      EXPECT_FALSE(e.thrown) << e.text;
+    } else {
+      EXPECT_TRUE(e.thrown);
+      EXPECT_EQ(e.exit_code, 2);
+      EXPECT_NE(e.text.find(c.message), std::string::npos) << e.text;
+    }
+  }
 }
 
 TEST(Paths, FindsNamesWithoutRegardToCase) {

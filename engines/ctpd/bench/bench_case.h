@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -106,13 +107,30 @@ inline void write_text(const fs::path& path, const std::string& text) {
 
 inline std::string dms_text(const dms& v) { return fmt::format("{} {} {}", v[0], v[1], v[2]); }
 
+// The fields of the generated case (u, v, w, p, tke, ted), physical over the
+// whole mesh: the testkit's default gradients suit meshes of a few hundred
+// metres, and over +-21 km they give speeds of hundreds of m/s and a negative
+// turbulent energy, which the engine rightly refuses. The nodes' heights
+// above sea level lie in -285 .. 505 m (terrain 30 + 0.01 x - 0.005 y, top
+// layer below 200 m), so u lies in 6.5 .. 15.7 m/s, v in -2.4 .. -1.4 m/s,
+// tke in 0.57 .. 2.2 m2/s2 and ted in 0.02 .. 0.1 m2/s3.
+inline std::array<testkit::linear_field, 6> physical_fields() {
+  return {{{10, 1e-5, -2e-5, 0.01},
+           {-2, 2e-6, 3e-6, 0.001},
+           {0.1, 0, 5e-7, -0.0001},
+           {101300, -5e-4, 2.5e-4, -12},
+           {1.5, 1e-5, 1e-5, -0.001},
+           {0.05, 0, 0, 0.0001}}};
+}
+
 // The case under `dir`: basic/ with the solver files and the case file,
 // out/, and CompareTPD.tvi. Returns the bytes of the solver files.
 inline double write_case(const fs::path& dir, int nx, int ny, int nz) {
   const fs::path basic = dir / "basic";
   fs::create_directories(basic);
   fs::create_directories(dir / "out");
-  const testkit::solver_fixture f = testkit::uniform_fixture(nx, ny, nz, kMeshHalf, kMeshHalf);
+  testkit::solver_fixture f = testkit::uniform_fixture(nx, ny, nz, kMeshHalf, kMeshHalf);
+  f.fields = physical_fields();
   const std::vector<float> angles = direction_angles();
   const std::string first = direction_tag(angles[0]);
   testkit::write_solver_folder(basic.string() + "/", first, f);

@@ -322,7 +322,9 @@ TEST(CtpdEngine, ErrorStops) {
        },
        2, "key output_file_header: '../../esc' holds a folder separator"},
       {"progress prefix naming a folder", false,
-       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" progress_file_header = '..'\n")); },
+       [&](const TempDir& d) {
+         write_file(d / ctl, mode0_control(" progress_file_header = '..'\n"));
+       },
        2, "key progress_file_header: '..' names a folder"},
       {"no basic folder", true,
        [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "'basic\\'", "''"); }, 1,
@@ -681,7 +683,7 @@ TEST(CtpdEngine, DamagedCachedProfilesAreExtractedAgain) {
       text + text.substr(text.find('\n', text.find('\n') + 1) + 1, 129),  // a row too many
       "",                                                                 // empty
       with_row(text, 1, row_with(text, 1, 1, "NaN")),                     // a speed not a number
-      with_row(text, 2, row_with(text, 1, 0, {})),                        // two levels at one height
+      with_row(text, 2, row_with(text, 1, 0, {})),                        // one height twice
       with_row(text, 2, row_with(text, 2, 5, "-0.01")),                   // a negative energy
   };
   for (const std::string& damaged : damages) {

@@ -130,7 +130,8 @@ void check_ymax_parameters(const YmaxParameters& y, const std::string& path) {
     if (!(v >= 0.0f && v < kMissingAtOrAbove))
       refuse(key, v, "a mean of annual maxima lies in 0 .. 999 m/s");
   }
-  for (const auto& [key, v] : {std::pair{"SIGMA_U_TY", y.SIGMA_U_TY}, {"SIGMA_U_SW", y.SIGMA_U_SW}}) {
+  for (const auto& [key, v] :
+       {std::pair{"SIGMA_U_TY", y.SIGMA_U_TY}, {"SIGMA_U_SW", y.SIGMA_U_SW}}) {
     if (v < 0.0f) refuse(key, v, "a standard deviation cannot be negative");
     if (!(v < kMissingAtOrAbove)) refuse(key, v, "a deviation of annual maxima lies below 999 m/s");
   }

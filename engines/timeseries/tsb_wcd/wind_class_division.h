@@ -20,7 +20,11 @@ int32_t wind_class(float speed, float width, int32_t classes);
 // The speeds of a record file: after `header_lines` lines, each record is one
 // line that gives its first `position` values free-form (blanks or one comma
 // between values, "r*v" repeats, an empty field or a '/' leaves a value 0);
-// blank lines are skipped. The speed is value `position`.
+// blank lines are skipped. The speed is value `position`. The records are
+// counted, never ordered or paired, so they need agree on nothing with each
+// other; a speed is any finite number (the class rule places every one: below
+// 0 in class 1, at or above the last bound, the marks 888 and 999 of a
+// missing value included, in the open class).
 class SpeedRecords {
  public:
   // False when the file cannot be opened (errno tells why).

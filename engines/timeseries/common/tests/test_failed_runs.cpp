@@ -274,7 +274,7 @@ TEST(FailedRuns, Gumbel) {
           {"negative deviation",
            {{"A/ymax.dat", gumbel_test::ymax_file(kSpeeds, 10, 18.5f, -5.0f)}},
            2,
-           "SIGMA_U_SW = -5 is negative"},
+           "SIGMA_U_SW = -5: a standard deviation cannot be negative(.|\n)*ymax.dat, line 27\\]"},
           {"missing ymax of a second site",
            {{"c.tvi", gumbel_test::control_file({{"A", "A/ymax.dat"}, {"B", "B/ymax.dat"}})}},
            1,

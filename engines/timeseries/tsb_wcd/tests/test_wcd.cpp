@@ -499,7 +499,8 @@ TEST(WcdEngine, ClassWidthsAtTheEdgesOfThePrintedBounds) {
   EXPECT_EQ(got[std::size_t(data + 3)], class_line("0.02", 1, "100.0000000"));
   EXPECT_EQ(got[std::size_t(data + 101)], class_line("1.00", 0, "0.0000000"));
   for (int l = 1; l <= 100; ++l)
-    EXPECT_EQ(got[std::size_t(data + l)].substr(0, 7), right(fmt::format("{:.2f}", (l - 1) / 100.0), 7));
+    EXPECT_EQ(got[std::size_t(data + l)].substr(0, 7),
+              right(fmt::format("{:.2f}", (l - 1) / 100.0), 7));
 
   // 99 classes of 101 m/s: the last bound 9999.00 fits seven columns.
   write_file(dir / "c.tvi",
