@@ -156,6 +156,15 @@ TEST(DesignSiteFilesInGale5, RatioFileVerdicts) {
   const std::vector<Verdict> cases = {
       {"16 directions", Written(WriteRatio, r16), true, true},
       {"36 directions: the first lines", Written(WriteRatio, SiteResult(36)), true, true},
+      {"the comparison tool's file: its heading, EtS never filled",
+       Written(
+           [](const std::string& p, const DesignWindSpeedResult& r) {
+             DesignWindSpeedResult noEts = r;
+             for (DesignWsRow& row : noEts.rows) row.Ets = kMissingValue;
+             return WriteSpeedUpRatioFile(p, noEts, "n   dir      WSRatio  DAngle   EtS      GF");
+           },
+           r16),
+       true, true},
       {"no line end after the last line", Written(WriteRatio, r16, cut), true, true},
       {"CR LF line ends", Written(WriteRatio, r16,
                                   [](std::string& t) {
