@@ -1,9 +1,10 @@
-// Reading one typhoon track in text or binary form, with its count checked
-// against what the file holds.
+// Reading one typhoon track in text or binary form: a binary track's count
+// checked against what the file holds, a text track's points its lines.
 #include "common/track_file.h"
 
 #include <dirent.h>
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 
@@ -86,23 +87,31 @@ void read_text(const std::string& path, Track& track) {
   if (!file.open(path)) error_stop(kErrorNotFound, 0, path);
   FreeReader reader(file);
   TrackHeader& h = track.header;
-  int st = reader.read_row(h.yy, h.id, h.n, h.extra[0], h.extra[1], h.extra[2], h.extra[3],
-                           h.extra[4], h.extra[5]);
-  if (st != kReadOk) text_stop(file, st);
+  // The header: year and number, then the count and six values that no step
+  // uses (hours may carry decimals); values after the year and number may be
+  // left out.
+  std::string line;
+  do {
+    if (!file.next(line)) text_stop(file, kReadEnd);
+  } while (trim(line).empty());
+  int st = read_free_line(line, std::array<FreeTarget, 2>{&h.yy, &h.id});
+  if (st != kReadOk) text_stop(file, st == kReadEnd ? kReadShortRow : st);
+  double unused[6] = {};
+  st = read_free_line(line, std::array<FreeTarget, 9>{FreeSkip{}, FreeSkip{}, &h.n, &unused[0],
+                                                      &unused[1], &unused[2], &unused[3],
+                                                      &unused[4], &unused[5]});
+  if (st != kReadOk && st != kReadEnd) text_stop(file, st);
+  for (std::size_t k = 0; k < 6; ++k) h.extra[k] = static_cast<int32_t>(unused[k]);
   if (!header_in_range(h)) text_stop(file, kReadBadValue);
-  // Points are added as they are read, so a count larger than the file holds
-  // never sizes anything: the file ends first.
-  track.points.reserve(std::min<std::size_t>(std::size_t(h.n), 100000));
-  for (int32_t k = 0; k < h.n; ++k) {
-    TrackPoint& p = track.points.emplace_back();
+  // One point a line up to the end of the file: the number of points is the
+  // number of lines, whatever count the header gives (the count is kept).
+  for (;;) {
+    TrackPoint p;
     st = reader.read_row(p.mm, p.dd, p.hh, p.cn, p.ce, p.pc, p.dp, p.rm, p.cc, p.dir);
+    if (st == kReadEnd) break;
     if (st != kReadOk) text_stop(file, st);
     if (!track_point_in_range(p)) text_stop(file, kReadBadValue);
-  }
-  // A row after the last point: the count drops data.
-  std::string line;
-  while (file.next(line)) {
-    if (!trim(line).empty()) text_stop(file, 0);
+    track.points.push_back(p);
   }
   to_radians(track);
 }
@@ -156,15 +165,6 @@ std::string track_path_or_binary(const std::string& path) {
   return stem + ".dat";
 }
 
-bool track_point_in_range(const TrackPoint& p) {
-  const auto within = [](double v, double lo, double hi) {
-    return v >= lo && v <= hi;
-  };  // false for NaN
-  const auto sized = [](double v) { return std::fabs(v) < kTrackValueLimit; };
-  return p.mm >= 0 && p.mm <= 12 && p.dd >= 0 && p.dd <= 31 && within(p.hh, 0.0, 24.0) &&
-         within(p.cn, -90.0, 90.0) && within(p.ce, -180.0, 360.0) && p.pc >= 0.0 &&
-         p.pc < kTrackValueLimit && sized(p.dp) && sized(p.rm) && sized(p.cc) && sized(p.dir);
-}
 
 void read_track(const std::string& path, Track& track) {
   track.header = TrackHeader{};

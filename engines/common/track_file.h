@@ -1,9 +1,11 @@
 // Typhoon track files of the typhoon database: "y<id>.txt" (free-format text)
-// or "y<id>.dat" (binary, "BIN" marker), each one TrackHeader followed by the
-// header's count of TrackPoint records.
+// or "y<id>.dat" (binary, "BIN" marker), each one TrackHeader followed by
+// TrackPoint records: the header's count of them in the binary form, one a
+// line in the text form.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,17 +78,26 @@ std::string track_path_or_binary(const std::string& path);
 // larger values are no measurement and would overflow the record fields
 // that the steps write them into.
 inline constexpr double kTrackValueLimit = 1.0e4;
-bool track_point_in_range(const TrackPoint& degrees);
+inline bool track_point_in_range(const TrackPoint& p) {
+  const auto within = [](double v, double lo, double hi) {
+    return v >= lo && v <= hi;
+  };  // false for NaN
+  const auto sized = [](double v) { return std::fabs(v) < kTrackValueLimit; };
+  return p.mm >= 0 && p.mm <= 12 && p.dd >= 0 && p.dd <= 31 && within(p.hh, 0.0, 24.0) &&
+         within(p.cn, -90.0, 90.0) && within(p.ce, -180.0, 360.0) && p.pc >= 0.0 &&
+         p.pc < kTrackValueLimit && sized(p.dp) && sized(p.rm) && sized(p.cc) && sized(p.dir);
+}
 
 // Reads one track; the form is taken from the file's first bytes ("BIN").
 // Latitudes and longitudes come back in radians (degrees * pi / 180).
 // Nothing is skipped: a file that does not exist (or is a folder) is error
 // stop 1 naming it; every damage is error stop 2 naming the file and the
 // line (text) or the point (binary):
-// - text: a header or point row that is short or holds a value that is not a
-//   number (a row never continues on the next line; '/' ends a row early and
-//   the values not given keep their defaults), a negative count, a file that
-//   ends before the count's points or holds rows after them;
+// - text: a header without year and number, a point row that is short or
+//   holds a value that is not a number (a row never continues on the next
+//   line; '/' ends a row early and the values not given keep their
+//   defaults), a negative count; the points are the file's lines, whatever
+//   count the header gives, and a last line without its line end is whole;
 // - binary: a negative count, a length that is not that of the count's
 //   points (short, cut or longer);
 // - both: a header year or number outside 0-99, a point value outside

@@ -55,7 +55,7 @@ InputFailure value_failure(const std::string& path, const LineReader& lines, std
 
 // The editors' mark of a value never entered (-99999.99, or -9999.99 in
 // older files), which must not be taken as a value.
-bool missing_mark(float v) { return v <= -9999.98f; }
+bool missing_mark(float v) { return v <= static_cast<float>(windfield::kMissingMarkAtOrBelow); }
 
 std::string out_of_range(std::string_view what, float v, std::string_view range) {
   if (missing_mark(v)) return fmt::format("{} {} is the mark of a value never entered", what, v);

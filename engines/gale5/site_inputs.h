@@ -29,17 +29,11 @@ struct ConsoleText {
   }
 };
 
-// Limits of the site tables. A roughness length is positive (the profile
-// takes its logarithm) and below kMaxRoughness (shared with GaleGround). A
-// speed-up ratio is at least 0 (a negative one reverses the wind), a gust
-// factor at least 1 (the peak wind is never below the mean), and both are
-// below kMaxSpeedUp: the gradient wind stays below about 400 m/s
-// for the typhoons step1 allows, the random variation adds at most about six
-// sigmas, and ratio and gust factor then keep the converted and peak winds
-// inside their step-row fields (F12.6). Directions and deflections are
-// degrees within a turn.
+// Limits of the site tables (windfield/site_limits.h gives why). A roughness
+// length is positive (the profile takes its logarithm) and below
+// kMaxRoughness (shared with GaleGround).
 using windfield::kMaxRoughness;
-inline constexpr float kMaxSpeedUp = 10.0f;
+inline constexpr float kMaxSpeedUp = static_cast<float>(windfield::kMaxSpeedUp);
 
 // A site file name as the control file gives it: trimmed, '\' turned into '/'.
 std::string site_file_name(const std::string& raw);

@@ -15,4 +15,22 @@ inline constexpr double kMaxHeight = 1000.0;
 // log10 z0 no longer describe a ground.
 inline constexpr double kMaxRoughness = 100.0;
 
+// A site's direction table as Gale5 takes it and the desktop side shows it.
+// A speed-up ratio is at least 0 (a negative one reverses the wind), a gust
+// factor at least 1 (the peak wind is never below the mean), and both are
+// below kMaxSpeedUp: the gradient wind stays below about 400 m/s for the
+// typhoons the simulation allows, the random variation adds at most about six
+// sigmas, and ratio and gust factor then keep the converted and peak winds
+// inside the step rows' fields (F12.6). Directions and deflections are
+// degrees: a direction lies in kMinDirection to kMaxDirection, a deflection
+// is at most a turn either way.
+inline constexpr double kMaxSpeedUp = 10.0;
+inline constexpr double kMinGustFactor = 1.0;
+inline constexpr double kMinDirection = -360.0;
+inline constexpr double kMaxDirection = 720.0;
+inline constexpr double kMaxDeflection = 360.0;
+// The editors' mark of a value never entered is -99999.99 (-9999.99 in older
+// files): a value at or below this is that mark, never a measurement.
+inline constexpr double kMissingMarkAtOrBelow = -9999.98;
+
 }  // namespace tg::windfield

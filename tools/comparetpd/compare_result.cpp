@@ -86,9 +86,6 @@ std::string CompareResultProblem(const std::string& path) {
   if (!rows)
     return error && error->code() == tg::kErrorRead ? std::string(error->what())
                                                     : std::string("the result file cannot be read");
-  if (rows->size() != std::size_t(kRatioDirections))
-    return fmt::format("the result file holds {} directions, not {}", rows->size(),
-                       kRatioDirections);
   for (std::size_t i = 0; i < rows->size(); ++i)
     if ((*rows)[i][3] <= 0.0)
       return fmt::format("the speed-up ratio of direction {} is not above 0", i + 1);

@@ -18,8 +18,8 @@ inline constexpr std::string_view kRatioFileHeading = "n   dir      WSRatio  DAn
 // The most direction rows a result table holds (the engine's limit).
 inline constexpr int kMaxResultRows = 360;
 
-// The number of directions a usable result table has: the ratio file must
-// give the site wind engine its 16 rows.
+// The number of directions of a usual result table (the site view's fixtures
+// use it); a table of any number of directions gives its ratio file.
 inline constexpr int kRatioDirections = 16;
 
 // "<resultFolder>extract_<label>_result.csv" and "<resultFolder><label>_Ratio.txt".
@@ -39,10 +39,11 @@ std::string RatioFileName(std::string_view resultFolder, std::string_view label)
 bool ReadCompareResult(gui::DesignWindSpeedResult& table, const std::string& path,
                        gui::ErrorSlot error = nullptr);
 
-// Why the result table at `path` cannot give a ratio file that the site wind
-// engine reads; empty when it can. Usable means: ReadCompareResult reads it
-// (else its coded error, or "the result file cannot be read" when it cannot
-// be opened), N is kRatioDirections, and every speed-up ratio is above 0.
+// Why the result table at `path` cannot give a ratio file; empty when it
+// can. Usable means: ReadCompareResult reads it (else its coded error, or
+// "the result file cannot be read" when it cannot be opened) and every
+// speed-up ratio is above 0. Any number of directions N gives a ratio file
+// of N + 1 lines (the heading alone for N = 0).
 std::string CompareResultProblem(const std::string& path);
 
 // The ratio file: kRatioFileHeading, then for N rows N + 1 lines

@@ -112,6 +112,35 @@ TEST(TrackFile, BinaryForm) {
   EXPECT_TRUE(t.points.empty());
 }
 
+// A text track's points are its lines, whatever count the header gives; the
+// header needs only year and number, its hours may carry decimals, and the
+// last line may lack its line end.
+TEST(TrackFile, TextPointsAreTheLines) {
+  const std::string p1 = "9,1,0.0,20.0,150.0,950.0,40,50,20,90\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t points;
+  } cases[] = {
+      {"a count above the lines", "61,3,2,0,0,0,0,0,0\n" + p1, 1},
+      {"a count below the lines", "61,3,2,0,0,0,0,0,0\n" + p1 + p1 + p1, 3},
+      {"year and number alone", "61,3\n" + p1, 1},
+      {"decimal hours in the header", "61,3,1,9,1,6.5,9,8,23.99\n" + p1, 1},
+      {"no line end after the last point", "61,3,2\n" + p1 + p1.substr(0, p1.size() - 1), 2},
+      {"a header alone", "61,3,5\n", 0},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir / "y6103.txt", c.text);
+    Track t;
+    read_track(dir / "y6103.txt", t);
+    EXPECT_EQ(t.header.yy, 61);
+    EXPECT_EQ(t.header.id, 3);
+    EXPECT_EQ(t.points.size(), c.points);
+  }
+}
+
 // Values the reader keeps although they look odd: the text form's defaults,
 // the "not known" marks, the ends of the globe and of the calendar.
 TEST(TrackFile, OddButMeaningfulValuesAreKept) {
@@ -167,11 +196,10 @@ TEST(TrackFile, DamagedTracksStopNamingFileAndLine) {
       {"short row", head + "9,1,0.0,20.0,150.0,950.0,40,50,20\n" + p1, 2,
        "ecode=(-2) [{F}, line 2]"},
       {"cut last line", head + p1 + "9,1,6.0,20.0,15", 2, "ecode=(-2) [{F}, line 3]"},
-      {"fewer rows than the count", head + p1, 2, "ecode=(-1) [{F}, line 2]"},
-      {"more rows than the count", head + p1 + p1 + p1, 2, "[{F}, line 4]"},
       {"negative count", "61,3,-2,0,0,0,0,0,0\n", 2, "ecode=(5010) [{F}, line 1]"},
       {"header year of four digits", "1961,3,0,0,0,0,0,0,0\n", 2, "ecode=(5010) [{F}, line 1]"},
-      {"short header", "61,3\n", 2, "ecode=(-2) [{F}, line 1]"},
+      {"header of the year alone", "61\n", 2, "ecode=(-2) [{F}, line 1]"},
+      {"header count no number", "61,3,x\n", 2, "ecode=(5010) [{F}, line 1]"},
       {"empty file", "", 2, "ecode=(-1) [{F}, line 1]"},
       {"binary short by a byte", binary_track(2, 2).substr(0, 119), 2, "ecode=(-1) [{F}]"},
       {"binary cut in its header", binary_track(2, 2).substr(0, 30), 2, "ecode=(-1) [{F}]"},

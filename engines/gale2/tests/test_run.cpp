@@ -248,19 +248,17 @@ TEST(Gale2Run, DatabaseFailuresStopNamingTheFile) {
       {"listed track in neither form",
        [](const TempDir& d) { write_file(d / "case/tdb/typ_list.txt", "6101\n6104\n"); }, 1,
        " Cannot find file or folder!! [./tdb/y6104.dat]"},
-      {"text track ends early",
+      {"text track cut inside its last point",
        [](const TempDir& d) {
          write_file(d / "case/tdb/y6103.txt",
-                    "61,3,3,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n");
+                    "61,3,3,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n9,1,6.0,20.0,15");
        },
-       2, " file read error!! ecode=(-1) [./tdb/y6103.txt, line 2]"},
-      {"text track with more rows than its count",
+       2, " file read error!! ecode=(-2) [./tdb/y6103.txt, line 3]"},
+      {"text track header of the year alone",
        [](const TempDir& d) {
-         write_file(d / "case/tdb/y6103.txt",
-                    "61,3,1,0,0,0,0,0,0\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n9,1,6.0,20.0,150.0,"
-                    "950.0,40,50,20,90\n");
+         write_file(d / "case/tdb/y6103.txt", "61\n9,1,0.0,20.0,150.0,950.0,40,50,20,90\n");
        },
-       2, " file read error!! [./tdb/y6103.txt, line 3]"},
+       2, " file read error!! ecode=(-2) [./tdb/y6103.txt, line 1]"},
       {"text point with a non-number",
        [](const TempDir& d) {
          write_file(d / "case/tdb/y6103.txt",

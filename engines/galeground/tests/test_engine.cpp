@@ -320,13 +320,12 @@ TEST(GaleGroundEngine, Failures) {
                     binary_track({{9, 1, 0.0f, 33.5f, 135.5f, 970, 40, std::nanf(""), 25, 80}}));
        },
        2, "ecode=(5010) [./tracks/y9912.dat, point 1]"},
-      {"text track with fewer points declared than rows",
+      {"text track with a negative count",
        [](GroundCase& c) {
          write_file(c.dir / "case/tracks/y1001.txt",
-                    "10,1,1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60,30,50,10\n6,10,6.0,35.1,135.1,"
-                    "940,60,30,50,10\n");
+                    "10,1,-1,0,0,0,0,0,0\n6,10,3.0,35.1,135.1,940,60,30,50,10\n");
        },
-       2, "file read error!! [./tracks/y1001.txt, line 3]"},
+       2, "file read error!! ecode=(5010) [./tracks/y1001.txt, line 1]"},
       {"station longitude 1e300",
        [](GroundCase& c) {
          write_file(c.dir / "case/ObsFileT/101",

@@ -1,4 +1,5 @@
 // The engine's result table, the usability check and the ratio file.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -129,7 +130,6 @@ TEST(CompareResult, UnusableTablesAreNamed) {
     std::string problem;
   };
   const Case cases[] = {
-      {ResultTable(15, 15), "the result file holds 15 directions, not 16"},
       {withRow3("  3,  45.00000,  30.00000,   0.00000,   1.00000,"),
        "the speed-up ratio of direction 3 is not above 0"},
       {withRow3("  3,  45.00000,  30.00000,  -1.00000,   1.00000,"),
@@ -143,7 +143,35 @@ TEST(CompareResult, UnusableTablesAreNamed) {
   EXPECT_EQ(CompareResultProblem(dir / "absent.csv"), "the result file cannot be read");
 }
 
-TEST(CompareResult, RatioFileWithTenLinesIsRefusedAndKeepsPresetRows) {
+// A case of any number of directions N gives a ratio file of N + 1 lines,
+// directions 360 / N apart and the last at 360 repeating the first, which the
+// design-site reader takes (its first 17 lines).
+TEST(CompareResult, AnyDirectionCountGivesItsRatioFile) {
+  for (const int n : {4, 8, 16, 36}) {
+    SCOPED_TRACE(n);
+    TempDir dir;
+    write_file(dir / "r.csv", ResultTable(n, n));
+    EXPECT_EQ(CompareResultProblem(dir / "r.csv"), "");
+    DesignWindSpeedResult table;
+    ASSERT_TRUE(ReadCompareResult(table, dir / "r.csv"));
+    ASSERT_TRUE(WriteRatioFile(dir / "A_Ratio.txt", table));
+    const std::string text = read_file(dir / "A_Ratio.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), n + 2);
+    EXPECT_TRUE(text.ends_with(fmt::format("\n{:3d} 360.0000   1.0100  -7.0000 -99999.9900   1.9950\n",
+                                           n + 1)));
+    DesignWindSpeedResult back;
+    ASSERT_TRUE(ReadRatioFile(back, dir / "A_Ratio.txt"));
+    const std::size_t fromFile = std::min(n + 1, 17);
+    EXPECT_DOUBLE_EQ(back.rows[fromFile - 1].WINDDIR, 360.0 * (fromFile - 1) / n);
+    EXPECT_DOUBLE_EQ(back.rows[1].Etv, 1.02);
+    if (fromFile < 17) {
+      EXPECT_EQ(back.rows[fromFile].WINDDIR, 22.5 * fromFile);  // preset
+      EXPECT_EQ(back.rows[fromFile].Etv, kMissingValue);
+    }
+  }
+}
+
+TEST(CompareResult, RatioFileWithTenLinesKeepsPresetRowsAfterThem) {
   TempDir dir;
   std::string text = "n   dir      WSRatio  DAngle   EtS      GF\n";
   for (int i = 0; i < 10; ++i)
@@ -151,9 +179,9 @@ TEST(CompareResult, RatioFileWithTenLinesIsRefusedAndKeepsPresetRows) {
                         2.0, kMissingValue, 1.995);
   write_file(dir / "s_Ratio.txt", text);
   DesignWindSpeedResult table;
-  EXPECT_FALSE(ReadRatioFile(table, dir / "s_Ratio.txt"));  // 10 rows of 17
+  EXPECT_TRUE(ReadRatioFile(table, dir / "s_Ratio.txt"));  // 10 rows of 17
   ASSERT_EQ(table.rows.size(), 17u);
-  EXPECT_EQ(table.rows[9].Etv, kMissingValue);
+  EXPECT_EQ(table.rows[9].Etv, 1.5);
   EXPECT_EQ(table.rows[10].WINDDIR, 225.0);  // 10 x 22.5
   EXPECT_EQ(table.rows[16].WINDDIR, 360.0);
   EXPECT_EQ(table.rows[16].Etv, kMissingValue);

@@ -10,6 +10,7 @@
 #include "common/binary_io.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "common/track_file.h"
 #include "gui/foundation/core/kit/namelist.h"
 
 namespace tg::gui {
@@ -19,6 +20,27 @@ namespace {
 constexpr std::size_t kMarkerBytes = 4;
 constexpr std::size_t kHeaderBytes = 9 * 4;
 constexpr std::size_t kPointBytes = 2 * 4 + 8 * 4;
+
+// What the closest-approach engine accepts of a track, so that a track it
+// refuses is not drawn as if it were sound: year and number two digits each,
+// a point on the calendar and the globe with sized values.
+bool HeaderInRange(int year, int number) {
+  return year >= 0 && year <= 99 && number >= 0 && number <= 99;
+}
+bool PointInRange(const TrackPoint& p, double hour) {
+  tg::TrackPoint q;
+  q.mm = p.month;
+  q.dd = p.day;
+  q.hh = hour;
+  q.cn = p.latitude;
+  q.ce = p.longitude;
+  q.pc = p.pc;
+  q.dp = p.value[0];
+  q.rm = p.value[1];
+  q.cc = p.value[2];
+  q.dir = p.value[3];
+  return tg::track_point_in_range(q);
+}
 
 // The comma-separated fields of a line by position: an empty field keeps its
 // place.
@@ -45,7 +67,7 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
 
 bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot error) {
   tg::LineReader reader;
-  if (!OpenWholeTable(path, reader, true, error)) return false;
+  if (!OpenWholeTable(path, reader, false, error)) return false;
   TrackRecord read;
   std::string line;
   std::size_t number = 0;
@@ -76,26 +98,43 @@ bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot e
   while (reader.next(line)) {
     if (tg::trim(line).empty()) continue;
     number = reader.line_number();
-    const std::vector<std::string> f = Fields(line);
+    std::vector<std::string> f = Fields(line);
     if (!header) {
+      // Year and number; the count (not used: the points are the lines),
+      // start and end may be left out and keep their defaults, values after
+      // the ninth are not read.
       header = true;
-      if (f.size() != 9)
+      if (f.size() < 2)
         return FailAtLine(error, path,
-                          fmt::format("a header of {} values where the file takes 9", f.size()),
+                          fmt::format("a header of {} values where the file takes year and number",
+                                      f.size()),
                           number);
-      if (!values(f) || !whole(0, read.year) || !whole(1, read.number) || !whole(2, declared) ||
-          !whole(3, read.startMonth) || !whole(4, read.startDay) || !whole(6, read.endMonth) ||
-          !whole(7, read.endDay))
+      f.resize(std::min<std::size_t>(f.size(), 9));
+      if (!values(f) || !whole(0, read.year) || !whole(1, read.number)) return false;
+      if (v.size() > 2 && (!whole(2, declared) || declared < 0))
+        return FailAtLine(error, path, fmt::format("the point count {} is negative", v[2]),
+                          number);
+      if ((v.size() > 3 && !whole(3, read.startMonth)) ||
+          (v.size() > 4 && !whole(4, read.startDay)) || (v.size() > 6 && !whole(6, read.endMonth)) ||
+          (v.size() > 7 && !whole(7, read.endDay)))
         return false;
-      SplitHour(v[5], read.startHour, read.startMinute);
-      SplitHour(v[8], read.endHour, read.endMinute);
+      if (v.size() > 5) SplitHour(v[5], read.startHour, read.startMinute);
+      if (v.size() > 8) SplitHour(v[8], read.endHour, read.endMinute);
+      if (!HeaderInRange(read.year, read.number))
+        return FailAtLine(error, path,
+                          fmt::format("year {} or number {} is not two digits", read.year,
+                                      read.number),
+                          number);
       read.id = read.year * 100 + read.number;
       continue;
     }
-    if (f.size() < 6 || f.size() > 14)
+    // Month, day, hour, latitude, longitude and central pressure, then up to
+    // eight further values; values after the fourteenth are not read.
+    if (f.size() < 6)
       return FailAtLine(error, path,
                         fmt::format("a point of {} values where the file takes 6 to 14", f.size()),
                         number);
+    f.resize(std::min<std::size_t>(f.size(), 14));
     TrackPoint p;
     if (!values(f) || !whole(0, p.month) || !whole(1, p.day)) return false;
     SplitHour(v[2], p.hour, p.minute);
@@ -103,13 +142,10 @@ bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot e
     p.longitude = v[4];
     p.pc = v[5];
     for (std::size_t k = 6; k < v.size(); ++k) p.value[k - 6] = v[k];
+    if (!PointInRange(p, v[2]))
+      return FailAtLine(error, path, "a point off the calendar or the globe", number);
     read.points.push_back(p);
   }
-  if (declared < 0 || static_cast<std::size_t>(declared) != read.points.size())
-    return FailAtLine(error, path,
-                      fmt::format("the header declares {} points, the file holds {}", declared,
-                                  read.points.size()),
-                      std::max<std::size_t>(reader.lines().size(), 1));
   record = std::move(read);
   return true;
 }
@@ -136,6 +172,13 @@ bool ReadTrackBinaryFile(TrackRecord& record, const std::string& path, ErrorSlot
     return refuse(
         fmt::format("{} track points declared, {} whole in the file: the file is cut", n, whole),
         whole + 2);
+  // Bytes after the count's points: the count would drop data.
+  if (bytes.size() != at + static_cast<std::size_t>(n) * kPointBytes)
+    return refuse(fmt::format("{} bytes after the {} declared track points", 
+                              bytes.size() - at - static_cast<std::size_t>(n) * kPointBytes, n),
+                  static_cast<std::size_t>(n) + 2);
+  if (!HeaderInRange(h[0], h[1]))
+    return refuse(fmt::format("year {} or number {} is not two digits", h[0], h[1]), 1);
 
   TrackRecord read = record;
   read.year = h[0];
@@ -165,6 +208,9 @@ bool ReadTrackBinaryFile(TrackRecord& record, const std::string& path, ErrorSlot
     p.longitude = static_cast<double>(f[2]);
     p.pc = static_cast<double>(f[3]);
     for (int v = 0; v < 4; ++v) p.value[v] = static_cast<double>(f[4 + v]);
+    if (!PointInRange(p, static_cast<double>(f[0])))
+      return refuse(fmt::format("point {} is off the calendar or the globe", k + 1),
+                    static_cast<std::size_t>(k) + 2);
     read.points.push_back(p);
   }
   record = std::move(read);

@@ -38,13 +38,18 @@ struct TrackRecord {
 
 // Reads a text track whole into `record` (replaced). Fields split by
 // position at commas, an empty field reads 0 in its own place; blank lines
-// are skipped. The header holds its nine values, then one point a line of 6
-// to 14 values, as many as the header's count. Refused with a coded error
-// naming the file and the line, the record unchanged: a file that cannot be
-// opened (code 1), an empty file, a last line without its line end (cut), a
-// value that is not a finite number (whole for months, days, year, number
-// and count), a header or point of another width, a count that differs from
-// the points (code 2).
+// are skipped, a last line without its line end is whole. The header holds
+// year and number, then the point count, start and end, which may be left
+// out (values after the ninth are not read); the count is not used: every
+// further line is one point of 6 to 14 values (values after the fourteenth
+// are not read), so the points are the lines whatever the header says.
+// Refused with a coded error naming the file and the line, the record
+// unchanged: a file that cannot be opened (code 1), an empty file, a value
+// that is not a finite number (whole for months, days, year, number and
+// count), a negative count, a header without year and number, a point of
+// fewer than 6 values, a year or number of more than two digits, a point off
+// the calendar or the globe (code 2): what the closest-approach engine
+// refuses.
 bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot error = nullptr);
 
 // Reads a binary track into `record`, which the caller passes in its default
@@ -52,8 +57,10 @@ bool ReadTrackTextFile(TrackRecord& record, const std::string& path, ErrorSlot e
 // not checked. False with a coded error naming the file and the record
 // (1 the header, then one per point), the record unchanged: a file that
 // cannot be opened (code 1), a header cut short, a negative point count, a
-// count beyond the whole points the file holds (cut), a value that is not a
-// finite number (code 2).
+// length other than that of the count's points (cut, or points the count
+// would drop), a value that is not a finite number, a year or number of more
+// than two digits, a point off the calendar or the globe (code 2): what the
+// closest-approach engine refuses.
 bool ReadTrackBinaryFile(TrackRecord& record, const std::string& path, ErrorSlot error = nullptr);
 
 // True exactly when the file's first four bytes are "BIN" and a zero byte.

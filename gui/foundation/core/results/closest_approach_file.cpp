@@ -45,7 +45,7 @@ void SplitHour(double h, int& hour, int& minute) {
 bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& points,
                              ErrorSlot error) {
   tg::LineReader reader;
-  if (!OpenWholeTable(path, reader, true, error)) return false;
+  if (!OpenWholeTable(path, reader, false, error)) return false;
   std::vector<TrackPoint> read;
   std::string line;
   reader.next(line);  // the header

@@ -23,9 +23,10 @@ void SplitHour(double h, int& hour, int& minute);
 // fields after the fifteenth are ignored, an empty field reads 0 in its own
 // place. On success `points` holds one point per row in file order. False,
 // with `points` untouched, when the file cannot be opened (code 1), or (code
-// 2, naming the file and the line) it is empty, its last line has no line end
-// (cut), a row has fewer than 15 fields or a field that is not a finite
-// number as a whole (yyid, mm and dd whole numbers).
+// 2, naming the file and the line) it is empty, a row has fewer than 15
+// fields or a field that is not a finite number as a whole (yyid, mm and dd
+// whole numbers). A last line without its line end is whole, as Gale3 reads
+// the list.
 bool ReadClosestApproachFile(const std::string& path, std::vector<TrackPoint>& points,
                              ErrorSlot error = nullptr);
 

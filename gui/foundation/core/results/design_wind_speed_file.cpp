@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/results/speed_up_ratio_file.h"
 
 namespace tg::gui {
 
@@ -46,15 +47,15 @@ std::vector<std::string> Parts(std::string_view text) {
   return parts;
 }
 
-// One table row of 26 values; false, with the error kept in `file`, when a
-// value is missing or no finite number (ClassP a whole one).
+// One table row: its first 26 values set the columns in order (values after
+// the 26th are not read, columns a short row does not reach keep their
+// defaults); false, with the error kept in `file`, when a value is no finite
+// number (ClassP a whole one).
 bool ReadRow(CheckedNamelist& file, std::string_view line, std::size_t number, DesignWsRow& row) {
   const std::vector<std::string> parts = Parts(line);
-  if (parts.size() != kHeadings.size())
-    return file.Fail(
-        fmt::format("a row of {} values where the table takes {}", parts.size(), kColumns), number);
   const auto columns = Columns(row);
-  for (std::size_t j = 0; j < kHeadings.size(); ++j) {
+  const std::size_t given = std::min(parts.size(), kHeadings.size());
+  for (std::size_t j = 0; j < given; ++j) {
     if (j == static_cast<std::size_t>(kClassPColumn)) {
       const std::optional<int32_t> v = ParseWholeInt(parts[j]);
       if (!v) return file.Fail(fmt::format("ClassP = {} is not a whole number", parts[j]), number);
@@ -73,8 +74,17 @@ bool ReadRow(CheckedNamelist& file, std::string_view line, std::size_t number, D
 
 bool ReadDesignWindSpeedFile(const std::string& path, DesignWindSpeedResult& result,
                              ErrorSlot error) {
+  // The table's closing "/" may be left out: the table then runs to the end
+  // of the file, which is whole for all that.
+  NamelistFile raw;
+  if (!raw.Open(path)) return FailOpen(error, path);
+  std::string text;
+  for (const std::string& line : raw.Lines()) (text += line) += '\n';
+  if (const std::size_t open = raw.OpenGroupAtEnd();
+      open != 0 && raw.Lines()[open - 1].find("&DATA") != std::string::npos)
+    text += "/\n";
   CheckedNamelist file;
-  if (!file.Open(path)) return file.Result(error);
+  if (!file.SetText(text, path)) return file.Result(error);
 
   DesignWindSpeedResult r;
   double version = 1.0;
@@ -111,30 +121,29 @@ bool ReadDesignWindSpeedFile(const std::string& path, DesignWindSpeedResult& res
       return file.Result(error);
     }
   } else {
-    const std::size_t dataLine = i + 1;
     for (++i; i < lines.size(); ++i) {
       const std::string t = tg::trim(lines[i]);
       if (t.empty() || t[0] == '[' || t.find("WINDDIR") != std::string::npos) continue;
       break;
     }
-    std::size_t k = 0;
-    for (; i < lines.size(); ++i) {
+    // One row a line, up to n_wind_direction; the "/" line ends the table
+    // and rows it leaves unread keep their defaults; lines after the n-th
+    // row are not read.
+    for (std::size_t k = 0; k < r.rows.size() && i < lines.size(); ++i) {
       const std::string t = tg::trim(lines[i]);
       if (t.empty()) continue;
       if (t[0] == '/') break;
-      if (k == r.rows.size()) {
-        file.Fail(fmt::format("a row beyond the n_wind_direction = {} the header gives", count),
-                  i + 1);
+      DesignWsRow& row = r.rows[k];
+      if (!ReadRow(file, t, i + 1, row)) return file.Result(error);
+      // The values Gale5 takes of the row must drive its site model.
+      const std::string why = DirectionRowProblem(
+          row.WINDDIR, k > 0 ? std::optional<double>(r.rows[k - 1].WINDDIR) : std::nullopt,
+          r.rows[0].WINDDIR, row.Etv, row.yaw);
+      if (!why.empty()) {
+        file.Fail(why, i + 1);
         return file.Result(error);
       }
-      if (!ReadRow(file, t, i + 1, r.rows[k++])) return file.Result(error);
-    }
-    if (k != r.rows.size()) {
-      file.Fail(fmt::format("the table that begins on line {} holds {} rows where "
-                            "n_wind_direction = {}",
-                            dataLine, k, count),
-                std::min(i + 1, lines.size()));
-      return file.Result(error);
+      ++k;
     }
   }
 

@@ -19,16 +19,21 @@ inline constexpr int kMaxWindDirections = 10000;
 
 // Reads a result file whole into `result` (replaced as a whole). The header
 // entries come from group "talven_peak"; "n_wind_direction" (required, 0 to
-// kMaxWindDirections) sizes the rows, which are then read from the table
-// after the "&DATA" line (its "[...]" title line and the heading line passed
-// over, blank lines too) up to its "/" line: 26 values a row, ClassP a whole
-// number, the others finite; a value of -9999.99 reads as the missing mark.
-// Files of version 1.0 or less hold Tilt and yaw in radians: they come back
-// in degrees. Refused with a coded error naming the file and the line,
-// `result` untouched: a file that cannot be opened (code 1), an empty file,
-// a group without its "/" (cut), a header value that does not parse, a row of
-// another width or with a value that is no number, a row count that differs
-// from n_wind_direction (code 2).
+// kMaxWindDirections) gives the number of rows, which are then read from the
+// table after the "&DATA" line (its "[...]" title line and the heading line
+// passed over, blank lines too), one a line: a row's first 26 values set its
+// columns (ClassP a whole number, the others finite; -9999.99 reads as the
+// missing mark), values after the 26th are not read and columns a short row
+// does not reach keep their defaults. The table ends at its "/" line or at
+// the end of the file (the "/" may be left out, as may the last line end);
+// rows it does not reach keep their defaults, and lines after the
+// n_wind_direction-th row are not read. Files of version 1.0 or less hold
+// Tilt and yaw in radians: they come back in degrees. Refused with a coded
+// error naming the file and the line, `result` untouched: a file that cannot
+// be opened (code 1), an empty file, a header group without its "/" (cut),
+// a header value that does not parse, no "&DATA" table where rows are
+// announced, a row value that is no number, a row whose direction, Etv or
+// Yaw Gale5 refuses (DirectionRowProblem; code 2).
 bool ReadDesignWindSpeedFile(const std::string& path, DesignWindSpeedResult& result,
                              ErrorSlot error = nullptr);
 

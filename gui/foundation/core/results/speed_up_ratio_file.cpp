@@ -1,12 +1,14 @@
 #include "gui/foundation/core/results/speed_up_ratio_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "common/text.h"
+#include "engines/windfield/site_limits.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
 
@@ -37,44 +39,72 @@ DesignWindSpeedResult SpeedUpRatioPresetRows() {
   return r;
 }
 
+std::string DirectionRowProblem(double direction, std::optional<double> previous, double first,
+                                double etv, double yaw) {
+  namespace lim = tg::windfield;
+  const auto missing = [](double v) { return v <= lim::kMissingMarkAtOrBelow; };
+  if (!(direction >= lim::kMinDirection && direction <= lim::kMaxDirection))
+    return fmt::format("direction {} is not in {} to {}", direction, lim::kMinDirection,
+                       lim::kMaxDirection);
+  if (previous && !(direction > *previous))
+    return fmt::format("direction {} does not follow {} in ascending order", direction, *previous);
+  if (previous && !(direction <= first + 360.0))
+    return fmt::format("directions {} to {} span more than a turn", first, direction);
+  if (!missing(etv) && !(etv >= 0.0 && etv < lim::kMaxSpeedUp))
+    return fmt::format("speed-up ratio {} is not in 0 to {}", etv, lim::kMaxSpeedUp);
+  if (!missing(yaw) && !(std::fabs(yaw) <= lim::kMaxDeflection))
+    return fmt::format("deflection angle {} is not in -{} to {}", yaw, lim::kMaxDeflection,
+                       lim::kMaxDeflection);
+  return {};
+}
+
 bool ReadSpeedUpRatioFile(const std::string& path, DesignWindSpeedResult& result, ErrorSlot error) {
+  namespace lim = tg::windfield;
   tg::LineReader reader;
-  if (!OpenWholeTable(path, reader, true, error)) return false;
-  DesignWindSpeedResult read;
-  read.rows.resize(kSpeedUpRatioRows);
+  if (!OpenWholeTable(path, reader, false, error)) return false;
+  DesignWindSpeedResult read = SpeedUpRatioPresetRows();
   std::string line;
-  reader.next(line);  // the heading, whatever it holds
-  int k = 0;
   std::vector<std::string> parts;
-  while (reader.next(line)) {
+  // The heading: the first line that is not blank, whatever it holds.
+  while (reader.next(line) && tg::trim(line).empty()) {
+  }
+  int k = 0;
+  while (k < kSpeedUpRatioRows && reader.next(line)) {
     parts.clear();
     SplitValueList(parts, line, " ");
     if (parts.empty()) continue;  // a blank line is no row
     const std::size_t number = reader.line_number();
-    if (k == kSpeedUpRatioRows)
-      return FailAtLine(error, path,
-                        fmt::format("a row beyond the {} the table holds", kSpeedUpRatioRows),
-                        number);
-    // n, dir, Etv, Yaw, EtS and the gust factor, which may be left out.
-    if (parts.size() < 5 || parts.size() > 6)
-      return FailAtLine(
-          error, path, fmt::format("a row of {} values where the table takes 5 or 6", parts.size()),
-          number);
-    DesignWsRow& row = read.rows[static_cast<std::size_t>(k++)];
-    double* fields[] = {&row.WINDDIR, &row.Etv, &row.yaw, &row.Ets};
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-      const std::optional<double> v = ParseFiniteReal(parts[p]);
-      if (!v)
-        return FailAtLine(error, path,
-                          fmt::format("value {} = {} is not a number", p + 1, parts[p]), number);
-      if (p >= 1 && p <= 4) *fields[p - 1] = *v;
+    const auto refuse = [&](const std::string& why) { return FailAtLine(error, path, why, number); };
+    if (!ParseWholeInt(parts[0]))
+      return refuse(fmt::format("the line number {} is not a whole number", parts[0]));
+    // dir, Etv, Yaw, EtS and the gust factor, as far as the line gives them.
+    double v[5] = {};
+    const std::size_t given = std::min<std::size_t>(parts.size(), 6) - 1;
+    for (std::size_t p = 0; p < given; ++p) {
+      const std::optional<double> x = ParseFiniteReal(parts[p + 1]);
+      if (!x) return refuse(fmt::format("value {} = {} is not a number", p + 2, parts[p + 1]));
+      v[p] = *x;
     }
+    DesignWsRow& row = read.rows[static_cast<std::size_t>(k)];
+    if (given >= 1) row.WINDDIR = v[0];
+    if (given >= 2) row.Etv = v[1];
+    if (given >= 3) row.yaw = v[2];
+    if (given >= 1) {
+      const std::optional<double> previous =
+          k > 0 ? std::optional<double>(read.rows[static_cast<std::size_t>(k - 1)].WINDDIR)
+                : std::nullopt;
+      const std::string why =
+          DirectionRowProblem(row.WINDDIR, previous, read.rows[0].WINDDIR,
+                              given >= 2 ? row.Etv : kMissingValue,
+                              given >= 3 ? row.yaw : kMissingValue);
+      if (!why.empty()) return refuse(why);
+    }
+    if (given >= 4) row.Ets = v[3];
+    if (given >= 5 && !(v[4] >= lim::kMinGustFactor && v[4] < lim::kMaxSpeedUp))
+      return refuse(fmt::format("gust factor {} is not in {} to {}", v[4], lim::kMinGustFactor,
+                                lim::kMaxSpeedUp));
+    ++k;
   }
-  if (k < kSpeedUpRatioRows)
-    return FailAtLine(
-        error, path,
-        fmt::format("the table holds {} rows where it takes {}: it is cut", k, kSpeedUpRatioRows),
-        std::max<std::size_t>(reader.lines().size(), 1));
   result = std::move(read);
   return true;
 }

@@ -4,6 +4,7 @@
 // the recurrence wind speeds.
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -480,6 +481,30 @@ TEST(ResultConversion, TextRatioFileGivesTheFactorsItHolds) {
   EXPECT_EQ(error->code(), tg::kErrorRead);
   EXPECT_EQ(error->line(), 2);
   EXPECT_NE(std::string(error->what()).find("SiteC_ratio.txt"), std::string::npos);
+
+  // Every whole form of the file converts: the rows it holds give the
+  // factors, the rest read missing.
+  const std::string heading = "n   dir      Etv      Yaw      EtS      GF\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<double> etv;  // EtV at 30 degrees, when the file's rows give it
+  } forms[] = {
+      {"the heading alone", heading, kMissingValue},
+      {"8 directions", heading + "  1   0.0000   1.2000   0.0000   1.0500   1.9950\n"
+                                 "  2  45.0000   1.3000   0.0000   1.0500   1.9950\n",
+       std::nullopt},
+      {"a line of three fields, no last line end",
+       heading + "  1   0.0000   1.2000\n  2  22.5000   1.1000", 1.1},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.name);
+    tt::write_file(f.folder + "SiteC_ratio.txt", form.text);
+    error.reset();
+    ASSERT_TRUE(ConvertCaseResults(f.root, f.c, summaries, results, &error))
+        << (error ? error->what() : "");
+    if (form.etv) EXPECT_EQ(results[1].EtV_d, *form.etv);
+  }
 }
 
 // The recurrence wind speeds: a result row per site sets EtV and EtV0; a

@@ -2,7 +2,10 @@
 // result file (ratio type 1) and speed-up ratio file (ratio type 0), written
 // here, run through the built engine, whose echo of the direction table must
 // show the written values.
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -87,6 +90,159 @@ TEST(DesignSiteFilesInGale5, TwelveRowResultFileStopsTheRunWithCode2) {
   const tg::testing::RunResult run = tc::run_gale5(dir);
   EXPECT_EQ(run.exit_code, 2) << run.output;
   EXPECT_NE(run.output.find("S12.tpk"), std::string::npos) << run.output;
+}
+
+// The bytes of a file the writer gives, changed by `edit`.
+std::string Written(bool (*write)(const std::string&, const DesignWindSpeedResult&),
+                    const DesignWindSpeedResult& result,
+                    const std::function<void(std::string&)>& edit = {}) {
+  tc::TempDir dir;
+  EXPECT_TRUE(write(dir / "f", result));
+  std::string text = tg::testing::read_file(dir / "f");
+  if (edit) edit(text);
+  return text;
+}
+
+bool WriteRatio(const std::string& path, const DesignWindSpeedResult& r) {
+  return WriteSpeedUpRatioFile(path, r);
+}
+
+// The line of `text` that begins with `start` replaced by `with`.
+std::function<void(std::string&)> Replace(std::string start, std::string with) {
+  return [start, with](std::string& text) {
+    const std::size_t at = text.find("\n" + start) + 1;
+    text.replace(at, text.find('\n', at) - at, with);
+  };
+}
+
+struct Verdict {
+  const char* name;
+  std::string bytes;
+  bool engine;   // Gale5 runs the site (exit 0) or stops with code 2
+  bool desktop;  // the desktop reader reads the file
+};
+
+// One file through both readers: the built Gale5 as the site's ratio file of
+// `ratioType`, and the desktop reader.
+void ExpectVerdicts(int ratioType, const std::vector<Verdict>& cases,
+                    bool (*read)(const std::string&, DesignWindSpeedResult&, ErrorSlot)) {
+  for (const Verdict& c : cases) {
+    SCOPED_TRACE(c.name);
+    tc::TempDir dir;
+    tc::Case gale;
+    gale.sites[0].ratio_type = ratioType;
+    gale.sites[0].ratio_file = "S1.txt";
+    tc::write_case(dir, gale);
+    tg::testing::write_file(dir / "S1.txt", c.bytes);
+    const tg::testing::RunResult run = tc::run_gale5(dir);
+    EXPECT_EQ(run.exit_code, c.engine ? 0 : 2) << run.output;
+    if (!c.engine) EXPECT_NE(run.output.find("S1.txt"), std::string::npos) << run.output;
+    DesignWindSpeedResult r;
+    std::optional<tg::Error> error;
+    EXPECT_EQ(read(dir / "S1.txt", r, &error), c.desktop)
+        << (error ? error->what() : "");
+    if (!c.desktop) EXPECT_TRUE(error && error->code() == tg::kErrorRead);
+  }
+}
+
+// A speed-up ratio file gets one verdict from Gale5 and the desktop side.
+// Where they part, the file is whole but Gale5's site model cannot run on it:
+// the model takes 16 directions with a ratio, a deflection and a gust factor
+// each, while the design-site view shows what the file holds and marks the
+// rest missing.
+TEST(DesignSiteFilesInGale5, RatioFileVerdicts) {
+  const DesignWindSpeedResult r16 = SiteResult(16);
+  const auto cut = [](std::string& t) { t.pop_back(); };
+  const std::vector<Verdict> cases = {
+      {"16 directions", Written(WriteRatio, r16), true, true},
+      {"36 directions: the first lines", Written(WriteRatio, SiteResult(36)), true, true},
+      {"the comparison tool's file: its heading, EtS never filled",
+       Written(
+           [](const std::string& p, const DesignWindSpeedResult& r) {
+             DesignWindSpeedResult noEts = r;
+             for (DesignWsRow& row : noEts.rows) row.Ets = kMissingValue;
+             return WriteSpeedUpRatioFile(p, noEts, "n   dir      WSRatio  DAngle   EtS      GF");
+           },
+           r16),
+       true, true},
+      {"no line end after the last line", Written(WriteRatio, r16, cut), true, true},
+      {"CR LF line ends", Written(WriteRatio, r16,
+                                  [](std::string& t) {
+                                    std::string crlf;
+                                    for (char ch : t) crlf += ch == '\n' ? std::string("\r\n")
+                                                                         : std::string(1, ch);
+                                    t = crlf;
+                                  }),
+       true, true},
+      {"a value that is no number", Written(WriteRatio, r16, Replace("  5", "5 90 abc 0 1 1.995")),
+       false, false},
+      {"NaN", Written(WriteRatio, r16, Replace("  5", "5 90 nan 0 1 1.995")), false, false},
+      {"infinite deflection", Written(WriteRatio, r16, Replace("  5", "5 90 1 inf 1 1.995")), false,
+       false},
+      {"gust factor below 1", Written(WriteRatio, r16, Replace("  5", "5 90 1 0 1 0.5")), false,
+       false},
+      {"negative speed-up ratio", Written(WriteRatio, r16, Replace("  5", "5 90 -1 0 1 1.995")),
+       false, false},
+      {"directions not ascending", Written(WriteRatio, r16, Replace("  5", "5 10 1 0 1 1.995")),
+       false, false},
+      {"a line number that is no number", Written(WriteRatio, r16, Replace("  5", "x 90 1 0 1 1.995")),
+       false, false},
+      {"empty", "", false, false},
+      // Whole files the site model cannot run on.
+      {"4 directions: 5 data lines", Written(WriteRatio, SiteResult(4)), false, true},
+      {"8 directions: 9 data lines", Written(WriteRatio, SiteResult(8)), false, true},
+      {"the heading alone", Written(WriteRatio, DesignWindSpeedResult{}), false, true},
+      {"a line of three fields", Written(WriteRatio, r16, Replace("  5", "5 90 1.1")), false, true},
+      {"a missing speed-up ratio", Written(WriteRatio, r16, Replace("  5", "5 90 -99999.99 0 1 1.995")),
+       false, true},
+  };
+  ExpectVerdicts(0, cases, ReadSpeedUpRatioFile);
+}
+
+// The same for a design-wind-speed result file read as a ratio file of type
+// 1; Gale5 takes its first 16 rows, as many columns as reach the turbulence
+// (column 18), and no more.
+TEST(DesignSiteFilesInGale5, DesignWindSpeedFileVerdicts) {
+  const DesignWindSpeedResult r16 = SiteResult(16);
+  const auto tpk = [](const DesignWindSpeedResult& r,
+                      const std::function<void(std::string&)>& edit = {}) {
+    return Written(WriteDesignWindSpeedFile, r, edit);
+  };
+  // The table line of the row at `dir` degrees, cut or extended.
+  const auto row = [](const char* dir, const std::function<std::string(std::string)>& change) {
+    return [dir, change](std::string& text) {
+      const std::size_t at = text.find(std::string("\n") + dir) + 1;
+      const std::size_t end = text.find('\n', at);
+      text.replace(at, end - at, change(text.substr(at, end - at)));
+    };
+  };
+  const std::vector<Verdict> cases = {
+      {"16 rows", tpk(r16), true, true},
+      {"20 rows for 16 directions: the first 16",
+       tpk(SiteResult(20), Replace("n_wind_direction", "n_wind_direction = 16")), true, true},
+      {"a 27th column", tpk(r16, row("    90.000", [](std::string l) { return l + "     1.000"; })),
+       true, true},
+      {"a row of 20 columns", tpk(r16, row("    90.000", [](std::string l) { return l.substr(0, 200); })),
+       true, true},
+      {"no closing / nor last line end",
+       tpk(r16, [](std::string& t) { t.resize(t.size() - 3); }), true, true},
+      {"a ratio that is no number",
+       tpk(r16, row("    90.000", [](std::string l) { return l.replace(80, 10, "       abc"); })),
+       false, false},
+      {"a negative ratio",
+       tpk(r16, row("    90.000", [](std::string l) { return l.replace(80, 10, "    -1.000"); })),
+       false, false},
+      {"directions not ascending",
+       tpk(r16, row("    90.000", [](std::string l) { return l.replace(0, 10, "    10.000"); })),
+       false, false},
+      // Whole files the site model cannot run on.
+      {"12 rows for 16 directions",
+       tpk(SiteResult(12), Replace("n_wind_direction", "n_wind_direction = 16")), false, true},
+      {"a missing ratio",
+       tpk(r16, row("    90.000", [](std::string l) { return l.replace(80, 10, " -9999.990"); })),
+       false, true},
+  };
+  ExpectVerdicts(1, cases, ReadDesignWindSpeedFile);
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ TEST(BestTrackText, HeaderAndPointsByPosition) {
   tt::TempDir dir;
   tt::write_file(dir / "y0412.txt",
                  "4,12,2,9,1,6.5,9,8,23.99\n"
-                 "9,2,12.5,30.0,130.0,950.0,60.0,40.0\n"
+                 "9,2,12.5,30.0,130.0,950.0,60.0,40.0,30.0,15.0\n"
                  "\n"
-                 "9,3,-0.5,31.0,,960.0\n");
+                 "9,3,0.5,31.0,,960.0,50,40,30,15,1,2,3,4\n");
   TrackRecord r;
   r.extra = 5;
   ASSERT_TRUE(ReadTrackTextFile(r, dir / "y0412.txt"));
@@ -64,9 +64,10 @@ TEST(BestTrackText, HeaderAndPointsByPosition) {
   EXPECT_EQ(r.points[0].minute, 30);
   EXPECT_EQ(r.points[0].value[1], 40.0);
   EXPECT_EQ(r.points[0].id, 0);
-  EXPECT_EQ(r.points[1].minute, -30);
+  EXPECT_EQ(r.points[1].minute, 30);
   EXPECT_EQ(r.points[1].longitude, 0.0);  // the empty field, in its own place
   EXPECT_EQ(r.points[1].pc, 960.0);
+  EXPECT_EQ(r.points[1].value[7], 4.0);
 
   TrackRecord untouched;
   untouched.id = 9;
@@ -74,9 +75,49 @@ TEST(BestTrackText, HeaderAndPointsByPosition) {
   EXPECT_EQ(untouched.id, 9);
 }
 
+// The forms of a text track the reader takes: the points are the lines,
+// whatever count the header gives.
+TEST(BestTrackText, EdgeCases) {
+  const std::string header = "4,12,2,9,1,6.5,9,8,23.99\n";
+  const std::string point = "9,2,12.5,30.0,130.0,950.0,60.0,40.0,30.0,15.0\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t points;
+    int startMonth;  // 0 when the header leaves it out
+    int endMinute;
+  } cases[] = {
+      {"a header alone: no points", header, 0, 9, 59},
+      {"a count of 2 over one point line", header + point, 1, 9, 59},
+      {"a count of 2 over three point lines", header + point + point + point, 3, 9, 59},
+      {"no line end after the last point", header + point + point.substr(0, point.size() - 1), 2,
+       9, 59},
+      {"a header of year and number only", "4,12\n" + point, 1, 0, 0},
+      {"values after the ninth of the header not read", "4,12,2,9,1,6.5,9,8,23.99,x\n" + point, 1,
+       9, 59},
+      {"values after the fourteenth of a point not read",
+       header + "9,2,12.5,30.0,130.0,950.0,60.0,40.0,30.0,15.0,1,2,3,4,x\n", 1, 9, 59},
+      {"a point of six values", header + "9,2,12.5,30.0,130.0,950.0\n", 1, 9, 59},
+      {"CR LF line ends", "4,12,2,9,1,6.5,9,8,23.99\r\n9,2,12.5,30,130,950,60,40,30,15\r\n", 1, 9,
+       59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    tt::write_file(dir / "y0412.txt", c.text);
+    TrackRecord r;
+    std::optional<tg::Error> error;
+    ASSERT_TRUE(ReadTrackTextFile(r, dir / "y0412.txt", &error)) << error->what();
+    EXPECT_EQ(r.id, 412);
+    EXPECT_EQ(r.points.size(), c.points);
+    EXPECT_EQ(r.startMonth, c.startMonth);
+    EXPECT_EQ(r.endMinute, c.endMinute);
+  }
+}
+
 TEST(BestTrackText, DamagedFilesAreRefused) {
   const std::string header = "4,12,2,9,1,6.5,9,8,23.99\n";
-  const std::string point = "9,2,12.5,30.0,130.0,950.0\n";
+  const std::string point = "9,2,12.5,30.0,130.0,950.0,60.0,40.0,30.0,15.0\n";
   struct Case {
     const char* name;
     std::string text;
@@ -87,14 +128,19 @@ TEST(BestTrackText, DamagedFilesAreRefused) {
       {"missing", "", true, tg::kErrorNotFound, 0},
       {"empty", "\n", false, tg::kErrorRead, 1},
       {"cut in the last point", header + point + "9,2,12.5,30", false, tg::kErrorRead, 3},
-      {"short header", "4,13\n", false, tg::kErrorRead, 1},
-      {"count above the points", header + point, false, tg::kErrorRead, 2},
-      {"count below the points", header + point + point + point, false, tg::kErrorRead, 4},
-      {"non-numeric", header + point + "9,2,12.5,abc,130.0,950.0\n", false, tg::kErrorRead, 3},
-      {"number with text after it", header + "9,2x,12.5,30.0,130.0,950.0\n" + point, false,
+      {"a header of one value", "4\n", false, tg::kErrorRead, 1},
+      {"a negative count", "4,12,-2,9,1,6.5,9,8,23.99\n", false, tg::kErrorRead, 1},
+      {"a year of three digits", "104,12,2,9,1,6.5,9,8,23.99\n", false, tg::kErrorRead, 1},
+      {"non-numeric", header + point + "9,2,12.5,abc,130.0,950.0,60,40,30,15\n", false,
+       tg::kErrorRead, 3},
+      {"number with text after it", header + "9,2x,12.5,30.0,130.0,950.0,60,40,30,15\n" + point,
+       false, tg::kErrorRead, 2},
+      {"NaN", header + point + "9,2,12.5,30.0,NaN,950.0,60,40,30,15\n", false, tg::kErrorRead, 3},
+      {"a point of five values", header + point + "9,2,12.5,30.0,130.0\n", false, tg::kErrorRead,
+       3},
+      {"a latitude off the globe", header + "9,2,12.5,95.0,130.0,950.0,60,40,30,15\n", false,
        tg::kErrorRead, 2},
-      {"NaN", header + point + "9,2,12.5,30.0,NaN,950.0\n", false, tg::kErrorRead, 3},
-      {"short point", header + point + "9,2,12.5,30.0,130.0\n", false, tg::kErrorRead, 3},
+      {"month 13", header + "13,2,12.5,30.0,130.0,950.0,60,40,30,15\n", false, tg::kErrorRead, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,6 +199,8 @@ TEST(BestTrackBinary, DamagedTracksAreRefused) {
       {"a count far beyond the file", BinaryTrack(1000000000, 2), tg::kErrorRead, 4},
       {"a negative count", BinaryTrack(-1, 0), tg::kErrorRead, 1},
       {"NaN latitude", notANumber, tg::kErrorRead, 3},
+      {"a point after the count's", BinaryTrack(1, 2), tg::kErrorRead, 3},
+      {"a year of three digits", BinaryTrack(0, 0).replace(4, 1, "\x68"), tg::kErrorRead, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

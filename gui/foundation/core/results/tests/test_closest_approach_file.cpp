@@ -28,6 +28,8 @@ TEST(ClosestApproachFile, HourConventionMinuteOfSixtyCarries) {
   }
 }
 
+// Gale3 reads the list alike: blank lines pass, the last row needs no line
+// end.
 TEST(ClosestApproachFile, RowsAfterTheHeaderBlankLinesSkipped) {
   tt::TempDir dir;
   tt::write_file(dir / "y2out101",
@@ -35,7 +37,7 @@ TEST(ClosestApproachFile, RowsAfterTheHeaderBlankLinesSkipped) {
                  " 0412, 6, 21, 8.5, 33.1, 134.2, 950.0, 63.0, 45.5, 30.1, 20.0, 120.0, "
                  "1.5, -2.0, 0.25, 1\r\n"
                  "\r\n"
-                 "9918,9,24,23.75,35,140,960,53,60,40,-10,300,0,0,0,2\r\n");
+                 "9918,9,24,23.75,35,140,960,53,60,40,-10,300,0,0,0,2");  // no line end
   std::vector<TrackPoint> points(3);
   ASSERT_TRUE(ReadClosestApproachFile(dir / "y2out101", points));
   ASSERT_EQ(points.size(), 2u);

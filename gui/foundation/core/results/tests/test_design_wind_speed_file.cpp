@@ -31,13 +31,16 @@ std::string TableLine(double dir, double tilt = 0.5) {
   return s + "\n";
 }
 
-// A result file of `lines` table lines announcing `count` rows.
+// A result file of `lines` table lines announcing `count` rows; header lines
+// 1-6, "&DATA" on 7, title 8, heading 9, rows from line 10.
 std::string TpkText(const std::string& verLine, int count, int lines,
                     const std::string& tail = "/\n") {
   std::string s = "&talven_peak\n" + verLine + "description = 'S1'\nlatitude = 35 40\n";
   s += fmt::format(
       "n_wind_direction = {}\n/\n&DATA\n[S1] estimated by TALVEN\n   WINDDIR         Z\n", count);
-  for (int i = 0; i < lines; ++i) s += TableLine(22.5 * i);
+  // 22.5 degrees apart, or a whole turn shared out among more lines.
+  const double step = lines > 16 ? 360.0 / lines : 22.5;
+  for (int i = 0; i < lines; ++i) s += TableLine(step * i);
   return s + tail;
 }
 
@@ -98,6 +101,14 @@ TEST(DesignWindSpeedFile, WrittenFileReadsBackRoundedAsWritten) {
   EXPECT_EQ(back.rows[2].Ets, kMissingValue);
 }
 
+// A text without its last character (a line end).
+std::string Cut(std::string s) {
+  s.pop_back();
+  return s;
+}
+
+// Every form of the file the reader takes, the edge cases of the format among
+// them.
 TEST(DesignWindSpeedFile, TableAndVersionCases) {
   const double kTiltInDegrees = 28.64788975654116;  // 0.5 rad, as the file format defines it
   struct Case {
@@ -117,6 +128,19 @@ TEST(DesignWindSpeedFile, TableAndVersionCases) {
        "&talven_peak\r\nver = 2\r\nn_wind_direction = 1\r\n/\r\n&DATA\r\n[x]\r\n" +
            TableLine(45.0) + "/\r\n",
        1, 0.5, 45.0, 1.08},
+      {"a count of 16 over 12 lines: four rows of defaults", TpkText("ver = 2\n", 16, 12), 16,
+       0.5, kMissingValue, kMissingValue},
+      {"a count of 16 over 20 lines: the first 16", TpkText("ver = 2\n", 16, 20), 16, 0.5, 270.0,
+       1.08},
+      {"the table without its / nor its last line end", Cut(TpkText("ver = 2\n", 2, 2, "")), 2,
+       0.5, 22.5, 1.08},
+      {"a 27th column not read", TpkText("ver = 2\n", 1, 0, Cut(TableLine(0.0)) + " abc\n/\n"),
+       1, 0.5, 0.0, 1.08},
+      {"a row of 20 columns", TpkText("ver = 2\n", 1, 0, Cut(TableLine(0.0)).substr(0, 200) +
+                                                           "\n/\n"),
+       1, 0.5, 0.0, 1.08},
+      {"a row of 10 values: columns 10 on at their defaults",
+       TpkText("ver = 2\n", 1, 0, " 10.0 1 2 7 4 5 6 7 1.25 9\n/\n"), 1, kMissingValue, 10.0, 1.25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,17 +173,23 @@ TEST(DesignWindSpeedFile, DamagedFilesAreRefused) {
   } cases[] = {
       {"missing", "", true, tg::kErrorNotFound, 0},
       {"empty", "", false, tg::kErrorRead, 1},
-      {"cut: the table without its /", TpkText("ver = 2\n", 2, 2, ""), false, tg::kErrorRead, 11},
       {"no n_wind_direction", "&talven_peak\nver = 2\n/\n&DATA\n" + TableLine(0.0) + "/\n", false,
        tg::kErrorRead, 1},
-      {"count above the rows", TpkText("ver = 2\n", 16, 12), false, tg::kErrorRead, 22},
-      {"count below the rows", TpkText("ver = 2\n", 2, 3), false, tg::kErrorRead, 12},
+      {"the header group without its /", "&talven_peak\nver = 2\nn_wind_direction = 0\n", false,
+       tg::kErrorRead, 3},
+      {"rows announced, no &DATA", "&talven_peak\nver = 2\nn_wind_direction = 2\n/\n", false,
+       tg::kErrorRead, 4},
       {"negative count", TpkText("ver = 2\n", -4, 2), false, tg::kErrorRead, 5},
       {"count beyond the limit", TpkText("ver = 2\n", 2000000000, 2), false, tg::kErrorRead, 5},
       {"count is no number",
        TpkText("ver = 2\n", 2, 2).insert(TpkText("ver = 2\n", 2, 2).find("= 2\n/") + 3, "x"), false,
        tg::kErrorRead, 5},
-      {"short row", withRow(" 10.0 1 2 7 4 5 6 7 8 9"), false, tg::kErrorRead, 11},
+      {"a row cut inside a value", withRow(" 10.0 1 2 7 4 5 6 7 8 9 1 1 1 1 1 1 1 1.2e"), false,
+       tg::kErrorRead, 11},
+      {"negative speed-up ratio", withRow(" 10.0 1 2 7 4 5 6 7 -0.5"), false, tg::kErrorRead, 11},
+      {"directions not ascending", withRow(" -10.0 1 2 7 4 5 6 7 1"), false, tg::kErrorRead, 11},
+      {"deflection beyond a turn", withRow(" 10.0 1 2 7 4 5 6 7 1 1 1 1 1 1 1 1 400"), false,
+       tg::kErrorRead, 11},
       {"non-numeric", withRow(row.substr(0, 40) + "       abc" + row.substr(50)), false,
        tg::kErrorRead, 11},
       {"NaN", withRow(row.substr(0, 40) + "       nan" + row.substr(50)), false, tg::kErrorRead,

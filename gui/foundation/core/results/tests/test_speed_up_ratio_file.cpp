@@ -1,5 +1,8 @@
-// The speed-up ratio file: the written table, the reader's fixed 17 rows, the
-// damaged files it refuses, and the sample site's ratio file.
+// The speed-up ratio file: the written table, the reader's 17 rows from
+// every form of the file, the damaged files it refuses, and the sample site's
+// ratio file.
+#include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -91,31 +94,67 @@ TEST(SpeedUpRatioFile, WriterCases) {
   EXPECT_FALSE(WriteSpeedUpRatioFile(dir / "no/folder/r.txt", missing));
 }
 
-TEST(SpeedUpRatioFile, ReaderCases) {
+// Every form of the file the reader takes: the rows it keeps (direction, Etv,
+// Yaw, EtS), the others keeping their preset direction and the missing mark.
+TEST(SpeedUpRatioFile, ReaderEdgeCases) {
+  constexpr double M = kMissingValue;
+  using Row = std::array<double, 4>;
   const std::string heading = "n   dir      Etv      Yaw      EtS      GF\n";
-  // 17 rows, row i at 22.5 * i degrees; `gap` puts a blank line before row 3.
-  const auto rows = [&](const std::string& end = "\n", bool gust = true) {
-    std::string t = heading;
-    for (int i = 0; i < 17; ++i) {
-      if (i == 3) t += end;
-      t += fmt::format("{:3d} {:8.4f}   1.5000   2.0000   1.2500{}{}", i + 1, 22.5 * i,
-                       gust ? "   1.9950" : "", end);
-    }
+  // The writer's file of n directions, its last line end cut off when `cut`.
+  tt::TempDir dir;
+  const auto written = [&](int n, bool cut = false) {
+    EXPECT_TRUE(WriteSpeedUpRatioFile(dir / "w.txt", Rows(n)));
+    std::string t = tt::read_file(dir / "w.txt");
+    if (cut) t.pop_back();
     return t;
   };
-  for (const auto& [name, text] : {std::pair<const char*, std::string>{"LF", rows()},
-                                   {"CR LF", rows("\r\n")},
-                                   {"no gust factor", rows("\n", false)}}) {
-    SCOPED_TRACE(name);
-    tt::TempDir dir;
-    tt::write_file(dir / "r.txt", text);
+  // The rows of Rows(n) as written, line i at i * 360 / n.
+  const auto rowsOf = [](int n, int lines) {
+    std::vector<Row> rows;
+    for (int i = 0; i < lines; ++i)
+      rows.push_back({360.0 * i / n, 1.0 + (i % n) / 100.0, (i % n) / 4.0, 2.0 - (i % n) / 100.0});
+    return rows;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Row> fromFile;  // rows 0.. of the result; the rest preset
+  } cases[] = {
+      {"16 directions: 17 rows, the last closing the circle", written(16), rowsOf(16, 17)},
+      {"36 directions: the first 17 lines, 0 to 160 degrees", written(36), rowsOf(36, 17)},
+      {"8 directions: 9 rows from the file", written(8), rowsOf(8, 9)},
+      {"4 directions: 5 data lines, rows 5 to 16 preset", written(4), rowsOf(4, 5)},
+      {"the heading alone, as written for no rows", written(0), {}},
+      {"a last line without its line end", written(16, true), rowsOf(16, 17)},
+      {"CR LF line ends and a blank line",
+       "n dir\r\n\r\n  1   0.0 1.5 2.0 1.25 1.995\r\n  2  22.5 1.5 2.0 1.25 1.995\r\n",
+       {{0.0, 1.5, 2.0, 1.25}, {22.5, 1.5, 2.0, 1.25}}},
+      {"three fields set the direction and Etv only", heading + "1 0 1.5\n2 22.5 1.2 3 1.1\n",
+       {{0.0, 1.5, M, M}, {22.5, 1.2, 3.0, 1.1}}},
+      {"no gust factor, and values after it not read",
+       heading + "1 0 1.5 2 1.25\n2 22.5 1.5 2 1.25 1.995 x y\n",
+       {{0.0, 1.5, 2.0, 1.25}, {22.5, 1.5, 2.0, 1.25}}},
+      {"a first line that is a data line is the heading",
+       "1 0 1.5 2 1.25 1.995\n2 22.5 1.5 2 1.25 1.995\n", {{22.5, 1.5, 2.0, 1.25}}},
+      {"missing marks kept as written", heading + "1 0 -99999.9900 -99999.9900 -99999.9900 1.995\n",
+       {{0.0, M, M, M}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::write_file(dir / "r.txt", c.text);
     DesignWindSpeedResult r;
-    ASSERT_TRUE(ReadSpeedUpRatioFile(dir / "r.txt", r));
+    std::optional<tg::Error> error;
+    ASSERT_TRUE(ReadSpeedUpRatioFile(dir / "r.txt", r, &error)) << error->what();
     ASSERT_EQ(r.rows.size(), 17u);
-    EXPECT_DOUBLE_EQ(r.rows[16].WINDDIR, 360.0);
-    EXPECT_DOUBLE_EQ(r.rows[16].Etv, 1.5);
-    EXPECT_DOUBLE_EQ(r.rows[16].yaw, 2.0);
-    EXPECT_DOUBLE_EQ(r.rows[16].Ets, 1.25);
+    for (std::size_t k = 0; k < 17; ++k) {
+      SCOPED_TRACE(k);
+      const Row want = k < c.fromFile.size() ? c.fromFile[k] : Row{22.5 * k, M, M, M};
+      EXPECT_DOUBLE_EQ(r.rows[k].WINDDIR, want[0]);
+      EXPECT_DOUBLE_EQ(r.rows[k].Etv, want[1]);
+      EXPECT_DOUBLE_EQ(r.rows[k].yaw, want[2]);
+      EXPECT_DOUBLE_EQ(r.rows[k].Ets, want[3]);
+      EXPECT_EQ(r.rows[k].Z, M);
+    }
   }
 }
 
@@ -133,37 +172,50 @@ TEST(SpeedUpRatioFile, DamagedFilesAreRefused) {
     return t;
   };
   tt::TempDir dir;
-  ASSERT_TRUE(WriteSpeedUpRatioFile(dir / "r36.txt", Rows(36)));  // 37 rows
+  std::filesystem::create_directory(dir / "folder.txt");
   struct Case {
     const char* name;
-    std::string text;  // no file when empty and `missing`
-    bool missing;
+    std::string text;  // no file written when empty and `file` names none
+    const char* file;
     int32_t code;
     int64_t line;
   } cases[] = {
-      {"missing", "", true, tg::kErrorNotFound, 0},
-      {"empty", "", false, tg::kErrorRead, 1},
-      {"heading alone", "n dir Etv Yaw EtS GF\n", false, tg::kErrorRead, 1},
-      {"cut in the last row", good.substr(0, good.size() - 3), false, tg::kErrorRead, 18},
-      {"16 rows", good.substr(0, good.rfind("17 ")), false, tg::kErrorRead, 17},
-      {"18 rows", good + "18 382.5 1 1 1 1.995\n", false, tg::kErrorRead, 19},
-      {"37 rows", tt::read_file(dir / "r36.txt"), false, tg::kErrorRead, 19},
-      {"non-numeric", replaceRow(5, "5 90 abc 2 1.05 1.995"), false, tg::kErrorRead, 6},
-      {"number with text after it", replaceRow(5, "5 90 1.1x 2 1.05 1.995"), false, tg::kErrorRead,
-       6},
-      {"NaN", replaceRow(5, "5 90 nan 2 1.05 1.995"), false, tg::kErrorRead, 6},
-      {"infinity", replaceRow(2, "2 22.5 1.1 inf 1.05 1.995"), false, tg::kErrorRead, 3},
-      {"short row", replaceRow(9, "9 180 1.1 2"), false, tg::kErrorRead, 10},
+      {"missing", "", "none.txt", tg::kErrorNotFound, 0},
+      {"a folder", "", "folder.txt", tg::kErrorNotFound, 0},
+      {"empty", "", "r.txt", tg::kErrorRead, 1},
+      {"blank lines only", "\n \n", "r.txt", tg::kErrorRead, 2},
+      {"non-numeric", replaceRow(5, "5 90 abc 2 1.05 1.995"), "r.txt", tg::kErrorRead, 6},
+      {"number with text after it", replaceRow(5, "5 90 1.1x 2 1.05 1.995"), "r.txt",
+       tg::kErrorRead, 6},
+      {"line number not a whole number", replaceRow(5, "5.5 90 1.1 2 1.05 1.995"), "r.txt",
+       tg::kErrorRead, 6},
+      {"NaN", replaceRow(5, "5 90 nan 2 1.05 1.995"), "r.txt", tg::kErrorRead, 6},
+      {"infinity", replaceRow(2, "2 22.5 1.1 inf 1.05 1.995"), "r.txt", tg::kErrorRead, 3},
+      {"gust factor below 1", replaceRow(9, "9 180 1.1 2 1.05 0.5"), "r.txt", tg::kErrorRead, 10},
+      {"gust factor cut to 0.", replaceRow(17, "17 360 1.1 2 1.05 0."), "r.txt", tg::kErrorRead,
+       18},
+      {"negative speed-up ratio", replaceRow(4, "4 67.5 -0.1 2 1.05 1.995"), "r.txt",
+       tg::kErrorRead, 5},
+      {"speed-up ratio of 10", replaceRow(4, "4 67.5 10 2 1.05 1.995"), "r.txt", tg::kErrorRead,
+       5},
+      {"deflection beyond a turn", replaceRow(4, "4 67.5 1 361 1.05 1.995"), "r.txt",
+       tg::kErrorRead, 5},
+      {"direction not ascending", replaceRow(4, "4 40 1.1 2 1.05 1.995"), "r.txt", tg::kErrorRead,
+       5},
+      {"direction cut to 36", replaceRow(17, "17 36"), "r.txt", tg::kErrorRead, 18},
+      {"directions beyond a turn", replaceRow(17, "17 360.5 1.1 2 1.05 1.995"), "r.txt",
+       tg::kErrorRead, 18},
+      {"direction off the scale", replaceRow(1, "1 -400 1.1 2 1.05 1.995"), "r.txt",
+       tg::kErrorRead, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.missing) tt::write_file(dir / "r.txt", c.text);
+    if (std::string(c.file) == "r.txt") tt::write_file(dir / "r.txt", c.text);
     DesignWindSpeedResult r = Rows(3);
     std::optional<tg::Error> error;
-    EXPECT_FALSE(ReadSpeedUpRatioFile(c.missing ? dir / "none.txt" : dir / "r.txt", r, &error));
+    EXPECT_FALSE(ReadSpeedUpRatioFile(dir / c.file, r, &error));
     EXPECT_EQ(r.rows.size(), 3u);  // untouched
-    EXPECT_TRUE(tt::refused(error, c.missing ? "none.txt" : "r.txt", c.code, c.line));
-    EXPECT_NE(std::string(error->what()).find(c.missing ? "none.txt" : "r.txt"), std::string::npos);
+    EXPECT_TRUE(tt::refused(error, c.file, c.code, c.line));
   }
 }
 

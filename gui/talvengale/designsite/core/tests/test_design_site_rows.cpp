@@ -92,8 +92,15 @@ TEST(LoadDesignSiteRows, RatioSitesUseTheirOwnRowsBeforeTheFile) {
   ASSERT_EQ(rows.size(), 17u);
   EXPECT_EQ(rows[3].Etv, tg::gui::kMissingValue);
   EXPECT_EQ(rows[16].WINDDIR, 360.0);
+  // A file of one data line: that row, the others preset and missing.
+  tg::testing::write_file(dir / "one.txt", "n dir Etv Yaw EtS GF\n1 0 1.1 0 1 1.995");
+  EXPECT_EQ(LoadDesignSiteRows(SiteOfType(0), dir / "one.txt", rows), 1);
+  ASSERT_EQ(rows.size(), 17u);
+  EXPECT_EQ(rows[0].Etv, 1.1);
+  EXPECT_EQ(rows[1].WINDDIR, 22.5);
+  EXPECT_EQ(rows[1].Etv, tg::gui::kMissingValue);
   // A damaged file: refused, nothing shown.
-  tg::testing::write_file(dir / "cut.txt", "n dir Etv Yaw EtS GF\n1 0 1.1 0 1 1.995\n");
+  tg::testing::write_file(dir / "cut.txt", "n dir Etv Yaw EtS GF\n1 0 1.1 0 1 1.995\n2 22.5 1.1e");
   std::optional<tg::Error> error;
   EXPECT_EQ(LoadDesignSiteRows(SiteOfType(0), dir / "cut.txt", rows, &error), 0);
   EXPECT_TRUE(rows.empty());
