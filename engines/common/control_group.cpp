@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include <fmt/format.h>
+
 namespace tg {
 
 template <class T>
@@ -57,6 +59,7 @@ struct Item {
   bool null = false;
   bool quoted = false;
   std::string text;
+  std::size_t line = 0;  // 0-based line of the value
 };
 
 // A key as written: name, optional index, optional component.
@@ -219,8 +222,8 @@ class Cursor {
 };
 
 // Reads the value list after "KEY =", up to the next key, '/', '&' or the end
-// of the file. Returns 0 or a positive status.
-int read_items(Cursor& cur, std::vector<Item>& items) {
+// of the file. Returns 0 or a positive status with `why` set.
+int read_items(Cursor& cur, std::vector<Item>& items, GroupFailure& why) {
   bool after_value = false;  // a value stands before the cursor with no comma yet
   for (;;) {
     cur.skip_space();
@@ -239,6 +242,8 @@ int read_items(Cursor& cur, std::vector<Item>& items) {
     if (cur.looks_like_key()) return 0;
 
     Item item;
+    item.line = cur.line();
+    why.line = cur.line() + 1;
     // A repeat count: digits followed at once by '*'.
     std::size_t digits = 0;
     while (is_digit(cur.peek_at(digits))) ++digits;
@@ -246,9 +251,15 @@ int read_items(Cursor& cur, std::vector<Item>& items) {
       uint64_t r = 0;
       for (std::size_t i = 0; i < digits; ++i) {
         r = r * 10 + uint64_t(cur.peek_at(i) - '0');
-        if (r > (uint64_t(1) << 40)) return kGroupBadIndex;  // far beyond any array
+        if (r > (uint64_t(1) << 40)) {  // far beyond any array
+          why.reason = "a repeat count beyond any array";
+          return kGroupBadIndex;
+        }
       }
-      if (r == 0) return kGroupBadValue;
+      if (r == 0) {
+        why.reason = "a repeat count of 0";
+        return kGroupBadValue;
+      }
       item.repeat = r;
       cur.advance(digits + 1);
       const char v = cur.peek();
@@ -261,15 +272,81 @@ int read_items(Cursor& cur, std::vector<Item>& items) {
       }
     }
     if (is_quote(cur.peek())) {
-      if (!cur.read_quoted(item.text)) return kGroupBadSyntax;
+      if (!cur.read_quoted(item.text)) {
+        why.reason = "a quoted text not closed on its line";
+        return kGroupBadSyntax;
+      }
       item.quoted = true;
     } else {
       item.text = cur.read_word();
-      if (item.text.empty()) return kGroupBadSyntax;
+      if (item.text.empty()) {
+        why.reason = fmt::format("'{}' where a value belongs", cur.peek());
+        return kGroupBadSyntax;
+      }
     }
     items.push_back(std::move(item));
     after_value = true;
   }
+}
+
+// An unquoted number as Fortran writes one: sign, digits with at most one
+// point, an exponent (E, D or Q) with optional sign. `integral` tells whether
+// it has neither point nor exponent.
+bool is_number_form(std::string_view s, bool& integral) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    if (is_digit(s[i])) {
+      ++digits;
+    } else if (s[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  integral = !point;
+  if (i == s.size()) return true;
+  const char e = s[i];
+  if (!(e == 'e' || e == 'E' || e == 'd' || e == 'D' || e == 'q' || e == 'Q')) return false;
+  integral = false;
+  ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (!is_digit(s[i])) return false;
+  return true;
+}
+
+// "nan", "inf", "infinity" in any case, with an optional sign.
+bool is_not_finite_word(std::string_view s) {
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  const std::string w = to_upper_ascii(s);
+  return w == "NAN" || w == "INF" || w == "INFINITY" || w.rfind("NAN(", 0) == 0;
+}
+
+// Why an item does not convert into its target.
+std::string value_reason(const Item& item, const FreeTarget& target) {
+  const std::string shown = "'" + item.text + "'";
+  if (std::holds_alternative<std::string*>(target)) return shown + " is a text without quotes";
+  if (item.quoted) return shown + " is a quoted text where a value belongs";
+  if (std::holds_alternative<bool*>(target))
+    return shown + " is not a logical value (T or F, .true. or .false.)";
+  if (is_not_finite_word(item.text)) return shown + " is not a finite number";
+  bool integral = false;
+  const bool number = is_number_form(item.text, integral);
+  if (std::holds_alternative<int32_t*>(target)) {
+    if (number && integral) return shown + " is outside the range of a 4-byte integer";
+    if (number) return shown + " is a real where an integer belongs";
+    return shown + " is not an integer";
+  }
+  if (number)
+    return shown + (std::holds_alternative<float*>(target)
+                        ? " is outside the range of a 4-byte real"
+                        : " is outside the range of an 8-byte real");
+  return shown + " is not a number";
 }
 
 // Converts one item into its target; stores only when `store` is true.
@@ -311,8 +388,9 @@ bool convert(const Item& item, const FreeTarget& target, bool store) {
 // Checks the whole entry first (index, number of values against the array,
 // every value against its type), then stores: a bad entry changes nothing.
 // `element_index` is the element an array component's key names (0: none).
+// A positive status comes with `why` set.
 int assign(const GroupSpec::Entry& entry, const KeyRef& key, std::size_t element_index,
-           const std::vector<Item>& items) {
+           const std::vector<Item>& items, GroupFailure& why) {
   uint64_t total = 0;
   for (const Item& item : items) total += item.repeat;
   if (total == 0) return 0;
@@ -323,23 +401,39 @@ int assign(const GroupSpec::Entry& entry, const KeyRef& key, std::size_t element
   if (entry.elements > 0) {
     // The values fill the elements of one record.
     const int64_t record = key.index.value_or(1);
-    if (record < 1 || uint64_t(record) > entry.count) return kGroupBadIndex;
+    if (record < 1 || uint64_t(record) > entry.count) {
+      why.reason = fmt::format("index {} outside 1 to {}", record, entry.count);
+      return kGroupBadIndex;
+    }
     first = element_index > 0 ? element_index : 1;
-    if (first > entry.elements) return kGroupBadIndex;
+    if (first > entry.elements) {
+      why.reason = fmt::format("element outside 1 to {}", entry.elements);
+      return kGroupBadIndex;
+    }
     capacity = entry.elements - first + 1;
     target = [&entry, record](std::size_t j) {
       return entry.array_element(std::size_t(record), j);
     };
   } else if (entry.count == 0) {
-    if (key.index) return kGroupBadIndex;
+    if (key.index) {
+      why.reason = "an index on a key that holds one value";
+      return kGroupBadIndex;
+    }
   } else {
     if (key.index) {
-      if (*key.index < 1 || uint64_t(*key.index) > entry.count) return kGroupBadIndex;
+      if (*key.index < 1 || uint64_t(*key.index) > entry.count) {
+        why.reason = fmt::format("index {} outside 1 to {}", *key.index, entry.count);
+        return kGroupBadIndex;
+      }
       first = uint64_t(*key.index);
     }
     capacity = entry.count - first + 1;
   }
-  if (total > capacity) return kGroupBadIndex;
+  if (total > capacity) {
+    why.reason = capacity == 1 ? fmt::format("{} values for one", total)
+                               : fmt::format("{} values for {} places", total, capacity);
+    return kGroupBadIndex;
+  }
 
   for (int pass = 0; pass < 2; ++pass) {
     const bool store = pass == 1;
@@ -352,7 +446,11 @@ int assign(const GroupSpec::Entry& entry, const KeyRef& key, std::size_t element
       // The repeated copies share one value: check it once, store it into each.
       const uint64_t last = store ? element + item.repeat : element + 1;
       for (uint64_t e = element; e < last; ++e) {
-        if (!convert(item, target(std::size_t(e)), store)) return kGroupBadValue;
+        if (!convert(item, target(std::size_t(e)), store)) {
+          why.line = item.line + 1;
+          why.reason = value_reason(item, target(std::size_t(e)));
+          return kGroupBadValue;
+        }
       }
       element += item.repeat;
     }
@@ -406,14 +504,21 @@ std::optional<std::pair<std::size_t, std::size_t>> find_group(const std::vector<
   return std::nullopt;
 }
 
-}  // namespace
+// The key as an entry names it, in one form: KEY(i)%COMP.
+std::string key_text(const KeyRef& key) {
+  std::string text = key.name;
+  if (key.index) text += fmt::format("({})", *key.index);
+  if (!key.component.empty()) text += "%" + key.component;
+  return text;
+}
 
-int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mode) {
+int read_group(LineReader& file, const GroupSpec& group, GroupSearch mode, GroupFailure& why) {
   if (mode == GroupSearch::from_start) file.rewind();
   const std::vector<std::string>& lines = file.lines();
   const auto start = find_group(lines, file.position(), group.name());
   if (!start) {
     file.set_position(lines.size());
+    why.reason = fmt::format("no group &{}", group.name());
     return kReadEnd;
   }
 
@@ -422,6 +527,8 @@ int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mod
     cur.skip_space();
     if (cur.at_end()) {
       file.set_position(lines.size());
+      why.line = start->first + 1;
+      why.reason = fmt::format("the group &{} has no closing '/'", group.name());
       return kReadEnd;
     }
     const char c = cur.peek();
@@ -434,17 +541,50 @@ int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mod
       cur.advance();
       continue;
     }
-    if (!cur.looks_like_key()) return kGroupBadSyntax;
+    const std::size_t key_line = cur.line() + 1;
+    why.line = key_line;
+    if (!cur.looks_like_key()) {
+      why.reason = fmt::format("'{}' where an entry KEY = value belongs",
+                               trim(std::string_view(lines[cur.line()])));
+      return kGroupBadSyntax;
+    }
 
     KeyRef key;
-    if (!cur.read_key(key)) return kGroupBadIndex;
+    if (!cur.read_key(key)) {
+      why.reason = "an index that is not a whole number";
+      return kGroupBadIndex;
+    }
+    why.key = key_text(key);
     std::size_t element_index = 0;
     const GroupSpec::Entry* entry = find_entry(group, key, element_index);
-    if (!entry) return kGroupUnknownKey;
+    if (!entry) {
+      why.reason = fmt::format("no such key in &{}", group.name());
+      return kGroupUnknownKey;
+    }
     std::vector<Item> items;
-    if (const int st = read_items(cur, items); st != 0) return st;
-    if (const int st = assign(*entry, key, element_index, items); st != 0) return st;
+    if (const int st = read_items(cur, items, why); st != 0) return st;
+    why.line = key_line;  // an index or count fault is the key's
+    if (const int st = assign(*entry, key, element_index, items, why); st != 0) return st;
+    why = GroupFailure{};
   }
+}
+
+}  // namespace
+
+int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mode,
+                       GroupFailure* failure) {
+  GroupFailure why;
+  const int status = read_group(file, group, mode, why);
+  if (failure != nullptr) *failure = status == 0 ? GroupFailure{} : std::move(why);
+  return status;
+}
+
+std::string group_failure_detail(std::string_view file, const GroupFailure& failure) {
+  std::string detail(file);
+  if (failure.line > 0) detail += fmt::format(", line {}", failure.line);
+  if (!failure.key.empty()) detail += ", key " + failure.key;
+  if (!failure.reason.empty()) detail += ": " + failure.reason;
+  return detail;
 }
 
 }  // namespace tg

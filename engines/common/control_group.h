@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/free_format.h"
@@ -72,10 +73,24 @@ inline constexpr int kGroupBadIndex = 2;
 inline constexpr int kGroupBadValue = 3;
 inline constexpr int kGroupBadSyntax = 4;
 
+// Where and why a group did not read, for the message that names it.
+struct GroupFailure {
+  std::size_t line = 0;  // 1-based line of the entry or of the group's opening; 0: none
+  std::string key;       // the key as the entry names it ("TU_SITE(1)%N"); empty when none
+  std::string reason;    // what is wrong, e.g. "'500.0x' is not a number"
+};
+
 // Reads one group from `file`: 0 when read, -1 when the file ends before the
 // group or its closing '/', a positive status for a malformed entry. With
 // GroupSearch::forward the search starts at the reader's position and the
 // position is left on the line after the closing '/'; from_start rewinds first.
-int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mode);
+// When the group does not read and `failure` is given, it receives the line,
+// the key and the reason.
+int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mode,
+                       GroupFailure* failure = nullptr);
+
+// The detail of the error stop for a group that did not read:
+// "<file>, line <n>, key <KEY>: <reason>", each part only when known.
+std::string group_failure_detail(std::string_view file, const GroupFailure& failure);
 
 }  // namespace tg

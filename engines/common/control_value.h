@@ -1,4 +1,4 @@
-// The error stop for a control value the run cannot use: code 2 naming the
+// The error stops for a control value the run cannot use: code 2 naming the
 // control file and the key, so that the user knows which entry to mend.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "common/control_group.h"
 #include "common/error_stop.h"
 #include "common/paths.h"
 #include "common/text.h"
@@ -35,6 +36,15 @@ inline void require_name_part(const std::string& control_file, std::string_view 
   const std::string_view fault = name_part_fault(name);
   if (!fault.empty())
     control_value_stop(control_file, key, fmt::format("'{}' {}", name, fault));
+}
+
+// Error stop 2 for a group that did not read: the reader's status as ecode
+// and the file, the line, the key and the reason as detail, e.g.
+// "file read error!! ecode=(3) [Gale2.tvi, line 12, key RSIM: '500.0x' is not
+// a number]".
+[[noreturn]] inline void control_group_stop(const std::string& control_file, int status,
+                                            const GroupFailure& failure) {
+  error_stop(kErrorRead, status, group_failure_detail(control_file, failure));
 }
 
 }  // namespace tg

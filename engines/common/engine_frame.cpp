@@ -6,7 +6,10 @@
 #include <exception>
 #include <new>
 
+#include <fmt/format.h>
+
 #include "common/console.h"
+#include "common/control_value.h"
 #include "common/error_stop.h"
 #include "common/free_format.h"
 #include "common/general.h"
@@ -72,23 +75,29 @@ EngineFrame open_engine(int argc, char** argv, const EngineOptions& options,
     error_stop(kErrorNotFound, open_status(control_path), frame.control_file);
   }
 
+  GroupFailure failure;
   const int general_status =
-      read_control_group(file, general_group_spec(frame.general), options.search);
-  // A positive status is a malformed entry of a group that is there.
-  if (general_status != 0 &&
-      (!options.general_optional || (options.general_read_whole && general_status > 0))) {
-    error_stop(kErrorRead, general_status, frame.control_file);
+      read_control_group(file, general_group_spec(frame.general), options.search, &failure);
+  if (general_status != 0 && !options.general_optional) {
+    control_group_stop(frame.control_file, general_status, failure);
+  }
+  // An optional GENERAL that is there but does not read is ignored: the run
+  // goes on with what the group gave before the fault, and says so.
+  if (general_status > 0) {
+    console_line("GENERAL not read, ignored [" + group_failure_detail(frame.control_file, failure) +
+                 "]");
   }
   set_pause(frame.general.IS_PAUSE);
-  if (const int st = read_control_group(file, own_group, options.search); st != 0) {
-    error_stop(kErrorRead, st, frame.control_file);
+  if (const int st = read_control_group(file, own_group, options.search, &failure); st != 0) {
+    control_group_stop(frame.control_file, st, failure);
   }
 
   // The station number names files: outside the station-history range it is
   // refused before any name is formed from it.
   const int32_t station = frame.general.STATION_ID;
   if (!options.general_optional && (station < 100 || station > 999)) {
-    error_stop(kErrorRead, 0, frame.control_file);
+    control_value_stop(frame.control_file, "STATION_ID",
+                       fmt::format("{} is not a station number (100 to 999)", station));
   }
   return frame;
 }

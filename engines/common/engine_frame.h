@@ -21,12 +21,10 @@ struct EngineOptions {
 
   std::string_view control_file_name;  // the default control file in the current folder
   GroupSearch search;                  // how GENERAL and the own group are found
-  // GENERAL may be absent (GaleWsr reads only IS_PAUSE from it); then the
-  // station number is not checked either.
+  // GENERAL may be absent or unreadable (GaleWsr reads only IS_PAUSE from
+  // it): one that does not read is noted on the console and the run goes on
+  // with what it gave; the station number is not checked either.
   bool general_optional = false;
-  // With general_optional: a GENERAL that is there but holds an entry the
-  // group cannot take still stops the run (code 2 naming the control file).
-  bool general_read_whole = false;
   std::string_view banner;  // printed before anything else when not empty
   // Print "control file is [<path>]" once in the work folder.
   bool announce_control_file = false;
@@ -51,8 +49,9 @@ struct EngineFrame {
 // Every failure is thrown as tg::Error and ends here: a missing work folder or
 // a failed change into it is code 1 naming the folder; a control file that
 // cannot be opened is code 1 with the open status; a group not read is code 2
-// with the reader's status. Memory exhaustion is code 3; any other exception
-// is an internal error (255) that names it. Nothing below ends the process.
+// with the reader's status, naming the file, the line, the key and the reason. Memory exhaustion is
+// code 3; any other exception is an internal error (255) that names it. Nothing below ends the
+// process.
 int start_engine(int argc, char** argv, const EngineOptions& options, const GroupSpec& own_group,
                  const std::function<void(EngineFrame&)>& steps);
 

@@ -101,14 +101,15 @@ void read_control_file(run_state& s) {
   LineReader file;
   const std::string path = find_path(s.control_file);
   if (!file.open(path)) error_stop(kErrorNotFound, open_status(path), ini);
-  if (const int st =
-          read_control_group(file, general_group_spec(s.general), GroupSearch::from_start))
-    error_stop(kErrorRead, st, ini);
+  GroupFailure failure;
+  if (const int st = read_control_group(file, general_group_spec(s.general),
+                                        GroupSearch::from_start, &failure))
+    control_group_stop(ini, st, failure);
   set_pause(s.general.IS_PAUSE);
   const GroupSpec mode = s.general.COMPARE_DATA_TYPE == 1 ? tcore_sites_group_spec(s.sites)
                                                           : tpd_files_group_spec(s.files);
-  if (const int st = read_control_group(file, mode, GroupSearch::forward))
-    error_stop(kErrorRead, st, ini);
+  if (const int st = read_control_group(file, mode, GroupSearch::forward, &failure))
+    control_group_stop(ini, st, failure);
 
   // The range of each value, checked here unless the profiles are needed:
   //   observation_time 1 or more s; evaluation_time 0 .. observation_time;
@@ -212,9 +213,10 @@ void read_basic_case(run_state& s) {
     LineReader file;
     const std::string path = find_path(s.case_path);
     if (!file.open(path)) error_stop(kErrorNotFound, open_status(path), s.case_path);
-    if (const int st =
-            read_control_group(file, case_file_group_spec(s.case_data), GroupSearch::from_start))
-      error_stop(kErrorRead, st, s.case_path);
+    GroupFailure failure;
+    if (const int st = read_control_group(file, case_file_group_spec(s.case_data),
+                                          GroupSearch::from_start, &failure))
+      control_group_stop(s.case_path, st, failure);
   }
   // Slot i is compared at 360 / N (i - 1): the case's angles must be those.
   const int32_t n = s.case_data.N_WIND_DIRECTION;

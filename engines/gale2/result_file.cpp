@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "common/error_stop.h"
+#include "common/paths.h"
 
 namespace tg::gale2 {
 
@@ -13,7 +14,9 @@ ResultFile::~ResultFile() {
 bool ResultFile::open(const std::string& path, Mode mode) {
   path_ = path;
   errno = 0;
-  file_ = std::fopen(path.c_str(), mode == Mode::append ? "ab" : "wb");
+  // The folder is found as every input is, without regard to ASCII case, so
+  // a file lands in the folder that the folder test found.
+  file_ = std::fopen(find_path(path).c_str(), mode == Mode::append ? "ab" : "wb");
   open_status_ = file_ ? 0 : (errno != 0 ? errno : EIO);
   return file_ != nullptr;
 }

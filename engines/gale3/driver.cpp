@@ -11,6 +11,7 @@
 #include "common/random.h"
 #include "common/text.h"
 #include "gale3/observed_samples.h"
+#include "gale3/part3_limits.h"
 #include "gale3/steps.h"
 
 namespace tg::gale3 {
@@ -66,18 +67,18 @@ void check_part3_values(const Part3Parameters& p, const std::string& control_fil
   // Every model step but the observed samples maps the signed distance
   // between -DS_MIN and +DS_MIN onto 0..1.
   const bool fits = !p.USE_ODM || p.IS_EIGENV || p.IS_MODIFY;
-  if (fits && !(p.DS_MIN > 0.0f && p.DS_MIN <= kMaxDsMin)) {
+  if (fits && !ds_min_in_range(p.DS_MIN)) {
     value_stop(control_file,
                fmt::format("DS_MIN = {}: must be above 0 and at most {} km", p.DS_MIN, kMaxDsMin));
   }
   // The lower limits of the generated dp, rm and cc are taken as common
-  // logarithms, which the models keep within 10^5.
+  // logarithms, which the models keep within 10^5; 0 sets no limit.
   const std::pair<const char*, float> limits[] = {
       {"DP_MIN", p.DP_MIN}, {"RM_MIN", p.RM_MIN}, {"CC_MIN", p.CC_MIN}};
   for (const auto& [key, value] : limits) {
-    if (fits && !(value > 0.0f && value < kMaxParameterMin)) {
-      value_stop(control_file, fmt::format("{} = {}: must be above 0 and below {}", key, value,
-                                           kMaxParameterMin));
+    if (fits && !parameter_min_in_range(value)) {
+      value_stop(control_file, fmt::format("{} = {}: must be 0 (no limit) or above, below {}", key,
+                                           value, kMaxParameterMin));
     }
   }
 }

@@ -21,17 +21,11 @@ struct PlannedStep {
 // The steps the flags ask for, in the order they run.
 std::vector<PlannedStep> step_plan(const Part3Parameters& p);
 
-// Largest closest-distance bound (km): half the earth's circumference.
-inline constexpr float kMaxDsMin = 20000.0f;
-// DP_MIN, RM_MIN and CC_MIN lie below this: the models' values of log10 dp,
-// rm and cc stay within 5.
-inline constexpr float kMaxParameterMin = 1.0e5f;
-
 // Checks the values of PART3_PARAMETERS that the planned steps need, before
 // any file is written: the period of the observed samples (1 to kYearSlots
 // years), SIMU_YEAR (1 to kMaxSimulatedYears) when a simulation runs, and
-// DS_MIN (above 0, at most kMaxDsMin) and DP_MIN, RM_MIN, CC_MIN (above 0,
-// below kMaxParameterMin) when a model step runs. A value out of
+// DS_MIN (above 0, at most kMaxDsMin) and DP_MIN, RM_MIN, CC_MIN (0 for no
+// bound, below kMaxParameterMin) when a model step runs (part3_limits.h). A value out of
 // range is error stop 2 naming the control file and the key.
 void check_part3_values(const Part3Parameters& p, const std::string& control_file);
 

@@ -208,7 +208,11 @@ void MakefileX1X2Main(const std::string& sid, const std::string& y2out_folder,
   LineReader list;
   open_input(list, list_path);
   // The period sizes the count files and divides the rate.
-  if (ny64 < 1 || ny64 > kYearSlots) error_stop(kErrorRead, 0, list_path);
+  if (ny64 < 1 || ny64 > kYearSlots) {
+    error_stop(kErrorRead, 0,
+               fmt::format("{}: the period {} to {} is not 1 to {} years", list_path, period_begin,
+                           period_end, kYearSlots));
+  }
   const int32_t ny = static_cast<int32_t>(ny64);
 
   const auto n_lines = static_cast<int32_t>(list.lines().size());

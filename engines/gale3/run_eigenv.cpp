@@ -59,7 +59,7 @@ void eigenv(const std::string& sid, const std::string& step5_folder, const std::
   console(FreeLine() << "行数　" << n);
   // Without a typhoon there is nothing to decompose; stopping here keeps the
   // next steps from reading the results of an earlier run.
-  if (n < 1) error_stop(kErrorRead, kReadEnd, input_path);
+  if (n < 1) error_stop(kErrorRead, kReadEnd, input_path + ": no typhoon row after the header");
 
   const std::size_t rows = std::size_t(n);
   std::vector<double> x(rows * kVars, 0.0);  // column-major n×5

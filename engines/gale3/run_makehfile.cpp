@@ -29,7 +29,10 @@ std::string tab_row(const double (&values)[5]) {
 // One line read as text: at most 200 columns, trailing blanks removed.
 std::string read_text_line(LineReader& file, const std::string& path) {
   std::string line;
-  if (!file.next(line)) error_stop(kErrorRead, kReadEnd, path);
+  if (!file.next(line)) {
+    error_stop(kErrorRead, kReadEnd,
+               path + ": the file ends before line " + std::to_string(file.line_number() + 1));
+  }
   if (display_width(line) > 200) line = pad_columns(line, 200);
   return trim_right(line);
 }

@@ -1,5 +1,6 @@
 #include "gale5/part5_parameters.h"
 
+#include "common/control_value.h"
 #include "common/error_stop.h"
 
 namespace tg::gale5 {
@@ -36,8 +37,12 @@ GroupSpec part5_group_spec(Part5Parameters& p) {
 }
 
 void check_part5_bounds(const Part5Parameters& p, const std::string& control_file) {
-  if (p.N_SITE < 0 || p.N_SITE > kMaxSites || p.SIMU_YEAR < 0)
-    error_stop(kErrorRead, 0, control_file);
+  if (p.N_SITE < 0 || p.N_SITE > kMaxSites) {
+    control_value_stop(control_file, "N_SITE",
+                       fmt::format("{} is not 0 to {} sites", p.N_SITE, kMaxSites));
+  }
+  if (p.SIMU_YEAR < 0)
+    control_value_stop(control_file, "SIMU_YEAR", fmt::format("{} is below 0", p.SIMU_YEAR));
 }
 
 }  // namespace tg::gale5

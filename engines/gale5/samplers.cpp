@@ -105,7 +105,9 @@ float read_spline_txt(float u) {
     x.push_back(xv);
     y.push_back(yv);
   }
-  if (x.size() < 2) error_stop(kErrorRead, 0, kSplineFile);
+  if (x.size() < 2)
+    error_stop(kErrorRead, 0,
+               fmt::format("{}: {} points, a spline needs 2", kSplineFile, x.size()));
   return spline_lookup(x, y, u);
 }
 

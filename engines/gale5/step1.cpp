@@ -100,7 +100,11 @@ std::vector<ParameterRow> read_parameter_rows(LineReader& lines, const std::stri
   for (int64_t k = 0; k < total; ++k) {
     ParameterRow r{};
     const int st = in.read_row(r.x[0], r.x[1], r.x[2], r.x[3], r.x[4]);
-    if (st == kReadEnd) error_stop(kErrorRead, st, path);
+    if (st == kReadEnd) {
+      error_stop(kErrorRead, st,
+                 fmt::format("{}: the file ends after {} of the {} rows the typhoon counts give",
+                             path, k, total));
+    }
     if (st != kReadOk) read_error_row(path, lines, st, {});
     const float dp = std::pow(10.0f, r.x[0]);
     const float rm = std::pow(10.0f, r.x[1]);

@@ -2,9 +2,9 @@
 //
 //   GaleWsr [<control file>]     (default: GaleWsr.tvi in the current folder)
 //
-// GENERAL is optional here (only IS_PAUSE is used), but one that is there
-// must be readable; CALUCWSR_PARAMETERS is searched from the start of the
-// file, so the groups may stand in either order.
+// GENERAL is optional here (only IS_PAUSE is used): one that is missing or
+// does not read is no failure. CALUCWSR_PARAMETERS is searched from the start
+// of the file, so the groups may stand in either order.
 
 #include <cerrno>
 #include <cstdio>
@@ -30,27 +30,17 @@ using namespace tg::galewsr;
 int open_status() { return errno != 0 ? errno : 1; }
 
 void calucwsr_steps(const EngineFrame& frame, CalucwsrParameters& p) {
-  const std::string& control_file = frame.control_file;
-  float f = 0, y = 0;
-  gumbel_variate_rp(p.RECURRENCE_PERIOD, f, y);
   // Every value is checked and every row computed before the result file of
   // an earlier run is replaced.
-  check_calucwsr_values(p, y, control_file);
+  const std::string text = result_text(p, frame.control_file);
 
   // A blank RESULTPATH names no folder.
   p.RESULTPATH = folder_key(p.RESULTPATH);
   if (!folder_exists(p.RESULTPATH)) error_stop(kErrorNotFound, 0, p.RESULTPATH);
 
+  float f = 0, y = 0;
+  gumbel_variate_rp(p.RECURRENCE_PERIOD, f, y);
   console_line("F=" + fmt_f(f, 10, 5) + ", Y=" + fmt_f(y, 10, 5));
-
-  std::string text;
-  for (const std::string& line : result_header(p, f, y)) text += line + "\n";
-  for (int32_t i = 1; i <= p.TU_SITE_NUM; ++i) {
-    TuSite& site = p.TU_SITE[std::size_t(i - 1)];
-    compute_site(site, y, p);
-    check_site_fields(site, i, control_file);
-    text += result_row(i, site, p.RECURRENCE_PERIOD, y) + "\n";
-  }
 
   const std::string result_path = find_path(p.RESULTPATH) + "GaleWsr_result.dat";
   errno = 0;
@@ -69,7 +59,6 @@ int main(int argc, char** argv) {
   CalucwsrParameters p;
   EngineOptions options("GaleWsr.tvi", GroupSearch::from_start);
   options.general_optional = true;
-  options.general_read_whole = true;
   options.banner = "GaleWsr start";
   options.announce_control_file = true;
   return start_engine(argc, argv, options, calucwsr_group_spec(p),

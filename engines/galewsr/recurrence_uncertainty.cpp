@@ -4,9 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "common/error_stop.h"
+#include "common/error.h"
 #include "common/extreme_value.h"
 #include "common/fixed_format.h"
+#include "common/text.h"
 
 namespace tg::galewsr {
 
@@ -27,8 +28,10 @@ void compute_site(TuSite& site, float y, const CalucwsrParameters& p) {
 
 namespace {
 
+// Thrown directly rather than through error_stop, so that the desktop writer
+// of the control file can run these checks without the engine frame.
 [[noreturn]] void value_stop(const std::string& control_file, const std::string& what) {
-  error_stop(kErrorRead, 0, control_file + ": " + what);
+  throw Error::stop(kErrorRead, 0, control_file + ": " + what);
 }
 
 // A direction, degrees: within one turn either way.
@@ -57,9 +60,10 @@ void check_calucwsr_values(const CalucwsrParameters& p, float y, const std::stri
   // The database-length error grows without bound below one year.
   if (p.TDB_PERIOD < 1)
     value_stop(control_file, fmt::format("TDB_PERIOD = {}: must be at least 1", p.TDB_PERIOD));
-  if (p.TU_SITE_NUM < 1 || p.TU_SITE_NUM > int32_t(kMaxTuSites)) {
+  // No site at all gives the header lines only.
+  if (p.TU_SITE_NUM < 0 || p.TU_SITE_NUM > int32_t(kMaxTuSites)) {
     value_stop(control_file,
-               fmt::format("TU_SITE_NUM = {}: must be 1 to {}", p.TU_SITE_NUM, kMaxTuSites));
+               fmt::format("TU_SITE_NUM = {}: must be 0 to {}", p.TU_SITE_NUM, kMaxTuSites));
   }
   for (int32_t i = 1; i <= p.TU_SITE_NUM; ++i) {
     const TuSite& site = p.TU_SITE[std::size_t(i - 1)];
@@ -70,10 +74,11 @@ void check_calucwsr_values(const CalucwsrParameters& p, float y, const std::stri
       if (n < 0)
         value_stop(control_file, fmt::format("{} = {}: a sample size is at least 0",
                                              component_key(i, j, "N"), n));
-      // N is the number of annual maxima behind SIGMA_N: a standard deviation
-      // needs two of them, and no simulation gives more than its years.
-      if (n == 1 || n > kMaxSimulatedYears) {
-        value_stop(control_file, fmt::format("{} = {}: a sample size is 0 (no estimate) or 2 to {}",
+      // N is the number of annual maxima behind SIGMA_N (one maximum gives
+      // the formula's value with its SIGMA_N); no simulation gives more than
+      // its years.
+      if (n > kMaxSimulatedYears) {
+        value_stop(control_file, fmt::format("{} = {}: a sample size is 0 (no estimate) or 1 to {}",
                                              component_key(i, j, "N"), n, kMaxSimulatedYears));
       }
       if (!(c.SIGMA_N >= 0)) {
@@ -91,10 +96,14 @@ void check_calucwsr_values(const CalucwsrParameters& p, float y, const std::stri
       }
       estimated = estimated || n >= 1;
     }
-    if (!estimated) {
-      value_stop(
-          control_file,
-          fmt::format("TU_SITE({}): no component with N of at least 1 (site not given?)", i));
+    // A site with neither a label nor an estimate was never given: the site
+    // count disagrees with the sites. A labelled site without an estimate
+    // gets its row of inputs and zeros.
+    if (!estimated && trim(site.LABEL).empty()) {
+      value_stop(control_file,
+                 fmt::format("TU_SITE({}): no label and no component with N of at least 1 (site "
+                             "not given?)",
+                             i));
     }
   }
 }
@@ -120,6 +129,21 @@ void check_site_fields(const TuSite& site, int32_t i, const std::string& control
     check(c.U_RESULT, component_key(i, j, "U_RESULT"),
           computed ? " (from U, SIGMA_N, N and GAMMAE)" : "");
   }
+}
+
+std::string result_text(CalucwsrParameters& p, const std::string& control_file) {
+  float f = 0, y = 0;
+  gumbel_variate_rp(p.RECURRENCE_PERIOD, f, y);
+  check_calucwsr_values(p, y, control_file);
+  std::string text;
+  for (const std::string& line : result_header(p, f, y)) text += line + "\n";
+  for (int32_t i = 1; i <= p.TU_SITE_NUM; ++i) {
+    TuSite& site = p.TU_SITE[std::size_t(i - 1)];
+    compute_site(site, y, p);
+    check_site_fields(site, i, control_file);
+    text += result_row(i, site, p.RECURRENCE_PERIOD, y) + "\n";
+  }
+  return text;
 }
 
 std::vector<std::string> result_header(const CalucwsrParameters& p, float f, float y) {

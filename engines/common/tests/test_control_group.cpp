@@ -99,37 +99,91 @@ TEST(ControlGroup, ValueForms) {
   }
 }
 
+// Each malformed entry ends the read with its status, stores nothing of the
+// entry, and is described by its line, its key and what is wrong.
 TEST(ControlGroup, MalformedEntriesEndWithAStatusAndStoreNothing) {
   struct Case {
     const char* text;
     int status;
+    const char* detail;  // group_failure_detail after the file name "test.tvi"
   };
   const Case cases[] = {
-      {"&test_group\nstation = 1\n/\n", kGroupUnknownKey},
-      {"&test_group\nsite(1)%h = 1\n/\n", kGroupUnknownKey},
-      {"&test_group\na(6) = 1\n/\n", kGroupBadIndex},
-      {"&test_group\na(0) = 1\n/\n", kGroupBadIndex},
-      {"&test_group\na(4) = 1, 2, 3\n/\n", kGroupBadIndex},
-      {"&test_group\na = 6*1\n/\n", kGroupBadIndex},
-      {"&test_group\na = 99999999999999*1\n/\n", kGroupBadIndex},
-      {"&test_group\ni(1) = 1\n/\n", kGroupBadIndex},
-      {"&test_group\ni = 2, 3\n/\n", kGroupBadIndex},
-      {"&test_group\ni = 1.5\n/\n", kGroupBadValue},
-      {"&test_group\nb = maybe\n/\n", kGroupBadValue},
-      {"&test_group\ns = unquoted\n/\n", kGroupBadValue},
-      {"&test_group\na = 1, x, 3\n/\n", kGroupBadValue},
-      {"&test_group\ns = 'open\n/\n", kGroupBadSyntax},
-      {"&test_group\n= 1\n/\n", kGroupBadSyntax},
-      {"&test_group\ni = 1\n&next\n/\n", kGroupBadSyntax},
-      {"&test_group\ni = 1\n", -1},
-      {"&test_groupX\ni = 1\n/\n", -1},
-      {"", -1},
+      {"&test_group\nstation = 1\n/\n", kGroupUnknownKey,
+       ", line 2, key STATION: no such key in &Test_Group"},
+      {"&test_group\nsite(1)%h = 1\n/\n", kGroupUnknownKey,
+       ", line 2, key SITE(1)%H: no such key in &Test_Group"},
+      {"&test_group\na(6) = 1\n/\n", kGroupBadIndex, ", line 2, key A(6): index 6 outside 1 to 5"},
+      {"&test_group\na(0) = 1\n/\n", kGroupBadIndex, ", line 2, key A(0): index 0 outside 1 to 5"},
+      {"&test_group\na(x) = 1\n/\n", kGroupBadIndex,
+       ", line 2: an index that is not a whole number"},
+      {"&test_group\na(4) = 1, 2, 3\n/\n", kGroupBadIndex,
+       ", line 2, key A(4): 3 values for 2 places"},
+      {"&test_group\na = 6*1\n/\n", kGroupBadIndex, ", line 2, key A: 6 values for 5 places"},
+      {"&test_group\na = 99999999999999*1\n/\n", kGroupBadIndex,
+       ", line 2, key A: a repeat count beyond any array"},
+      {"&test_group\ni(1) = 1\n/\n", kGroupBadIndex,
+       ", line 2, key I(1): an index on a key that holds one value"},
+      {"&test_group\ni = 2, 3\n/\n", kGroupBadIndex, ", line 2, key I: 2 values for one"},
+      {"&test_group\nb = maybe\n/\n", kGroupBadValue,
+       ", line 2, key B: 'maybe' is not a logical value (T or F, .true. or .false.)"},
+      {"&test_group\ns = unquoted\n/\n", kGroupBadValue,
+       ", line 2, key S: 'unquoted' is a text without quotes"},
+      {"&test_group\ni = '7'\n/\n", kGroupBadValue,
+       ", line 2, key I: '7' is a quoted text where a value belongs"},
+      // A value on a line after its key names the value's line.
+      {"&test_group\na = 1,\n  x, 3\n/\n", kGroupBadValue, ", line 3, key A: 'x' is not a number"},
+      {"&test_group\ns = 'open\n/\n", kGroupBadSyntax,
+       ", line 2, key S: a quoted text not closed on its line"},
+      {"&test_group\n= 1\n/\n", kGroupBadSyntax,
+       ", line 2: '= 1' where an entry KEY = value belongs"},
+      {"&test_group\ni = 1\n&next\n/\n", kGroupBadSyntax,
+       ", line 3: '&next' where an entry KEY = value belongs"},
+      {"\n&test_group\ni = 1\n", -1, ", line 2: the group &Test_Group has no closing '/'"},
+      {"&test_groupX\ni = 1\n/\n", -1, ": no group &Test_Group"},
+      {"", -1, ": no group &Test_Group"},
+      // Malformed numbers: each kind of fault says what it is.
+      {"&test_group\nr = 500.0x\n/\n", kGroupBadValue, ", line 2, key R: '500.0x' is not a number"},
+      {"&test_group\nd = 1.5.2\n/\n", kGroupBadValue, ", line 2, key D: '1.5.2' is not a number"},
+      {"&test_group\ni = 101.0\n/\n", kGroupBadValue,
+       ", line 2, key I: '101.0' is a real where an integer belongs"},
+      {"&test_group\ni = 1e3\n/\n", kGroupBadValue,
+       ", line 2, key I: '1e3' is a real where an integer belongs"},
+      {"&test_group\ni = 12x\n/\n", kGroupBadValue, ", line 2, key I: '12x' is not an integer"},
+      {"&test_group\ni = 2147483648\n/\n", kGroupBadValue,
+       ", line 2, key I: '2147483648' is outside the range of a 4-byte integer"},
+      {"&test_group\nr = 1e39\n/\n", kGroupBadValue,
+       ", line 2, key R: '1e39' is outside the range of a 4-byte real"},
+      {"&test_group\nd = 1d400\n/\n", kGroupBadValue,
+       ", line 2, key D: '1d400' is outside the range of an 8-byte real"},
+      {"&test_group\nr = NaN\n/\n", kGroupBadValue,
+       ", line 2, key R: 'NaN' is not a finite number"},
+      {"&test_group\nd = -inf\n/\n", kGroupBadValue,
+       ", line 2, key D: '-inf' is not a finite number"},
+      {"&test_group\ni = nan\n/\n", kGroupBadValue,
+       ", line 2, key I: 'nan' is not a finite number"},
+      {"&test_group\na = 2*nan\n/\n", kGroupBadValue,
+       ", line 2, key A: 'nan' is not a finite number"},
+      {"&test_group\nsite(2)%part(1)%n = 1.5\n/\n", kGroupBadValue,
+       ", line 2, key SITE(2)%PART(1)%N: '1.5' is a real where an integer belongs"},
   };
   for (const Case& c : cases) {
     Record rec;
-    EXPECT_EQ(read_text(c.text, rec), c.status) << c.text;
+    LineReader file;
+    file.set_text(c.text, "test.tvi");
+    GroupFailure failure;
+    EXPECT_EQ(read_control_group(file, spec_for(rec), GroupSearch::forward, &failure), c.status)
+        << c.text;
+    EXPECT_EQ(group_failure_detail("test.tvi", failure), std::string("test.tvi") + c.detail)
+        << c.text;
     EXPECT_EQ(rec.a, (std::array<double, 5>{-1, -1, -1, -1, -1})) << c.text;
   }
+  // A group that reads leaves no failure behind.
+  Record rec;
+  LineReader file;
+  file.set_text("&test_group\ni = 1\n/\n", "test.tvi");
+  GroupFailure failure{7, "X", "old"};
+  EXPECT_EQ(read_control_group(file, spec_for(rec), GroupSearch::forward, &failure), 0);
+  EXPECT_EQ(group_failure_detail("test.tvi", failure), "test.tvi");
 }
 
 TEST(ControlGroup, ForwardSearchNeverGoesBackFromStartDoes) {

@@ -43,6 +43,21 @@ TEST(Gale2Frame, IsCompactFalseOnlyChecksAndCreatesY2OutPath) {
       << run.output;
 }
 
+// y2outPath names the folder in other letter case: the folder is found and
+// the list is written into it, not beside it.
+TEST(Gale2Frame, Y2OutPathInOtherLetterCase) {
+  TempDir dir;
+  copy_case(dir / "case");
+  std::filesystem::create_directories(dir / "case/y2out");
+  Tvi t;
+  t.y2out = "'./Y2OUT/'";
+  write_file(dir / "case/Gale2.tvi", t.text());
+  const auto run = run_program(engine_path("Gale2"), {dir / "case/Gale2.tvi"}, dir.path());
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(testing::exists(dir / "case/y2out/y2out101"));
+  EXPECT_FALSE(testing::exists(dir / "case/Y2OUT"));
+}
+
 TEST(Gale2Frame, RelativeArgumentOpensTheFileItNames) {
   TempDir dir;
   copy_case(dir / "case");
@@ -97,33 +112,61 @@ TEST(Gale2Frame, FailuresStopWithTheirCodeAndLine) {
       {"control file missing", none, "case/missing.tvi", 1,
        " Cannot find file or folder!! ecode=(2) [{D}case/missing.tvi]"},
       {"no GENERAL", [](const TempDir&, Tvi& t) { t.with_general = false; }, tvi, 2,
-       " file read error!! ecode=(-1) [{D}case/Gale2.tvi]"},
+       " file read error!! ecode=(-1) [{D}case/Gale2.tvi: no group &GENERAL]"},
       {"no PART2_PARAMETERS", [](const TempDir&, Tvi& t) { t.with_part2 = false; }, tvi, 2,
-       " file read error!! ecode=(-1) [{D}case/Gale2.tvi]"},
+       " file read error!! ecode=(-1) [{D}case/Gale2.tvi: no group &PART2_PARAMETERS]"},
       {"PART2_PARAMETERS before GENERAL", [](const TempDir&, Tvi& t) { t.general_first = false; },
-       tvi, 2, " file read error!! ecode=(-1) [{D}case/Gale2.tvi]"},
+       tvi, 2, " file read error!! ecode=(-1) [{D}case/Gale2.tvi: no group &PART2_PARAMETERS]"},
       {"misspelt key", [](const TempDir&, Tvi& t) { t.general_extra = "statoin_id = 101\n"; }, tvi,
-       2, " file read error!! ecode=(1) [{D}case/Gale2.tvi]"},
+       2,
+       " file read error!! ecode=(1) [{D}case/Gale2.tvi, line 7, key STATOIN_ID: no such key in "
+       "&GENERAL]"},
       {"repeat count beyond a scalar", [](const TempDir&, Tvi& t) { t.station = "2*101"; }, tvi, 2,
-       " file read error!! ecode=(2) [{D}case/Gale2.tvi]"},
+       " file read error!! ecode=(2) [{D}case/Gale2.tvi, line 6, key STATION_ID: 2 values for "
+       "one]"},
       {"index on a scalar", [](const TempDir&, Tvi& t) { t.part2_extra = "pc0(2) = 900\n"; }, tvi,
-       2, " file read error!! ecode=(2) [{D}case/Gale2.tvi]"},
+       2,
+       " file read error!! ecode=(2) [{D}case/Gale2.tvi, line 15, key PC0(2): an index on a key "
+       "that holds one value]"},
       {"value of the wrong type", [](const TempDir&, Tvi& t) { t.rsim = "'far'"; }, tvi, 2,
-       " file read error!! ecode=(3) [{D}case/Gale2.tvi]"},
+       " file read error!! ecode=(3) [{D}case/Gale2.tvi, line 9, key RSIM: 'far' is a quoted text "
+       "where a value belongs]"},
+      // Malformed numbers: the line, the key and what is wrong.
+      {"trailing junk", [](const TempDir&, Tvi& t) { t.rsim = "500.0x"; }, tvi, 2,
+       " file read error!! ecode=(3) [{D}case/Gale2.tvi, line 9, key RSIM: '500.0x' is not a "
+       "number]"},
+      {"real for an integer", [](const TempDir&, Tvi& t) { t.station = "101.0"; }, tvi, 2,
+       " file read error!! ecode=(3) [{D}case/Gale2.tvi, line 6, key STATION_ID: '101.0' is a real "
+       "where an integer belongs]"},
+      {"not a finite number", [](const TempDir&, Tvi& t) { t.rsim = "NaN"; }, tvi, 2,
+       " file read error!! ecode=(3) [{D}case/Gale2.tvi, line 9, key RSIM: 'NaN' is not a finite "
+       "number]"},
+      {"beyond single precision", [](const TempDir&, Tvi& t) { t.rsim = "1e39"; }, tvi, 2,
+       " file read error!! ecode=(3) [{D}case/Gale2.tvi, line 9, key RSIM: '1e39' is outside the "
+       "range of a 4-byte real]"},
+      {"beyond a 4-byte integer", [](const TempDir&, Tvi& t) { t.station = "4294967397"; }, tvi, 2,
+       " file read error!! ecode=(3) [{D}case/Gale2.tvi, line 6, key STATION_ID: '4294967397' is "
+       "outside the range of a 4-byte integer]"},
       {"STATION_ID below 100", [](const TempDir&, Tvi& t) { t.station = "99"; }, tvi, 2,
-       " file read error!! [{D}case/Gale2.tvi]"},
+       " file read error!! [{D}case/Gale2.tvi, key STATION_ID: 99 is not a station number (100 to "
+       "999)]"},
       {"STATION_ID above 999", [](const TempDir&, Tvi& t) { t.station = "1000"; }, tvi, 2,
-       " file read error!! [{D}case/Gale2.tvi]"},
+       " file read error!! [{D}case/Gale2.tvi, key STATION_ID: 1000 is not a station number (100 "
+       "to 999)]"},
       {"STATION_ID left out", [](const TempDir&, Tvi& t) { t.station.clear(); }, tvi, 2,
-       " file read error!! [{D}case/Gale2.tvi]"},
+       " file read error!! [{D}case/Gale2.tvi, key STATION_ID: 0 is not a station number (100 to "
+       "999)]"},
       {"RSIM too wide for dx_min", [](const TempDir&, Tvi& t) { t.rsim = "999.995"; }, tvi, 2,
-       " file read error!! [{D}case/Gale2.tvi, key RSIM]"},
+       " file read error!! [{D}case/Gale2.tvi, key RSIM: 999.995 km is not above 0 and below "
+       "999.995 km]"},
       {"RSIM of 0", [](const TempDir&, Tvi& t) { t.rsim = "0"; }, tvi, 2,
-       " file read error!! [{D}case/Gale2.tvi, key RSIM]"},
+       " file read error!! [{D}case/Gale2.tvi, key RSIM: 0 km is not above 0 and below 999.995 "
+       "km]"},
       {"RSIM negative", [](const TempDir&, Tvi& t) { t.rsim = "-500"; }, tvi, 2,
-       " file read error!! [{D}case/Gale2.tvi, key RSIM]"},
+       " file read error!! [{D}case/Gale2.tvi, key RSIM: -500 km is not above 0 and below 999.995 "
+       "km]"},
       {"PC0 of 0", [](const TempDir&, Tvi& t) { t.part2_extra = "pc0 = 0\n"; }, tvi, 2,
-       " file read error!! [{D}case/Gale2.tvi, key PC0]"},
+       " file read error!! [{D}case/Gale2.tvi, key PC0: 0 hPa is not above 0]"},
       {"reversed period",
        [](const TempDir&, Tvi& t) { t.part2_extra = "db_period_begin = 2008\n"; }, tvi, 2,
        " file read error!! [{D}case/Gale2.tvi, key DB_PERIOD_BEGIN: after DB_PERIOD_END]"},

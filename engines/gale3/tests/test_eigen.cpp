@@ -91,8 +91,12 @@ TEST(Eigen, NoSampleOrRefusedCovarianceStops) {
     std::string pattern;
   };
   const Case cases[] = {
-      {kHeader, 2, "file read error!! ecode=\\(-1\\) \\[.*step5/correl101.txt\\]"},
-      {"", 2, "file read error!! ecode=\\(-1\\) \\[.*step5/correl101.txt\\]"},
+      {kHeader, 2,
+       "file read error!! ecode=\\(-1\\) \\[.*step5/correl101.txt: no typhoon row after the "
+       "header\\]"},
+      {"", 2,
+       "file read error!! ecode=\\(-1\\) \\[.*step5/correl101.txt: no typhoon row after the "
+       "header\\]"},
       // The step prints "対称な行列ではありません。" before it stops.
       {kHeader + "1e308 1 1 1 1\n1e308 2 1 1 1\n", 255, " error!! \\[.*step5/correl101.txt\\]"},
   };

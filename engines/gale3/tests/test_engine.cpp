@@ -168,6 +168,17 @@ TEST(Gale3Engine, PeriodAndYearSlotLimits) {
     EXPECT_NE(r.output.find(" file read error!! ["), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(c.named + "\n"), std::string::npos) << r.output;
   }
+  // The list is found in a folder named in other letter case.
+  {
+    Gale3Case gc;
+    gc.file("y2out/y2out101", one);
+    gc.control("Use_ODM = .true.\nis_MakefileX1X2 = .true.\ndb_period_begin = 1961");
+    std::string tvi = gc.read("Gale3.tvi");
+    tvi.replace(tvi.find(".\\y2out\\"), 8, "./Y2OUT/");
+    gc.file("Gale3.tvi", tvi);
+    const auto r = gc.run();
+    EXPECT_EQ(r.exit_code, 0) << tvi << r.output;
+  }
   // A thousand years fit.
   Gale3Case gc;
   gc.file("y2out/y2out101", one);
@@ -196,10 +207,14 @@ TEST(Gale3Engine, ControlValuesOutOfRange) {
       {"Simu_year = 10\nds_min = 1e30", 2,
        "Gale3.tvi: DS_MIN = 1e+30: must be above 0 and at most 20000 km]"},
       {"Simu_year = 10\ndp_min = -1e30", 2,
-       "Gale3.tvi: DP_MIN = -1e+30: must be above 0 and below 100000]"},
-      {"Simu_year = 10\nrm_min = 0", 2, "Gale3.tvi: RM_MIN = 0: must be above 0 and below 100000]"},
+       "Gale3.tvi: DP_MIN = -1e+30: must be 0 (no limit) or above, below 100000]"},
+      {"Simu_year = 10\nrm_min = -0.5", 2,
+       "Gale3.tvi: RM_MIN = -0.5: must be 0 (no limit) or above, below 100000]"},
       {"Simu_year = 10\ncc_min = 1e30", 2,
-       "Gale3.tvi: CC_MIN = 1e+30: must be above 0 and below 100000]"},
+       "Gale3.tvi: CC_MIN = 1e+30: must be 0 (no limit) or above, below 100000]"},
+      // A malformed value names the line and the key.
+      {"Simu_year = 10\ndp_min = 28.0x", 2,
+       "Gale3.tvi, line 9, key DP_MIN: '28.0x' is not a number]"},
       // The decomposition path without its simulation takes any year count.
       {"Use_ODM = .true.\nSimu_year = 0", 0, ""},
       {"Use_ODM = .true.\nSimu_year = 0\nds_min = -1", 0, ""},

@@ -117,6 +117,19 @@ TEST(ParameterModification, LowerLimitOfDp) {
   EXPECT_GT(held, 0);
 }
 
+// Lower limits of 0 set no limit: the rows are those of limits far below
+// every value, and no logarithm of 0 reaches them.
+TEST(ParameterModification, ZeroLowerLimitsSetNone) {
+  SimTree none;
+  none.run.p.DP_MIN = none.run.p.RM_MIN = none.run.p.CC_MIN = 0.0f;
+  SimTree tiny;
+  tiny.run.p.DP_MIN = tiny.run.p.RM_MIN = tiny.run.p.CC_MIN = 1e-30f;
+  const std::vector<Row> out = modify(none, kSample);
+  EXPECT_EQ(out, modify(tiny, kSample));
+  for (const Row& r : out)
+    for (double v : r) EXPECT_TRUE(std::isfinite(v));
+}
+
 // aDs = 0 spreads the distances evenly over (-D, D); a large coefficient
 // holds one end at ±D. The unused numbers of the dir row change nothing.
 TEST(ParameterModification, DistanceModelAndDirRow) {

@@ -188,8 +188,11 @@ TEST(Gale5Hardening, EveryReaderStopsOnDamageNamingFileAndLine) {
         EXPECT_NE(run.output.find(base + "]"), std::string::npos) << run.output;
       } else if (fault == "empty") {
         EXPECT_EQ(run.exit_code, r.empty_exit) << run.output;
+        // The file named, alone or with what is wrong after it.
         if (r.empty_exit != 0)
-          EXPECT_NE(run.output.find(base + "]"), std::string::npos) << run.output;
+          EXPECT_TRUE(run.output.find(base + "]") != std::string::npos ||
+                      run.output.find(base + ": ") != std::string::npos)
+              << run.output;
       } else if (fault == "cut line" || fault == "short row") {
         EXPECT_EQ(run.exit_code, 2) << run.output;
         const int n = fault == "short row" ? r.line

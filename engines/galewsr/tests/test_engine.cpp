@@ -108,20 +108,19 @@ TEST(GaleWsrEngine, Failures) {
        "GaleWsr.tvi: TDB_PERIOD = -500: must be at least 1"},
       {"database length of zero", wsr_group(ok_sites + "TDB_period = 0\n", kSite1), 2,
        "TDB_PERIOD = 0: must be at least 1"},
-      {"no sites", wsr_group("tu_site_num = 0\n", kSite1), 2,
-       "GaleWsr.tvi: TU_SITE_NUM = 0: must be 1 to 1000"},
       {"negative site count", wsr_group("tu_site_num = -1\n", kSite1), 2,
-       "TU_SITE_NUM = -1: must be 1 to 1000"},
+       "GaleWsr.tvi: TU_SITE_NUM = -1: must be 0 to 1000"},
       {"more sites than the table holds", wsr_group("tu_site_num = 1001\n", kSite1), 2,
-       "TU_SITE_NUM = 1001: must be 1 to 1000"},
+       "TU_SITE_NUM = 1001: must be 0 to 1000"},
       {"more sites than given", wsr_group("tu_site_num = 2\n", kSite1), 2,
-       "TU_SITE(2): no component with N of at least 1 (site not given?)"},
+       "TU_SITE(2): no label and no component with N of at least 1 (site not given?)"},
       {"negative sample size",
        wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(2).N = -3\n"), 2,
        "TU_SITE(1)%COMPONENT(2)%N = -3: a sample size is at least 0"},
-      {"no sample in either component",
-       wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).N = 0\n"), 2,
-       "TU_SITE(1): no component with N of at least 1"},
+      {"no label and no sample",
+       wsr_group(ok_sites,
+                 std::string(kSite1) + "tu_site(1).component(1).N = 0\ntu_site(1).label = ''\n"),
+       2, "TU_SITE(1): no label and no component with N of at least 1"},
       {"huge GammaE", wsr_group(ok_sites + "GammaE = 1e30\n", kSite1), 2,
        "TU_SITE(1)%COMPONENT(1)%SIGMA_U = inf does not fit its field (from SIGMA_N, N and GAMMAE)"},
       {"huge Sigma_N",
@@ -145,19 +144,13 @@ TEST(GaleWsrEngine, Failures) {
        "GaleWsr.tvi: TU_SITE(1)%COMPONENT(1)%SIGMA_N = -7: a standard deviation is at least 0"},
       {"negative u", wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).u = -44\n"),
        2, "GaleWsr.tvi: TU_SITE(1)%COMPONENT(1)%U = -44: a wind speed is at least 0"},
-      {"sample of one maximum",
-       wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(1).N = 1\n"), 2,
-       "GaleWsr.tvi: TU_SITE(1)%COMPONENT(1)%N = 1: a sample size is 0 (no estimate) or 2 to "
-       "99999"},
       {"sample longer than any simulation",
        wsr_group(ok_sites, std::string(kSite1) + "tu_site(1).component(2).N = 2147483647\n"), 2,
-       "TU_SITE(1)%COMPONENT(2)%N = 2147483647: a sample size is 0 (no estimate) or 2 to"},
-      {"GENERAL with a value of the wrong type before the group",
-       "&General\nstation_id = abc\n/\n" + wsr_group(ok_sites, kSite1), 2,
-       "file read error!! ecode=(3) ["},
-      {"GENERAL with a value of the wrong type after the group",
-       wsr_group(ok_sites, kSite1) + "&General\nis_pause = maybe\n/\n", 2,
-       "file read error!! ecode=(3)"},
+       "GaleWsr.tvi: TU_SITE(1)%COMPONENT(2)%N = 2147483647: a sample size is 0 (no estimate) or "
+       "1 to 99999"},
+      // A malformed value names its line and key.
+      {"real for an integer", wsr_group(ok_sites + "Recurrence_period = 50.0\n", kSite1), 2,
+       "GaleWsr.tvi, line 12, key RECURRENCE_PERIOD: '50.0' is a real where an integer belongs]"},
       {"site index beyond the table", wsr_group(ok_sites, "tu_site(1001).label = 'x'\n"), 2,
        "file read error!!"},
       {"blank result path names no folder", wsr_group(ok_sites + "ResultPath = ''\n", kSite1), 1,
@@ -199,6 +192,8 @@ TEST(GaleWsrEngine, OddButValidValuesGiveFiniteFields) {
       // Only component 2 holds an estimate.
       wsr_group("tu_site_num = 1\n",
                 site + "tu_site(1).component(1).N = 0\ntu_site(1).component(2).N = 10\n"),
+      // A labelled site without any estimate: its inputs and zeros.
+      wsr_group("tu_site_num = 1\n", site + "tu_site(1).component(1).N = 0\n"),
   };
   for (const std::string& control : cases) {
     TempDir dir;
@@ -209,6 +204,50 @@ TEST(GaleWsrEngine, OddButValidValuesGiveFiniteFields) {
     for (const char* bad : {"nan", "inf", "NaN", "Inf", "*"})
       EXPECT_EQ(result.find(bad), std::string::npos) << result;
   }
+}
+
+// A GENERAL that is there but does not read is no failure: the run goes on
+// and the console says which entry was ignored.
+TEST(GaleWsrEngine, UnreadableGeneralIsIgnored) {
+  const std::string group = wsr_group("tu_site_num = 1\n", kSite1);
+  const struct {
+    std::string control;
+    const char* note;
+  } cases[] = {
+      {"&General\nstation_id = abc\n/\n" + group,
+       "GENERAL not read, ignored [{D}case/GaleWsr.tvi, line 2, key STATION_ID: 'abc' is not an "
+       "integer]"},
+      {group + "&General\nis_pause = maybe\n/\n", "key IS_PAUSE: 'maybe' is not a logical value"},
+      {"&General\nno_such_key = 1\n/\n" + group,
+       "line 2, key NO_SUCH_KEY: no such key in &GENERAL"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const RunResult r = run(dir, c.control);
+    ASSERT_EQ(r.exit_code, 0) << c.control << r.output;
+    std::string note = c.note;
+    if (const auto at = note.find("{D}"); at != std::string::npos) note.replace(at, 3, dir.path());
+    EXPECT_NE(r.output.find(note), std::string::npos) << r.output;
+    EXPECT_EQ(lines_of(read_file(dir / "case/GaleWsr_result.dat")).back(), kRow1);
+  }
+}
+
+// No site: the seven header lines only. One annual maximum: the quantile
+// variance is SIGMA_N^2 (1 + 0.885 d + 0.6687 d^2), 47 times that of N = 47
+// (6.0287495), so SIGMA_U = sqrt(283.3512) = 16.8330.
+TEST(GaleWsrEngine, NoSiteAndOneAnnualMaximum) {
+  TempDir dir;
+  ASSERT_EQ(run(dir, wsr_group("tu_site_num = 0\n", "")).exit_code, 0);
+  const auto header = lines_of(read_file(dir / "case/GaleWsr_result.dat"));
+  ASSERT_EQ(header.size(), 7u);
+  EXPECT_EQ(header[5], "! site_num =     0");
+
+  TempDir one;
+  const RunResult r = run(
+      one, wsr_group("tu_site_num = 1\n", std::string(kSite1) + "tu_site(1).component(1).N = 1\n"));
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string row = lines_of(read_file(one / "case/GaleWsr_result.dat")).back();
+  EXPECT_NE(row.find(",          1,       5.0000000,      16.83"), std::string::npos) << row;
 }
 
 TEST(GaleWsrEngine, DefaultControlFileInTheCurrentFolder) {

@@ -88,8 +88,10 @@ bool run_site(const SitePaths& site, float period) {
   LineReader file;
   if (!file_exists(path) || !file.open(path)) error_stop(kErrorNotFound, 0, path);
   ts::YmaxParameters y;
-  const int status = read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start);
-  if (status != 0) error_stop(kErrorRead, status, path);
+  GroupFailure failure;
+  const int status =
+      read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start, &failure);
+  if (status != 0) control_group_stop(path, status, failure);
   ts::check_ymax_parameters(y, path);
 
   std::vector<float> speeds = ts::read_typhoon_speeds(file, y.YMAX_YEAR_NUM, path);

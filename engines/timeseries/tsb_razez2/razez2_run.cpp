@@ -115,8 +115,10 @@ void run_razez2(const EngineFrame& frame, const Razez2Parameters& p) {
       results.add_output(folder + prefix + "ExtratropicalCyclone_2point.csv", key);
 
   ts::YmaxParameters y;
-  const int status = read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start);
-  if (status != 0) error_stop(kErrorRead, status, ymax);
+  GroupFailure failure;
+  const int status =
+      read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start, &failure);
+  if (status != 0) control_group_stop(ymax, status, failure);
   ts::check_ymax_parameters(y, ymax);
 
   std::vector<float> speeds = ts::read_typhoon_speeds(file, y.YMAX_YEAR_NUM, ymax);

@@ -103,7 +103,8 @@ TEST(Rirud1Engine, ErrorStopsAndExitCodes) {
       {"", dir / "absent.tvi", 1,
        "Cannot find file or folder!! ecode=(2) [" + dir.path() + "absent.tvi]"},
       {"&nml_TSB_Rirud1\nCol_WS = x\n/\n", dir / "bad.tvi", 2,
-       "file read error!! ecode=(3) [" + dir.path() + "bad.tvi]"},
+       "file read error!! ecode=(3) [" + dir.path() +
+           "bad.tvi, line 2, key COL_WS: 'x' is not an integer]"},
       {"&nml_TSB_Rirud1\nNo_Such_Key = 1\n/\n", dir / "bad.tvi", 2, "file read error!! ecode=(1)"},
       {"&General\nis_pause = .false.\n/\n", dir / "bad.tvi", 2, "file read error!! ecode=(-1)"},
       {rirud1_test::blenddesk_control("", files + "AMeDAS_TS_file(3) = 'obs\\2003.csv'\r\n", 3,

@@ -1,16 +1,22 @@
 #include "gui/foundation/core/chain/chain_control_files.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
+#include "common/extreme_value.h"
+#include "common/free_format.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "gale3/part3_limits.h"
 #include "gale5/input_checks.h"
 #include "gale5/site_inputs.h"
+#include "galewsr/calucwsr_parameters.h"
+#include "galewsr/recurrence_uncertainty.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
@@ -129,10 +135,39 @@ bool CheckBasePoint(const CaseData& c, const std::string& path, ErrorSlot error)
   return true;
 }
 
+// Gale3 simulates and Gale5 numbers at most kMaxSimulatedYears years.
 bool CheckSimulationLength(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (c.L >= 1 && c.L <= kMaxSimulationLength) return true;
+  if (c.L >= 1 && c.L <= tg::kMaxSimulatedYears) return true;
   return Refuse(error, path, "simulation length L", c.L,
-                fmt::format("1 to {} years", kMaxSimulationLength));
+                fmt::format("1 to {} years", tg::kMaxSimulatedYears));
+}
+
+// A real as an engine reads it from the control file: the written text
+// parsed into single precision. Nothing when it does not read (not finite,
+// or beyond single precision).
+std::optional<float> AsWrittenReal(double value) {
+  float f = 0.0f;
+  if (!std::isfinite(value) || !tg::parse_float(Real8(value), f)) return std::nullopt;
+  return f;
+}
+
+// The bounds of &Part3_Parameters with Gale3's own ranges, on the values
+// Gale3 will read.
+bool CheckGale3Bounds(const CaseData& c, const std::string& path, ErrorSlot error) {
+  const auto ds = AsWrittenReal(c.ds_min);
+  if (!ds || !tg::gale3::ds_min_in_range(*ds))
+    return Refuse(error, path, "ds_min", c.ds_min,
+                  fmt::format("above 0, at most {} km", tg::gale3::kMaxDsMin));
+  for (const auto& [name, value] : {std::pair<const char*, double>{"dp_min", c.dp_min},
+                                    {"rm_min", c.rm_min},
+                                    {"cc_min", c.cc_min}}) {
+    const auto v = AsWrittenReal(value);
+    if (!v || !tg::gale3::parameter_min_in_range(*v))
+      return Refuse(
+          error, path, name, value,
+          fmt::format("0 for no limit, or above 0 and below {}", tg::gale3::kMaxParameterMin));
+  }
+  return true;
 }
 
 // The database period both Gale2 and Gale3 read: first year not after the last.
@@ -185,6 +220,26 @@ int32_t WrittenRatioType(const DesignSite& s) {
   return tg::trim(s.ratio_file).empty() ? kNoRatioFileType : s.ratio_file_type;
 }
 
+// Reads `text` as GaleWsr reads its control file and runs the engine's own
+// checks and computation on it: the file is written only when GaleWsr will
+// take it, and a refusal is the engine's, naming the key.
+bool CheckWithGaleWsr(const std::string& text, const std::string& path, ErrorSlot error) {
+  auto p = std::make_unique<tg::galewsr::CalucwsrParameters>();
+  tg::LineReader reader;
+  reader.set_text(text, path);
+  tg::GroupFailure failure;
+  if (const int st = tg::read_control_group(reader, tg::galewsr::calucwsr_group_spec(*p),
+                                            tg::GroupSearch::from_start, &failure))
+    return Fail(error, tg::kErrorRead, tg::group_failure_detail(path, failure));
+  try {
+    tg::galewsr::result_text(*p, path);
+  } catch (const tg::Error& e) {
+    if (error != nullptr) *error = e;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The engines read the station file "101" whatever station_id says, so a
@@ -204,12 +259,7 @@ bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error) {
 bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error) {
   return CheckCaseStation(c, path, error) && CheckBasePoint(c, path, error) &&
          CheckSimulationLength(c, path, error) && CheckSearchRadius(c, path, error) &&
-         CheckFinite(path, error,
-                     {{"pc0", c.pc0},
-                      {"ds_min", c.ds_min},
-                      {"dp_min", c.dp_min},
-                      {"rm_min", c.rm_min},
-                      {"cc_min", c.cc_min}}) &&
+         CheckFinite(path, error, {{"pc0", c.pc0}}) && CheckGale3Bounds(c, path, error) &&
          CheckDatabasePeriod(c.TyphoonDb.Period_Beginning, c.TyphoonDb.Period_End, path, error) &&
          CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error) &&
          CheckCaseZ0(c, path, error) && CheckSiteNames(c, path, error) &&
@@ -263,11 +313,7 @@ bool WriteGale2Control(const std::string& path, const CaseData& c, const Project
 bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckSimulationLength(c, path, error) ||
-      !CheckFinite(path, error,
-                   {{"ds_min", c.ds_min},
-                    {"dp_min", c.dp_min},
-                    {"rm_min", c.rm_min},
-                    {"cc_min", c.cc_min}}) ||
+      !CheckGale3Bounds(c, path, error) ||
       !CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error))
     return false;
   const std::string folder = CaseFolderOf(path);
@@ -570,7 +616,7 @@ bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string
     out += fmt::format("{}.component(2).theta_d = {}\n", site, Real8(q.theta_flat));
   }
   out += "/\n";
-  return Store(path, out, error);
+  return CheckWithGaleWsr(out, path, error) && Store(path, out, error);
 }
 
 }  // namespace tg::gui

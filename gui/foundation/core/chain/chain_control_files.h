@@ -55,8 +55,10 @@ bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error);
 // Every value of the case that a control or station file carries, with the
 // engines' own limits, as the writers check them: station 101; the base
 // point on the globe (|latitude| <= 90, |longitude| <= 360 degrees) and its
-// Height 0 <= h < 1000 m; L from 1 to kMaxSimulationLength; rsim above 0 and
-// at most 20000 km; pc0 and the lower limits finite; the database periods
+// Height 0 <= h < 1000 m; L from 1 to the engines' kMaxSimulatedYears; rsim
+// above 0 and at most 20000 km; pc0 finite; ds_min, dp_min, rm_min and
+// cc_min as Gale3 reads them within its ranges (gale3/part3_limits.h:
+// ds_min above 0, the lower limits 0 for none up to below 1e5); the database periods
 // not ending before they begin; Z0 as CheckCaseZ0 and below 10000 m; the
 // sigmas 0 <= sigma_speed < 100 m/s, 0 <= sigma_ratio <= 1; every design
 // site's height above 0 and below 1000 m; the site names as the Gale5
@@ -134,6 +136,12 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
 // (ten decimals) and one block per site summary (component 1 the real-terrain
 // values, component 2 the flat-terrain ones, of the Data_index_0 entry).
 // More than 1000 summaries are refused (code 2): the engine holds no more.
+// The text is read and checked by GaleWsr's own reader, checks and
+// computation before it is written: what the engine would refuse (a sample
+// size above 99999, a negative Sigma_N or u, a direction beyond one turn, a
+// site without an estimate, a result that overflows its field, a return
+// period without a finite reduced variate) is refused with the engine's
+// error, and nothing is written.
 bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string& path,
                          const std::vector<YmaxSummary>& summaries, ErrorSlot error = nullptr);
 

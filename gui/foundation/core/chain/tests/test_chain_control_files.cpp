@@ -396,8 +396,9 @@ TEST(ChainControlFiles, GaleWsrRefusesMoreThan1000Sites) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->code(), tg::kErrorInternal);
   EXPECT_FALSE(tt::exists(dir / "GaleWsr.tvi"));
-  EXPECT_TRUE(WriteGaleWsrControl(CalucWsrParameters(), dir / "GaleWsr.tvi",
-                                  std::vector<YmaxSummary>(1000)));
+  std::vector<YmaxSummary> sites(1000);
+  for (std::size_t i = 0; i < sites.size(); ++i) sites[i].SiteName = fmt::format("S{}", i + 1);
+  EXPECT_TRUE(WriteGaleWsrControl(CalucWsrParameters(), dir / "GaleWsr.tvi", sites));
 }
 
 // The summary of the recurrence engine's worked example: N 47, Sigma_N 5,

@@ -2,7 +2,10 @@
 // engines' own group readers and run by the built engines.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "common/testkit/testkit.h"
 #include "common/text.h"
 #include "gale2/part2_parameters.h"
+#include "gale3/driver.h"
 #include "gale3/part3_parameters.h"
 #include "gale5/part5_parameters.h"
 #include "galeground/vground_parameters.h"
@@ -295,6 +299,122 @@ TEST(ChainOnEngines, GaleWsrOnAHandFilledSummary) {
   const std::string& row = lines.back();
   for (const char* value : {"43.6962357", "40.0000000", "2.4553511", "1.2408826", "3.6962337"})
     EXPECT_NE(row.find(value), std::string::npos) << value << " in " << row;
+}
+
+// The bounds of &Part3_Parameters through the desktop check and through
+// Gale3's reader and check: one verdict for each value. A lower limit of 0
+// (what the option dialog saves for an empty entry) sets no limit.
+TEST(ChainOnEngines, Gale3BoundsOneVerdict) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* key;
+    double value;
+    bool accepted;
+  } cases[] = {
+      {"dp_min", 0.0, true},     {"dp_min", 1e-5, true},    {"dp_min", 28.0, true},
+      {"dp_min", 99999.0, true}, {"dp_min", 1e5, false},    {"dp_min", -1.0, false},
+      {"dp_min", nan, false},    {"dp_min", 1e30, false},   {"rm_min", 0.0, true},
+      {"rm_min", -8.3, false},   {"cc_min", 0.0, true},     {"cc_min", 3.6, true},
+      {"cc_min", 1e6, false},    {"ds_min", 500.0, true},   {"ds_min", 20000.0, true},
+      {"ds_min", 0.0, false},    {"ds_min", -500.0, false}, {"ds_min", 20001.0, false},
+  };
+  tt::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} = {}", c.key, c.value));
+    CaseData k = testing::SampleChainCase(dir.path(), dir / "db/");
+    const std::string key = c.key;
+    (key == "dp_min"   ? k.dp_min
+     : key == "rm_min" ? k.rm_min
+     : key == "cc_min" ? k.cc_min
+                       : k.ds_min) = c.value;
+    std::optional<tg::Error> error;
+    const bool written = WriteGale3Control(dir / "Gale3.tvi", k, ProjectData(), &error);
+    EXPECT_EQ(written, c.accepted);
+    if (!written) {
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->code(), tg::kErrorRead);
+      EXPECT_NE(std::string(error->what()).find(c.key), std::string::npos) << error->what();
+    }
+    // Gale3 on the value as a control file gives it.
+    tg::gale3::Part3Parameters p3;
+    tg::LineReader reader;
+    reader.set_text(fmt::format("&Part3_Parameters\nSimu_year = 10\n{} = {}\n/\n", c.key, c.value),
+                    "Gale3.tvi");
+    bool engine = tg::read_control_group(reader, tg::gale3::part3_group_spec(p3),
+                                         tg::GroupSearch::from_start) == 0;
+    if (engine) {
+      try {
+        tg::gale3::check_part3_values(p3, "Gale3.tvi");
+      } catch (const tg::Error&) {
+        engine = false;
+      }
+    }
+    EXPECT_EQ(engine, c.accepted);
+    // What the desktop writes, Gale3 takes.
+    if (written) {
+      tg::gale3::Part3Parameters q;
+      ReadGroup(dir / "Gale3.tvi", tg::gale3::part3_group_spec(q));
+      EXPECT_NO_THROW(tg::gale3::check_part3_values(q, dir / "Gale3.tvi"));
+    }
+  }
+}
+
+// The site summaries through the desktop writer of GaleWsr.tvi and through
+// GaleWsr: what the writer writes runs, and what GaleWsr would refuse is
+// not written.
+TEST(ChainOnEngines, GaleWsrControlOneVerdict) {
+  const struct {
+    const char* name;
+    std::function<void(YmaxSummary&, CalucWsrParameters&)> set;
+    bool accepted;
+  } cases[] = {
+      {"worked example", [](YmaxSummary&, CalucWsrParameters&) {}, true},
+      {"one annual maximum", [](YmaxSummary& s, CalucWsrParameters&) { s.N_real = 1; }, true},
+      {"no estimate in either component", [](YmaxSummary& s, CalucWsrParameters&) { s.N_real = 0; },
+       true},
+      {"longest sample", [](YmaxSummary& s, CalucWsrParameters&) { s.N_flat = 99999; }, true},
+      {"sample beyond any simulation",
+       [](YmaxSummary& s, CalucWsrParameters&) { s.N_real = 100000; }, false},
+      {"negative sample size", [](YmaxSummary& s, CalucWsrParameters&) { s.N_real = -1; }, false},
+      {"negative Sigma_N", [](YmaxSummary& s, CalucWsrParameters&) { s.Sigma_N_real = -5; }, false},
+      {"negative u", [](YmaxSummary& s, CalucWsrParameters&) { s.Data_index_0[0].u_real = -50; },
+       false},
+      {"u beyond its field",
+       [](YmaxSummary& s, CalucWsrParameters&) { s.Data_index_0[0].u_real = 1e300; }, false},
+      {"direction beyond a turn",
+       [](YmaxSummary& s, CalucWsrParameters&) { s.Data_index_0[0].theta = 400; }, false},
+      {"return period without a finite variate",
+       [](YmaxSummary&, CalucWsrParameters& p) { p.Recurrence_period = 2147483647; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tt::TempDir dir;
+    CalucWsrParameters p;
+    p.is_Consider_SigmaP = true;
+    YmaxSummary s;
+    s.SiteName = "Site A";
+    s.N_real = 47;
+    s.Sigma_N_real = 5.0;
+    s.Data_index_0[0].u_real = 40.0;
+    s.Data_index_0[0].theta = 135.0;
+    c.set(s, p);
+    std::optional<tg::Error> error;
+    const bool written = WriteGaleWsrControl(p, dir / "GaleWsr.tvi", {s}, &error);
+    EXPECT_EQ(written, c.accepted) << (error ? error->what() : "");
+    EXPECT_EQ(tt::exists(dir / "GaleWsr.tvi"), written);
+    if (written) {
+      const tt::RunResult r = RunEngine("GaleWsr", dir.path());
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+    } else {
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->code(), tg::kErrorRead);
+    }
+  }
+  // No site: the header lines only.
+  tt::TempDir dir;
+  ASSERT_TRUE(WriteGaleWsrControl(CalucWsrParameters(), dir / "GaleWsr.tvi", {}));
+  EXPECT_EQ(RunEngine("GaleWsr", dir.path()).exit_code, 0);
+  EXPECT_EQ(tg::split_lines(tt::read_file(dir / "GaleWsr_result.dat")).size(), 7u);
 }
 
 }  // namespace
