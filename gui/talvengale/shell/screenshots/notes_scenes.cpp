@@ -8,7 +8,13 @@
 // point. Each scene prints the output pane's lines to the standard output.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QToolTip>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QThread>
@@ -231,10 +237,55 @@ QImage ForeignZoneMapScene() {
   return Finish(app, "zone map");
 }
 
+// The View menu of the same case with site B's annual maxima gone: the
+// disabled topographic-multiplier item's tooltip names the missing file.
+QImage DisabledViewTooltipScene() {
+  QTemporaryDir dir;
+  const std::string project = CopyProject(dir);
+  SceneApp scene;
+  CTalvenGaleApp& app = scene.app();
+  RegisterParts(app);
+  app.InitInstance({});
+  CMainFrame& frame = *app.mainFrame();
+  frame.resize(1000, 640);
+  frame.show();
+  if (!app.lifecycle().OpenProjectPath(project) || app.GetCurrentProject()->TyphoonCases.empty())
+    return {};
+  const tg::gui::CaseData& c = app.GetCurrentProject()->TyphoonCases.front();
+  const std::string folder = tg::gui::GetTyphoonCaseRoot(app.GetCurrentProject()) + c.CaseName + "/";
+  EnsureClosestApproachList(folder);
+  for (const tg::gui::DesignSite& s : c.Sites)
+    WriteText(folder + s.SiteName + "_result_ymxV.txt", "x\n");
+  if (c.Sites.size() > 1) fs::remove(folder + c.Sites[1].SiteName + "_result_ymxV.txt");
+  SelectFirstCase(app);
+  tg::gui::SettleWindows();  // the menus are rebuilt once the project is shown
+  QPointer<QMenu> view;
+  for (QAction* top : frame.menuBar()->actions())
+    if (top->menu() && top->text().remove('&') == "View") view = top->menu();
+  if (!view) return {};
+  const QRect bar = frame.menuBar()->actionGeometry(view->menuAction());
+  view->popup(frame.menuBar()->mapToGlobal(bar.bottomLeft()));
+  tg::gui::SettleWindows();
+  if (!view) return {};
+  QAction* topo = frame.action(ID_VIEW_TOPOGRAPHIC_MULTIPLIER);
+  const QRect item = view->actionGeometry(topo);
+  QToolTip::showText(view->mapToGlobal(item.center()), topo->toolTip(), view);
+  tg::gui::SettleWindows();
+  if (!view) return {};
+  std::printf("--- disabled view: tooltip ---\n%s\n", topo->toolTip().toUtf8().constData());
+  const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(
+      QRect(frame.geometry().topLeft(), QSize(1000, 640)).united(view->geometry()));
+  view->close();
+  frame.close();
+  return image;
+}
+
 const bool kNoRatio = tg::gui::RegisterScreenshotScene("talvengale_notes_no_ratio_site",
                                                        &NoRatioSiteScene);
 const bool kStale = tg::gui::RegisterScreenshotScene("talvengale_notes_stale_controls",
                                                      &StaleControlsScene);
+const bool kTooltip = tg::gui::RegisterScreenshotScene("talvengale_notes_disabled_view_tooltip",
+                                                       &DisabledViewTooltipScene);
 const bool kZone = tg::gui::RegisterScreenshotScene("talvengale_notes_zone_map",
                                                     &ForeignZoneMapScene);
 
