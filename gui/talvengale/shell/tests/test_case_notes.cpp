@@ -114,10 +114,10 @@ TEST_F(CaseNotesTest, SiteWithoutRatiosShowsMissingMultipliersAndViewsSayWhyDisa
   const auto& table = qobject_cast<tg::views::CPredWSDoc*>(docs[0])->table();
   ASSERT_EQ(table.sites.size(), 3u);
   const auto texts = tg::views::MultiplierRowTexts(table.sites[2], 2);
-  for (int column = 2; column <= 5; ++column) EXPECT_EQ(texts[column], "-99999.99") << column;
+  for (int column = 2; column <= 5; ++column) EXPECT_EQ(texts[column], "-99999.990") << column;
   EXPECT_EQ(tg::views::MultiplierRowTexts(table.sites[0], 0)[2], "1.100");
   EXPECT_EQ(tg::views::MultiplierNote(table),
-            "Without speed-up ratios (ratio type -1), no multipliers (-99999.99): SiteC");
+            "Without speed-up ratios (ratio type -1), no multipliers (-99999.990): SiteC");
   m_app->views().CloseResultDocuments();
 
   // Site B's annual maxima gone: the view waits for them and says so.

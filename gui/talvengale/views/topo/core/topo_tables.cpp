@@ -58,11 +58,9 @@ PageRows RowsOfPage(const TablePageLayout& layout, int page, int rows) {
 
 namespace {
 
-// "%.3f", or the missing mark for a value that is missing.
-std::string MultiplierText(double value) {
-  return value == tg::gui::kMissingValue ? tg::gui::FormatReal(8, false, value)
-                                         : fmt::format("{:.3f}", value);
-}
+// "%.3f": a missing value (kMissingValue) reads "-99999.990", the table's
+// missing mark.
+std::string MultiplierText(double value) { return fmt::format("{:.3f}", value); }
 
 }  // namespace
 
@@ -171,7 +169,7 @@ bool LoadMultiplierTable(const tg::gui::ProjectData& project, const std::string&
 
 std::string MultiplierNote(const MultiplierTable& table) {
   if (table.withoutRatios.empty()) return {};
-  std::string note = "Without speed-up ratios (ratio type -1), no multipliers (-99999.99): ";
+  std::string note = "Without speed-up ratios (ratio type -1), no multipliers (-99999.990): ";
   for (std::size_t i = 0; i < table.withoutRatios.size(); ++i)
     note += (i > 0 ? ", " : "") + table.withoutRatios[i];
   return note;

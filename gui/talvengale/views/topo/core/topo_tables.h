@@ -71,8 +71,8 @@ PageRows RowsOfPage(const TablePageLayout& layout, int page, int rows);
 
 // The texts of the table row of site `index` (0-based): its number from 1,
 // the name cut to kSiteNameColumns display columns (never inside a
-// character), then "%.3f" of EtV, EtV_d, EtS, EtI and Theta; a missing
-// value (kMissingValue) shows the missing mark "-99999.99".
+// character), then "%.3f" of EtV, EtV_d, EtS, EtI and Theta (a missing value,
+// kMissingValue, shows as the mark "-99999.990").
 std::array<std::string, kMultiplierColumnCount> MultiplierRowTexts(const tg::gui::PredWsEntry& site,
                                                                    int index);
 
