@@ -40,6 +40,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/drawdata/result_conversion.h"
+#include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/core/model/roughness_table.h"
 #include "gui/foundation/core/project/case_file.h"
@@ -151,11 +152,6 @@ std::optional<int> ParseMask(const std::string& text) {
   return mask;
 }
 
-// What the readers noted (which source a setting was kept from), one line each.
-void PrintNotes(const tg::gui::ReadNotes& notes) {
-  for (const std::string& note : notes) fmt::print(stderr, "{}\n", note);
-}
-
 // The case of a case folder, loaded as a project open loads it.
 bool LoadCase(const std::string& folder, const std::vector<tg::gui::RoughnessClass>& table,
               tg::gui::CaseData& c, std::optional<tg::Error>& error) {
@@ -164,9 +160,8 @@ bool LoadCase(const std::string& folder, const std::vector<tg::gui::RoughnessCla
     return false;
   }
   c.CaseName = tg::file_name_of(folder.substr(0, folder.size() - 1));
-  tg::gui::ReadNotes notes;
-  tg::gui::ReadCaseFolder(folder, c, tg::gui::kTyphoonCaseKind, table, &notes);
-  PrintNotes(notes);
+  // What the control files keep is among the case's load notes.
+  tg::gui::ReadCaseFolder(folder, c, tg::gui::kTyphoonCaseKind, table);
   for (const std::string& note : c.LoadNotes) fmt::print(stderr, "{}\n", note);
   if (!tg::gui::IsCaseReadable(c)) {
     error = c.ReadError;
@@ -196,9 +191,8 @@ int WriteProjectControls(const std::string& path, const std::string& caseName,
   std::optional<tg::Error> error;
   tg::gui::ProjectData project;
   tg::gui::ProjectSettings settings;
-  tg::gui::ReadNotes notes;
-  if (!tg::gui::OpenProject(path, project, settings, table, &error, &notes)) return Report(error);
-  PrintNotes(notes);
+  // Each case's load notes (CheckLoadedCase) say what its control files kept.
+  if (!tg::gui::OpenProject(path, project, settings, table, &error)) return Report(error);
   bool found = caseName.empty();
   ConsoleUiService ui;
   for (tg::gui::CaseData& c : project.TyphoonCases) {
@@ -272,7 +266,8 @@ int CaseFolderCommand(const std::string& command, int argc, char** argv) {
     Usage();
     return usageExit;
   }
-  const std::string folder = tg::with_trailing_slash(tg::absolute_path(positional[0]));
+  // "." and "./" (a run in the case folder) name the folder itself.
+  const std::string folder = tg::with_trailing_slash(tg::gui::GetShortFullPath(positional[0]));
   tg::gui::CaseData c;
   if (!LoadCase(folder, classes, c, error)) {
     Report(error);

@@ -241,6 +241,7 @@ QAction* CMainFrame::action(int id) const {
 
 QMenu* CMainFrame::AddPopup(QMenu* parent, const QString& title) {
   QMenu* menu = parent->addMenu(title);
+  menu->setToolTipsVisible(true);
   connect(menu, &QMenu::aboutToShow, this, [this, menu] {
     PruneMainMenu(menu);
     UpdateCommandUi();
@@ -250,6 +251,7 @@ QMenu* CMainFrame::AddPopup(QMenu* parent, const QString& title) {
 
 QMenu* CMainFrame::AddPopup(const QString& title) {
   QMenu* menu = menuBar()->addMenu(title);
+  menu->setToolTipsVisible(true);
   connect(menu, &QMenu::aboutToShow, this, [this, menu] {
     PruneMainMenu(menu);
     UpdateCommandUi();
@@ -361,9 +363,10 @@ QMenu* CMainFrame::MakeCaseMenu(QWidget* parent) {
       for (QAction* act : popup->actions()) {
         bool ok = false;
         const int id = act->objectName().toInt(&ok);
-        if (ok) act->setEnabled(IsCommandEnabled(id));
+        if (ok) ShowCommandState(act, IsCommandEnabled(id), CommandDisabledReason(id));
       }
     });
+    popup->setToolTipsVisible(true);
   }
   return menu;
 }
@@ -412,8 +415,20 @@ bool CMainFrame::IsCommandEnabled(int id) const {
   }
 }
 
+std::string CMainFrame::CommandDisabledReason(int id) const {
+  return IsPaneCommand(id) && m_pane ? m_pane->PaneCommandDisabledReason(id) : std::string();
+}
+
+void ShowCommandState(QAction* act, bool enabled, const std::string& reason) {
+  act->setEnabled(enabled);
+  const QString tip = enabled ? QString() : QString::fromStdString(reason);
+  act->setToolTip(tip);
+  act->setStatusTip(tip);
+}
+
 void CMainFrame::UpdateCommandUi() {
-  for (const auto& [id, act] : m_actions) act->setEnabled(IsCommandEnabled(id));
+  for (const auto& [id, act] : m_actions)
+    ShowCommandState(act, IsCommandEnabled(id), CommandDisabledReason(id));
   if (QAction* look = action(m_app.applicationLook())) look->setChecked(true);
   action(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class QAction;
 class QActionGroup;
@@ -28,6 +29,10 @@ class CTalvenGaleApp;
 class COutputWnd;
 class PaneCommandTarget;
 class RunControl;
+
+// Enables or disables a command's action; a disabled one says why (`reason`,
+// when there is one) in its tooltip and status tip.
+void ShowCommandState(QAction* act, bool enabled, const std::string& reason);
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -92,6 +97,7 @@ class CMainFrame : public QMainWindow {
   void AddViewBarItems(QMenu* view);
   void AddHelpMenu();
   bool IsCommandEnabled(int id) const;
+  std::string CommandDisabledReason(int id) const;
   void OnTimer();
 
   CTalvenGaleApp& m_app;

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/folders.h"
@@ -387,10 +389,11 @@ void CProjectView::BuildMenus() {
 }
 
 void CProjectView::UpdateMenu(QMenu* menu) const {
+  menu->setToolTipsVisible(true);
   for (QAction* act : menu->actions()) {
     bool ok = false;
     const int id = act->objectName().toInt(&ok);
-    if (ok) act->setEnabled(IsMenuCommandEnabled(id));
+    if (ok) ShowCommandState(act, IsMenuCommandEnabled(id), PaneCommandDisabledReason(id));
   }
 }
 
@@ -464,6 +467,25 @@ bool CProjectView::IsPaneCommandEnabled(int id) const {
     default:
       return false;  // commands whose handlers this pane does not hold
   }
+}
+
+std::string CProjectView::PaneCommandDisabledReason(int id) const {
+  const ViewCommand* command = FindViewCommand(id);
+  if (!command || OnUpdateCaseView(id)) return {};
+  ProjectData* project = m_app.GetCurrentProject();
+  const CaseData* c = GetSelectedCase(project);
+  if (!c) return "Select a case in the project tree.";
+  if (!tg::gui::IsCaseReadable(*c))
+    return fmt::format("The case [{}] cannot be read.", c->CaseName);
+  if (m_app.isRunning()) return "A calculation is running.";
+  if (!HasClosestApproachResult(c))
+    return fmt::format("The case [{}] has no closest-approach result (y2out/y2out101): save the "
+                       "case to extract the typhoons.",
+                       c->CaseName);
+  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_app.projectSettings().IsCalcWCD)
+    return "The wind speed classes are not calculated (project settings).";
+  const std::string why = tg::gui::MissingCaseResult(*c, *project, command->checks);
+  return why.empty() ? std::string() : fmt::format("Case [{}]: {}.", c->CaseName, why);
 }
 
 bool CProjectView::OnUpdateCaseView(int id) const {

@@ -75,6 +75,7 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   // --- PaneCommandTarget ---
   void OnPaneCommand(int id) override;
   bool IsPaneCommandEnabled(int id) const override;
+  std::string PaneCommandDisabledReason(int id) const override;
   void ClearTree() override { ResetProjectTree(); }
   void RebuildTree() override { RebuildProjectTree(); }
 

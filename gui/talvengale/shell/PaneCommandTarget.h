@@ -3,6 +3,8 @@
 // rules, and the clearing and rebuilding of the project tree.
 #pragma once
 
+#include <string>
+
 namespace tg::shell {
 
 class PaneCommandTarget {
@@ -10,6 +12,9 @@ class PaneCommandTarget {
   virtual ~PaneCommandTarget() = default;
   virtual void OnPaneCommand(int id) = 0;
   virtual bool IsPaneCommandEnabled(int id) const = 0;
+  // Why a command is disabled, for its tooltip; empty when it is enabled or
+  // when there is nothing to tell.
+  virtual std::string PaneCommandDisabledReason(int) const { return {}; }
   virtual void ClearTree() = 0;
   virtual void RebuildTree() = 0;
 };

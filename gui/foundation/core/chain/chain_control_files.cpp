@@ -480,7 +480,33 @@ std::string TerrainText(const Terrain& t, const std::string& folder) {
                      MakeRelativePath(t.ratio, folder));
 }
 
+// The labels of a Gale5 file's sites, in its order (the name of each output
+// file "<label>_result.txt"): n_site of them when it is a count the file can
+// hold, else as many as name an output file.
+std::vector<std::string> Gale5SiteLabels(NamelistFile& f) {
+  constexpr std::string_view g = "Part5_Parameters";
+  int32_t count = -1;
+  if (const auto v = Value(f, g, "n_site")) count = ParseLeadingInt(*v).value_or(-1);
+  const bool counted = count >= 0 && count <= kMaxDesignSites;
+  std::vector<std::string> labels;
+  for (int32_t j = 1; j <= (counted ? count : kMaxDesignSites); ++j) {
+    const std::string output = ReadNamelistValue(f, g, fmt::format("Site({}).output_file", j));
+    if (!counted && output.empty()) break;
+    std::string label = output;
+    while (!label.empty() && (label.front() == '\'' || label.front() == '"')) label.erase(0, 1);
+    while (!label.empty() && (label.back() == '\'' || label.back() == '"')) label.pop_back();
+    labels.push_back(LabelOfOutputFile(label));
+  }
+  return labels;
+}
+
 }  // namespace
+
+std::vector<std::string> ReadGale5SiteLabels(const std::string& path, ErrorSlot error) {
+  NamelistFile f;
+  if (!Open(f, path, error)) return {};
+  return Gale5SiteLabels(f);
+}
 
 bool ReadGale5Control(const std::string& path, CaseData& c,
                       const std::vector<RoughnessClass>& table, ErrorSlot error, ReadNotes* notes) {
@@ -501,22 +527,11 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
     return v.empty() ? v : MakeAbsolutePath(v, folder);
   };
 
-  // The file's sites by label (the first of a label counts): n_site of them
-  // when it is a count the file can hold, else as many as name an output file.
-  int32_t count = -1;
-  if (const auto v = Value(f, g, "n_site")) count = ParseLeadingInt(*v).value_or(-1);
-  const bool counted = count >= 0 && count <= kMaxDesignSites;
-  std::vector<std::string> labels;
+  // The file's sites by label (the first of a label counts).
+  const std::vector<std::string> labels = Gale5SiteLabels(f);
   std::unordered_map<std::string, int32_t> byLabel;
-  for (int32_t j = 1; j <= (counted ? count : kMaxDesignSites); ++j) {
-    const std::string output = ReadNamelistValue(f, g, fmt::format("Site({}).output_file", j));
-    if (!counted && output.empty()) break;
-    std::string label = output;
-    while (!label.empty() && (label.front() == '\'' || label.front() == '"')) label.erase(0, 1);
-    while (!label.empty() && (label.back() == '\'' || label.back() == '"')) label.pop_back();
-    labels.push_back(LabelOfOutputFile(label));
-    byLabel.emplace(LabelKey(labels.back()), j);
-  }
+  for (std::size_t j = 0; j < labels.size(); ++j)
+    byLabel.emplace(LabelKey(labels[j]), static_cast<int32_t>(j + 1));
 
   // Each design site of the list takes the entry of its own label, never
   // another site's; a site the file does not hold keeps the list's values.

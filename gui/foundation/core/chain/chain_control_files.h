@@ -131,6 +131,11 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
                       const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr,
                       ReadNotes* notes = nullptr);
 
+// The labels of the sites of a Gale5 file, in its order, from the names of
+// their output files ("<label>_result.txt"); empty when the file cannot be
+// read (the reason in `error`).
+std::vector<std::string> ReadGale5SiteLabels(const std::string& path, ErrorSlot error = nullptr);
+
 // GaleWsr.tvi: &CalucWSR_Parameters with the result folder "./", the database
 // period in years, the recurrence period, the sigma_p flag, Euler's constant
 // (ten decimals) and one block per site summary (component 1 the real-terrain

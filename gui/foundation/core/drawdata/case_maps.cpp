@@ -137,4 +137,42 @@ void BuildZoneContours(const ZoneMapData& data, ContourSet& set) {
   BuildContours(data.grid, set);
 }
 
+namespace {
+
+// "850 m" below a kilometre, "3.62 km" from there on.
+std::string DistanceText(double metres) {
+  return metres < 1000.0 ? fmt::format("{:.0f} m", metres) : fmt::format("{:.2f} km", metres / 1000.0);
+}
+
+}  // namespace
+
+std::vector<std::string> ZoneMapNotes(const std::string& path, const ZoneMapData& data,
+                                      const CaseData& c) {
+  std::vector<std::string> lines;
+  if (data.grid.empty()) return lines;
+  const MapExtents e = ComputeZoneExtents(data);
+  // Metres east and north of the map's centre, as the map draws a position.
+  const auto local = [&](double lat, double lon) {
+    return LatLonToLocalXY(kMapEllipsoid, data.cent_lon * 60.0, data.cent_lat * 60.0, lon * 60.0,
+                           lat * 60.0, 270.0);
+  };
+  const PlanePoint base = local(c.BaseSite.Latitude, c.BaseSite.Longitude);
+  const double offset = std::hypot(base.x, base.y);
+  if (offset >= kZoneCentreTolerance)
+    lines.push_back(fmt::format(
+        "{}: the map's centre ({:.5f}, {:.5f}) is {} from the case's base point ({:.5f}, "
+        "{:.5f}): the map was made for another place",
+        path, data.cent_lat, data.cent_lon, DistanceText(offset), c.BaseSite.Latitude,
+        c.BaseSite.Longitude));
+  for (const DesignSite& s : c.Sites) {
+    const PlanePoint q = local(s.Latitude, s.Longitude);
+    if (q.x >= e.minX && q.x <= e.maxX && q.y >= e.minY && q.y <= e.maxY) continue;
+    lines.push_back(fmt::format(
+        "{}: design site '{}' lies outside the map's area (x {:.0f} m, y {:.0f} m from its "
+        "centre; the map covers x {:.0f} to {:.0f} m, y {:.0f} to {:.0f} m): not shown",
+        path, s.SiteName, q.x, q.y, e.minX, e.maxX, e.minY, e.maxY));
+  }
+  return lines;
+}
+
 }  // namespace tg::gui

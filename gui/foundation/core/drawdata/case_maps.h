@@ -9,6 +9,7 @@
 
 #include "gui/foundation/core/drawdata/contours.h"
 #include "gui/foundation/core/drawdata/map_layer.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/results/best_track_file.h"
 #include "gui/foundation/core/results/zone_record_file.h"
 
@@ -66,6 +67,19 @@ BestTrackExtents ComputeBestTrackExtents(const MapLayer& coastline, double rsimK
 // The extents of the zone map: the x and y range of the grid, or ±1000 m
 // when the data hold no grid row.
 MapExtents ComputeZoneExtents(const ZoneMapData& data);
+
+// A zone map's centre at least this far (m) from the case's base point is
+// told: the map was made for another place.
+inline constexpr double kZoneCentreTolerance = 1.0;
+
+// What the zone map of `c` from `path` does not show as the case has it, one
+// line each for the output pane: every design site that lies outside the
+// map's area (the grid's extents), named, with its position from the map's
+// centre (it is not drawn), and the distance of the case's base point from
+// the map's centre when that is kZoneCentreTolerance or more. Nothing
+// without a grid.
+std::vector<std::string> ZoneMapNotes(const std::string& path, const ZoneMapData& data,
+                                      const CaseData& c);
 
 // The zone map's contours: levels every kZoneContourStep across the values of
 // the grid samples that hold data (a level of exactly 0 drawn at 0.001), then

@@ -43,21 +43,26 @@ std::string StripTrailingSlashes(std::string s) {
   return s;
 }
 
+// Applies one component to the folders kept so far: "." and empty
+// components stay where they are, ".." leaves the last folder (at the root it
+// stays at the root, as the platform's full-path rules have it).
+void Apply(std::vector<std::string>& kept, const std::string& c) {
+  if (c.empty() || c == ".") return;
+  if (c == "..") {
+    if (!kept.empty()) kept.pop_back();
+    return;
+  }
+  kept.push_back(c);
+}
+
 // Resolves "." and ".." of `relative` on top of the absolute folder
-// `folder` (ends in '/'); ".." at the root stays at the root, as the
-// platform's full-path rules have it. A trailing '/' of `relative` is kept.
+// `folder` (ends in '/'). The folder is normalised by the same rule first, so
+// that a base such as "/P/case/./" is the folder "/P/case" and a "../" of
+// `relative` leaves "case", not the ".". A trailing '/' of `relative` is kept.
 std::string NormaliseAgainst(const std::string& folder, std::string_view relative) {
   std::vector<std::string> kept;
-  for (const std::string& c : Components(folder))
-    if (!c.empty()) kept.push_back(c);
-  for (const std::string& c : Components(relative)) {
-    if (c.empty() || c == ".") continue;
-    if (c == "..") {
-      if (!kept.empty()) kept.pop_back();
-      continue;
-    }
-    kept.push_back(c);
-  }
+  for (const std::string& c : Components(folder)) Apply(kept, c);
+  for (const std::string& c : Components(relative)) Apply(kept, c);
   std::string out = "/";
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (i > 0) out += '/';

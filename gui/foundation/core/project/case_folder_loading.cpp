@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/paths.h"
+#include "common/text.h"
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/chain/wind_field_control_file.h"
 #include "gui/foundation/core/kit/paths.h"
@@ -24,6 +25,12 @@ constexpr const char* kHandcastFolder = "Handcast/";
 // empty (it names no file, not the case folder itself).
 void FixUpPath(std::string& path, const std::string& caseFolder) {
   if (!path.empty() && !IsAbsolutePath(path)) path = MakeAbsolutePath(path, caseFolder);
+}
+
+// "1951-2019", or "every year" when the database is read whole.
+std::string PeriodText(const TyphoonDbInfo& db) {
+  if (db.Period_of_extract_type != 1) return "every year";
+  return fmt::format("{}-{}", db.Period_Beginning, db.Period_End);
 }
 
 }  // namespace
@@ -67,13 +74,30 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
         IsDamaged(refused))
       c.LoadNotes.push_back(refused->what());
   }
-  ReadGale2Control(folder + kGale2ControlName, c);
+  // Gale2.tvi, read after the information file, keeps its period: Gale2
+  // extracted the typhoons of that period. Where the two differ, the note
+  // names the period kept and the one the information file gives.
+  const bool fromInfoFile = IsCaseReadable(c) && !c.DB_information_file.empty();
+  const TyphoonDbInfo info = c.TyphoonDb;
+  const std::string gale2 = folder + kGale2ControlName;
+  if (ReadGale2Control(gale2, c) && fromInfoFile && PeriodText(c.TyphoonDb) != PeriodText(info))
+    c.LoadNotes.push_back(fmt::format(
+        "{}: the typhoon database period {} kept for Gale2, Gale3 and GaleWsr; the information "
+        "file {} gives {} (save the case to extract the typhoons of that period)",
+        gale2, PeriodText(c.TyphoonDb), c.DB_information_file, PeriodText(info)));
   ReadGale3Control(folder + kGale3ControlName, c);
   // One database period for the case: Gale3 counts the typhoons of the
   // years Gale2 extracts, and stops when the two disagree.
   c.db_period_begin = c.TyphoonDb.Period_Beginning;
   c.db_period_end = c.TyphoonDb.Period_End;
-  ReadGale5Control(folder + kGale5ControlName, c, table, nullptr, notes);
+  // What the Gale5 file keeps against the design-site list stays with the
+  // case, for the output pane of every caller (open, run, tools).
+  ReadNotes gale5Notes;
+  ReadGale5Control(folder + kGale5ControlName, c, table, nullptr, &gale5Notes);
+  for (std::string& note : gale5Notes) {
+    if (notes != nullptr) notes->push_back(note);
+    c.LoadNotes.push_back(std::move(note));
+  }
   ReadWindTraceControl(folder + kWindTraceControlName, c, table);
   // The label becomes part of a file name: one that is not a plain name
   // would reach outside Handcast/.
@@ -93,6 +117,44 @@ bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& ta
   for (CaseData& c : project.TyphoonCases) read(c, kTyphoonCaseKind);
   for (CaseData& c : project.OffshoreCases) read(c, kOffshoreCaseKind);
   return true;
+}
+
+std::vector<std::string> ReconcileControlFiles(const std::string& folder, const CaseData& c,
+                                               const ProjectData& project) {
+  CaseData now = c;
+  ReadCaseFolder(folder, now, kTyphoonCaseKind, {}, nullptr);
+  std::vector<std::string> lines = now.LoadNotes;
+  std::optional<tg::Error> error;
+  const auto rewrite = [&](const std::string& path, bool written, const std::string& what) {
+    lines.push_back(written ? fmt::format("{}: written again from the case ({})", path, what)
+                            : std::string(error ? error->what() : path + ": not written"));
+  };
+
+  const std::string gale3 = folder + kGale3ControlName;
+  CaseData inFile = c;
+  if (tg::file_exists(gale3) && ReadGale3Control(gale3, inFile) &&
+      (inFile.db_period_begin != c.db_period_begin || inFile.db_period_end != c.db_period_end))
+    rewrite(gale3, WriteGale3Control(gale3, c, project, &error),
+            fmt::format("typhoon database period {}-{}; the file held {}-{}", c.db_period_begin,
+                        c.db_period_end, inFile.db_period_begin, inFile.db_period_end));
+
+  const std::string gale5 = folder + kGale5ControlName;
+  if (tg::file_exists(gale5)) {
+    const std::vector<std::string> labels = ReadGale5SiteLabels(gale5);
+    bool same = labels.size() == c.Sites.size();
+    for (std::size_t i = 0; same && i < labels.size(); ++i)
+      same = tg::iequals(labels[i], c.Sites[i].SiteName);
+    if (!same) {
+      std::string names;
+      for (const DesignSite& s : c.Sites) names += (names.empty() ? "" : ", ") + s.SiteName;
+      std::string held;
+      for (const std::string& l : labels) held += (held.empty() ? "" : ", ") + l;
+      rewrite(gale5, WriteGale5Control(gale5, project, c, &error),
+              fmt::format("design sites {}; the file held {}", names.empty() ? "none" : names,
+                          held.empty() ? "none" : held));
+    }
+  }
+  return lines;
 }
 
 }  // namespace tg::gui

@@ -48,4 +48,16 @@ bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& ta
 void ReadCaseFolder(const std::string& caseFolder, CaseData& c, int kind,
                     const std::vector<RoughnessClass>& table, ReadNotes* notes = nullptr);
 
+// Before a run of case `c` (as the program holds it) in `caseFolder` (ending
+// in '/'): the folder is read again as ReadCaseFolder reads it, and every
+// note of that reading comes back (a value a control file keeps against the
+// case's own files, named with the value kept). Then the control files that
+// the run reads and that disagree with the case are written again from the
+// case, each with a line that says so: Gale3.tvi when its typhoon database
+// period is not the case's, Gale5.tvi when its design sites are not the
+// case's (labels in order, ignoring ASCII case). A file that is missing is
+// left to the run to report. One line each, for the output pane.
+std::vector<std::string> ReconcileControlFiles(const std::string& caseFolder, const CaseData& c,
+                                               const ProjectData& project);
+
 }  // namespace tg::gui

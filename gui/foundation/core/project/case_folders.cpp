@@ -1,5 +1,6 @@
 #include "gui/foundation/core/project/case_folders.h"
 
+#include <functional>
 #include <optional>
 
 #include <fmt/format.h>
@@ -35,13 +36,6 @@ bool RatioFileExists(const std::string& folder, const std::string& stored) {
   const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '/';
   if (drive || path.rfind("//", 0) == 0) return false;
   return Exists(path[0] == '/' ? path : folder + path);
-}
-
-bool EverySite(const CaseData& c, const auto& test) {
-  if (c.Sites.empty()) return false;
-  for (const DesignSite& s : c.Sites)
-    if (!test(s)) return false;
-  return true;
 }
 
 }  // namespace
@@ -152,58 +146,98 @@ bool CaseResultsExist(const CaseData& c, const ProjectData& project, int checks)
 }
 
 bool CaseResultsExistIn(const std::string& caseFolder, const CaseData& c, int checks) {
+  return !tg::with_trailing_slash(caseFolder).empty() &&
+         MissingCaseResult(caseFolder, c, checks).empty();
+}
+
+std::string MissingCaseResult(const CaseData& c, const ProjectData& project, int checks) {
+  return MissingCaseResult(GetCaseFolder(&c, &project, kTyphoonCaseKind), c, checks);
+}
+
+std::string MissingCaseResult(const std::string& caseFolder, const CaseData& c, int checks) {
   const std::string folder = tg::with_trailing_slash(caseFolder);
-  if (folder.empty()) return false;
+  if (folder.empty()) return "the case has no case folder";
   const std::string part3 = folder + kResultPart3Folder;
   const std::string sid = kCaseStationText;
-  const auto check = [&](int bit, const auto& test) { return (checks & bit) == 0 || test(); };
-  return check(kCheckViewMap, [&] { return Exists(folder + kSiteDataFolder + kViewMapName); }) &&
-         check(kCheckRatioFiles,
-               [&] {
-                 return EverySite(
-                     c, [&](const DesignSite& s) { return RatioFileExists(folder, s.ratio_file); });
-               }) &&
-         check(kCheckStationFile, [&] { return Exists(folder + kObsFolder + kStationFileName); }) &&
-         check(kCheckNonOdmParameters,
-               [&] { return Exists(part3 + kNonOdmFolder + sid + "nonODMpara.txt"); }) &&
-         check(kCheckTyphoonIds,
-               [&] { return Exists(part3 + kXCkFolder + "Typh_Y_ID_" + sid + ".txt"); }) &&
-         check(kCheckOccurrenceRate,
-               [&] { return Exists(part3 + kStep5Folder + "Oc" + sid + ".txt"); }) &&
-         check(kCheckCorrelation,
-               [&] { return Exists(part3 + kStep5Folder + "correl" + sid + ".txt"); }) &&
-         check(kCheckSimulatedTyphoons,
-               [&] {
-                 switch (InputFileTypeOf(c)) {
-                   case 1:
-                     return Exists(part3 + kModifiedFolder + "drc-af" + sid + ".txt");
-                   case 2:
-                     return Exists(part3 + kModifiedFolder + "dprma" + sid + ".txt");
-                   default:
-                     return Exists(part3 + kNonOdmFolder + "dprma" + sid + ".txt");
-                 }
-               }) &&
-         check(kCheckAnnualMaxima,
-               [&] {
-                 return EverySite(c, [&](const DesignSite& s) {
-                   return Exists(folder + s.SiteName + "_result_ymxV.txt");
-                 });
-               }) &&
-         check(kCheckWindClasses,
-               [&] {
-                 return EverySite(c, [&](const DesignSite& s) {
-                   return Exists(folder + s.SiteName + "_ws_class.dat");
-                 });
-               }) &&
-         check(kCheckRecurrence,
-               [&] {
-                 return Exists(folder + "GaleWsr_result.dat") &&
-                        Exists(folder + "DrawData_PredWS.dat");
-               }) &&
-         check(kCheckComposition, [&] {
-           return !c.Sites.empty() &&
-                  Exists(folder + kCompositionFolder + "CompositionCyclone.tvi");
-         });
+  const auto missing = [](const std::string& path) {
+    return fmt::format("the file does not exist [{}]", path);
+  };
+  // One file: its text when it is missing.
+  const auto file = [&](const std::string& path) {
+    return Exists(path) ? std::string() : missing(path);
+  };
+  // A file of every design site: the first site whose file is missing.
+  const auto everySite = [&](const auto& pathOf) -> std::string {
+    if (c.Sites.empty()) return "the case has no design sites";
+    for (const DesignSite& s : c.Sites) {
+      const std::string path = pathOf(s);
+      if (!Exists(path)) return fmt::format("design site '{}': {}", s.SiteName, missing(path));
+    }
+    return {};
+  };
+  struct Check {
+    int bit;
+    std::function<std::string()> test;
+  };
+  const Check table[] = {
+      {kCheckViewMap, [&] { return file(folder + kSiteDataFolder + kViewMapName); }},
+      {kCheckRatioFiles,
+       [&]() -> std::string {
+         if (c.Sites.empty()) return "the case has no design sites";
+         for (const DesignSite& s : c.Sites) {
+           const std::string stored = tg::trim(s.ratio_file);
+           if (stored.empty() && s.ratio_file_type == kNoRatioFileType) continue;
+           if (RatioFileExists(folder, stored)) continue;
+           return stored.empty()
+                      ? fmt::format("design site '{}' has no speed-up ratio file", s.SiteName)
+                      : fmt::format("design site '{}': the ratio file does not exist [{}]",
+                                    s.SiteName, stored);
+         }
+         return {};
+       }},
+      {kCheckStationFile, [&] { return file(folder + kObsFolder + kStationFileName); }},
+      {kCheckNonOdmParameters,
+       [&] { return file(part3 + kNonOdmFolder + sid + "nonODMpara.txt"); }},
+      {kCheckTyphoonIds, [&] { return file(part3 + kXCkFolder + "Typh_Y_ID_" + sid + ".txt"); }},
+      {kCheckOccurrenceRate, [&] { return file(part3 + kStep5Folder + "Oc" + sid + ".txt"); }},
+      {kCheckCorrelation, [&] { return file(part3 + kStep5Folder + "correl" + sid + ".txt"); }},
+      {kCheckSimulatedTyphoons,
+       [&] {
+         switch (InputFileTypeOf(c)) {
+           case 1:
+             return file(part3 + kModifiedFolder + "drc-af" + sid + ".txt");
+           case 2:
+             return file(part3 + kModifiedFolder + "dprma" + sid + ".txt");
+           default:
+             return file(part3 + kNonOdmFolder + "dprma" + sid + ".txt");
+         }
+       }},
+      {kCheckAnnualMaxima,
+       [&] {
+         return everySite(
+             [&](const DesignSite& s) { return folder + s.SiteName + "_result_ymxV.txt"; });
+       }},
+      {kCheckWindClasses,
+       [&] {
+         return everySite(
+             [&](const DesignSite& s) { return folder + s.SiteName + "_ws_class.dat"; });
+       }},
+      {kCheckRecurrence,
+       [&] {
+         std::string why = file(folder + "GaleWsr_result.dat");
+         return why.empty() ? file(folder + "DrawData_PredWS.dat") : why;
+       }},
+      {kCheckComposition,
+       [&]() -> std::string {
+         if (c.Sites.empty()) return "the case has no design sites";
+         return file(folder + kCompositionFolder + "CompositionCyclone.tvi");
+       }},
+  };
+  for (const Check& check : table) {
+    if ((checks & check.bit) == 0) continue;
+    if (std::string why = check.test(); !why.empty()) return why;
+  }
+  return {};
 }
 
 }  // namespace tg::gui

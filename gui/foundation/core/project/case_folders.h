@@ -75,9 +75,16 @@ inline constexpr int kCheckRestart = 0x1fc;
 // True when every requested check passes; a per-site check fails for a case
 // without design sites. Names are found without regard to ASCII case. A
 // ratio file given with a drive letter or as "\\server" names nothing here
-// and counts as missing; a relative one is taken in the case folder.
+// and counts as missing; a relative one is taken in the case folder. A site
+// that runs without speed-up ratios (ratio type -1 and no ratio file) has no
+// ratio file to find and passes.
 bool CaseResultsExist(const CaseData& c, const ProjectData& project, int checks);
 // The same for a case folder given directly.
 bool CaseResultsExistIn(const std::string& caseFolder, const CaseData& c, int checks);
+// Why CaseResultsExistIn fails: the first check that fails, as a text that
+// names the site and the file ("design site 'SiteB': the ratio file does not
+// exist [<path>]"); empty when every check passes.
+std::string MissingCaseResult(const std::string& caseFolder, const CaseData& c, int checks);
+std::string MissingCaseResult(const CaseData& c, const ProjectData& project, int checks);
 
 }  // namespace tg::gui

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
@@ -199,10 +200,55 @@ TEST(Tgcase, WriteControlsAndResultsExist) {
     const char* mask;
     int exit;
   };
-  for (const Row row : {Row{"0x004", 0}, Row{"4", 0}, Row{"0x002", 1}, Row{"0x1fc", 1}}) {
+  // Site C runs without ratios (type -1, no file): it has no ratio file to find.
+  for (const Row row : {Row{"0x004", 0}, Row{"4", 0}, Row{"0x002", 0}, Row{"0x1fc", 1}}) {
     r = Tgcase({"results-exist", folder, row.mask}, dir.path());
     EXPECT_EQ(r.exit_code, row.exit) << row.mask << "\n" << r.output;
   }
+  std::filesystem::remove(folder + "SiteA_ratio.txt");
+  r = Tgcase({"results-exist", folder, "0x002"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+}
+
+// Run inside the case folder, "." and "./" name it as its full path does:
+// the stored "../../../db.tgdb" climbs out of the case, not out of ".".
+TEST(Tgcase, WriteControlsInTheCaseFolderItself) {
+  tt::TempDir dir;
+  const std::string folder = SampleCaseFolder(dir);
+  for (const char* form : {".", "./", "../case/."}) {
+    const auto r = Tgcase({"write-controls", form}, folder);
+    ASSERT_EQ(r.exit_code, 0) << form << "\n" << r.output;
+    EXPECT_EQ(tt::read_file(folder + "Gale2.tvi"),
+              testing::SampleControlText("Gale2.tvi", dir / "typhoon-db/"))
+        << form;
+    EXPECT_NE(tt::read_file(folder + "Gale5.tvi").find("\nn_site = 3\t"), std::string::npos);
+  }
+}
+
+// The information file's period changed after the case was saved: Gale2.tvi,
+// read after it, keeps its period (Gale2 extracted those years), and the
+// output names the period kept and the one the information file gives.
+TEST(Tgcase, WriteControlsNamesThePeriodGale2Keeps) {
+  tt::TempDir dir;
+  const std::string folder = SampleCaseFolder(dir);
+  auto r = Tgcase({"write-controls", folder}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(r.output.find("kept"), std::string::npos) << r.output;
+  TyphoonDbInfo db;
+  ASSERT_TRUE(ReadTyphoonDbInfo(dir / "db.tgdb", db));
+  const std::string kept = fmt::format("{}-{}", db.Period_Beginning, db.Period_End);
+  db.Period_Beginning = 1971;
+  db.Period_End = 2000;
+  ASSERT_TRUE(WriteTyphoonDbInfo(dir / "db.tgdb", db));
+  r = Tgcase({"write-controls", folder}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find(folder + "Gale2.tvi: the typhoon database period " + kept +
+                          " kept for Gale2, Gale3 and GaleWsr; the information file " +
+                          (dir / "db.tgdb") + " gives 1971-2000"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(tt::read_file(folder + "Gale2.tvi"),
+            testing::SampleControlText("Gale2.tvi", dir / "typhoon-db/"));
 }
 
 TEST(Tgcase, CaseFolderCommandFailures) {

@@ -226,6 +226,8 @@ SaveResult SaveCase(const CaseServices& services, const ProjectData& project, Ca
     return fail(fmt::format("Error. Access denied to site-list folders.\n[{}]", siteData));
   const tg::gui::FolderAndFileName listParts = tg::gui::SplitFolderAndFileName(sourceList);
   const std::string targetList = siteData + listParts.fileName;
+  // The sites' files as the list gives them, for the messages below.
+  const std::vector<DesignSite> listed = c.Sites;
   if (!tg::iequals(targetList, sourceList)) {
     CopySiteFiles(c.Sites, siteData);
     if (!tg::gui::WriteDesignSiteList(targetList, c))
@@ -238,10 +240,27 @@ SaveResult SaveCase(const CaseServices& services, const ProjectData& project, Ca
   for (const std::string* folder : {&c.TyphoonDb.Typhoon_DB_Path, &c.TyphoonDb.RDSCt_Path})
     if (!tg::folder_exists(tg::to_slash(*folder)))
       return fail(fmt::format("Error. Access denied to folder.\n[{}]", *folder));
-  for (const DesignSite& site : c.Sites)
-    for (const std::string* file : {&site.ratio_file, &site.roughness_file})
-      if (!tg::file_exists(tg::to_slash(*file)))
-        return fail(fmt::format("Error. The file does not exist.\n[{}]", *file));
+  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
+    const DesignSite& site = c.Sites[i];
+    const struct {
+      const std::string& file;
+      const std::string& given;
+      const char* kind;
+    } files[] = {{site.ratio_file, listed[i].ratio_file, "speed-up ratio file"},
+                 {site.roughness_file, listed[i].roughness_file, "roughness file"}};
+    for (const auto& f : files) {
+      if (tg::file_exists(tg::to_slash(f.file))) continue;
+      // The site and the file as the list names them; a list that names no
+      // file says so.
+      if (tg::trim(f.given).empty())
+        return fail(fmt::format("Error. The file does not exist.\nDesign site [{}] has no {} "
+                                "in the site list.\n[{}]",
+                                site.SiteName, f.kind, sourceList));
+      return fail(fmt::format("Error. The file does not exist.\n[{}]\nThe {} of design site [{}] "
+                              "in the site list [{}].",
+                              f.given, f.kind, site.SiteName, sourceList));
+    }
+  }
 
   const std::string stem = std::filesystem::path(listParts.fileName).stem().string();
   CopyReplacing(listParts.folder + stem + "/view-map.dat", siteData + "view-map.dat");

@@ -9,6 +9,7 @@
 #include "gui/foundation/core/drawdata/result_conversion.h"
 #include "gui/foundation/core/kit/folders.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/project/case_folder_loading.h"
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/core/results/wsr_result_file.h"
 #include "gui/talvengale/shell/core/case_results_cleanup.h"
@@ -180,6 +181,11 @@ void RunQueue::StartRun(ProjectData& project, bool restart, CaseData* chosen) {
     c.Restart = restart;
     c.RunState = tg::gui::kRunIdle;
     if (chosen && chosen != &c) continue;
+    // The control files the engines read, against the case: what a file
+    // keeps is said, what disagrees with the case is written again.
+    for (const std::string& line :
+         tg::gui::ReconcileControlFiles(CaseFolderOf(project, c), c, project))
+      Log(CasePrefix(c) + line);
     for (const std::string& label : DeleteCaseResults(CaseFolderOf(project, c), c, cleanup))
       Log(fmt::format("{}The results of site \"{}\" were kept: the label cannot name a file.",
                       CasePrefix(c), label));

@@ -118,7 +118,9 @@ class RunQueue {
   // Queues `chosen` (a case of `project`), or every case when null. Refused
   // with a message, nothing queued or deleted, when any case's typhoon
   // database file is missing; then asks "Does it calculate?". Clears the
-  // output pane, closes the result windows of the queued cases and deletes
+  // output pane, logs what each queued case's control files keep against the
+  // case and writes again those that disagree with it (ReconcileControlFiles),
+  // closes the result windows of the queued cases and deletes
   // their earlier results (a restart keeps Gale3's and Gale2's, as it reuses
   // them, and skips Gale3 and GaleGround).
   void StartRun(tg::gui::ProjectData& project, bool restart, tg::gui::CaseData* chosen);

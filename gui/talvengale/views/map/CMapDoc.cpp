@@ -41,8 +41,11 @@ bool CMapDoc::OnNewDocument() {
     m_mapMode = 1;
     m_zone = tg::gui::ZoneMapData{};
     tg::gui::ReadNotes notes;
-    if (!tg::gui::ReadZoneRecordFile(caseFolder + kZoneRecordFile, m_zone, m_sources.ui, &notes))
-      return false;
+    const std::string path = caseFolder + kZoneRecordFile;
+    if (!tg::gui::ReadZoneRecordFile(path, m_zone, m_sources.ui, &notes)) return false;
+    // The sites the map leaves out, and a map made for another place.
+    for (std::string& line : tg::gui::ZoneMapNotes(path, m_zone, m_case))
+      notes.push_back(std::move(line));
     for (const auto& note : notes) Output(QString::fromStdString(note));
   }
   return true;

@@ -88,6 +88,9 @@ void CPredWSView::DrawTable(CZethDrawTool& tool, const TablePageLayout& L, int p
       x += widths[c];
     }
   }
+  // Below the table: which sites have no multipliers, and why.
+  if (const std::string note = MultiplierNote(d->table()); !note.empty())
+    tool.TextOutA(left, bottom + L.Ty, note.c_str());
 }
 
 }  // namespace tg::views

@@ -99,6 +99,31 @@ TEST(MakeAbsolutePath, ByTextWithoutChangingTheCurrentFolder) {
   EXPECT_EQ(tg::current_folder(), cwd);
 }
 
+// A case folder named as ".", "./" or with "." and ".." inside (a tool run in
+// the case folder) is the same folder: a stored "../" climbs out of the case,
+// never out of a "." component.
+TEST(MakeAbsolutePath, DotComponentsOfTheBaseAreTheFolderItself) {
+  const std::string db = "../../../Library/Typhoon_DB/db.tgdb";
+  const std::string want = "/P/Library/Typhoon_DB/db.tgdb";
+  for (const char* base : {"/P/Project/EtV/Case", "/P/Project/EtV/Case/", "/P/Project/EtV/Case/.",
+                           "/P/Project/EtV/Case/./", "/P/./Project/EtV/./Case/",
+                           "/P/Project/x/../EtV/Case/", "/P/Project/EtV/Case/sub/..",
+                           "//P//Project/EtV/Case//"}) {
+    EXPECT_EQ(MakeAbsolutePath(db, base), want) << base;
+    EXPECT_EQ(ResolveRelativePath(db, base), want) << base;
+    EXPECT_EQ(MakeAbsolutePath("./x.txt", base), "/P/Project/EtV/Case/x.txt") << base;
+  }
+  // The forms a user types for the current folder.
+  const std::string cwd = tg::current_folder();  // ends in '/'
+  const std::string here = cwd.size() > 1 ? cwd.substr(0, cwd.size() - 1) : cwd;
+  for (const char* form : {".", "./", "", "./.", "sub/..", "./sub/../"})
+    EXPECT_EQ(tg::with_trailing_slash(GetShortFullPath(form)), cwd) << '"' << form << '"';
+  EXPECT_EQ(GetShortFullPath("."), here);
+  EXPECT_EQ(MakeAbsolutePath(".", "/A/B/"), "/A/B");
+  EXPECT_EQ(MakeAbsolutePath("..", "/A/B/./"), "/A");
+  EXPECT_EQ(MakeAbsolutePath("../", "/A/B/."), "/A/");
+}
+
 TEST(PathParts, SplitAndFolderName) {
   struct Case {
     std::string path, drive, folder, name, extension;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "common/paths.h"
 #include "common/testkit/testkit.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/project/case_folder_loading.h"
 #include "gui/foundation/core/project/project_file.h"
 
@@ -186,9 +188,12 @@ TEST(CaseFolderLoading, DamagedClosestApproachListIsNotedAndNotRead) {
   const CaseData& k = p.TyphoonCases[0];
   EXPECT_TRUE(IsCaseReadable(k));  // a new run writes the list afresh
   EXPECT_TRUE(k.ClosestApproaches.empty());
-  ASSERT_FALSE(k.LoadNotes.empty());
-  EXPECT_NE(k.LoadNotes.back().find("y2out101"), std::string::npos);
-  EXPECT_NE(k.LoadNotes.back().find("line 2"), std::string::npos);
+  // The control files' notes follow the list's.
+  const auto note = std::find_if(k.LoadNotes.begin(), k.LoadNotes.end(), [](const std::string& n) {
+    return n.find("y2out101") != std::string::npos;
+  });
+  ASSERT_NE(note, k.LoadNotes.end());
+  EXPECT_NE(note->find("line 2"), std::string::npos);
 }
 
 TEST(CaseFolderLoading, MissingCaseFileStillReadsTheControlFiles) {
@@ -262,6 +267,50 @@ TEST(CaseFolderLoading, ReopeningGivesTheSameRecords) {
   ProjectSettings s;
   ASSERT_TRUE(OpenProject(f.folder + "p.tgp", p, s, kTable));
   EXPECT_EQ(p.TyphoonCases[0].TDB_List.size(), 1u);
+}
+
+// The information file gives every year, Gale2.tvi 1970-2000: Gale2.tvi's
+// period stays the case's (Gale2 extracted those years), and the load notes
+// say so. Before a run the notes come again, and Gale3.tvi (1965-1999) and a
+// Gale5.tvi whose sites are no longer the case's are written from the case.
+TEST(CaseFolderLoading, ControlFilesAgainstTheCaseBeforeARun) {
+  Fixture f;
+  ProjectData p = f.Open();
+  ASSERT_EQ(p.TyphoonCases.size(), 1u);
+  CaseData& c = p.TyphoonCases[0];
+  const std::string kept = f.prec + "Gale2.tvi: the typhoon database period 1970-2000 kept for "
+                           "Gale2, Gale3 and GaleWsr; the information file " + f.prec +
+                           "db.tgdb gives every year (save the case to extract the typhoons of "
+                           "that period)";
+  EXPECT_NE(std::find(c.LoadNotes.begin(), c.LoadNotes.end(), kept), c.LoadNotes.end());
+
+  // A file the writers refuse is told by its coded error, and stays.
+  std::vector<std::string> lines = ReconcileControlFiles(f.prec, c, p);
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("error!! [" + f.prec + "Gale3.tvi: station_id = 104 (the case's station file "
+                  "is 101)]"));
+  c.station_id = 101;  // the fixture's 104 is one the writers refuse
+  lines = ReconcileControlFiles(f.prec, c, p);
+  EXPECT_TRUE(has(kept));
+  EXPECT_TRUE(has(f.prec + "Gale3.tvi: written again from the case (typhoon database period "
+                           "1970-2000; the file held 1965-1999)"));
+  CaseData inFile;
+  ASSERT_TRUE(ReadGale3Control(f.prec + "Gale3.tvi", inFile));
+  EXPECT_EQ(inFile.db_period_begin, 1970);
+  EXPECT_EQ(inFile.db_period_end, 2000);
+  const std::string gale5 = tt::read_file(f.prec + "Gale5.tvi");
+
+  lines = ReconcileControlFiles(f.prec, c, p);  // nothing left to write
+  for (const std::string& line : lines) EXPECT_EQ(line.find("written again"), std::string::npos);
+  EXPECT_EQ(tt::read_file(f.prec + "Gale5.tvi"), gale5);
+
+  c.Sites.pop_back();  // the case now runs site A alone
+  lines = ReconcileControlFiles(f.prec, c, p);
+  EXPECT_TRUE(has(f.prec + "Gale5.tvi: written again from the case (design sites SiteA; the file "
+                           "held SiteA, SiteB)"));
+  EXPECT_EQ(ReadGale5SiteLabels(f.prec + "Gale5.tvi"), std::vector<std::string>{"SiteA"});
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(CaseResultsExist, ChecksByFile) {
       {"station file", kCheckStationFile, true},
       {"Gale3 results", 0x078, true},
       {"drc-af for modified data", kCheckSimulatedTyphoons, true},
-      {"site C has no ratio file", kCheckRatioFiles, false},
+      {"site C runs without ratios: no file to find", kCheckRatioFiles, true},
       {"annual maxima missing", kCheckAnnualMaxima, false},
       {"restart", kCheckRestart, false},
       {"wind classes missing", kCheckWindClasses, false},
@@ -208,6 +208,41 @@ TEST(CaseResultsExist, ChecksByFile) {
   for (const int check :
        {kCheckRatioFiles, kCheckAnnualMaxima, kCheckWindClasses, kCheckComposition, kCheckRestart})
     EXPECT_FALSE(CaseResultsExist(noSites, f.project, check)) << check;
+}
+
+// Why a check fails names the site and the file, so that a disabled view
+// can say so.
+TEST(CaseResultsExist, MissingCaseResultNamesTheSiteAndTheFile) {
+  CaseFixture f;
+  ScriptedUiService ui;
+  ASSERT_TRUE(CreateCaseFolders(f.c, f.project, kCreateChainControls, ui));
+  CaseData noRatioType = f.c;
+  noRatioType.Sites[2].ratio_file_type = 0;  // site C expects a file but names none
+  struct Row {
+    const char* name;
+    const CaseData& c;
+    int checks;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"ratio file missing", f.c, kCheckRatioFiles,
+       "design site 'SiteA': the ratio file does not exist [" + f.folder + "SiteA_ratio.txt]"},
+      {"annual maxima missing", f.c, kCheckStationFile | kCheckAnnualMaxima,
+       "design site 'SiteA': the file does not exist [" + f.folder + "SiteA_result_ymxV.txt]"},
+      {"view map missing", f.c, kCheckViewMap,
+       "the file does not exist [" + f.folder + "#SiteData/view-map.dat]"},
+      {"station file there", f.c, kCheckStationFile, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(MissingCaseResult(row.c, f.project, row.checks), row.expected);
+    EXPECT_EQ(CaseResultsExist(row.c, f.project, row.checks), row.expected.empty());
+  }
+  tt::write_file(f.folder + "SiteA_ratio.txt", "x");
+  tt::write_file(f.folder + "SiteB.tpk", "x");
+  EXPECT_EQ(MissingCaseResult(f.c, f.project, kCheckRatioFiles), "");
+  EXPECT_EQ(MissingCaseResult(noRatioType, f.project, kCheckRatioFiles),
+            "design site 'SiteC' has no speed-up ratio file");
 }
 
 TEST(TyphoonDbInfoFile, GoldenFileAndReadBack) {

@@ -219,7 +219,18 @@ TEST(CaseSave, FailuresShowTheirMessageAndStayOpen) {
        "file read error!! [{list}: &General has no Site(1).SiteName, line 1]", false},
       {"ratio file missing",
        [](auto& f, auto&) { fs::remove(f.project.Folder + "Library/WS_Ratio/SiteB.tpk"); },
-       "Error. The file does not exist.\n[{case}#SiteData/SiteB_result.tpk]", false},
+       "Error. The file does not exist.\n[{lib}SiteB.tpk]\nThe speed-up ratio file of design "
+       "site [SiteB] in the site list [{list}].",
+       false},
+      {"site without a ratio file",
+       [](auto& f, auto&) {
+         std::string list = tt::read_file(f.siteList);
+         list.replace(list.find("'./SiteB.tpk'"), 13, "''");
+         tt::write_file(f.siteList, list);
+       },
+       "Error. The file does not exist.\nDesign site [SiteB] has no speed-up ratio file in "
+       "the site list.\n[{list}]",
+       false},
       {"Gale2 fails", [](auto& f, auto&) { f.SetGale2(false, ""); },
        "Error. The module does not start.", true},
       {"no best track", [](auto& f, auto&) { f.SetGale2(true, "header\n"); },
@@ -251,6 +262,7 @@ TEST(CaseSave, FailuresShowTheirMessageAndStayOpen) {
     put("{db}", f.dir / "db/");
     put("{list}", f.siteList);
     put("{case}", f.CaseFolder("New"));
+    put("{lib}", f.project.Folder + "Library/WS_Ratio/");
     EXPECT_EQ(f.ui.calls()[0].text, expected);
     if (std::string(row.what).find("label") != std::string::npos)  // nothing copied
       EXPECT_FALSE(fs::exists(f.CaseFolder("New") + "#SiteData/List.txt"));

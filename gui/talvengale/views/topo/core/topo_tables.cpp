@@ -7,8 +7,10 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/drawdata/drawdata_files.h"
 #include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/model/design_wind_speed_result.h"
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/core/results/wind_class_data.h"
 #include "gui/foundation/core/results/ymax_summary.h"
@@ -54,17 +56,25 @@ PageRows RowsOfPage(const TablePageLayout& layout, int page, int rows) {
   return out;
 }
 
+namespace {
+
+// "%.3f": a missing value (kMissingValue) reads "-99999.990", the table's
+// missing mark.
+std::string MultiplierText(double value) { return fmt::format("{:.3f}", value); }
+
+}  // namespace
+
 std::array<std::string, kMultiplierColumnCount> MultiplierRowTexts(const tg::gui::PredWsEntry& site,
                                                                    int index) {
   // pad_columns cuts at a character boundary; the blanks it may add are
   // invisible at the end of the cell.
   return {fmt::format("{}", index + 1),
           tg::trim_right(tg::pad_columns(site.CaseName, kSiteNameColumns)),
-          fmt::format("{:.3f}", site.EtV),
-          fmt::format("{:.3f}", site.EtV_d),
-          fmt::format("{:.3f}", site.EtS),
-          fmt::format("{:.3f}", site.EtI),
-          fmt::format("{:.3f}", site.Theta)};
+          MultiplierText(site.EtV),
+          MultiplierText(site.EtV_d),
+          MultiplierText(site.EtS),
+          MultiplierText(site.EtI),
+          MultiplierText(site.Theta)};
 }
 
 namespace {
@@ -94,8 +104,9 @@ std::string WriteMultiplierCsv(const std::vector<tg::gui::PredWsEntry>& sites) {
   text += "\n";
   for (std::size_t i = 0; i < sites.size(); ++i) {
     const tg::gui::PredWsEntry& s = sites[i];
-    text += fmt::format("{}, {}, {:.3f}, {:.3f}, {:.3f}, {:.3f}, {:.3f}\n", i + 1,
-                        CsvField(s.CaseName), s.EtV, s.EtV_d, s.EtS, s.EtI, s.Theta);
+    text += fmt::format("{}, {}, {}, {}, {}, {}, {}\n", i + 1, CsvField(s.CaseName),
+                        MultiplierText(s.EtV), MultiplierText(s.EtV_d), MultiplierText(s.EtS),
+                        MultiplierText(s.EtI), MultiplierText(s.Theta));
   }
   return text;
 }
@@ -143,7 +154,25 @@ bool LoadMultiplierTable(const tg::gui::ProjectData& project, const std::string&
       }
     }
   }
+  // A site that runs without speed-up ratios has no multipliers: its values
+  // show the missing mark, never a multiplier of 0.
+  for (tg::gui::PredWsEntry& entry : table.sites)
+    for (const tg::gui::DesignSite& site : c->Sites)
+      if (tg::iequals(site.SiteName, entry.CaseName) &&
+          site.ratio_file_type == tg::gui::kNoRatioFileType) {
+        entry.EtV = entry.EtV_d = entry.EtS = entry.EtI = tg::gui::kMissingValue;
+        table.withoutRatios.push_back(entry.CaseName);
+        break;
+      }
   return true;
+}
+
+std::string MultiplierNote(const MultiplierTable& table) {
+  if (table.withoutRatios.empty()) return {};
+  std::string note = "Without speed-up ratios (ratio type -1), no multipliers (-99999.990): ";
+  for (std::size_t i = 0; i < table.withoutRatios.size(); ++i)
+    note += (i > 0 ? ", " : "") + table.withoutRatios[i];
+  return note;
 }
 
 bool LoadCompositionData(const tg::gui::ProjectData& project, const std::string& caseName,

@@ -71,7 +71,8 @@ PageRows RowsOfPage(const TablePageLayout& layout, int page, int rows);
 
 // The texts of the table row of site `index` (0-based): its number from 1,
 // the name cut to kSiteNameColumns display columns (never inside a
-// character), then "%.3f" of EtV, EtV_d, EtS, EtI and Theta.
+// character), then "%.3f" of EtV, EtV_d, EtS, EtI and Theta (a missing value,
+// kMissingValue, shows as the mark "-99999.990").
 std::array<std::string, kMultiplierColumnCount> MultiplierRowTexts(const tg::gui::PredWsEntry& site,
                                                                    int index);
 
@@ -93,12 +94,19 @@ std::string TyphoonCaseFolder(const tg::gui::ProjectData& project, const tg::gui
 // DrawData_PredWS.dat (none when the file is missing: no result yet). False
 // when the project has no such case, or, with the coded error naming the
 // file and the line and no sites, when the file is there but refused.
+// A site of the case that runs without speed-up ratios (ratio type -1) has
+// no multipliers: its EtV, EtV(θd), EtS and EtI are the missing value, and
+// its label is listed in `withoutRatios` for the view's note.
 struct MultiplierTable {
   tg::gui::CaseData Case;
   std::vector<tg::gui::PredWsEntry> sites;
+  std::vector<std::string> withoutRatios;
 };
 bool LoadMultiplierTable(const tg::gui::ProjectData& project, const std::string& caseName,
                          MultiplierTable& table, tg::gui::ErrorSlot error = nullptr);
+// The note under the table when sites have no multipliers: "Without speed-up
+// ratios (ratio type -1), no multipliers: SiteD, SiteE"; empty otherwise.
+std::string MultiplierNote(const MultiplierTable& table);
 
 // The composition page's records: per design site, in list order, the
 // annual-maximum result read from Result_Part3/<label>_result_ymxV_S.txt or,
