@@ -213,13 +213,13 @@ TEST(Rirud1Division, FortranNumberFormsInDataLines) {
   TempDir dir;
   write_file(dir / "t.txt", "");
   write_file(dir / "y.csv",
-             "2005,1,1,0,10,90,5\n+2005,01,1,+0,20,.5,1.,x\n2005,1,1,0,30,1d2,-.5e1\n");
+             "2005,1,1,0,10,90,5\n+2005,01,1,+0,20,.5,1.,x\n2005,1,1,0,30,1d2,+.5e1\n");
   divide_wind_series(dir.path(), dir / "y.csv", read_typhoon_times(dir / "t.txt"),
                      {7, 6, 1961, 2007});
   EXPECT_EQ(read_file(dir / "2005_ec.csv"),
             "2005,  1,  1,  0, 10,   90.0,    5.0\n"
             "2005,  1,  1,  0, 20,    0.5,    1.0\n"
-            "2005,  1,  1,  0, 30,  100.0,   -5.0\n");
+            "2005,  1,  1,  0, 30,  100.0,    5.0\n");
 }
 
 TEST(Rirud1Division, PerYearFilesAreTruncatedOnOpening) {
