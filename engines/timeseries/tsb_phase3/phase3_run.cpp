@@ -96,7 +96,8 @@ void read_simulation(const std::string& path, int32_t u_kind, std::vector<ts::co
     if (!(F >= 0.0f && F < 1.0f))
       refuse(fmt::format("F = {}: a non-exceedance probability of the sample lies in [0, 1)", F));
     if (rank != int32_t(n))
-      refuse(fmt::format("N = {} on row {}: the rank counts the rows 1, 2, ...", rank, n));
+      refuse(fmt::format("N = {} on row {}: the rows are sorted ascending and ranked 1, 2, ...",
+                         rank, n));
     if (n > 1) {
       for (int c = 0; c < 13; c += c < 12 ? 2 : 1) {
         if (v[c] < above[c])
@@ -323,9 +324,11 @@ void run_phase3(const EngineFrame& frame, Phase3Parameters& p) {
     std::string name = fmt::format("site {}", i + 1);
     if (const std::string label = trim(p.SITE_INFO[i].LABEL); !label.empty())
       name += " [" + label + "]";
-    if (sites[i].output != nullptr) {
-      sites[i].output->remove_target();
-      name += fmt::format(": no table, an earlier {} is removed", sites[i].output->target());
+    name += ": no table written";
+    if (ResultFiles::File* out = sites[i].output; out != nullptr) {
+      if (file_exists(out->target()))
+        name += fmt::format("; its earlier table {} is removed", out->target());
+      out->remove_target();
     }
     failed.push_back(std::move(name));
   }

@@ -105,7 +105,8 @@ std::vector<ts::compose_row> read_composition(const std::string& path) {
     const int64_t at = file.line_number();
     auto refuse = [&](const std::string& why) { ts::value_error(path, why, at); };
     if (r.n != int32_t(rows.size()))
-      refuse(fmt::format("n = {} on row {}: the rows are numbered 1, 2, ...", r.n, rows.size()));
+      refuse(fmt::format("n = {} on row {}: the rows ascend and are numbered 1, 2, ...", r.n,
+                         rows.size()));
     if (!(r.R >= 1.0f)) refuse(fmt::format("R = {}: a return period is 1 year or more", r.R));
     if (!(r.U >= 0.0f)) refuse(fmt::format("u = {}: a wind speed is not negative", r.U));
     if (!(r.Theta_d >= 0.0f && r.Theta_d <= 360.0f))

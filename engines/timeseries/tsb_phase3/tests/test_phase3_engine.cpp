@@ -167,9 +167,9 @@ TEST(Phase3Engine, SiteFailuresComposeTheGoodSitesAndRemoveTheFailedSitesTables)
   // Every failing site is named; the good sites' tables are replaced whole,
   // the failed sites' earlier tables are gone.
   EXPECT_THAT(r.output, ::testing::HasSubstr("3 of 5 sites failed:"));
-  for (const char* site : {"site 1 \\[S1\\]: no table, an earlier 1.csv is removed",
-                           "site 3 \\[S3\\]: no table, an earlier 3.csv is removed",
-                           "site 4 \\[S4\\]: no table, an earlier 4.csv is removed"})
+  for (const char* site : {"site 1 \\[S1\\]: no table written; its earlier table 1.csv is removed",
+                           "site 3 \\[S3\\]: no table written; its earlier table 3.csv is removed",
+                           "site 4 \\[S4\\]: no table written; its earlier table 4.csv is removed"})
     EXPECT_THAT(r.output, ::testing::ContainsRegex(site));
   EXPECT_THAT(r.output, ::testing::Not(::testing::HasSubstr("site 2 [S2]:")));
   for (const char* name : {"1.csv", "3.csv", "4.csv"}) EXPECT_FALSE(exists(dir / name)) << name;
@@ -230,6 +230,8 @@ TEST(Phase3Engine, InputRowsCheckedTogether) {
        "the last row has no line end"},
       {"NaN typhoon speed in ymax", sim, replace(ymax, "   30.0,", "    nan,"), "ymax.dat, line 5",
        ""},
+      {"NaN typhoon mean in ymax", sim,
+       replace(ymax, "average_v_ty =      29.0000000", "average_v_ty = nan"), "ymax.dat\\]", ""},
       {"ymax cut inside its last row", sim,
        ymax.substr(0, ymax.find(last_ymax_row)) + last_ymax_row.substr(0, last_ymax_row.size() - 8),
        "ymax.dat, line 6", "ends with the file before its \"/\": the file is cut"},
