@@ -594,8 +594,12 @@ namespace {
 
 // The control values the formulas need, each refused with its key named.
 void check_control_values(const RodizAzeParameters& p, const std::string& control) {
-  if (p.CALC_KIND < 1 || p.CALC_KIND > 2) error_stop(kErrorRead, 0, control);
-  if (p.TU_SITE_NUM < 0 || p.TU_SITE_NUM > kMaxSites) error_stop(kErrorRead, 0, control);
+  if (p.CALC_KIND < 1 || p.CALC_KIND > 2)
+    ts::value_error(control,
+                    fmt::format("CALC_KIND = {}: the kind is 1 (MCS) or 2 (MCP)", p.CALC_KIND));
+  if (p.TU_SITE_NUM < 0 || p.TU_SITE_NUM > kMaxSites)
+    ts::value_error(control, fmt::format("TU_SITE_NUM = {}: the sites number 0 to {}",
+                                         p.TU_SITE_NUM, kMaxSites));
   // F = 1 - 1/T and Y = -ln(-ln F) need T above 1.
   if (p.RECURRENCE_PERIOD < 2)
     ts::value_error(control, fmt::format("RECURRENCE_PERIOD = {}: a return period must be 2 "
@@ -615,6 +619,12 @@ void check_control_values(const RodizAzeParameters& p, const std::string& contro
       if (c.SIGMA_N < 0.0f)
         ts::value_error(control, fmt::format("TU_SITE({}).COMPONENT({})%SIGMA_N = {} is negative",
                                              i + 1, j + 1, c.SIGMA_N));
+      // Wind speeds (m/s); the directions are carried as given.
+      if (c.U < 0.0f || c.AVERAGE_V < 0.0f)
+        ts::value_error(control,
+                        fmt::format("TU_SITE({0}).COMPONENT({1})%U = {2}, %AVERAGE_V = {3}: a "
+                                    "wind speed is not negative",
+                                    i + 1, j + 1, c.U, c.AVERAGE_V));
     }
   }
 }

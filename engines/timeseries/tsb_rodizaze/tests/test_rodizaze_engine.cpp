@@ -525,6 +525,8 @@ TEST(RodizAzeEngine, FailureTable) {
   a.u_t = 30;
   std::vector<std::string> nan_rows = kRows;
   nan_rows[3] = "4, 20, 31, 120, 0.95, 2.97, 0.999, 6.9, 0.94905, NaN";
+  SiteInput negative_u_e = a;
+  negative_u_e.u_e = -25;
   std::string too_many = control_file(1, {a});
   too_many.replace(too_many.find("tu_site_num = 1"), 15, "tu_site_num = 1001");
   const std::vector<FailureCase> cases = {
@@ -538,9 +540,13 @@ TEST(RodizAzeEngine, FailureTable) {
       {"bad value", control_file(1, {a}),
        composition(5, {kRows[0], "2, 5, x, 1, 1, 1, 1, 1, 1, 1"}), 2, "file read error!!.*c.csv"},
       // Decision: the kind and the site count are checked.
-      {"calc kind 3", control_file(3, {a}), composition(5, kRows), 2, "file read error!!.*r.tvi"},
+      {"calc kind 3", control_file(3, {a}), composition(5, kRows), 2,
+       "CALC_KIND = 3: the kind is 1 \\(MCS\\) or 2 \\(MCP\\)(.|\n)*file read error!!.*r.tvi"},
+      {"negative seasonal speed", control_file(1, {negative_u_e}), composition(5, kRows), 2,
+       "TU_SITE\\(1\\).COMPONENT\\(2\\)%U = -25(.|\n)*file read error!!.*r.tvi"},
       {"calc kind 0", control_file(0, {a}), composition(5, kRows), 2, "file read error!!.*r.tvi"},
-      {"site count above 1000", too_many, composition(5, kRows), 2, "file read error!!.*r.tvi"},
+      {"site count above 1000", too_many, composition(5, kRows), 2,
+       "TU_SITE_NUM = 1001(.|\n)*file read error!!.*r.tvi"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
