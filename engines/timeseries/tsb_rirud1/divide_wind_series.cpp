@@ -168,9 +168,13 @@ bool is_calendar_time(const ts::datetime_rec& t) {
 // Minutes from 1 January 00:00 of the record's year to its time (24:00 is
 // the next day's 00:00, so it follows 23:50 and equals nothing else of a
 // calendar time of the same year).
+// The month must be 1-12 (a calendar time).
 int64_t minute_of_year(const ts::datetime_rec& t) {
-  int64_t days = t.day - 1;
-  for (int32_t m = 1; m < t.month; ++m) days += ts::month_length(t.year, m);
+  // Days before each month, of a common and of a leap year.
+  static constexpr int32_t kBefore[2][12] = {
+      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+  const int64_t days = kBefore[ts::is_leap_year(t)][t.month - 1] + t.day - 1;
   return days * 1440 + int64_t(t.hour) * 60 + t.minute;
 }
 
