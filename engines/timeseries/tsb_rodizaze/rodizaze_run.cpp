@@ -55,7 +55,9 @@ bool is_probability(float F) { return F >= 0.0f && F <= 1.0f; }
 // satisfy, each refused with code 2 naming the table, the line and the
 // reason (a table that cannot be opened is code 1):
 //   - a header "! data_num = <n>" with n >= 1 and exactly n rows after the
-//     comment lines, each whole on its line, every value finite;
+//     comment lines, each whole on its line, every value finite; the last
+//     row ends with a line end (without it the row may be cut inside its
+//     last value);
 //   - n of row i is i; R >= 1 year; u >= 0 m/s; theta in [0, 360] degrees;
 //   - F_T in [0, 1]; F_E and F_C in [0, 1], or 999.0 where the row has no
 //     seasonal or composed part (a row without wind); the reduced variates
@@ -92,6 +94,7 @@ std::vector<ts::compose_row> read_composition(const std::string& path) {
   std::vector<ts::compose_row> rows;
   // The last row holding F_E and F_C, as indices (the rows grow).
   std::size_t last_e = 0, last_c = 0;
+  int64_t last_row = 0;
   bool any_e = false, any_c = false;
   for (; more; more = file.next_row(line)) {
     if (ts::trim_view(line).empty()) continue;
@@ -103,6 +106,7 @@ std::vector<ts::compose_row> read_composition(const std::string& path) {
     file.read_row(line, r.n, r.R, r.U, r.Theta_d, r.F_T, r.Y_T, r.F_E, r.Y_E, r.F_C, r.Y_C);
 
     const int64_t at = file.line_number();
+    last_row = at;
     auto refuse = [&](const std::string& why) { ts::value_error(path, why, at); };
     if (r.n != int32_t(rows.size()))
       refuse(fmt::format("n = {} on row {}: the rows ascend and are numbered 1, 2, ...", r.n,
@@ -145,6 +149,9 @@ std::vector<ts::compose_row> read_composition(const std::string& path) {
       refuse(fmt::format("F_C = {} is not F_T F_E = {} x {}", r.F_C, r.F_T, r.F_E));
   }
   ts::check_row_count("data_num", data_num, int64_t(rows.size()), path, file.line_number());
+  // The file's last line is its last row, and no line end follows it.
+  if (last_row == file.line_number() && !ts::ends_with_line_end(path))
+    ts::value_error(path, "the last row has no line end: the file is cut inside it", last_row);
   return rows;
 }
 

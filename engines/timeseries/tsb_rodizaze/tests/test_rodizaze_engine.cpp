@@ -580,6 +580,8 @@ TEST(RodizAzeEngine, CompositionRowsCheckedTogether) {
     std::string range = "1.0";
     int n_t = 47;
   };
+  std::vector<std::string> cut = kRows;
+  cut[4] = "5, 50, 40, 130, 0.98, 3.9, 1.0, 15.0, 0.98, 3.";
   const std::vector<Case> cases = {
       {"valid", kRows, 0, ""},
       {"no sampling uncertainty (N = 0)", kRows, 0, "", "1.0", 0},
@@ -606,13 +608,16 @@ TEST(RodizAzeEngine, CompositionRowsCheckedTogether) {
        "F_T = 0.7 below .* F_T = 0.8 on the row above"},
       {"F_E falls", with(2, "3, 10, 30, 110, 0.9, 2.25, 0.94, 4.6, 0.846, 2.16"), 8,
        "F_E = 0.94 below 0.95"},
+      {"last row cut", cut, 10, "the last row has no line end"},
       {"F_C is not F_T F_E", with(2, "3, 10, 30, 110, 0.9, 2.25, 0.99, 4.6, 0.9, 2.16"), 8,
        "F_C = 0.9 is not F_T F_E = 0.9 x 0.99"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    write_file(dir / "c.csv", composition(5, c.rows));
+    std::string table = composition(5, c.rows);
+    if (c.rows == cut) table.pop_back();  // the last line end
+    write_file(dir / "c.csv", table);
     SiteInput a;
     a.file = "c.csv";
     a.u_t = 30;
