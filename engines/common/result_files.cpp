@@ -50,6 +50,12 @@ void ResultFiles::commit() {
     if (f.written()) f.close();
   for (File& f : m_files)
     if (f.written()) f.replace_target();
+  for (File& f : m_files) {
+    if (!f.m_remove || f.m_direct) continue;
+    std::error_code ec;
+    std::filesystem::remove(f.m_target, ec);  // false without error when absent
+    if (ec) error_stop(kErrorInternal, ec.value(), f.m_target);
+  }
   m_committed = true;
 }
 
@@ -102,6 +108,12 @@ void ResultFiles::File::replace_target() {
   if (!m_direct && std::rename(m_partial.c_str(), m_target.c_str()) != 0)
     error_stop(kErrorInternal, errno, m_target);
   m_placed = true;
+}
+
+void ResultFiles::File::remove_target() {
+  discard();
+  m_written = false;  // nothing to place at commit()
+  m_remove = true;
 }
 
 void ResultFiles::File::discard() {

@@ -49,8 +49,9 @@ class ResultFiles {
   // reference stays valid as long as this object.
   File& add_output(std::string_view name, std::string key);
 
-  // Renames every written result over its target, in the order declared.
-  // A result declared but never written keeps its earlier file.
+  // Renames every written result over its target, in the order declared,
+  // then removes the targets of the results marked with remove_target().
+  // A result declared but never written (nor marked) keeps its earlier file.
   void commit();
 
  private:
@@ -88,6 +89,11 @@ class ResultFiles::File {
   void replace_target();
   // Removes the temporary file unless it has replaced its target.
   void discard();
+  // Marks the result as not produced by this run: nothing of it is written,
+  // and commit() removes the target's earlier file, so that a table of an
+  // earlier run never looks like this run's (a run over several sites whose
+  // site failed). A failed removal ends the run (error stop -1 naming it).
+  void remove_target();
 
   const std::string& target() const { return m_target; }
   const std::string& key() const { return m_key; }
@@ -106,6 +112,8 @@ class ResultFiles::File {
   bool m_written = false;  // the temporary file exists and is closed
   bool m_placed = false;
   bool m_direct = false;  // a device: written in place, never renamed
+  bool m_remove = false;  // remove_target(): the target goes at commit()
+  friend class ResultFiles;
 };
 
 }  // namespace tg

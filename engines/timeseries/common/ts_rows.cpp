@@ -1,6 +1,7 @@
 #include "timeseries/common/ts_rows.h"
 
 #include <cmath>
+#include <cstdio>
 #include <variant>
 
 #include <fmt/format.h>
@@ -39,6 +40,22 @@ void check_row_count(std::string_view key, int64_t declared, int64_t found, cons
   if (declared == found) return;
   console_line(fmt::format(" {} = {}, but the table holds {} rows", key, declared, found));
   row_error(file, line);
+}
+
+bool ends_with_line_end(const std::string& path) {
+  std::FILE* f = std::fopen(find_path(path).c_str(), "rb");
+  if (f == nullptr) return false;
+  bool ends = false;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size == 0) {
+      ends = true;
+    } else if (size > 0 && std::fseek(f, -1, SEEK_END) == 0) {
+      ends = std::fgetc(f) == '\n';
+    }
+  }
+  std::fclose(f);
+  return ends;
 }
 
 void RowFile::open(const std::string& path) {

@@ -36,6 +36,13 @@ int read_number_row(std::string_view line, std::span<const FreeTarget> targets);
 void check_row_count(std::string_view key, int64_t declared, int64_t found, const std::string& file,
                      int64_t line);
 
+// True when the file's last byte is a line end (LF), or the file is empty.
+// A table that one engine writes for another always ends its last row with
+// one: a last row without it is taken as cut inside that row, even when its
+// values still parse ("..., 5" where the row was "..., 5.0"). False as well
+// when the file cannot be read.
+bool ends_with_line_end(const std::string& path);
+
 // A table file read as a stream of lines (memory stays bounded however long
 // the file is; the values are numbers, which read the same from the bytes as
 // from the decoded text).

@@ -30,7 +30,10 @@ GroupSpec ymax_group_spec(YmaxParameters& y);
 // that the file ends inside, or a row count other than `years` is code 2
 // naming `path` and the line; `years` below 1 with no rows is accepted
 // (no speeds).
-std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path);
+// `echo` false reads without the console lines (a reader that only checks
+// the section).
+std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const std::string& path,
+                                       bool echo = true);
 
 // The range of every value of the group, as TSB_Rirud1 writes them (its
 // statistics of the valid annual maxima, speeds in (0, 999) m/s):
@@ -44,6 +47,13 @@ std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const st
 // reports in its own way. A value out of range is code 2 naming `path` and
 // the line of the key, with the key, its value and why on the console.
 void check_ymax_parameters(const YmaxParameters& y, const std::string& path);
+
+// The range of every value of the group, each refused with code 2 naming
+// `path` and the key with its value on the console: YMAX_YEAR_NUM >= 0;
+// N_NON0_TY and N_NON0_SW in 0..YMAX_YEAR_NUM; the means and deviations
+// >= 0 m/s; the directions in [0, 360] degrees; T_C, T_T, T_E >= 0 minutes
+// with T_T, T_E <= T_C; R_T and R_E in [0, 1].
+void check_ymax_values(const YmaxParameters& y, const std::string& path);
 
 // Sorts the speeds (positive, no NaN) ascending.
 void sort_ascending(std::vector<float>& v);

@@ -35,11 +35,14 @@ struct Phase3Parameters {
 
 GroupSpec phase3_group_spec(Phase3Parameters& p);
 
-// Checks every result name against the inputs and the other results, then
-// runs every site. A site that cannot be completed prints its message and the
-// run goes on; afterwards the first such failure ends the run with its code,
-// path and line, and no result is replaced. A run without failure replaces
-// the sites' tables together.
+// Checks the control values (SITE_NUM 0..1000, U_KIND 1..6,
+// RECURRENCE_PERIOD >= 2) and every result name against the inputs and the
+// other results, then runs every site. A site that cannot be completed prints
+// its message and the run goes on. At the end every completed site's table
+// replaces its earlier one whole and every failed site's earlier table is
+// removed; then, when a site failed, the failed sites are named on the
+// console and the first failure ends the run with its code, path and line
+// (never exit code 0).
 void run_phase3(const EngineFrame& frame, Phase3Parameters& p);
 
 }  // namespace tg::phase3

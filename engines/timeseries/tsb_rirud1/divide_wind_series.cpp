@@ -165,6 +165,24 @@ bool is_calendar_time(const ts::datetime_rec& t) {
          t.minute <= 59 && (t.hour < 24 || (t.hour == 24 && t.minute == 0));
 }
 
+// Minutes from 1 January 00:00 of the record's year to its time (24:00 is
+// the next day's 00:00, so it follows 23:50 and equals nothing else of a
+// calendar time of the same year).
+// The month must be 1-12 (a calendar time).
+int64_t minute_of_year(const ts::datetime_rec& t) {
+  // Days before each month, of a common and of a leap year.
+  static constexpr int32_t kBefore[2][12] = {
+      {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+      {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+  const int64_t days = kBefore[ts::is_leap_year(t)][t.month - 1] + t.day - 1;
+  return days * 1440 + int64_t(t.hour) * 60 + t.minute;
+}
+
+// "yyyy/m/d hh:mm" of a row for the messages.
+std::string row_time_text(const ts::datetime_rec& t) {
+  return fmt::format("{}/{}/{} {:02d}:{:02d}", t.year, t.month, t.day, t.hour, t.minute);
+}
+
 std::string date_text(const ts::datetime_rec& t) {
   std::string s = fmt_i(t.year, 4);
   for (int32_t v : {t.month, t.day, t.hour, t.minute}) s += ", " + fmt_i(v, 2);
@@ -255,6 +273,12 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
   OutputFile ec_all(*files.ec_all);
   OutputFile tc_all(*files.tc_all);
 
+  // A series that one engine writes for another ends its last row with a
+  // line end; without it the row may be cut inside its last value.
+  const bool cut_at_end = !ts::ends_with_line_end(path);
+  int64_t previous_minute = 0, previous_line = 0;
+  ts::datetime_rec previous_time;
+
   std::vector<std::string_view> fields;
   const auto ws = std::size_t(s.col_ws - 1);
   const auto wd = std::size_t(s.col_wd - 1);
@@ -271,11 +295,44 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
     }
     if (r.t.year < s.period_s) continue;
     if (r.t.year > s.period_e) break;
+    const int64_t line_number = int64_t(lines.line_number());
+    if (cut_at_end && lines.at_end()) {
+      ts::value_error(path, "the last row has no line end: the file is cut inside it", line_number);
+    }
     if (!is_calendar_time(r.t)) {
       ts::value_error(path,
                       fmt::format("{}/{}/{} {}:{} is no date and time of the calendar", r.t.year,
                                   r.t.month, r.t.day, r.t.hour, r.t.minute),
-                      int64_t(lines.line_number()));
+                      line_number);
+    }
+    // One year per file, in time order, each time once: a row out of order
+    // would put a typhoon record among the seasonal ones and the other way
+    // round, a row of another year would lend its maximum to this one.
+    if (r.t.year != head.year) {
+      ts::value_error(path,
+                      fmt::format("{} leaves the file's year {} (its first data line, line {})",
+                                  row_time_text(r.t), head.year, head.line),
+                      line_number);
+    }
+    const int64_t minute = minute_of_year(r.t);
+    if (previous_line > 0 && minute <= previous_minute) {
+      ts::value_error(
+          path,
+          fmt::format("{} {} the time of line {} ({}): the rows must follow each other in time",
+                      row_time_text(r.t),
+                      minute == previous_minute ? "repeats" : "runs back before", previous_line,
+                      row_time_text(previous_time)),
+          line_number);
+    }
+    previous_minute = minute;
+    previous_line = line_number;
+    previous_time = r.t;
+    if (!(r.speed >= 0.0f)) {
+      ts::value_error(path, fmt::format("the speed {} m/s is negative", r.speed), line_number);
+    }
+    if (!(r.direction >= 0.0f)) {
+      ts::value_error(path, fmt::format("the direction {} degrees is negative", r.direction),
+                      line_number);
     }
 
     const int64_t key = ts::datetime_key(r.t);

@@ -72,10 +72,22 @@ struct DivisionFiles {
 // first record after it ends the file. Returns the year's largest typhoon
 // and seasonal records (speed below 999, not 888, direction in [0, 360); the
 // earliest among equal speeds). With no table time in the year every record
-// is seasonal and the typhoon maximum is 0. Errors: a data line with fewer
-// fields than the first, whose used fields are not numbers, or whose date
-// is not a date of the calendar (month 1-12, its days, hour 0-24 with 24 only
-// at minute 0, minute 0-59), is error stop 2 naming the file and line.
+// is seasonal and the typhoon maximum is 0.
+//
+// What the rows it uses (those of the period) must satisfy, each refused
+// with error stop 2 naming the file, the line and the reason:
+//   - every row whole: at least the fields of the first data line, year to
+//     minute integers, direction and speed finite reals; the last row ends
+//     with a line end (without it the file is taken as cut inside that row);
+//   - year: the file's year (that of its first data line), which lies in
+//     PERIOD_S..PERIOD_E;
+//   - month 1-12, day 1 to the month's length, hour 0-24 (24 only at minute
+//     0, the end of the day), minute 0-59;
+//   - times strictly ascending from row to row (24:00 is the next day's
+//     00:00): no row before or at the time of the row above it;
+//   - speed >= 0 m/s, direction >= 0 degrees. The marks 888.0 (calm or
+//     missing) and 999.0 (missing) and directions of 360 or more are written
+//     as read and never become a maximum.
 DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& table,
                                   const DivideSettings& s, const DivisionFiles& files);
 

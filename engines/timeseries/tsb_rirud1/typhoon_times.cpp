@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "common/error_stop.h"
 #include "common/free_format.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
+#include "timeseries/common/ts_rows.h"
 
 namespace tg::rirud1 {
 
@@ -40,6 +43,17 @@ TyphoonTimes read_typhoon_times(const std::string& path) {
     const int status = reader.read_row(yy, month, day, hour, pressure, distance);
     if (status == kReadEnd) break;
     if (status != kReadOk) read_error_stop(lines, status);
+    const int64_t at = int64_t(lines.line_number());
+    auto refuse = [&](const std::string& why) { ts::value_error(path, why, at); };
+    if (yy < 0 || yy > 99) refuse(fmt::format("year {}: a two-digit year lies in 0..99", yy));
+    const int32_t year = yy > 40 ? 1900 + yy : 2000 + yy;
+    if (month < 1 || month > 12 || day < 1 || day > ts::month_length(year, month))
+      refuse(fmt::format("{}/{}/{} is no date of the calendar", year, month, day));
+    // One decimal of the hour: 0.0 to 23.9, each tenth a 10-minute step.
+    if (!(hour >= 0.0f && hour < 23.95f))
+      refuse(fmt::format("hour {}: a decimal hour lies in 0.0..23.9", hour));
+    if (!std::isfinite(pressure) || !std::isfinite(distance))
+      refuse(fmt::format("pressure {}, distance {}: not finite", pressure, distance));
     if (table.lines == 0 || yy != previous_yy) ++table.year_runs;
     previous_yy = yy;
     ++table.lines;

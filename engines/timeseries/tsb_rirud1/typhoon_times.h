@@ -25,8 +25,12 @@ ts::datetime_rec typhoon_entry_time(int32_t yy, int32_t month, int32_t day, floa
 
 // Reads the file: each non-blank line holds year, month, day, decimal hour,
 // central pressure and distance. A file that cannot be opened is error stop 1
-// naming it; a line that does not hold six numbers is error stop 2 naming the
-// file and the line.
+// naming it. Each row is checked on its own, error stop 2 naming the file,
+// the line and the reason: six numbers; a two-digit year 0..99; a month
+// 1-12 and a day of that month; a decimal hour 0.0..23.9; pressure and
+// distance finite (carried, not used). The rows need not agree with each
+// other: the file lists typhoon after typhoon, so time goes back and a time
+// may repeat (both are kept apart here by sorting and merging).
 TyphoonTimes read_typhoon_times(const std::string& path);
 
 }  // namespace tg::rirud1

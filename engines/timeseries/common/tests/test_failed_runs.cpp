@@ -159,7 +159,7 @@ const char* kTable =
     "1, 2, 10, 90, 0.5, 0.37, 0.9, 2.25, 0.45, 0.22\n"
     "2, 5, 20, 100, 0.8, 1.5, 0.95, 2.97, 0.76, 1.29\n"
     "3, 10, 30, 110, 0.9, 2.25, 0.99, 4.6, 0.891, 2.16\n"
-    "4, 20, 31, 120, 0.95, 2.97, 0.999, 6.9, 0.949, 2.95\n"
+    "4, 20, 31, 120, 0.95, 2.97, 0.999, 6.9, 0.94905, 2.95\n"
     "5, 50, 40, 130, 0.98, 3.9, 1.0, 15.0, 0.98, 3.9\n";
 
 std::string rodizaze_control(const std::string& extra = {}, const std::string& table = "t.csv") {
@@ -300,8 +300,13 @@ TEST(FailedRuns, Razez2) {
 }
 
 TEST(FailedRuns, Phase3) {
+  // A site that fails has its earlier table removed rather than kept, so
+  // that no table of an earlier run looks current (checked in the engine's
+  // own tests): here only the refusals are compared.
+  Engine e = phase3();
+  e.results.clear();
   check_faults(
-      phase3(),
+      e,
       {
           {"header only", {{"sim.txt", simulation(0)}}, 2, "sim.txt, line 1"},
           {"empty", {{"sim.txt", ""}}, 2, "sim.txt"},

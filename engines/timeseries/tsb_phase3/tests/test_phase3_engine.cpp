@@ -143,18 +143,19 @@ TEST(Phase3Engine, HeaderOnlyResultStopsAndBlankLinesAreSkipped) {
   EXPECT_EQ(b[0], "! data_num =            2");
 }
 
-TEST(Phase3Engine, SiteFailuresRunEverySiteThenStop) {
+TEST(Phase3Engine, SiteFailuresComposeTheGoodSitesAndRemoveTheFailedSitesTables) {
   TempDir dir;
   write_file(dir / "ymax.dat", gumbel_test::ymax_file({30}, 1));
   write_file(dir / "bad_ymax.dat", "&ymax_parameter\nno_such_key = 1\n/\n");
   write_file(dir / "sim.txt", simulation_result(3));
-  // Tables of an earlier run of the failing sites.
-  write_file(dir / "1.csv", "stale");
-  write_file(dir / "3.csv", "stale");
+  // Tables of an earlier run, of failing and of good sites.
+  for (const char* name : {"1.csv", "2.csv", "3.csv", "4.csv", "5.csv"})
+    write_file(dir / name, "stale");
   write_file(dir / "c.tvi", control_file({{"missing_ymax.dat", "sim.txt", "1.csv"},
                                           {"ymax.dat", "sim.txt", "2.csv"},
                                           {"bad_ymax.dat", "sim.txt", "3.csv"},
-                                          {"ymax.dat", "missing_sim.txt", "4.csv"}}));
+                                          {"ymax.dat", "missing_sim.txt", "4.csv"},
+                                          {"ymax.dat", "sim.txt", "5.csv"}}));
   const RunResult r = run("TSB_Phase3", dir / "c.tvi", dir.path());
   // The first failure decides the exit code and names its file.
   EXPECT_EQ(r.exit_code, 1) << r.output;
@@ -163,11 +164,108 @@ TEST(Phase3Engine, SiteFailuresRunEverySiteThenStop) {
   EXPECT_THAT(r.output,
               ::testing::ContainsRegex("file read error!! \\[.*bad_ymax.dat\\] ecode=\\(2\\)"));
   EXPECT_THAT(r.output, ::testing::ContainsRegex("missing_sim.txt\\] ecode=\\(1\\)"));
-  // A failed run replaces no result: the earlier tables stay, no new one appears.
-  EXPECT_EQ(read_file(dir / "1.csv"), "stale");
-  EXPECT_FALSE(exists(dir / "2.csv"));
-  EXPECT_EQ(read_file(dir / "3.csv"), "stale");
-  EXPECT_FALSE(exists(dir / "4.csv"));
+  // Every failing site is named; the good sites' tables are replaced whole,
+  // the failed sites' earlier tables are gone.
+  EXPECT_THAT(r.output, ::testing::HasSubstr("3 of 5 sites failed:"));
+  for (const char* site : {"site 1 \\[S1\\]: no table written; its earlier table 1.csv is removed",
+                           "site 3 \\[S3\\]: no table written; its earlier table 3.csv is removed",
+                           "site 4 \\[S4\\]: no table written; its earlier table 4.csv is removed"})
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(site));
+  EXPECT_THAT(r.output, ::testing::Not(::testing::HasSubstr("site 2 [S2]:")));
+  for (const char* name : {"1.csv", "3.csv", "4.csv"}) EXPECT_FALSE(exists(dir / name)) << name;
+  for (const char* name : {"2.csv", "5.csv"}) {
+    const auto t = tg::split_lines(read_file(dir / name));
+    ASSERT_EQ(t.size(), 5u) << name;
+    EXPECT_EQ(t[0], "! data_num =            3");
+  }
+  EXPECT_EQ(read_file(dir / "2.csv"), read_file(dir / "5.csv"));
+}
+
+// What the readers of the two inputs take, row by row and together: each case
+// changes one file of a valid site; a refusal names the file, the line (or
+// the key) and the reason, exits 2 and leaves no table.
+TEST(Phase3Engine, InputRowsCheckedTogether) {
+  const std::string sim = simulation_result(3);
+  const std::vector<std::string> rows = tg::split_lines(sim);  // header, rows 1-3
+  auto join = [](const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+  };
+  auto with_row = [&](std::size_t i, const std::string& row) {
+    std::vector<std::string> l = rows;
+    l[i] = row;
+    return join(l);
+  };
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string ymax = gumbel_test::ymax_file({30, 20}, 2);
+  const std::string last_ymax_row =
+      "2002,  8,  1, 12,  0,  120.0,   20.0, 2002, 1, 1, 0, 10,  295.0,   14.0\n";
+  struct Case {
+    const char* name;
+    std::string simulation, ymax;
+    const char* where;   // file and line, or empty for a valid run
+    const char* reason;  // regular expression
+  };
+  const std::vector<Case> cases = {
+      {"valid", sim, ymax, "", ""},
+      {"no group and no data section: zeros", sim, "! nothing here\n", "", ""},
+      {"rows reversed", join({rows[0], rows[3], rows[2], rows[1]}), ymax, "sim.txt, line 2",
+       "N = 3 on row 1"},
+      {"rows reversed, ranks kept",
+       join({rows[0], replace(rows[3], ",         3,", ",         1,"),
+             replace(rows[2], ",         2,", ",         2,"),
+             replace(rows[1], ",         1,", ",         3,")}),
+       ymax, "sim.txt, line 3", "below .* on the row above: the result is sorted ascending"},
+      {"negative conymxAve", with_row(1, replace(rows[1], "     22.50", "    -30.00")), ymax,
+       "sim.txt, line 2", "conymxAve = -30: a wind speed is not negative"},
+      {"direction 400", with_row(1, replace(rows[1], "     22.00", "    400.00")), ymax,
+       "sim.txt, line 2", "a direction lies in \\[0, 360\\]"},
+      {"F of 1", with_row(3, replace(rows[3], "0.75000000", "1.00000000")), ymax, "sim.txt, line 4",
+       "F = 1: a non-exceedance probability"},
+      {"last row cut", sim.substr(0, sim.size() - 3), ymax, "sim.txt, line 4",
+       "the last row has no line end"},
+      {"NaN typhoon speed in ymax", sim, replace(ymax, "   30.0,", "    nan,"), "ymax.dat, line 5",
+       ""},
+      {"NaN typhoon mean in ymax", sim,
+       replace(ymax, "average_v_ty =      29.0000000", "average_v_ty = nan"), "ymax.dat\\]", ""},
+      {"ymax cut inside its last row", sim,
+       ymax.substr(0, ymax.find(last_ymax_row)) + last_ymax_row.substr(0, last_ymax_row.size() - 8),
+       "ymax.dat, line 6", "ends with the file before its \"/\": the file is cut"},
+      {"ymax group not closed", sim, ymax.substr(0, ymax.size() - 2), "ymax.dat, line 26",
+       "the file is cut"},
+      {"ymax rows against ymax_year_num", sim,
+       replace(ymax, "ymax_year_num =            2", "ymax_year_num =            3"),
+       "ymax.dat, line 7", "YMAX_YEAR_NUM = 3, but the table holds 2 rows"},
+      {"negative sigma", sim, replace(ymax, "sigma_u_sw =       3.25", "sigma_u_sw =      -3.25"),
+       "ymax.dat\\]", "SIGMA_U_SW = -3.25 is negative"},
+      {"direction above 360", sim, replace(ymax, "theta_sw =     295.0", "theta_sw =     495.0"),
+       "ymax.dat\\]", "THETA_SW = 495: a direction lies in \\[0, 360\\]"},
+      {"typhoon years above the years", sim,
+       replace(ymax, "N_non0_sw =            2", "N_non0_sw =            5"), "ymax.dat\\]",
+       "N_NON0_SW = 5: a count of years lies in 0..YMAX_YEAR_NUM = 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir / "ymax.dat", c.ymax);
+    write_file(dir / "sim.txt", c.simulation);
+    write_file(dir / "c.tvi", control_file({{"ymax.dat", "sim.txt", "o.csv"}}));
+    const RunResult r = run("TSB_Phase3", dir / "c.tvi", dir.path());
+    if (std::string(c.where).empty()) {
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+      EXPECT_TRUE(exists(dir / "o.csv"));
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_THAT(r.output,
+                ::testing::ContainsRegex(std::string("file read error!!.* \\[.*") + c.where));
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(c.reason));
+    EXPECT_FALSE(exists(dir / "o.csv"));
+  }
 }
 
 TEST(Phase3Engine, ControlValuesRefused) {
@@ -187,6 +285,13 @@ TEST(Phase3Engine, ControlValuesRefused) {
       {"site count above 1000", too_many, 2},
       {"negative site count", negative, 2},
       {"missing output folder", control_file(one, 6, "nowhere\\"), 1},
+      {"recurrence period 0",
+       [&] {
+         std::string t = control_file(one);
+         t.replace(t.find("Recurrence_period = 50"), 22, "Recurrence_period = 0");
+         return t;
+       }(),
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

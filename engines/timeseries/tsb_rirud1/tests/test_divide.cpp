@@ -69,6 +69,26 @@ TEST(Rirud1Table, BadRowsStopWithCode2NamingTheLine) {
   EXPECT_ENGINE_ERROR(read_typhoon_times(dir / "short.txt"), 2, "short.txt, line 2");
   write_file(dir / "stars.txt", "01, 9,11,14.5,**********, 100.0,\n");
   EXPECT_ENGINE_ERROR(read_typhoon_times(dir / "stars.txt"), 2, "stars.txt, line 1");
+  // Values outside their ranges, each on line 2 after a valid line.
+  const struct {
+    const char* row;
+    const char* reason;
+  } ranges[] = {
+      {"100, 9,11,14.5, 950.0, 100.0,", "year 100: a two-digit year lies in 0..99"},
+      {"01,13,11,14.5, 950.0, 100.0,", "2001/13/11 is no date"},
+      {"01, 2,29,14.5, 950.0, 100.0,", "2001/2/29 is no date"},
+      {"01, 9,11,24.0, 950.0, 100.0,", "hour 24: a decimal hour lies in 0.0..23.9"},
+      {"01, 9,11,-0.1, 950.0, 100.0,", "hour -0.1"},
+      {"01, 9,11,14.5, nan, 100.0,", ""},
+  };
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(r.row);
+    write_file(dir / "range.txt", std::string("01, 9,11,14.5, 950.0, 100.0,\n") + r.row + "\n");
+    ::testing::internal::CaptureStdout();  // the reason is a console line of its own
+    EXPECT_ENGINE_ERROR(read_typhoon_times(dir / "range.txt"), 2, "range.txt, line 2");
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::ContainsRegex(r.reason));
+  }
+
   EXPECT_ENGINE_ERROR(read_typhoon_times(dir / "none.txt"), 1,
                       "Cannot find file or folder!!.*none.txt");
 }
@@ -213,13 +233,13 @@ TEST(Rirud1Division, FortranNumberFormsInDataLines) {
   TempDir dir;
   write_file(dir / "t.txt", "");
   write_file(dir / "y.csv",
-             "2005,1,1,0,10,90,5\n+2005,01,1,+0,20,.5,1.,x\n2005,1,1,0,30,1d2,-.5e1\n");
+             "2005,1,1,0,10,90,5\n+2005,01,1,+0,20,.5,1.,x\n2005,1,1,0,30,1d2,+.5e1\n");
   divide_wind_series(dir.path(), dir / "y.csv", read_typhoon_times(dir / "t.txt"),
                      {7, 6, 1961, 2007});
   EXPECT_EQ(read_file(dir / "2005_ec.csv"),
             "2005,  1,  1,  0, 10,   90.0,    5.0\n"
             "2005,  1,  1,  0, 20,    0.5,    1.0\n"
-            "2005,  1,  1,  0, 30,  100.0,   -5.0\n");
+            "2005,  1,  1,  0, 30,  100.0,    5.0\n");
 }
 
 TEST(Rirud1Division, PerYearFilesAreTruncatedOnOpening) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
@@ -202,6 +203,66 @@ TEST(Rirud1Engine, SampleTableTimesAreTyphoonRecordsExactlyOnce) {
   // T_T counts the lines of the file, repeats included.
   EXPECT_NE(read_file(dir / "ymax.dat").find(fmt::format("T_T = {:>12}\n", lines * 10)),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of one observation file checked together and value by value: each
+// case is the file's data lines after "# h" (line 1); a refusal names the
+// file, the line and the reason, and the run writes no result.
+TEST(Rirud1Engine, ObservationRowsCheckedTogether) {
+  struct Case {
+    const char* name;
+    std::string rows;
+    int line;            // 0: a valid file
+    const char* reason;  // regular expression of the console line
+  };
+  const std::string a = "2001,9,16,8,20,90.0,5.0\n";
+  const std::string b = "2001,9,16,8,30,100.0,6.0\n";
+  const std::string c = "2001,9,16,8,40,110.0,7.0\n";
+  const std::vector<Case> cases = {
+      {"in order", a + b + c, 0, ""},
+      {"CR LF line ends", "2001,9,16,8,20,90.0,5.0\r\n2001,9,16,8,30,100.0,6.0\r\n", 0, ""},
+      {"the day's end, then the next day", "2001,9,16,24,0,90.0,5.0\n2001,9,17,0,10,9.0,5.0\n", 0,
+       ""},
+      {"direction 400 and the marks are written", a + "2001,9,16,8,30,400.0,888.0\n" + c, 0, ""},
+      {"a year before the period is skipped", a + "2000,12,31,24,0,10.0,50.0\n" + b, 0, ""},
+      {"a year after the period ends the file", a + "2004,1,1,0,10,1.0,1.0\nnot data\n", 0, ""},
+      {"swapped rows", a + c + b, 4, "2001/9/16 08:30 runs back before the time of line 3"},
+      {"repeated row", a + b + b, 4, "2001/9/16 08:30 repeats the time of line 3"},
+      {"24:00 and 00:00 of the next day", "2001,9,16,24,0,90.0,5.0\n2001,9,17,0,0,9.0,5.0\n", 3,
+       "repeats the time of line 2"},
+      {"jump into a later year", a + b + "2003,1,1,0,10,300.0,30.0\n", 4,
+       "2003/1/1 00:10 leaves the file's year 2001"},
+      {"day 31 of September", a + "2001,9,31,8,30,100.0,6.0\n", 3, "is no date and time"},
+      {"negative speed", a + "2001,9,16,8,30,100.0,-6.0\n", 3, "the speed -6 m/s is negative"},
+      {"negative direction", a + "2001,9,16,8,30,-100.0,6.0\n", 3, "direction -100 degrees"},
+      {"last row cut inside its speed", a + b + "2001,9,16,8,40,90.0,5", 4,
+       "the last row has no line end"},
+      {"only row cut", "2001,9,16,8,40,90.0,5", 2, "the last row has no line end"},
+      {"last row cut before its speed", a + "2001,9,16,8,40,90.0,", 3, ""},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    TempDir dir;
+    write_file(dir / "obs/y.csv", "# h\n" + t.rows);
+    write_file(dir / "rsim_time101.txt", "01, 9,16, 8.5,    950.00,    100.00,\n");
+    write_file(dir / "c.tvi",
+               rirud1_test::blenddesk_control("", "AMeDAS_TS_file(1) = 'obs\\y.csv'\r\n", 1, ".\\",
+                                              "rsim_time101.txt", 2001, 2003));
+    const RunResult r = run(dir / "c.tvi", dir.path());
+    if (t.line == 0) {
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(fmt::format(
+                              "file read error!!.* \\[.*obs/y.csv, line {}\\]", t.line)));
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(t.reason));
+    EXPECT_FALSE(tg::testing::exists(dir / "ymax.dat"));
+  }
 }
 
 }  // namespace

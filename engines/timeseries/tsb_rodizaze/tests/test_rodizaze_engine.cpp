@@ -211,7 +211,7 @@ const std::vector<std::string> kRows = {
     "1, 2, 10, 90, 0.5, 0.37, 0.9, 2.25, 0.45, 0.22",
     "2, 5, 20, 100, 0.8, 1.5, 0.95, 2.97, 0.76, 1.29",
     "3, 10, 30, 110, 0.9, 2.25, 0.99, 4.6, 0.891, 2.16",
-    "4, 20, 31, 120, 0.95, 2.97, 0.999, 6.9, 0.949, 2.95",
+    "4, 20, 31, 120, 0.95, 2.97, 0.999, 6.9, 0.94905, 2.95",
     "5, 50, 40, 130, 0.98, 3.9, 1.0, 15.0, 0.98, 3.9",
 };
 
@@ -524,7 +524,9 @@ TEST(RodizAzeEngine, FailureTable) {
   a.file = "c.csv";
   a.u_t = 30;
   std::vector<std::string> nan_rows = kRows;
-  nan_rows[3] = "4, 20, 31, 120, 0.95, 2.97, 0.999, 6.9, 0.949, NaN";
+  nan_rows[3] = "4, 20, 31, 120, 0.95, 2.97, 0.999, 6.9, 0.94905, NaN";
+  SiteInput negative_u_e = a;
+  negative_u_e.u_e = -25;
   std::string too_many = control_file(1, {a});
   too_many.replace(too_many.find("tu_site_num = 1"), 15, "tu_site_num = 1001");
   const std::vector<FailureCase> cases = {
@@ -538,9 +540,13 @@ TEST(RodizAzeEngine, FailureTable) {
       {"bad value", control_file(1, {a}),
        composition(5, {kRows[0], "2, 5, x, 1, 1, 1, 1, 1, 1, 1"}), 2, "file read error!!.*c.csv"},
       // Decision: the kind and the site count are checked.
-      {"calc kind 3", control_file(3, {a}), composition(5, kRows), 2, "file read error!!.*r.tvi"},
+      {"calc kind 3", control_file(3, {a}), composition(5, kRows), 2,
+       "CALC_KIND = 3: the kind is 1 \\(MCS\\) or 2 \\(MCP\\)(.|\n)*file read error!!.*r.tvi"},
+      {"negative seasonal speed", control_file(1, {negative_u_e}), composition(5, kRows), 2,
+       "TU_SITE\\(1\\).COMPONENT\\(2\\)%U = -25(.|\n)*file read error!!.*r.tvi"},
       {"calc kind 0", control_file(0, {a}), composition(5, kRows), 2, "file read error!!.*r.tvi"},
-      {"site count above 1000", too_many, composition(5, kRows), 2, "file read error!!.*r.tvi"},
+      {"site count above 1000", too_many, composition(5, kRows), 2,
+       "TU_SITE_NUM = 1001(.|\n)*file read error!!.*r.tvi"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -550,6 +556,155 @@ TEST(RodizAzeEngine, FailureTable) {
     const RunResult r = run(dir / "r.tvi", dir.path());
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
     EXPECT_THAT(r.output, ::testing::ContainsRegex(c.message));
+  }
+}
+
+// What a composition table's rows must satisfy together and value by value:
+// each case changes kRows; a refusal names the table, the line and the reason
+// and writes no result. Valid forms the design gives a meaning pass.
+TEST(RodizAzeEngine, CompositionRowsCheckedTogether) {
+  auto with = [](std::size_t i, const std::string& row) {
+    std::vector<std::string> r = kRows;
+    r[i] = row;
+    return r;
+  };
+  std::vector<std::string> reversed(kRows.rbegin(), kRows.rend());
+  std::vector<std::string> renumbered = reversed;
+  for (std::size_t i = 0; i < renumbered.size(); ++i)
+    renumbered[i].replace(0, 1, std::to_string(i + 1));
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    int line;  // 0: valid
+    const char* reason;
+    std::string range = "1.0";
+    int n_t = 47;
+  };
+  std::vector<std::string> cut = kRows;
+  cut[4] = "5, 50, 40, 130, 0.98, 3.9, 1.0, 15.0, 0.98, 3.";
+  const std::vector<Case> cases = {
+      {"valid", kRows, 0, ""},
+      {"no sampling uncertainty (N = 0)", kRows, 0, "", "1.0", 0},
+      {"no direction average (range below 0)", kRows, 0, "", "-1.0"},
+      {"rows without a seasonal part (999.0)",
+       with(0, "1, 2, 0, 90, 0.5, 0.37, 999.0, 999.0, 999.0, 999.0"), 0, ""},
+      {"reverse order", reversed, 6, "n = 5 on row 1"},
+      {"reverse order, renumbered", renumbered, 7, "u = 31, R = 20, F_T = 0.95 below u = 40"},
+      {"F_C of 1.5", with(4, "5, 50, 40, 130, 0.98, 3.9, 1.0, 15.0, 1.5, 3.9"), 10,
+       "F_C = 1.5: a probability lies in \\[0, 1\\]"},
+      {"negative F_E", with(0, "1, 2, 10, 90, 0.5, 0.37, -0.1, 2.25, 0.45, 0.22"), 6,
+       "F_E = -0.1: a probability"},
+      {"F_T above 1", with(4, "5, 50, 40, 130, 1.2, 3.9, 1.0, 15.0, 0.98, 3.9"), 10,
+       "F_T = 1.2: a probability"},
+      {"negative speed", with(0, "1, 2, -10, 90, 0.5, 0.37, 0.9, 2.25, 0.45, 0.22"), 6,
+       "u = -10: a wind speed is not negative"},
+      {"direction 400", with(1, "2, 5, 20, 400, 0.8, 1.5, 0.95, 2.97, 0.76, 1.29"), 7,
+       "theta = 400: a direction lies in"},
+      {"return period below 1", with(0, "1, 0.5, 10, 90, 0.5, 0.37, 0.9, 2.25, 0.45, 0.22"), 6,
+       "R = 0.5: a return period"},
+      {"row numbers", with(2, "7, 10, 30, 110, 0.9, 2.25, 0.99, 4.6, 0.891, 2.16"), 8,
+       "n = 7 on row 3"},
+      {"F_T falls", with(2, "3, 10, 30, 110, 0.7, 2.25, 0.99, 4.6, 0.693, 2.16"), 8,
+       "F_T = 0.7 below .* F_T = 0.8 on the row above"},
+      {"F_E falls", with(2, "3, 10, 30, 110, 0.9, 2.25, 0.94, 4.6, 0.846, 2.16"), 8,
+       "F_E = 0.94 below 0.95"},
+      {"last row cut", cut, 10, "the last row has no line end"},
+      {"F_C is not F_T F_E", with(2, "3, 10, 30, 110, 0.9, 2.25, 0.99, 4.6, 0.9, 2.16"), 8,
+       "F_C = 0.9 is not F_T F_E = 0.9 x 0.99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string table = composition(5, c.rows);
+    if (c.rows == cut) table.pop_back();  // the last line end
+    write_file(dir / "c.csv", table);
+    SiteInput a;
+    a.file = "c.csv";
+    a.u_t = 30;
+    a.u_e = 25;
+    a.n_t = c.n_t;
+    write_file(dir / "r.tvi", control_file(1, {a}, c.range));
+    const RunResult r = run(dir / "r.tvi", dir.path());
+    if (c.line == 0) {
+      ASSERT_EQ(r.exit_code, 0) << r.output;
+      const auto v = fields(tg::split_lines(read_file(dir / "r_result.dat"))[7]);
+      if (c.n_t == 0) EXPECT_EQ(v[10], "0.0000000");          // Sigma_U_T stays as given
+      if (c.range == "-1.0") EXPECT_EQ(v[5], "110.0000000");  // the matching row's direction
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(
+                              fmt::format("file read error!! \\[.*c.csv, line {}\\]", c.line)));
+    EXPECT_THAT(r.output, ::testing::ContainsRegex(c.reason));
+    EXPECT_FALSE(exists(dir / "r_result.dat"));
+  }
+}
+
+// A table that ends below the composed probability. MCP: the modified Gumbel
+// table's typhoon law and the seasonal Gumbel law are recovered from the
+// table and the composed quantile is found beyond its last row. MCS: the
+// simulated years have no law beyond the table, so U_C = max(U_T, U_E) is
+// reported as a lower bound, with the speed the last row's F_T would give.
+TEST(RodizAzeEngine, ComposedSpeedBeyondTheTable) {
+  TempDir dir;
+  // Weak typhoons against a strong seasonal wind: the table's last row
+  // (R about 100462) lies at 34.8 m/s, below U_E = 35.37 m/s.
+  const std::vector<float> speeds = {21, 23, 19, 0, 22, 20, 24, 0, 21, 23};
+  write_file(dir / "A/ymax.dat", gumbel_test::ymax_file(speeds, 10, 25.0f, 4.0f));
+  write_file(dir / "TSB_Gumbel.tvi", gumbel_test::control_file({{"A", "A\\ymax.dat"}}));
+  ASSERT_EQ(run_program(engine_path("TSB_Gumbel"), {dir / "TSB_Gumbel.tvi"}, dir.path()).exit_code,
+            0);
+  SiteInput mcp;
+  mcp.file = "A_ModifiedGumbel.csv";
+  mcp.average_e = 25;
+  mcp.sigma_e = 4;
+  for (const std::string& row : tg::split_lines(read_file(dir / mcp.file))) {
+    const auto v = fields(row);
+    if (v.size() == 10 && v[1] == "50.0000000") mcp.u_t = std::stof(v[2]);
+  }
+  ASSERT_GT(mcp.u_t, 0.0f);
+
+  // MCS on 200 simulated years of a seasonal-dominated site.
+  const GeneratedSite g = {"seasonal-dominated", 200, 0, 15.0, 3.0, 25.0, 4.0};
+  write_file(dir / "s.csv", simulated_table(g, typhoon_sample(g)));
+  SiteInput mcs;
+  mcs.file = "s.csv";
+  mcs.n_t = 200;
+  mcs.u_t = float(Law{0, g.t_mean, g.t_sigma}.quantile(0.98));
+  mcs.u_e = float(Law{0, g.e_mean, g.e_sigma}.quantile(0.98));
+  mcs.theta_e = 295;
+
+  for (int kind : {2, 1}) {
+    SCOPED_TRACE(kind == 1 ? "MCS" : "MCP");
+    write_file(dir / "r.tvi", control_file(kind, {kind == 1 ? mcs : mcp}));
+    const RunResult r = run(dir / "r.tvi", dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto lines = tg::split_lines(read_file(dir / "r_result.dat"));
+    ASSERT_EQ(lines.size(), 9u);
+    const float u_c = check_row(lines[7]);
+    const float u_e = std::stof(fields(lines[7])[15]);
+    if (kind == 2) {
+      // The exact quantile of the fitted laws, computed independently.
+      const double exact = composed_quantile(typhoon_law(speeds, 10), Law{0, 25.0, 4.0}, 0.98);
+      EXPECT_NEAR(u_c, exact, 2e-4);
+      EXPECT_GT(u_c, u_e);
+      EXPECT_THAT(lines[8],
+                  ::testing::StartsWith("! Note: site 1 [S1]: the composition table ends"));
+      EXPECT_THAT(r.output, ::testing::Not(::testing::HasSubstr("Warning")));
+    } else {
+      // The exact quantile of the laws the simulated years follow lies
+      // between the lower bound and the speed of the last row's F_T.
+      const double exact =
+          composed_quantile(Law{0, g.t_mean, g.t_sigma}, Law{0, g.e_mean, g.e_sigma}, 0.98);
+      EXPECT_NEAR(u_c, mcs.u_e, 1e-4);
+      EXPECT_LE(u_c, exact);
+      const std::string at_most = "which is at most ";
+      const auto at = lines[8].find(at_most);
+      ASSERT_NE(at, std::string::npos) << lines[8];
+      EXPECT_GE(std::stod(lines[8].substr(at + at_most.size())), exact - 1e-3);
+      EXPECT_THAT(lines[8], ::testing::HasSubstr("U_C is a lower bound of the composed speed"));
+      EXPECT_THAT(lines[8], ::testing::Not(::testing::HasSubstr("disagree")));
+    }
   }
 }
 
