@@ -139,40 +139,13 @@ void check_ymax_parameters(const YmaxParameters& y, const std::string& path) {
   for (const auto& [key, v] : {std::pair{"THETA_TY", y.THETA_TY}, {"THETA_SW", y.THETA_SW}}) {
     if (!(v >= 0.0f && v <= 360.0f)) refuse(key, v, "a direction lies in 0 .. 360 degrees");
   }
-  for (const auto& [key, v] : {std::pair{"T_C", y.T_C}, {"T_T", y.T_T}, {"T_E", y.T_E}}) {
-    if (!(v >= 0.0)) refuse(key, v, "a count of minutes cannot be negative");
+  if (!(y.T_C >= 0.0)) refuse("T_C", y.T_C, "a count of minutes cannot be negative");
+  for (const auto& [key, v] : {std::pair{"T_T", y.T_T}, {"T_E", y.T_E}}) {
+    if (!(v >= 0.0 && v <= y.T_C))
+      refuse(key, v, fmt::format("a share of T_C = {} minutes lies in 0 .. T_C", y.T_C));
   }
   for (const auto& [key, v] : {std::pair{"R_T", y.R_T}, {"R_E", y.R_E}}) {
     if (!(v >= 0.0f && v <= 1.0f)) refuse(key, v, "a share of time lies in 0 .. 1");
-  }
-}
-
-void check_ymax_values(const YmaxParameters& y, const std::string& path) {
-  auto refuse = [&](std::string_view key, auto value, std::string_view why) {
-    value_error(path, fmt::format("{} = {}: {}", key, value, why));
-  };
-  if (y.YMAX_YEAR_NUM < 0) refuse("YMAX_YEAR_NUM", y.YMAX_YEAR_NUM, "a year count is not negative");
-  for (const auto& [key, n] : {std::pair{"N_NON0_TY", y.N_NON0_TY}, {"N_NON0_SW", y.N_NON0_SW}}) {
-    if (n < 0 || n > y.YMAX_YEAR_NUM)
-      refuse(key, n,
-             fmt::format("a count of years lies in 0..YMAX_YEAR_NUM = {}", y.YMAX_YEAR_NUM));
-  }
-  for (const auto& [key, v] : {std::pair{"AVERAGE_V_TY", y.AVERAGE_V_TY},
-                               {"SIGMA_U_TY", y.SIGMA_U_TY},
-                               {"AVERAGE_V_SW", y.AVERAGE_V_SW},
-                               {"SIGMA_U_SW", y.SIGMA_U_SW}}) {
-    if (!(v >= 0.0f)) refuse(key, v, "a mean or deviation of wind speeds is not negative");
-  }
-  for (const auto& [key, v] : {std::pair{"THETA_TY", y.THETA_TY}, {"THETA_SW", y.THETA_SW}}) {
-    if (!(v >= 0.0f && v <= 360.0f)) refuse(key, v, "a direction lies in [0, 360] degrees");
-  }
-  if (!(y.T_C >= 0.0)) refuse("T_C", y.T_C, "a time is not negative");
-  for (const auto& [key, v] : {std::pair{"T_T", y.T_T}, {"T_E", y.T_E}}) {
-    if (!(v >= 0.0 && v <= y.T_C))
-      refuse(key, v, fmt::format("a share of T_C = {} lies in 0..T_C", y.T_C));
-  }
-  for (const auto& [key, v] : {std::pair{"R_T", y.R_T}, {"R_E", y.R_E}}) {
-    if (!(v >= 0.0f && v <= 1.0f)) refuse(key, v, "a time ratio lies in [0, 1]");
   }
 }
 

@@ -41,19 +41,12 @@ std::vector<float> read_typhoon_speeds(LineReader& file, int32_t years, const st
 //   AVERAGE_V_TY, _SW         0 .. below 999 m/s
 //   SIGMA_U_TY, _SW           0 .. below 999 m/s
 //   THETA_TY, _SW             0 .. 360 degrees
-//   T_C, T_T, T_E             0 or more minutes
+//   T_C                       0 or more minutes; T_T, T_E 0 .. T_C
 //   R_T, R_E                  0 .. 1
 // YMAX_YEAR_NUM below 1 is the design's "no years" case, which each engine
 // reports in its own way. A value out of range is code 2 naming `path` and
 // the line of the key, with the key, its value and why on the console.
 void check_ymax_parameters(const YmaxParameters& y, const std::string& path);
-
-// The range of every value of the group, each refused with code 2 naming
-// `path` and the key with its value on the console: YMAX_YEAR_NUM >= 0;
-// N_NON0_TY and N_NON0_SW in 0..YMAX_YEAR_NUM; the means and deviations
-// >= 0 m/s; the directions in [0, 360] degrees; T_C, T_T, T_E >= 0 minutes
-// with T_T, T_E <= T_C; R_T and R_E in [0, 1].
-void check_ymax_values(const YmaxParameters& y, const std::string& path);
 
 // Sorts the speeds (positive, no NaN) ascending.
 void sort_ascending(std::vector<float>& v);

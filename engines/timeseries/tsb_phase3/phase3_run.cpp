@@ -178,15 +178,19 @@ bool holds_line(const LineReader& file, std::string_view head) {
 //     a file that ends before it is cut;
 //   - the data section, when present, holds YMAX_YEAR_NUM rows of 14 finite
 //     values each and is closed by its "/";
-//   - the group's values in their ranges (check_ymax_parameters,
-//     check_ymax_values).
+//   - the group's values in their ranges (check_ymax_parameters).
 // Returns the status of the group reader's failure (> 0) for the per-site
 // message, else 0.
 int read_ymax(const std::string& path, ts::YmaxParameters& y) {
   LineReader file;
   if (!file.open(path)) error_stop(kErrorNotFound, 0, path);
-  const int status = read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start);
-  if (status > 0) return status;
+  GroupFailure failure;
+  const int status =
+      read_control_group(file, ts::ymax_group_spec(y), GroupSearch::from_start, &failure);
+  if (status > 0) {
+    console_line(" " + group_failure_detail(path, failure));
+    return status;
+  }
   const bool has_data = holds_line(file, "&ymax_data");
   if (status < 0) {
     if (has_data || holds_line(file, "&ymax_parameter")) {
@@ -199,7 +203,6 @@ int read_ymax(const std::string& path, ts::YmaxParameters& y) {
   }
   if (has_data) ts::read_typhoon_speeds(file, y.YMAX_YEAR_NUM, path, false);
   ts::check_ymax_parameters(y, path);
-  ts::check_ymax_values(y, path);
   return 0;
 }
 

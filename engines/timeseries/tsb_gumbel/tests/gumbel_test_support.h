@@ -66,7 +66,7 @@ inline const std::vector<YmaxValueCase>& ymax_value_cases() {
       {"theta_sw", "-1", "THETA_SW = -1: a direction lies in 0 .. 360 degrees"},
       {"N_non0_ty", "-1", "N_NON0_TY = -1: a count of years must lie in 0 .. YMAX_YEAR_NUM"},
       {"N_non0_sw", "11", "N_NON0_SW = 11: a count of years must lie in 0 .. YMAX_YEAR_NUM = 10"},
-      {"T_T", "-10", "T_T = -10: a count of minutes cannot be negative"},
+      {"T_T", "-10", "T_T = -10: a share of T_C = 1000 minutes lies in 0 .. T_C"},
       {"R_T", "1.5", "R_T = 1.5: a share of time lies in 0 .. 1"},
       {"R_E", "-0.1", "R_E = -0.1: a share of time lies in 0 .. 1"},
   };

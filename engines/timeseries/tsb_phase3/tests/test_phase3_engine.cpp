@@ -241,12 +241,12 @@ TEST(Phase3Engine, InputRowsCheckedTogether) {
        replace(ymax, "ymax_year_num =            2", "ymax_year_num =            3"),
        "ymax.dat, line 7", "YMAX_YEAR_NUM = 3, but the table holds 2 rows"},
       {"negative sigma", sim, replace(ymax, "sigma_u_sw =       3.25", "sigma_u_sw =      -3.25"),
-       "ymax.dat\\]", "SIGMA_U_SW = -3.25 is negative"},
+       "ymax.dat, line 19", "SIGMA_U_SW = -3.25: a standard deviation cannot be negative"},
       {"direction above 360", sim, replace(ymax, "theta_sw =     295.0", "theta_sw =     495.0"),
-       "ymax.dat\\]", "THETA_SW = 495: a direction lies in \\[0, 360\\]"},
+       "ymax.dat, line 20", "THETA_SW = 495: a direction lies in 0 .. 360 degrees"},
       {"typhoon years above the years", sim,
-       replace(ymax, "N_non0_sw =            2", "N_non0_sw =            5"), "ymax.dat\\]",
-       "N_NON0_SW = 5: a count of years lies in 0..YMAX_YEAR_NUM = 2"},
+       replace(ymax, "N_non0_sw =            2", "N_non0_sw =            5"), "ymax.dat, line 17",
+       "N_NON0_SW = 5: a count of years must lie in 0 .. YMAX_YEAR_NUM = 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
