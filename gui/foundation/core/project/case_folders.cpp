@@ -1,5 +1,7 @@
 #include "gui/foundation/core/project/case_folders.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include <fmt/format.h>
@@ -24,6 +26,12 @@ constexpr const char* kModifiedFolder = "modified/";
 constexpr const char* kXCkFolder = "X-Ck/";
 constexpr const char* kStep5Folder = "step5/";
 constexpr const char* kCompositionFolder = "Composition/";
+// What the typhoon-parameter graphs read (drawdata/ names them for the
+// conversion and the readers; this layer sits below it).
+constexpr const char* kParameterDrawData[] = {
+    "DrawData_ODM.dat",          "DrawData_Incidence.dat",    "DrawData_AnMax.dat",
+    "DrawData_SimuPeriod.dat",   "DrawData_Correl_E_OBS.dat", "DrawData_Correl_OBS.dat",
+    "DrawData_Correl_E_MOD.dat", "DrawData_Correl_MOD.dat",   "DrawData_Expect.dat"};
 
 bool Exists(const std::string& path) { return tg::file_exists(path); }
 
@@ -200,9 +208,14 @@ bool CaseResultsExistIn(const std::string& caseFolder, const CaseData& c, int ch
                  return Exists(folder + "GaleWsr_result.dat") &&
                         Exists(folder + "DrawData_PredWS.dat");
                }) &&
-         check(kCheckComposition, [&] {
-           return !c.Sites.empty() &&
-                  Exists(folder + kCompositionFolder + "CompositionCyclone.tvi");
+         check(kCheckComposition,
+               [&] {
+                 return !c.Sites.empty() &&
+                        Exists(folder + kCompositionFolder + "CompositionCyclone.tvi");
+               }) &&
+         check(kCheckParameterDrawData, [&] {
+           return std::all_of(std::begin(kParameterDrawData), std::end(kParameterDrawData),
+                              [&](const char* name) { return Exists(folder + name); });
          });
 }
 
