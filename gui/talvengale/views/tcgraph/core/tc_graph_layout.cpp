@@ -73,6 +73,14 @@ void SetCell(TcPageLayout& page, int i, const Rect& cell) {
 
 std::string Fixed4(double v) { return fmt::format("{:.4f}", v); }
 
+// The cells a correlation label takes: the widest label's display columns
+// and one more.
+int CorrelLabelCells() {
+  int widest = 0;
+  for (const char* label : kCorrelLabels) widest = std::max(widest, tg::display_width(label));
+  return widest + 1;
+}
+
 std::string JoinFields(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -344,9 +352,13 @@ CorrelTableGeometry CorrelTableLayout(int cw, int ch, int blocks) {
   g.ch = ch;
   g.q = ch / 4;
   g.hw = cw / 2;
-  g.colW = 2 * (g.hw + 5 * cw);
   g.rowH = ch + 2 * g.q;
-  g.labW = tg::display_width(kCorrelLabels[0]) * cw + 2 * g.hw;
+  // The labels get one cell more than their display columns: a page's cell is
+  // measured and truncated, so its glyphs come out up to a tenth wider. The
+  // value columns, which repeat the labels as headings, are at least as wide.
+  const int labelCells = CorrelLabelCells();
+  g.labW = labelCells * cw + 2 * g.hw;
+  g.colW = std::max(2 * (g.hw + 5 * cw), g.labW);
   g.blocks = blocks;
   g.titleRows = blocks;
   g.width = g.labW + 5 * blocks * g.colW;
@@ -355,10 +367,13 @@ CorrelTableGeometry CorrelTableLayout(int cw, int ch, int blocks) {
 }
 
 int SinglePanelCorrelCharWidth(int width, int blocks, bool printing, int printerWidth) {
-  // 62 and 113 cells for row labels of 7 columns; a wider label widens the
-  // divisor by its extra columns, so the table keeps its place in the width.
-  const int labels = tg::display_width(kCorrelLabels[0]);
-  int cw = width / (labels + (blocks == 2 ? 106 : 55));
+  // The table is about labelCells + 1 + 5 x blocks x column cells wide; the
+  // divisor is that less one cell for one block and five for two, as 62 and
+  // 113 are for the 63 and 118 cells of labels 7 columns wide.
+  const int labelCells = CorrelLabelCells();
+  const int columnCells = std::max(11, labelCells + 1);
+  const int tableCells = labelCells + 1 + 5 * blocks * columnCells;
+  int cw = width / (tableCells - (blocks == 2 ? 5 : 1));
   if (printing && printerWidth > 0)
     cw = static_cast<int>(static_cast<double>(width) / printerWidth * cw);
   return cw;

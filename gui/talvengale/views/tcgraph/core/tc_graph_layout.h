@@ -141,10 +141,14 @@ struct CorrelTableGeometry {
   int blocks = 1, titleRows = 1;
   int width = 0, height = 0;
 };
+// The geometry of a correlation table of `blocks` blocks for the text cell
+// cw x ch: the label column and the value columns are n + 1 cells wide plus
+// a cell of margin, n the display columns of the widest label (10), the
+// value columns at least 11 cells.
 CorrelTableGeometry CorrelTableLayout(int cw, int ch, int blocks);
-// The text cell of a single-panel table `width` wide: width / (n + 55) (one
-// block) or / (n + 106) (two), n the display columns of the widest row label
-// (10); in print scaled by width / printerWidth.
+// The text cell of a single-panel table `width` wide: width / 71 (one block)
+// or / 127 (two), the table's cells less one or five; in print scaled by
+// width / printerWidth.
 int SinglePanelCorrelCharWidth(int width, int blocks, bool printing, int printerWidth);
 // A cell's text: "%.3f", empty for the no-value mark or a cell the matrix
 // lacks.

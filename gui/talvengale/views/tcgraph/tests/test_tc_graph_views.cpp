@@ -265,10 +265,10 @@ TEST_F(TcGraphViews, SinglePanelCorrelationTablesScaleWithTheWidth) {
   struct Case {
     int kind, width, height, left, top, right, bottom;
   } cases[] = {
-      // 676 wide: a 2 % margin of 13 leaves 650, cw 650 / 65 = 10: 660 x 210.
-      {7, 676, 478, 13, 9, 13 + 660, 9 + 210},
-      // 1208 wide: margin 24 leaves 1160, cw 1160 / 116 = 10: 1210 x 240.
-      {14, 1208, 854, 24, 17, 24 + 1210, 17 + 240},
+      // 739 wide: a 2 % margin of 14 leaves 711, cw 711 / 71 = 10: 720 x 210.
+      {7, 739, 522, 14, 10, 14 + 720, 10 + 210},
+      // 1323 wide: margin 26 leaves 1271, cw 1271 / 127 = 10: 1320 x 240.
+      {14, 1323, 935, 26, 18, 26 + 1320, 18 + 240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

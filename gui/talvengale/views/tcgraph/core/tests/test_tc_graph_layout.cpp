@@ -186,23 +186,24 @@ TEST(ModelTable, GeometryOfA1070WideRectangle) {
 }
 
 TEST(CorrelTable, SinglePanelGeometryFromTheWidth) {
-  // Row labels of 10 columns ("log10(ΔP)"): 650 / 65 and 1160 / 116 give the
-  // same cell of 10 x 20.
+  // Labels of 10 columns ("log10(ΔP)") take 11 cells and a margin: label and
+  // value columns 120 wide for a cell of 10 x 20, which 710 / 71 and
+  // 1270 / 127 give; 120 + 5 x 120 and 120 + 10 x 120 wide.
   struct Case {
     int width, blocks, right, bottom;
-  } cases[] = {{650, 1, 660, 210}, {1160, 2, 1210, 240}};
+  } cases[] = {{710, 1, 720, 210}, {1270, 2, 1320, 240}};
   for (const Case& c : cases) {
     const int cw = SinglePanelCorrelCharWidth(c.width, c.blocks, false, 0);
     EXPECT_EQ(cw, 10);
     const CorrelTableGeometry g = CorrelTableLayout(cw, 2 * cw, c.blocks);
-    EXPECT_EQ(g.colW, 110);
+    EXPECT_EQ(g.colW, 120);
     EXPECT_EQ(g.rowH, 30);
-    EXPECT_EQ(g.labW, 110);
+    EXPECT_EQ(g.labW, 120);
     EXPECT_EQ(g.width, c.right);
     EXPECT_EQ(g.height, c.bottom);
   }
   // In print the cell follows the page's share of the printer width.
-  EXPECT_EQ(SinglePanelCorrelCharWidth(1300, 1, true, 650), 40);
+  EXPECT_EQ(SinglePanelCorrelCharWidth(1420, 1, true, 710), 40);
 }
 
 TEST(CorrelTable, CellTextsLeaveTheNoValueMarkEmpty) {
