@@ -2,7 +2,10 @@
 """Runs the typhoon chain on the sample project's case, as the desktop program
 does for one case: the project is copied and its typhoon database generated,
 the case's control files are written by the desktop program's own code
-(tgcase write-controls), then Gale2, Gale3, GaleGround and Gale5 run, and,
+(tgcase write-controls), the case's earlier results are removed as the
+program's Run command removes them (tgcase delete-results), so that nothing
+after a failed engine can take an earlier run's files for its own, then
+Gale2, Gale3, GaleGround and Gale5 run, and,
 for each return period, the summary of every design site's annual maxima and
 the GaleWsr control file (again the desktop program's code: tgcase
 wsr-control) and GaleWsr itself. Prints the recurrence wind speeds with their
@@ -62,6 +65,16 @@ def prepare_project(engines, out, years, quiet, tgcase=None):
     return os.path.join(project, CASE_FOLDER)
 
 
+def delete_results(tgcase, project):
+    """Removes the results of the project's cases before a run, with the
+    desktop program's code (its Run command's clean-up)."""
+    r = subprocess.run([tgcase, "delete-results", project], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT)
+    if r.returncode != 0:
+        sys.stdout.write(r.stdout.decode("utf-8", "replace"))
+        sys.exit("tgcase delete-results ended with exit code %d" % r.returncode)
+
+
 def site_list(case):
     """(label, annual-maximum file) of every design site of Gale5.tvi."""
     text = open(os.path.join(case, "Gale5.tvi"), encoding="utf-8").read()
@@ -108,11 +121,12 @@ def main():
     out = os.path.abspath(a.out)
     shutil.rmtree(out, ignore_errors=True)
     case = prepare_project(engines, out, a.years, a.quiet, a.tgcase)
+    project = os.path.join(out, "project", PROJECT_FILE)
+    tgcase = a.tgcase or default_tgcase(engines)
+    delete_results(tgcase, project)
     for engine in ("Gale2", "Gale3", "GaleGround", "Gale5"):
         run_engine(engines, engine, case, a.quiet)
     sites = site_list(case)
-    project = os.path.join(out, "project", PROJECT_FILE)
-    tgcase = a.tgcase or default_tgcase(engines)
     results = {}
     for R in [int(p) for p in a.periods.split(",")]:
         write_wsr_control(tgcase, project, a.years, R)

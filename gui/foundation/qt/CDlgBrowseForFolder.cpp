@@ -1,6 +1,7 @@
 #include "gui/foundation/qt/CDlgBrowseForFolder.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -13,11 +14,42 @@ namespace tg::gui {
 
 // The QFileDialog whose OK and Cancel reach the owner's hooks first. A typed
 // folder that does not exist goes to OnValidateFailed instead of the file
-// dialog's own message box.
+// dialog's own message box. The file dialog greys its OK button while the
+// typed name is no folder, which would keep a click from ever reaching
+// OnOK and OnValidateFailed: the button follows EnableOK alone.
 class CDlgBrowseForFolder::Dialog : public QFileDialog {
  public:
   Dialog(CDlgBrowseForFolder& owner, QWidget* parent, const QString& title)
       : QFileDialog(parent, title), m_owner(owner) {}
+
+  // The OK button, once the dialog has built it.
+  QAbstractButton* OkButton() const {
+    const auto* box = findChild<QDialogButtonBox*>();
+    if (!box) return nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) return b;
+    return nullptr;
+  }
+  void SetOkWanted(bool enable) {
+    m_okWanted = enable;
+    if (QAbstractButton* ok = OkButton()) ok->setEnabled(enable);
+  }
+  // Watches the OK button: whatever the file dialog sets, it shows m_okWanted.
+  void HoldOkButton() {
+    if (QAbstractButton* ok = OkButton()) {
+      ok->installEventFilter(this);
+      ok->setEnabled(m_okWanted);
+    }
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange) {
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      if (button && button == OkButton() && button->isEnabled() != m_okWanted)
+        button->setEnabled(m_okWanted);
+    }
+    return QFileDialog::eventFilter(watched, event);
+  }
+
   void accept() override {
     m_owner.OnOK();
     const QStringList chosen = selectedFiles();
@@ -36,6 +68,7 @@ class CDlgBrowseForFolder::Dialog : public QFileDialog {
 
  private:
   CDlgBrowseForFolder& m_owner;
+  bool m_okWanted = true;
 };
 
 CDlgBrowseForFolder::~CDlgBrowseForFolder() = default;
@@ -56,6 +89,7 @@ bool CDlgBrowseForFolder::BrowseForFolder(const QString& title, const QString& i
   }
   m_dialog = dialog.get();
   m_status = status;
+  dialog->HoldOkButton();
   OnInitialized();
   const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
   if (chosen) m_strPath = dialog->selectedFiles().first();
@@ -64,12 +98,7 @@ bool CDlgBrowseForFolder::BrowseForFolder(const QString& title, const QString& i
 }
 
 void CDlgBrowseForFolder::EnableOK(bool enable) {
-  if (!m_dialog) return;
-  if (auto* box = m_dialog->findChild<QDialogButtonBox*>()) {
-    for (QAbstractButton* b : box->buttons()) {
-      if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) b->setEnabled(enable);
-    }
-  }
+  if (auto* dialog = static_cast<Dialog*>(m_dialog.data())) dialog->SetOkWanted(enable);
 }
 
 void CDlgBrowseForFolder::SetSelectionPath(const QString& path) {

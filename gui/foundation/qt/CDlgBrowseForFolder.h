@@ -26,7 +26,9 @@ class CDlgBrowseForFolder : public QObject {
   virtual bool BrowseForFolder(const QString& title, const QString& initialFolder = {});
   QString GetFolderPath() const { return m_strPath; }
 
-  // While the browser is open: enable or disable its OK button, select a folder.
+  // While the browser is open: enable or disable its OK button (only this
+  // greys it: OK with a folder that does not exist reaches OnValidateFailed),
+  // select a folder.
   virtual void EnableOK(bool enable);
   virtual void SetSelectionPath(const QString& path);
   // Shows `text` in the browser's status line (a null text clears it).

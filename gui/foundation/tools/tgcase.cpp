@@ -10,6 +10,7 @@
 //   tgcase open-save PROJECT.tgp [--table INI]
 //   tgcase wsr-control PROJECT.tgp [--case NAME] [--period R] [--years N] [--table INI]
 //   tgcase convert PROJECT.tgp [--case NAME] [--period R] [--years N] [--table INI]
+//   tgcase delete-results PROJECT.tgp [--case NAME] [--table INI]
 //   tgcase drawdata KIND IN... OUT (see tgcase_drawdata.cpp)
 //
 // A case folder loads as a project open loads each case: the case file, what
@@ -22,7 +23,9 @@
 // its simulation length (as write-controls --years, which does not save the
 // case file, wrote it into Gale5.tvi). convert, with the same options, turns
 // the results of each typhoon case (or of the one named) into its drawing
-// data, as a run does after the engines and GaleWsr. MASK is decimal or
+// data, as a run does after the engines and GaleWsr. delete-results removes
+// the results of each typhoon case (or of the one named) as the program's Run
+// command does before the engines start (Gale2's outputs stay). MASK is decimal or
 // 0x-hexadecimal (write-controls: 0x1f by default). Exit 0 on success; 1 after printing the coded
 // error (or the usage). results-exist exits 0 when every check passes, 1 when one fails, 2 when the
 // case cannot be read or the arguments are wrong.
@@ -46,6 +49,7 @@
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/core/project/case_folder_loading.h"
 #include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/project/case_results_cleanup.h"
 #include "gui/foundation/core/project/design_site_list.h"
 #include "gui/foundation/core/project/project_file.h"
 #include "gui/foundation/core/results/ymax_summary.h"
@@ -66,6 +70,7 @@ constexpr const char* kUsage =
     " [--table INI]\n"
     "       tgcase convert PROJECT.tgp [--case NAME] [--period R] [--years N]"
     " [--table INI]\n"
+    "       tgcase delete-results PROJECT.tgp [--case NAME] [--table INI]\n"
     "       tgcase drawdata KIND IN... OUT\n";
 
 int Usage() {
@@ -365,6 +370,17 @@ bool ConvertResults(const tg::gui::CaseData& c, const std::string& root,
   return true;
 }
 
+// delete-results: the clean-up of the Run command; a site whose label cannot
+// name a file keeps its results, and is named.
+bool DeleteResults(const tg::gui::CaseData& c, const std::string& root, std::optional<tg::Error>&) {
+  const std::string folder = tg::with_trailing_slash(root) + c.CaseName + "/";
+  for (const std::string& label : tg::gui::DeleteCaseResults(folder, c))
+    fmt::print(stderr,
+               "case '{}': the results of site '{}' were kept: the label cannot name a file\n",
+               c.CaseName, label);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -389,6 +405,7 @@ int main(int argc, char** argv) {
     return CaseFolderCommand(command, argc, argv);
   if (command == "wsr-control") return ProjectCasesCommand(argc, argv, WriteWsrControl);
   if (command == "convert") return ProjectCasesCommand(argc, argv, ConvertResults);
+  if (command == "delete-results") return ProjectCasesCommand(argc, argv, DeleteResults);
   if (command == "drawdata") return DrawDataCommand(argc, argv);
   if (command == "open-save") {
     Options o = ParseOptions(argc, argv, false);

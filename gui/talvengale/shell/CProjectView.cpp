@@ -14,6 +14,7 @@
 #include "gui/foundation/core/kit/ui_service.h"
 #include "gui/foundation/core/model/project_settings.h"
 #include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/project/case_results_cleanup.h"
 #include "gui/foundation/qt/CDlgProgress.h"
 #include "gui/talvengale/cases/CaseCommands.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
@@ -22,7 +23,6 @@
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/RunControl.h"
-#include "gui/talvengale/shell/core/case_results_cleanup.h"
 
 namespace tg::shell {
 
@@ -44,9 +44,11 @@ struct ViewCommand {
 constexpr ViewCommand kViewCommands[] = {
     {ID_VIEW_BEST_TRACK, 1, tg::gui::kCheckStationFile},
     {ID_VIEW_PREDICTION_SITES, 2, tg::gui::kCheckViewMap},
-    {ID_VIEW_HIDDEN_1, 3, 0x078},
-    {ID_VIEW_HIDDEN_2, 4, 0x088},
-    {ID_VIEW_TC_PARAMETERS, 5, 0x0F8},
+    // The parameter graphs draw the conversion's files, not Gale3's: a run
+    // that failed after Gale3 leaves the one without the other.
+    {ID_VIEW_HIDDEN_1, 3, 0x078 | tg::gui::kCheckParameterDrawData},
+    {ID_VIEW_HIDDEN_2, 4, 0x088 | tg::gui::kCheckParameterDrawData},
+    {ID_VIEW_TC_PARAMETERS, 5, 0x0F8 | tg::gui::kCheckParameterDrawData},
     {ID_VIEW_TOPOGRAPHIC_MULTIPLIER, 6, tg::gui::kCheckRatioFiles | tg::gui::kCheckAnnualMaxima},
     {ID_VIEW_ANNUAL_MAXIMUM, 8, 0},
     {ID_VIEW_WIND_SPEED_CLASS, 14, tg::gui::kCheckWindClasses},
@@ -599,9 +601,9 @@ tg::cases::CaseServices CProjectView::MakeCaseServices() {
   services.deleteResults = m_caseRunHooks.deleteResults;
   if (!services.deleteResults)
     services.deleteResults = [](const std::string& caseFolder, const CaseData& c, bool withGale2) {
-      CaseResultsCleanup what;
+      tg::gui::CaseResultsCleanup what;
       what.gale2Outputs = withGale2;
-      DeleteCaseResults(caseFolder, c, what);
+      tg::gui::DeleteCaseResults(caseFolder, c, what);
     };
   services.clearOutput = [this] {
     if (CMainFrame* frame = m_app.mainFrame()) frame->ClearOutput();

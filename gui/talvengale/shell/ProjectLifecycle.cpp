@@ -68,27 +68,30 @@ void ProjectLifecycle::Install() {
   };
 }
 
+bool ProjectLifecycle::ReadProjectOrSay(const std::string& file, tg::gui::ProjectData& project,
+                                        tg::gui::ProjectSettings& settings) {
+  tg::gui::SetProjectSettingsDefaults(settings);
+  std::optional<tg::Error> error;
+  if (tg::gui::OpenProject(tg::find_path(file), project, settings,
+                           m_app.settings().roughnessClasses, &error))
+    return true;
+  // The coded error names the file and the line; nothing was opened, and
+  // nothing will be saved over the file.
+  const std::string reason = error ? std::string(error->what()) : std::string();
+  if (CMainFrame* frame = m_app.mainFrame(); frame && !reason.empty())
+    frame->AppendOutput(QString::fromStdString(reason));
+  m_app.ui().ShowMessage(fmt::format("The project file is invalid.\n[{}]{}{}", file,
+                                     reason.empty() ? "" : "\n", reason),
+                         tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+  return false;
+}
+
 bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
   const std::string file = tg::trim(path);
   if (!tg::file_exists(file)) return false;
   tg::gui::WaitCursor wait(m_app.ui());
-  tg::gui::ProjectSettings& settings = m_app.projectSettings();
-  tg::gui::SetProjectSettingsDefaults(settings);
-
   tg::gui::ProjectData project;
-  std::optional<tg::Error> error;
-  if (!tg::gui::OpenProject(tg::find_path(file), project, settings,
-                            m_app.settings().roughnessClasses, &error)) {
-    // The coded error names the file and the line; nothing was opened, and
-    // nothing will be saved over the file.
-    const std::string reason = error ? std::string(error->what()) : std::string();
-    if (CMainFrame* frame = m_app.mainFrame(); frame && !reason.empty())
-      frame->AppendOutput(QString::fromStdString(reason));
-    m_app.ui().ShowMessage(fmt::format("The project file is invalid.\n[{}]{}{}", file,
-                                       reason.empty() ? "" : "\n", reason),
-                           tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
-    return false;
-  }
+  if (!ReadProjectOrSay(file, project, m_app.projectSettings())) return false;
   if (!EnsureProjectFolders(project.Folder, m_app.ui())) return false;
   const std::vector<std::string> errors = LoadProblems(project, true);
   const std::vector<std::string> notes = LoadProblems(project, false);
@@ -163,9 +166,24 @@ void ProjectLifecycle::OpenDroppedFile(const std::string& path) {
     m_app.ui().ShowMessage(fmt::format("The file is not a TALVEN Gale project.\n[{}]", path));
     return;
   }
+  // The dropped file is read before the open project is touched: one that
+  // is missing or cannot be read leaves the open project as it was, and says
+  // why.
+  const std::string file = tg::trim(path);
+  if (!tg::file_exists(file)) {
+    m_app.ui().ShowMessage(fmt::format("The project file does not exist.\n[{}]", file),
+                           tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+    return;
+  }
+  {
+    tg::gui::WaitCursor wait(m_app.ui());
+    tg::gui::ProjectData checked;
+    tg::gui::ProjectSettings checkedSettings;
+    if (!ReadProjectOrSay(file, checked, checkedSettings)) return;
+  }
   if (!SaveModifiedProject()) return;
   CloseProject();
-  OpenProjectPath(path);
+  OpenProjectPath(file);
 }
 
 void ProjectLifecycle::OnFileSaveProject() { SaveModifiedProject(); }

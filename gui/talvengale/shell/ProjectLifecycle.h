@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/model/project_settings.h"
+
 namespace tg::shell {
 
 class CTalvenGaleApp;
@@ -32,7 +35,9 @@ class ProjectLifecycle {
   void OnFileCloseProject();
   // A file dropped on the main window: a project file (.tgp) opens as with
   // the Open command, after the same question about the open project; any
-  // other file gets a message and changes nothing.
+  // other file, and a project file that is missing or cannot be read, gets a
+  // message naming the file and why, and changes nothing (the open project
+  // stays open).
   void OpenDroppedFile(const std::string& path);
 
   // Stores the open project (project file, case files, settings), then, when
@@ -52,6 +57,12 @@ class ProjectLifecycle {
 
  private:
   void AnnounceProject(const char* line);
+  // Reads the project file `file` (found without regard to case) with its
+  // settings and cases into `project` and `settings`; when it cannot be read,
+  // puts the coded error in the output pane, shows "The project file is
+  // invalid." with it and returns false.
+  bool ReadProjectOrSay(const std::string& file, tg::gui::ProjectData& project,
+                        tg::gui::ProjectSettings& settings);
 
   CTalvenGaleApp& m_app;
 };

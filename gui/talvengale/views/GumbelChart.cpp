@@ -81,19 +81,28 @@ PanelAxes GumbelAxes() {
 }
 
 PanelAxes GumbelAxesFor(const GumbelSeries& series) {
-  double highest = -std::numeric_limits<double>::infinity();
-  const auto take = [&](double v) {
-    if (std::isfinite(v) && v != tg::gui::kNoDataValue) highest = std::max(highest, v);
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  double highest = kNone, rightmost = kNone;
+  const auto present = [](double v) { return std::isfinite(v) && v != tg::gui::kNoDataValue; };
+  const auto take = [&](double& extreme, double v) {
+    if (present(v)) extreme = std::max(extreme, v);
   };
   if (const tg::gui::YmaxResult* r = series.maxima) {
-    for (const auto& p : r->conymxAve) take(p.value);
-    for (const auto& p : r->ymxAve) take(p.value);
+    for (const auto* column : {&r->conymxAve, &r->ymxAve})
+      for (std::size_t j = 0; j < column->size(); ++j) {
+        take(highest, (*column)[j].value);
+        // A point is drawn at its reduced variate when its speed is there.
+        if (j < r->Y.size() && present((*column)[j].value)) take(rightmost, r->Y[j]);
+      }
   }
-  if (const tg::gui::WsrResult* row = series.recurrence)
+  if (const tg::gui::WsrResult* row = series.recurrence) {
     for (std::size_t j = 0; j < 2 && j < row->components.size(); ++j)
-      take(row->components[j].U_hat);
+      take(highest, row->components[j].U_hat);
+    take(rightmost, series.recurrenceY);
+  }
   PanelAxes axes = GumbelAxes();
   axes.defaults.ymax = ExtendedAxisTop(axes.defaults.ymax, axes.defaults.ystep, highest);
+  axes.defaults.xmax = ExtendedAxisTop(axes.defaults.xmax, axes.defaults.xstep, rightmost);
   axes.current = axes.defaults;
   return axes;
 }

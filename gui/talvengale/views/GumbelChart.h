@@ -110,9 +110,11 @@ struct GumbelSeries {
   const std::vector<tg::gui::SimuPeriodPoint>* returnPeriods = nullptr;
 };
 
-// The Gumbel axes with the wind-speed axis raised, in steps of its tick
-// distance, until it shows every value of the series' curves and markers;
-// 0-60 m/s when they fit.
+// The Gumbel axes with the wind-speed axis raised, and the reduced-variate
+// axis widened to the right, each in steps of its tick distance, until they
+// show every point of the series' curves and markers (the last plotting
+// position of L years lies at -ln(-ln(L/(L+1))), 8.52 for 5000 years); 0-60
+// m/s and -2 to 8 when they fit.
 PanelAxes GumbelAxesFor(const GumbelSeries& series);
 
 // Draws the curves (broken at every missing value; a lone point draws

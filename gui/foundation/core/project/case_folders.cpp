@@ -25,6 +25,12 @@ constexpr const char* kModifiedFolder = "modified/";
 constexpr const char* kXCkFolder = "X-Ck/";
 constexpr const char* kStep5Folder = "step5/";
 constexpr const char* kCompositionFolder = "Composition/";
+// What the typhoon-parameter graphs read (drawdata/ names them for the
+// conversion and the readers; this layer sits below it).
+constexpr const char* kParameterDrawData[] = {
+    "DrawData_ODM.dat",          "DrawData_Incidence.dat",    "DrawData_AnMax.dat",
+    "DrawData_SimuPeriod.dat",   "DrawData_Correl_E_OBS.dat", "DrawData_Correl_OBS.dat",
+    "DrawData_Correl_E_MOD.dat", "DrawData_Correl_MOD.dat",   "DrawData_Expect.dat"};
 
 bool Exists(const std::string& path) { return tg::file_exists(path); }
 
@@ -231,6 +237,12 @@ std::string MissingCaseResult(const std::string& caseFolder, const CaseData& c, 
        [&]() -> std::string {
          if (c.Sites.empty()) return "the case has no design sites";
          return file(folder + kCompositionFolder + "CompositionCyclone.tvi");
+       }},
+      {kCheckParameterDrawData,
+       [&]() -> std::string {
+         for (const char* name : kParameterDrawData)
+           if (std::string why = file(folder + name); !why.empty()) return why;
+         return {};
        }},
   };
   for (const Check& check : table) {

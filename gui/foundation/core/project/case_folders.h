@@ -69,6 +69,11 @@ inline constexpr int kCheckAnnualMaxima = 0x100;       // <site>_result_ymxV.txt
 inline constexpr int kCheckWindClasses = 0x200;        // <site>_ws_class.dat per site
 inline constexpr int kCheckRecurrence = 0x400;         // GaleWsr_result.dat, DrawData_PredWS.dat
 inline constexpr int kCheckComposition = 0x800;        // Composition/CompositionCyclone.tvi
+// The drawing data of the typhoon-parameter graphs, DrawData_*.dat but
+// PredWS: a run's conversion writes them after Gale5 and a new run deletes
+// them first, so a case whose last run failed has Gale3's results without
+// them.
+inline constexpr int kCheckParameterDrawData = 0x1000;
 // What the Restart command needs: every result of Gale3 and Gale5.
 inline constexpr int kCheckRestart = 0x1fc;
 

@@ -1,6 +1,8 @@
 // Screenshot scenes of the GUI foundation: the progress window of a case run,
 // the folder browser and the path-edit boxes.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -39,10 +41,14 @@ class GrabbingBrowser : public CDlgBrowseForFolder {
     QTimer::singleShot(0, Browser(), [this] {
       QFileDialog* dialog = Browser();
       dialog->resize(640, 420);
-      // A typed folder that does not exist: the browser stays open and its
-      // status line says so.
+      // A typed folder that does not exist and a click on OK, which stays
+      // enabled: the browser stays open and its status line says so.
       if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText("1962-2010");
-      static_cast<QDialog*>(dialog)->accept();
+      SettleWindows();
+      if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
+        for (QAbstractButton* b : box->buttons())
+          if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) b->click();
+      }
       SettleWindows();
       m_image = dialog->grab().toImage();
       dialog->reject();

@@ -1,5 +1,6 @@
 // The progress window and the folder browser, offscreen, found by object name.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,64 @@ TEST(CDlgBrowseForFolder, StatusLineAndATypedMissingFolderKeepTheBrowserOpenByDe
   EXPECT_EQ(QDir(browser.GetFolderPath()).canonicalPath(),
             QDir(root.path() + "/db").canonicalPath());
   browser.SetStatusText("closed");  // no browser open: nothing happens
+}
+
+QAbstractButton* OkButton(QWidget* browser) {
+  auto* box = browser->findChild<QDialogButtonBox*>();
+  for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
+    if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) return b;
+  return nullptr;
+}
+
+class ValidatingBrowser : public CDlgBrowseForFolder {
+ public:
+  QStringList m_events;
+  void OnOK() override { m_events << "ok"; }
+  bool OnValidateFailed(const QString& text) override {
+    m_events << "failed:" + text;
+    return CDlgBrowseForFolder::OnValidateFailed(text);
+  }
+};
+
+// A click on OK, not only Enter, reaches OnOK and OnValidateFailed with a
+// typed folder that does not exist: the file dialog's own rule never greys
+// the button; only EnableOK does.
+TEST(CDlgBrowseForFolder, ClickOnOkWithAMissingFolderReachesOnValidateFailed) {
+  QTemporaryDir root;
+  QDir(root.path()).mkpath("db");
+  ValidatingBrowser browser;
+  bool enabledWhileMissing = false, openAfterClick = false, greyedByOwner = true;
+  QString status;
+  WhenModalShows([&](QWidget* modal) {
+    auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
+    QAbstractButton* ok = OkButton(modal);
+    if (!edit || !ok) {
+      ADD_FAILURE() << "no name field or OK button";
+      static_cast<QDialog*>(modal)->reject();
+      return;
+    }
+    QTest::keyClicks(edit, "no_such_folder");
+    QApplication::processEvents();
+    enabledWhileMissing = ok->isEnabled();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    openAfterClick = modal->isVisible();
+    status = StatusLine(modal);
+    // The owner's EnableOK(false) holds whatever is typed.
+    browser.EnableOK(false);
+    edit->setText(root.path() + "/db");
+    QApplication::processEvents();
+    greyedByOwner = !ok->isEnabled();
+    browser.EnableOK(true);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  ASSERT_TRUE(browser.BrowseForFolder("Select Database directory", root.path()));
+  EXPECT_TRUE(enabledWhileMissing);
+  EXPECT_TRUE(openAfterClick);
+  EXPECT_TRUE(greyedByOwner);
+  EXPECT_EQ(browser.m_events, (QStringList{"ok", "failed:no_such_folder", "ok"}));
+  EXPECT_TRUE(status.contains("no_such_folder")) << status.toStdString();
+  EXPECT_EQ(QDir(browser.GetFolderPath()).canonicalPath(),
+            QDir(root.path() + "/db").canonicalPath());
 }
 
 class ClosingBrowser : public CDlgBrowseForFolder {

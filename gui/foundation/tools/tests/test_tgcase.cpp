@@ -595,6 +595,42 @@ TEST(Tgcase, ConvertWritesTheDrawingData) {
   EXPECT_EQ(pred[0].EtV0, 1.5);  // 30 / 20
 }
 
+// The script path cleans a case as the Run command does: after delete-results
+// no earlier annual maxima, drawing data or uncertainty result is left, so a
+// run whose Gale5 fails cannot be summarised from the run before it; the
+// control files and the sites' own files stay.
+TEST(Tgcase, DeleteResultsLeavesNothingOfTheRunBefore) {
+  tt::TempDir dir;
+  std::filesystem::copy(tt::source_path("samples/project"), dir / "p",
+                        std::filesystem::copy_options::recursive);
+  const std::string project = dir / "p/Sample.tgp";
+  const std::string folder = dir / "p/Project/EtV/Sample/";
+  WriteSampleTables(folder, AnnualMaxTable(300));
+  const auto exists = [&](const char* mask) {
+    return Tgcase({"results-exist", folder, mask}, dir.path()).exit_code == 0;
+  };
+  EXPECT_FALSE(exists("0x1000"));
+  ASSERT_EQ(Tgcase({"convert", project, "--years", "300"}, dir.path()).exit_code, 0);
+  tt::write_file(folder + "GaleWsr_result.dat", "x\n");
+  tt::write_file(folder + "Result_Part3/step5/Oc101.txt", "x\n");
+  EXPECT_TRUE(exists("0x100"));
+  EXPECT_TRUE(exists("0x1000"));
+
+  auto r = Tgcase({"delete-results", project}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_FALSE(exists("0x100"));
+  EXPECT_FALSE(exists("0x1000"));
+  for (const char* gone : {"SiteA_result_ymxV.txt", "SiteC_result_ymxV_S.txt", "DrawData_ODM.dat",
+                           "DrawData_PredWS.dat", "GaleWsr_result.dat", "Result_Part3"})
+    EXPECT_FALSE(tt::exists(folder + gone)) << gone;
+  for (const char* kept : {"Gale5.tvi", "CaseData.tvi", "SiteA_ratio.txt", "SiteB.tpk"})
+    EXPECT_TRUE(tt::exists(folder + kept)) << kept;
+  r = Tgcase({"wsr-control", project, "--years", "300"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("SiteA_result_ymxV.txt"), std::string::npos) << r.output;
+  EXPECT_EQ(Tgcase({"delete-results", project, "--case", "none"}, dir.path()).exit_code, 1);
+}
+
 // The list the built Gale2 wrote for the sample case (a CTest fixture runs
 // the sample chain first): one point per row after the header, with yyid,
 // dp and rm as the file holds them.

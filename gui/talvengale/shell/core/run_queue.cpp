@@ -11,8 +11,8 @@
 #include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/core/project/case_folder_loading.h"
 #include "gui/foundation/core/project/case_folders.h"
+#include "gui/foundation/core/project/case_results_cleanup.h"
 #include "gui/foundation/core/results/wsr_result_file.h"
-#include "gui/talvengale/shell/core/case_results_cleanup.h"
 
 namespace tg::shell {
 
@@ -174,7 +174,7 @@ void RunQueue::StartRun(ProjectData& project, bool restart, CaseData* chosen) {
   m_stopped.clear();
   m_problems.clear();
   project.RunState = tg::gui::kRunIdle;
-  CaseResultsCleanup cleanup;
+  tg::gui::CaseResultsCleanup cleanup;
   cleanup.keepGale3Results = restart;  // Gale5 reads them again
   for (CaseData& c : project.TyphoonCases) {
     ClearProcess(c);
@@ -186,7 +186,8 @@ void RunQueue::StartRun(ProjectData& project, bool restart, CaseData* chosen) {
     for (const std::string& line :
          tg::gui::ReconcileControlFiles(CaseFolderOf(project, c), c, project))
       Log(CasePrefix(c) + line);
-    for (const std::string& label : DeleteCaseResults(CaseFolderOf(project, c), c, cleanup))
+    for (const std::string& label :
+         tg::gui::DeleteCaseResults(CaseFolderOf(project, c), c, cleanup))
       Log(fmt::format("{}The results of site \"{}\" were kept: the label cannot name a file.",
                       CasePrefix(c), label));
   }
@@ -274,7 +275,7 @@ bool RunQueue::RunCaseStep(const std::string& caseFolder, CaseData& c) {
         Log(prefix + step.name + " succeeded.");
         continue;
       }
-      Log(prefix + step.name + " Error !");
+      Problem(prefix + step.name + " Error !");
       Log(prefix + "The \"" + step.name + "\" module does not started.");
       m_ui.ShowMessage(kModuleDoesNotStart);
       return false;
@@ -286,7 +287,7 @@ bool RunQueue::RunCaseStep(const std::string& caseFolder, CaseData& c) {
                                           caseFolder, tg::gui::kShowMinNoActive, 0,
                                           ConsoleFile(m_programs.gale5, caseFolder));
   if (pid <= 0) {
-    Log(prefix + m_programs.gale5 + " did not start.");
+    Problem(prefix + m_programs.gale5 + " did not start.");
     return false;
   }
   c.ProcessId = static_cast<uint32_t>(pid);
@@ -372,7 +373,7 @@ void RunQueue::RunWindSpeedClasses(const std::string& caseFolder, const CaseData
   const bool runWcd = m_isCalcWcd && m_isCalcWcd();
   for (const tg::gui::DesignSite& site : c.Sites) {
     const std::string& label = site.SiteName;
-    if (!label.empty() && !IsSafeFileLabel(label)) {
+    if (!label.empty() && !tg::gui::IsSafeFileLabel(label)) {
       Problem(fmt::format("{}{} skipped: the site label \"{}\" cannot name a file.", prefix,
                           m_programs.wcd, label));
     } else {
@@ -443,15 +444,24 @@ void RunQueue::FinishRun(std::vector<ProjectData>& projects) {
   m_host.Pause(100);
   for (ProjectData& p : projects)
     for (CaseData& c : p.TyphoonCases) ClearProcess(c);
-  Log(kCalculationFinished);
-  m_host.DestroyProgress();
   m_stopped.clear();
-  m_ui.ShowMessage(kCalculationFinished, tg::gui::MessageButtons::Ok,
-                   tg::gui::MessageIcon::Information);
-  if (m_problems.empty()) return;
-  std::string text = "These cases did not finish as they should:";
-  for (const std::string& line : m_problems) text += "\n" + line;
+  if (m_problems.empty()) {
+    Log(kCalculationFinished);
+    m_host.DestroyProgress();
+    m_ui.ShowMessage(kCalculationFinished, tg::gui::MessageButtons::Ok,
+                     tg::gui::MessageIcon::Information);
+    return;
+  }
+  // A run with a failed, stopped or unstarted case is never called finished:
+  // its closing line and box name those cases instead.
+  std::string text = kCalculationNotFinished;
+  Log(text);
+  for (const std::string& line : m_problems) {
+    Log(line);
+    text += "\n" + line;
+  }
   m_problems.clear();
+  m_host.DestroyProgress();
   m_ui.ShowMessage(text, tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Warning);
 }
 

@@ -85,6 +85,11 @@ inline constexpr std::size_t kConsoleLinesShown = 10;
 
 // Texts the monitor shows.
 inline constexpr const char* kCalculationFinished = "Calculation finished.";
+// Closes a run in which a case failed, stopped or did not start, in place of
+// "Calculation finished.": the pane line and the warning box, followed by
+// the problem lines.
+inline constexpr const char* kCalculationNotFinished =
+    "Calculation ended. These cases did not finish as they should:";
 inline constexpr const char* kCouldNotStart = "Could not start the calculation module.\n[Sitewind]";
 inline constexpr const char* kModuleDoesNotStart = "Error. The module does not start.";
 inline constexpr const char* kAskCalculate = "Does it calculate?";

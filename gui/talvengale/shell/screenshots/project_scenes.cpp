@@ -1,12 +1,15 @@
 // Screenshot scenes of the project parts of TalvenGale: the project tree of
-// a two-case project with its design sites, the create-new-project dialog
-// and the typhoon-database dialog over a generated database.
+// a two-case project with its design sites, the create-new-project dialog,
+// the typhoon-database dialog over a generated database, and a damaged
+// project file dropped on the window.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -143,7 +146,48 @@ QImage UnreadableCaseScene() {
   return image;
 }
 
+// A damaged project file dropped on the window while a project is open: the
+// open project stays, the output pane holds the coded error and the box
+// names the dropped file and why it was not opened.
+QImage DropRefusedScene() {
+  QTemporaryDir dir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
+  tg::gui::ScriptedUiService ui;
+  ui.SetUnexpectedCallHandler([](const std::string&) {});
+  FakePrinterService printer;
+  CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
+  const std::string project = TwoCaseSampleProject(dir.filePath("Bay").toStdString() + "/");
+  const std::string dropped = dir.filePath("Other").toStdString() + "/Other.tgp";
+  fs::create_directories(dir.filePath("Other").toStdString());
+  std::ofstream(dropped) << "!=== TALVEN Gale Project File ===\n\n&General\nTitle = 'Other',\n"
+                            "CaseNum = 2,\nOfsCaseNum = 0,\n/\n\n&TyphoonCase\n"
+                            "Case(1).Label = 'Harbour',\n/\n\n&TyphoonOfsCase\n/\n";
+  app.InitInstance({QString::fromStdString(project)});
+  CMainFrame* frame = app.mainFrame();
+  frame->resize(1024, 700);
+  frame->show();
+  ui.ExpectMessage();
+  if (const auto& open = app.projectHooks().openDroppedFile) open(dropped);
+  tg::gui::SettleWindows();
+  QImage image = frame->grab().toImage();
+  if (!ui.calls().empty()) {
+    QMessageBox box(QMessageBox::Critical, "TALVEN Gale",
+                    QString::fromStdString(ui.calls().back().text), QMessageBox::Ok);
+    box.show();
+    tg::gui::SettleWindows();
+    const QImage shot = box.grab().toImage();
+    QPainter painter(&image);
+    const QPoint at((image.width() - shot.width()) / 2, (image.height() - shot.height()) / 2);
+    painter.fillRect(QRect(at, shot.size()).adjusted(-1, -1, 1, 1), Qt::darkGray);
+    painter.drawImage(at, shot);
+  }
+  frame->close();
+  return image;
+}
+
 const bool kTree = tg::gui::RegisterScreenshotScene("talvengale_project_tree", &ProjectTreeScene);
+const bool kDropRefused =
+    tg::gui::RegisterScreenshotScene("talvengale_drop_refused", &DropRefusedScene);
 const bool kUnreadable =
     tg::gui::RegisterScreenshotScene("talvengale_unreadable_case", &UnreadableCaseScene);
 const bool kCreate =

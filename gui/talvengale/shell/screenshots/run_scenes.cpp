@@ -1,6 +1,8 @@
-// Screenshot scene of a run in progress: the main window's output pane with
-// the run's log and the progress window over it, while the second of three
-// cases computes (the engines are the tests' stand-in).
+// Screenshot scenes of runs: the main window's output pane with the run's
+// log and the progress window over it, while the second of three cases
+// computes, and the close of a run whose Gale5 failed (the engines are the
+// tests' stand-in).
+#include <QMessageBox>
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -95,8 +97,78 @@ QImage RunInProgressScene() {
   return image;
 }
 
+// Paints `box` (shown, then grabbed) in the middle of `image`.
+void PaintCentred(QImage& image, QWidget& box) {
+  box.show();
+  tg::gui::SettleWindows();
+  const QImage shot = box.grab().toImage();
+  QPainter painter(&image);
+  const QPoint at((image.width() - shot.width()) / 2, (image.height() - shot.height()) / 2);
+  painter.fillRect(QRect(at, shot.size()).adjusted(-1, -1, 1, 1), Qt::darkGray);
+  painter.drawImage(at, shot);
+}
+
+// A run whose Gale5 fails: the output pane's closing lines and the closing
+// box that lists the case (the stand-in Gale5 ends with exit code 3).
+QImage RunFailedScene() {
+  QTemporaryDir dir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
+  const std::string root = dir.path().toStdString() + "/";
+  const std::string bin = root + "bin/";
+  fs::create_directories(bin + "COMMON");
+  for (const char* name : {"Gale3", "GaleGround", "Gale5", "GaleWsr", "TSB_WCD"})
+    fs::copy_file(TALVEN_FAKE_ENGINE, bin + "COMMON/" + name);
+  std::ofstream(bin + "COMMON/Gale5.fake")
+      << "print Gale5: reading the simulated typhoons\nprint error!! ecode=(3)\nexit 3\n";
+
+  tg::gui::ScriptedUiService ui;
+  ui.SetUnexpectedCallHandler([](const std::string&) {});
+  FakePrinterService printer;
+  CTalvenGaleApp app(ui, printer, QString::fromStdString(bin));
+  app.InitInstance({});
+  CMainFrame* frame = app.mainFrame();
+  tg::gui::ProjectData project;
+  project.Folder = root + "Sample/";
+  project.FileName = "Sample.tgp";
+  project.Title = "Sample";
+  tg::gui::CaseData c;
+  c.CaseName = "Tokyo";
+  const std::string folder = project.Folder + "Project/EtV/Tokyo/";
+  fs::create_directories(folder);
+  std::ofstream(folder + "db.tgdb") << "db\n";
+  c.DB_information_file = folder + "db.tgdb";
+  tg::gui::DesignSite s;
+  s.SiteName = "SiteA";
+  c.Sites.push_back(s);
+  project.TyphoonCases.push_back(c);
+  app.SetCurrentProject(project);
+  app.lifecycle().UpdateMainTitle();
+  app.projectView()->RebuildProjectTree();
+  frame->resize(1024, 700);
+  frame->show();
+
+  ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
+  ui.ExpectMessage();  // the closing box
+  frame->OnCommand(ID_RUN_ALL_START);
+  RunControl& run = frame->runControl();
+  for (int tick = 0; tick < 500 && (app.isRunning() || tick == 0 || ui.pending() > 0); ++tick) {
+    run.OnTimer();
+    QThread::msleep(10);
+  }
+  tg::gui::SettleWindows();
+  QImage image = frame->grab().toImage();
+  if (!ui.calls().empty()) {
+    QMessageBox box(QMessageBox::Warning, "TALVEN Gale",
+                    QString::fromStdString(ui.calls().back().text), QMessageBox::Ok);
+    PaintCentred(image, box);
+  }
+  frame->close();
+  return image;
+}
+
 const bool kRegistered =
     tg::gui::RegisterScreenshotScene("talvengale_run_in_progress", &RunInProgressScene);
+const bool kFailed = tg::gui::RegisterScreenshotScene("talvengale_run_failed", &RunFailedScene);
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 // build tree's map_sample folder), copied to a temporary folder and
 // converted as a run ends, then shown in the main window: the graph pages of
 // kinds 3, 4 and 5 and single-panel pages of the model-function table, the
-// comparison of correlations and the occurrence chart.
+// comparison of correlations, the occurrence chart, the Gumbel chart and the
+// dmin chart.
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -85,6 +86,10 @@ bool RegisterTcGraphScenes() {
                                    [] { return SampleGraphScene(4, 14); });
   tg::gui::RegisterScreenshotScene("talvengale_tc_single_occurrence",
                                    [] { return SampleGraphScene(3, 5); });
+  tg::gui::RegisterScreenshotScene("talvengale_tc_single_gumbel",
+                                   [] { return SampleGraphScene(4, 13); });
+  tg::gui::RegisterScreenshotScene("talvengale_tc_single_dmin",
+                                   [] { return SampleGraphScene(3, 4); });
   return true;
 }
 

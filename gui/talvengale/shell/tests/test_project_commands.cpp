@@ -25,8 +25,8 @@ struct ViewCase {
   int mask;
 };
 constexpr ViewCase kViews[] = {
-    {32870, 0x004}, {32873, 0x001}, {32874, 0x078}, {32875, 0x088},
-    {32881, 0x0F8}, {32876, 0x102}, {32878, 0x000}, {32882, 0x200},
+    {32870, 0x004},  {32873, 0x001}, {32874, 0x1078}, {32875, 0x1088},
+    {32881, 0x10F8}, {32876, 0x102}, {32878, 0x000},  {32882, 0x200},
 };
 
 // The files of each result group for case "North" with sites Pier and Tower.
@@ -41,6 +41,11 @@ const std::vector<std::pair<int, std::vector<std::string>>> kGroupFiles = {
     {0x080, {"Result_Part3/modified/drc-af101.txt"}},
     {0x100, {"Pier_result_ymxV.txt", "Tower_result_ymxV.txt"}},
     {0x200, {"Pier_ws_class.dat", "Tower_ws_class.dat"}},
+    // What the parameter graphs draw: the conversion's files.
+    {0x1000,
+     {"DrawData_ODM.dat", "DrawData_Incidence.dat", "DrawData_AnMax.dat", "DrawData_SimuPeriod.dat",
+      "DrawData_Correl_E_OBS.dat", "DrawData_Correl_OBS.dat", "DrawData_Correl_E_MOD.dat",
+      "DrawData_Correl_MOD.dat", "DrawData_Expect.dat"}},
 };
 
 class ProjectCommands : public ProjectFixture {
@@ -88,9 +93,12 @@ TEST_F(ProjectCommands, EachViewCommandNeedsItsResultGroups) {
   ShowAndSelectNorth();
   EXPECT_EQ(Enabled(), Expected(0));
   for (const auto& [bit, files] : kGroupFiles) {
-    fs::rename(m_caseFolder + files[0], m_caseFolder + files[0] + ".away");
-    EXPECT_EQ(Enabled(), Expected(bit)) << "group " << bit;
-    fs::rename(m_caseFolder + files[0] + ".away", m_caseFolder + files[0]);
+    // The first and the last file of each group: any missing file counts.
+    for (const std::string& file : {files.front(), files.back()}) {
+      fs::rename(m_caseFolder + file, m_caseFolder + file + ".away");
+      EXPECT_EQ(Enabled(), Expected(bit)) << "group " << bit << " " << file;
+      fs::rename(m_caseFolder + file + ".away", m_caseFolder + file);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 
+#include "common/testkit/testkit.h"
 #include "gui/foundation/core/kit/paths.h"
 #include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
@@ -26,6 +27,7 @@ namespace tg::shell {
 namespace {
 
 namespace fs = std::filesystem;
+namespace tt = tg::testing;
 
 class ProjectLifecycleTest : public ProjectFixture {
  protected:
@@ -294,6 +296,52 @@ TEST_F(ProjectLifecycleTest, DroppedProjectFileOpensAfterTheSaveQuestion) {
   m_app->SetRunning(true);
   EXPECT_FALSE(DropOnMainWindow(frame, first));
   m_app->SetRunning(false);
+}
+
+// A dropped project file that is missing or damaged is read before anything
+// closes: the open project stays open, unasked and unsaved, and the message
+// says why the dropped file was not opened.
+TEST_F(ProjectLifecycleTest, DroppedProjectThatCannotBeOpenedKeepsTheOpenOne) {
+  const std::string first = CopySampleProject("one");
+  const std::string damaged = CopySampleProject("two");
+  std::string text = tt::read_file(damaged);
+  text.replace(text.find("CaseNum = 1,"), 12, "CaseNum = 2,");
+  tt::write_file(damaged, text);
+  const std::string missing = Folder("gone") + "Gone.tgp";
+  StartProgram({QString::fromStdString(first)});
+  CMainFrame& frame = *m_app->mainFrame();
+  m_app->GetCurrentProject()->modified = 1;  // no save question may come
+
+  struct Row {
+    std::string file;
+    std::string message;  // the start of the box's text
+    std::string pane;     // a part of the output pane's last line; empty: unchanged
+  };
+  const Row rows[] = {
+      {missing, "The project file does not exist.\n[" + missing + "]", ""},
+      {damaged, "The project file is invalid.\n[" + damaged + "]\n", "Case(2).Label"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    const QStringList before = OutputLines();
+    const std::size_t calls = m_ui.calls().size();
+    m_ui.ExpectMessage();
+    ASSERT_TRUE(DropOnMainWindow(frame, row.file));
+    Flush();
+    ASSERT_EQ(m_ui.calls().size(), calls + 1);  // the one box, no save question
+    EXPECT_EQ(m_ui.calls().back().text.rfind(row.message, 0), 0u) << m_ui.calls().back().text;
+    ASSERT_NE(m_app->GetCurrentProject(), nullptr);
+    EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", first);
+    EXPECT_EQ(m_app->GetCurrentProject()->modified, 1);
+    EXPECT_EQ(Caption(), "Sample.tgp - TALVEN Gale");
+    EXPECT_EQ(tree().topLevelItemCount(), 1);
+    if (row.pane.empty()) {
+      EXPECT_EQ(OutputLines(), before);
+    } else {
+      EXPECT_TRUE(OutputLines().back().contains(QString::fromStdString(row.pane)))
+          << OutputLines().join('\n').toStdString();
+    }
+  }
 }
 
 TEST_F(ProjectLifecycleTest, NewProjectThroughTheDialog) {

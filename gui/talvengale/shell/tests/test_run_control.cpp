@@ -139,15 +139,62 @@ TEST_F(RunControlTest, StopLeavesNoProcess) {
   frame().OnCommand(ID_RUN_START);
   ASSERT_TRUE(QTest::qWaitFor([&] { return project.TyphoonCases[0].ProcessId != 0; }, 10000));
   const auto pid = static_cast<pid_t>(project.TyphoonCases[0].ProcessId);
-  m_ui.ExpectMessage();  // Calculation finished.
   m_ui.ExpectMessage();  // the stopped case
   frame().UpdateCommandUi();
   frame().OnCommand(ID_RUN_STOP);
   ASSERT_TRUE(WaitForEnd());
   EXPECT_EQ(m_ui.calls().back().text,
-            "These cases did not finish as they should:\n[A] Gale5 stopped.");
+            "Calculation ended. These cases did not finish as they should:\n[A] Gale5 stopped.");
   EXPECT_NE(::kill(pid, 0), 0);  // gone, and reaped
   EXPECT_FALSE(tt::exists(m_caseFolder + "DrawData_ODM.dat"));
+}
+
+// A run whose Gale5 fails: the pane and the box list the case and never say
+// "Calculation finished.", and the parameter graphs, whose drawing data the
+// run removed and did not write again, are off although Gale3's results are
+// there.
+TEST_F(RunControlTest, FailedRunIsNotFinishedAndItsGraphsAreOff) {
+  StartWithCase();
+  tt::write_file(m_caseFolder + "y2out/y2out101", "x\n");
+  // Gale3's results, there from the run before and written again by this
+  // run's Gale3.
+  std::string gale3;
+  for (const char* file :
+       {"Result_Part3/nonODMonly/101nonODMpara.txt", "Result_Part3/X-Ck/Typh_Y_ID_101.txt",
+        "Result_Part3/step5/Oc101.txt", "Result_Part3/step5/correl101.txt",
+        "Result_Part3/modified/drc-af101.txt"}) {
+    gale3 += std::string("write ") + file + "\n";
+    tt::write_file(m_caseFolder + file, "x\n");
+  }
+  tt::write_file(programFolder().toStdString() + "COMMON/Gale3.fake", gale3);
+  tt::write_file(programFolder().toStdString() + "COMMON/Gale5.fake", "exit 3\n");
+  for (const char* file :
+       {"DrawData_ODM.dat", "DrawData_Incidence.dat", "DrawData_AnMax.dat",
+        "DrawData_SimuPeriod.dat", "DrawData_Correl_E_OBS.dat", "DrawData_Correl_OBS.dat",
+        "DrawData_Correl_E_MOD.dat", "DrawData_Correl_MOD.dat", "DrawData_Expect.dat"})
+    tt::write_file(m_caseFolder + file, "x\n");
+  frame().UpdateCommandUi();
+  ASSERT_TRUE(frame().action(ID_VIEW_TC_PARAMETERS)->isEnabled());  // the run before
+
+  m_ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
+  m_ui.ExpectMessage();  // the closing list
+  frame().OnCommand(ID_RUN_START);
+  ASSERT_TRUE(WaitForEnd());
+  const std::string listed = "[A] Gale5 Error ! (exit code 3)";
+  EXPECT_EQ(m_ui.calls().back().text,
+            "Calculation ended. These cases did not finish as they should:\n" + listed);
+  EXPECT_EQ(m_ui.calls().back().icon, tg::gui::MessageIcon::Warning);
+  const QStringList lines = OutputLines();
+  EXPECT_FALSE(lines.contains("Calculation finished.")) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.back(), QString::fromStdString(listed));
+  EXPECT_EQ(lines[lines.size() - 2],
+            "Calculation ended. These cases did not finish as they should:");
+  EXPECT_TRUE(tt::exists(m_caseFolder + "Result_Part3/step5/Oc101.txt"));
+  EXPECT_FALSE(tt::exists(m_caseFolder + "DrawData_ODM.dat"));
+  frame().UpdateCommandUi();
+  for (int id : {ID_VIEW_HIDDEN_1, ID_VIEW_HIDDEN_2, ID_VIEW_TC_PARAMETERS})
+    EXPECT_FALSE(frame().action(id)->isEnabled()) << id;
+  EXPECT_TRUE(frame().action(ID_VIEW_BEST_TRACK)->isEnabled());
 }
 
 // A tool command is enabled when its program is in the program folder; the

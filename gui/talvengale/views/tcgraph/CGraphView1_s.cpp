@@ -20,7 +20,7 @@ void CGraphView1_s::recompute(int w, int l) {
     if (m_nChartKind == -1) m_nChartKind = d->m_nSelectedPanel;
     m_Axes.defaults = TcDefaultAxes(m_nChartKind, d->m_Case).defaults;
   }
-  const ChartLabels labels = TcChartLabels(m_nChartKind);
+  const ChartLabels labels = TcSinglePanelLabels(m_nChartKind);
   m_Labels = {labels.title, labels.x, labels.y};
   CResultView::recompute(w, l);
 }

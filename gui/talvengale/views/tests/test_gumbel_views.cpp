@@ -148,6 +148,45 @@ TEST_F(GumbelViews, SpeedAxisGrowsInStepsOfTenForHigherSites) {
   EXPECT_EQ(GumbelAxesFor(GumbelSeries{}).current.ymax, 60.0);
 }
 
+// The reduced-variate axis ends at 8 while the points fit and otherwise grows
+// in steps of 2 to the right: the last plotting position of L years lies at
+// -ln(-ln(L/(L+1))) (by hand: 6.91 for 1000, 8.52 for 5000, 9.90 for 20000,
+// 11.51 for 100000 years), and a 5000-year run's top points were cut at 8.
+TEST(GumbelAxesFor, ReducedVariateAxisReachesTheLastPlottingPosition) {
+  struct Case {
+    int years;
+    double xmax;
+  };
+  for (const Case c : {Case{1000, 8.0}, Case{5000, 10.0}, Case{20000, 10.0}, Case{100000, 12.0}}) {
+    tg::gui::YmaxResult r;
+    for (int j = 1; j <= c.years; j += std::max(1, c.years / 50)) {
+      r.Y.push_back(-std::log(-std::log(j / (c.years + 1.0))));
+      r.conymxAve.push_back({30.0, 90.0});
+      r.ymxAve.push_back({20.0, 90.0});
+    }
+    r.Y.push_back(-std::log(-std::log(c.years / (c.years + 1.0))));
+    r.conymxAve.push_back({40.0, 90.0});
+    r.ymxAve.push_back({30.0, 90.0});
+    GumbelSeries series;
+    series.maxima = &r;
+    EXPECT_EQ(GumbelAxesFor(series).current.xmax, c.xmax) << c.years;
+    EXPECT_EQ(GumbelAxesFor(series).defaults.xmax, c.xmax) << c.years;
+    EXPECT_EQ(GumbelAxesFor(series).current.xmin, -2.0);
+    // A last point without speeds is not drawn and does not widen the axis.
+    r.conymxAve.back().value = r.ymxAve.back().value = tg::gui::kNoDataValue;
+    const double before = r.Y[r.Y.size() - 2];
+    EXPECT_EQ(GumbelAxesFor(series).current.xmax, before <= 8.0 ? 8.0 : std::ceil(before / 2) * 2)
+        << c.years;
+  }
+  // The recurrence marker counts as well.
+  const auto recurrence = test::RecurrenceRow(0);
+  GumbelSeries marker;
+  marker.recurrence = &recurrence;
+  marker.recurrenceY = 8.517;  // R = 5000 years
+  EXPECT_EQ(GumbelAxesFor(marker).current.xmax, 10.0);
+  EXPECT_EQ(GumbelAxesFor(GumbelSeries{}).current.xmax, 8.0);
+}
+
 // A recompute that only marks the page for redrawing (after a printer
 // change) used to empty the plots' titles until the next page load.
 TEST_F(GumbelViews, TitlesSurviveARecomputeThatOnlyRedraws) {

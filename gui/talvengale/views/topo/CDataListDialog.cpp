@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/talvengale/views/topo/core/topo_tables.h"
 
@@ -29,12 +30,15 @@ CDataListDialog::CDataListDialog(QWidget* parent) : QWidget(parent) {
 }
 
 void CDataListDialog::SetupClassColumns() {
-  const QStringList headings = {tr("Class"), tr("Num."), tr("Ratio")};
+  const QStringList headings = {tr("Class (m/s)"), tr("Num."), tr("Ratio (%)")};
   m_list->setColumnCount(headings.size());
   m_list->setHorizontalHeaderLabels(headings);
   const int w = m_list->fontMetrics().horizontalAdvance("1234567890") + 12 * kBorderWidth;
+  // A heading with its unit is wider than ten digits: its column grows to it.
+  const QFontMetrics header = m_list->horizontalHeader()->fontMetrics();
   for (int c = 0; c < headings.size(); ++c) {
-    m_list->setColumnWidth(c, w);
+    m_list->setColumnWidth(c, std::max(w, header.horizontalAdvance(headings[c]) +
+                                              12 * kBorderWidth + 2 * header.averageCharWidth()));
     m_list->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
 }

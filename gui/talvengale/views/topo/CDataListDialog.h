@@ -1,6 +1,8 @@
 // The child of the wind-speed class view that lists one design site's
 // classes: a report list (1023) over the whole widget with the right-aligned
-// columns "Class", "Num." and "Ratio", one line per class and the total line.
+// columns "Class (m/s)" (the class's lower bound), "Num." (its 10-minute
+// records) and "Ratio (%)" (their share), one line per class and the total
+// line.
 #pragma once
 
 #include <QWidget>

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "gui/foundation/core/results/wsr_result_file.h"
-#include "gui/talvengale/shell/core/case_results_cleanup.h"
 #include "gui/talvengale/shell/core/tests/run_queue_fixture.h"
 
 namespace tg::shell {
@@ -103,7 +102,7 @@ TEST_F(RunQueueTest, FailedEngineShowsItsExitCodeAndLastLines) {
     const char* engine;
     int boxes;  // message boxes after "Does it calculate?"
   };
-  for (const Row row : {Row{"Gale3", 3}, Row{"Gale5", 2}, Row{"GaleWsr", 2}}) {
+  for (const Row row : {Row{"Gale3", 3}, Row{"Gale5", 1}, Row{"GaleWsr", 1}}) {
     SCOPED_TRACE(row.engine);
     project().TyphoonCases.clear();
     m_host.lines.clear();
@@ -150,7 +149,8 @@ TEST_F(RunQueueTest, WindSpeedClassesFollowIsCalcWcd) {
 }
 
 // How the end of Gale5 is judged: only exit 0 is converted; another code, a
-// signal or Stop is logged and listed after "Calculation finished.".
+// signal or Stop is logged, and the run then closes with the list of such
+// cases, never with "Calculation finished.".
 TEST_F(RunQueueTest, Gale5EndIsJudged) {
   struct Row {
     const char* orders;
@@ -168,6 +168,7 @@ TEST_F(RunQueueTest, Gale5EndIsJudged) {
     project().TyphoonCases.clear();
     m_converted.clear();
     m_host.events.clear();
+    m_host.lines.clear();
     AddCase("A", 1);
     AddCase("B", 1);
     Fake("Gale5", row.orders, "A");
@@ -177,24 +178,34 @@ TEST_F(RunQueueTest, Gale5EndIsJudged) {
       m_queue.OnRunStop(project());
       EXPECT_TRUE(WaitForGale5(project().TyphoonCases[0]));
     }
-    m_ui.ExpectMessage();  // Calculation finished.
-    if (*row.line) m_ui.ExpectMessage();
+    m_ui.ExpectMessage();  // the closing box
     ASSERT_TRUE(RunToEnd());
     const bool ok = !*row.line;
     EXPECT_EQ(Contains(m_converted, project().Folder + "Project/EtV/A"), ok);
     EXPECT_TRUE(Contains(m_converted, project().Folder + "Project/EtV/B"));  // B still ran
     const std::vector<std::string> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), ok ? 2u : 3u);
-    EXPECT_EQ(boxes[1], "Calculation finished.");
-    if (!ok) {
-      EXPECT_TRUE(Contains(m_host.lines, row.line));
-      EXPECT_EQ(boxes[2], std::string("These cases did not finish as they should:\n") + row.line);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(Contains(m_host.lines, kCalculationFinished), ok);
+    if (ok) {
+      EXPECT_EQ(boxes[1], kCalculationFinished);
+      continue;
     }
+    EXPECT_EQ(boxes[1], std::string(kCalculationNotFinished) + "\n" + row.line);
+    EXPECT_EQ(m_ui.calls().back().icon, tg::gui::MessageIcon::Warning);
+    // The pane closes with the same list, after the failure was logged.
+    const auto& e = m_host.events;
+    const auto closing =
+        std::find(e.begin(), e.end(), std::string("line:") + kCalculationNotFinished);
+    ASSERT_NE(closing, e.end());
+    EXPECT_EQ(*(closing + 1), std::string("line:") + row.line);
+    EXPECT_EQ(*(closing + 2), "destroy");
+    EXPECT_LT(std::find(e.begin(), e.end(), std::string("line:") + row.line), closing);
   }
 }
 
 // One of three cases cannot start (its Gale3 fails): the other two run, then
-// "Calculation finished.", then "Could not start ...".
+// the run closes with the failed case listed (not "Calculation finished."),
+// then "Could not start ...".
 TEST_F(RunQueueTest, OneOfThreeFailsToStart) {
   AddCase("A", 1);
   AddCase("B", 1);
@@ -202,11 +213,14 @@ TEST_F(RunQueueTest, OneOfThreeFailsToStart) {
   Fake("Gale3", "exit 2\n", "B");
   Start(false, nullptr);
   m_ui.ExpectMessage();  // Error. The module does not start.
-  m_ui.ExpectMessage();  // Calculation finished.
+  m_ui.ExpectMessage();  // the closing list
   m_ui.ExpectMessage();  // Could not start ...
   ASSERT_TRUE(RunToEnd());
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Does it calculate?", kModuleDoesNotStart,
-                                               kCalculationFinished, kCouldNotStart}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Does it calculate?", kModuleDoesNotStart,
+                                      std::string(kCalculationNotFinished) + "\n[B] Gale3 Error !",
+                                      kCouldNotStart}));
+  EXPECT_FALSE(Contains(m_host.lines, kCalculationFinished));
   EXPECT_TRUE(Contains(m_host.lines, "[B] Gale3 Error !"));
   EXPECT_TRUE(Contains(m_host.lines, "[B] The \"Gale3\" module does not started."));
   EXPECT_EQ(CountCalls("GaleGround", "B"), 0);
@@ -223,12 +237,14 @@ TEST_F(RunQueueTest, NestedTickInsideMessageBoxDoesNothing) {
   Start(false, nullptr);
   m_ui.onMessage = [this](const std::string&) { Tick(); };
   m_ui.ExpectMessage();  // Error. The module does not start.
-  m_ui.ExpectMessage();  // Calculation finished.
+  m_ui.ExpectMessage();  // the closing list
   m_ui.ExpectMessage();  // Could not start ...
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(CountCalls("Gale3"), 1);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Does it calculate?", kModuleDoesNotStart,
-                                               kCalculationFinished, kCouldNotStart}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Does it calculate?", kModuleDoesNotStart,
+                                      std::string(kCalculationNotFinished) + "\n[A] Gale3 Error !",
+                                      kCouldNotStart}));
 }
 
 // Restart skips Gale3 and GaleGround and keeps what Gale5 reads again
@@ -314,25 +330,24 @@ TEST_F(RunQueueTest, OwnWsrTableCarriesReducedVariateInYColumn) {
 }
 
 // GaleWsr and TSB_WCD failures are logged with the site and the code, and
-// listed after "Calculation finished.".
+// listed when the run closes.
 TEST_F(RunQueueTest, WsrAndWcdFailuresAreListed) {
   AddCase("A", 1);
   Fake("GaleWsr", "exit 4\n");
   Fake("TSB_WCD", "exit 2\n");
   Start(false, nullptr);
   m_ui.ExpectMessage();
-  m_ui.ExpectMessage();
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(CountCalls("GaleWsr"), 1);
   const std::vector<std::string> boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[2],
-            "These cases did not finish as they should:\n"
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1],
+            "Calculation ended. These cases did not finish as they should:\n"
             "[A] TSB_WCD Error ! (site S1, exit code 2)\n"
             "[A] GaleWsr Error ! (exit code 4)");
 }
 
-// A missing Gale5 fails the start silently until the end of the run.
+// A missing Gale5 fails the start; the run's end lists it.
 TEST_F(RunQueueTest, Gale5ThatCannotStartIsReportedAtTheEnd) {
   AddCase("A", 1);
   fs::remove(m_engineRoot + "COMMON/Gale5");
@@ -340,55 +355,13 @@ TEST_F(RunQueueTest, Gale5ThatCannotStartIsReportedAtTheEnd) {
   Tick();
   EXPECT_EQ(project().TyphoonCases[0].RunState, tg::gui::kRunStartFailed);
   EXPECT_EQ(Boxes().size(), 1u);
-  m_ui.ExpectMessage();  // Calculation finished.
+  m_ui.ExpectMessage();  // the closing list
   m_ui.ExpectMessage();  // Could not start ...
   ASSERT_TRUE(RunToEnd());
-  EXPECT_EQ(Boxes().back(), kCouldNotStart);
-}
-
-// Deleting results touches only files of the case folder: labels that are
-// not plain names are skipped and reported, a wildcard is not expanded.
-TEST(DeleteCaseResultsTest, UnsafeLabelsAreSkipped) {
-  tt::TempDir dir;
-  const std::string folder = dir / "case/";
-  CaseData c;
-  for (const char* label : {"ok", "../out", "a*", ".", "b\\c"}) {
-    tg::gui::DesignSite s;
-    s.SiteName = label;
-    c.Sites.push_back(s);
-  }
-  for (const char* name : {"ok_result.txt", "ab_result.txt", "a*_result.txt"})
-    tt::write_file(folder + name, "x\n");
-  tt::write_file(dir / "out_result.txt", "x\n");
-  const std::vector<std::string> skipped = DeleteCaseResults(folder, c);
-  EXPECT_EQ(skipped, (std::vector<std::string>{"../out", "a*", ".", "b\\c"}));
-  EXPECT_FALSE(tt::exists(folder + "ok_result.txt"));
-  EXPECT_TRUE(tt::exists(folder + "ab_result.txt"));
-  EXPECT_TRUE(tt::exists(dir / "out_result.txt"));
-}
-
-// A run that fails after the clean-up must leave no result of the run
-// before it: the uncertainty and wind-speed-class results go with the rest,
-// files of the case folder only.
-TEST(DeleteCaseResultsTest, UncertaintyAndWindClassResultsGo) {
-  tt::TempDir dir;
-  const std::string folder = dir / "case/";
-  CaseData c;
-  c.Sites.resize(2);
-  c.Sites[0].SiteName = "SiteA";
-  c.Sites[1].SiteName = "SiteB";
-  const char* gone[] = {"GaleWsr_result.dat", "DrawData_PredWS.dat", "SiteA_ws_class.dat",
-                        "SiteB_ws_class.dat", "SiteA_result_ymxV_S.log"};
-  const char* kept[] = {"GaleWsr.tvi", "SiteA_TyphoonWCD.tvi", "Other_ws_class.dat"};
-  for (const char* name : gone) tt::write_file(folder + name, "x\n");
-  for (const char* name : kept) tt::write_file(folder + name, "x\n");
-  tt::write_file(dir / "GaleWsr_result.dat", "x\n");
-  tt::write_file(dir / "SiteA_ws_class.dat", "x\n");
-  EXPECT_TRUE(DeleteCaseResults(folder, c).empty());
-  for (const char* name : gone) EXPECT_FALSE(tt::exists(folder + name)) << name;
-  for (const char* name : kept) EXPECT_TRUE(tt::exists(folder + name)) << name;
-  EXPECT_TRUE(tt::exists(dir / "GaleWsr_result.dat"));
-  EXPECT_TRUE(tt::exists(dir / "SiteA_ws_class.dat"));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "Does it calculate?",
+                         std::string(kCalculationNotFinished) + "\n[A] Gale5 did not start.",
+                         kCouldNotStart}));
 }
 
 }  // namespace

@@ -126,11 +126,11 @@ TEST_F(RunQueueOnEngines, SampleCaseStartRestartStop) {
   ASSERT_NE(c.ProcessId, 0u);
   const auto pid = static_cast<pid_t>(c.ProcessId);
   m_queue.OnRunStop(project);
-  m_ui.ExpectMessage();  // Calculation finished.
-  m_ui.ExpectMessage();  // the stopped case
+  m_ui.ExpectMessage();  // the stopped case, listed in place of "Calculation finished."
   ASSERT_TRUE(TickToEnd());
   EXPECT_EQ(m_ui.calls().back().text,
-            "These cases did not finish as they should:\n[Sample] Gale5 stopped.");
+            "Calculation ended. These cases did not finish as they should:\n"
+            "[Sample] Gale5 stopped.");
   EXPECT_NE(::kill(pid, 0), 0);
   EXPECT_FALSE(tg::file_exists(folder + "DrawData_PredWS.dat"));
 }

@@ -18,7 +18,7 @@ constexpr std::array<ChartLabels, 24> kLabels = {{
     {"Radius to maximum winds Rm", "ln(-ln(1-F))", "log10(Ｒm)"},
     {"Translation velocity C", "ln(-ln(1-F))", "log10(Ｃ)"},
     {"Approach direction θ", "normsinv", "θ"},
-    {"Minimum approach distance dmin", "j/(n+1)", "ｄmin"},
+    {"Minimum approach distance dmin", "j/(n+1)", "ｄmin(km)"},
     {"Annual occurrence rate λ", "numbers of occurrence", "probability"},
     {"", "", ""},
     {"", "", ""},
@@ -26,14 +26,14 @@ constexpr std::array<ChartLabels, 24> kLabels = {{
     {"Radius to maximum winds Rm", "ln(-ln(1-F))", "log10(Ｒm)"},
     {"Translation velocity C", "ln(-ln(1-F))", "log10(Ｃ)"},
     {"Approach direction θ", "normsinv", "θ"},
-    {"Minimum approach distance dmin", "j/(n+1)", "ｄmin"},
+    {"Minimum approach distance dmin", "j/(n+1)", "ｄmin(km)"},
     {"", "-ln(-ln(F))", "Ｕg(m/s)"},
     {"", "", ""},
     {"Central pressure difference ΔP", "ln(-ln(1-F))", "log10(ΔP)"},
     {"Radius to maximum winds Rm", "ln(-ln(1-F))", "log10(Ｒm)"},
     {"Translation velocity C", "ln(-ln(1-F))", "log10(Ｃ)"},
     {"Approach direction θ", "normsinv", "θ"},
-    {"Minimum approach distance dmin", "j/(n+1)", "ｄmin"},
+    {"Minimum approach distance dmin", "j/(n+1)", "ｄmin(km)"},
     {"Annual occurrence rate λ", "numbers of occurrence", "probability"},
     {"", "-ln(-ln(F))", "Ｕg(m/s)"},
     {"", "", ""},
@@ -73,6 +73,14 @@ void SetCell(TcPageLayout& page, int i, const Rect& cell) {
 
 std::string Fixed4(double v) { return fmt::format("{:.4f}", v); }
 
+// The cells a correlation label takes: the widest label's display columns
+// and one more.
+int CorrelLabelCells() {
+  int widest = 0;
+  for (const char* label : kCorrelLabels) widest = std::max(widest, tg::display_width(label));
+  return widest + 1;
+}
+
 std::string JoinFields(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -111,6 +119,14 @@ int TcParameterOfKind(int kind) {
 ChartLabels TcChartLabels(int kind) {
   if (kind < 0 || kind >= static_cast<int>(kLabels.size())) return {};
   return kLabels[static_cast<std::size_t>(kind)];
+}
+
+ChartLabels TcSinglePanelLabels(int kind) {
+  ChartLabels labels = TcChartLabels(kind);
+  // On a graph page the area title above names the Gumbel panel; alone on
+  // its page it has none.
+  if (IsTcGumbelKind(kind)) labels.title = kTcGumbelPanelTitle;
+  return labels;
 }
 
 PanelAxes TcDefaultAxes(int kind, const tg::gui::CaseData& c) {
@@ -153,6 +169,22 @@ void FitTcAxesToData(int kind, PanelAxes& axes, const tg::gui::CaseData& c,
       for (const auto& f : data.Incidence.Frequencies) top = std::max(top, f.Incidence);
     }
     SetRange(0.0, top, d.ymin, d.ymax, d.ystep);
+  } else if (IsTcGumbelKind(kind)) {
+    // As the frequency charts: both axes grow in steps of their ticks until
+    // every measured point and the simulated curve show (the last plotting
+    // position of a 5000-year run lies at 8.52).
+    double right = d.xmax, top = d.ymax;
+    const auto take = [&](double x, double y) {
+      if (!std::isfinite(x) || !std::isfinite(y) || y == tg::gui::kNoDataValue) return;
+      right = std::max(right, x);
+      top = std::max(top, y);
+    };
+    for (const auto& row : data.AnMax) take(row.Y, row.Grad);
+    const tg::gui::YmaxResult& site = data.SiteYmax;
+    for (std::size_t j = 0; j < std::min(site.Y.size(), site.ymxg.size()); ++j)
+      take(site.Y[j], site.ymxg[j].value);
+    d.xmax = ExtendedAxisTop(d.xmax, d.xstep, right);
+    d.ymax = ExtendedAxisTop(d.ymax, d.ystep, top);
   }
   axes.current = axes.defaults;
 }
@@ -263,7 +295,11 @@ ModelTable BuildModelTable(const tg::gui::OdmParameters& odm) {
   t.groups[0] = {{"Central pressure difference", 5}, {"Radius of maximum winds", 5},
                  {"Translation velocity", 5},        {"Approach direction", 2},
                  {"Minimum approach distance", 2},   {"Annual occurrence rate", 1}};
-  t.groups[1] = {{"Δp", 5}, {"Rm", 5}, {"C", 5}, {"θ", 2}, {"dmin", 2}, {"λ", 1}};
+  // The symbols carry the parameters' units, which the values of their rows
+  // share: the Weibull scale C in the parameter's unit, the mean and spread of
+  // the lognormal part as base-10 logarithms of values in that unit.
+  t.groups[1] = {{"Δp (hPa)", 5}, {"Rm (km)", 5},   {"C (km/h)", 5},
+                 {"θ (deg)", 2},  {"dmin (km)", 2}, {"λ (1/year)", 1}};
   for (int p = 0; p < 3; ++p) {
     t.groups[2].push_back({"Lognormal distribution", 2});
     t.groups[2].push_back({"Weibull distribution", 2});
@@ -273,8 +309,8 @@ ModelTable BuildModelTable(const tg::gui::OdmParameters& odm) {
   t.groups[2].push_back({"Polynomial", 2});
   t.groups[2].push_back({"Poisson distribution", 1});
   for (const tg::gui::OdmParameterGroup* g : {&odm.Dp, &odm.Rm, &odm.Cc}) {
-    t.rows.push_back({"μ", "Mean", g->Mu});
-    t.rows.push_back({"σ", "Standard deviation", g->Sigma});
+    t.rows.push_back({"μ", "Mean of log10", g->Mu});
+    t.rows.push_back({"σ", "Standard deviation of log10", g->Sigma});
     t.rows.push_back({"ｋ", "Shape parameter", g->K});
     t.rows.push_back({"Ｃ", "Scale parameter", g->C});
     t.rows.push_back({"ａ", "Mixing coefficient", g->A});
@@ -316,9 +352,13 @@ CorrelTableGeometry CorrelTableLayout(int cw, int ch, int blocks) {
   g.ch = ch;
   g.q = ch / 4;
   g.hw = cw / 2;
-  g.colW = 2 * (g.hw + 5 * cw);
   g.rowH = ch + 2 * g.q;
-  g.labW = tg::display_width(kCorrelLabels[0]) * cw + 2 * g.hw;
+  // The labels get one cell more than their display columns: a page's cell is
+  // measured and truncated, so its glyphs come out up to a tenth wider. The
+  // value columns, which repeat the labels as headings, are at least as wide.
+  const int labelCells = CorrelLabelCells();
+  g.labW = labelCells * cw + 2 * g.hw;
+  g.colW = std::max(2 * (g.hw + 5 * cw), g.labW);
   g.blocks = blocks;
   g.titleRows = blocks;
   g.width = g.labW + 5 * blocks * g.colW;
@@ -327,7 +367,13 @@ CorrelTableGeometry CorrelTableLayout(int cw, int ch, int blocks) {
 }
 
 int SinglePanelCorrelCharWidth(int width, int blocks, bool printing, int printerWidth) {
-  int cw = width / (blocks == 2 ? 113 : 62);
+  // The table is about labelCells + 1 + 5 x blocks x column cells wide; the
+  // divisor is that less one cell for one block and five for two, as 62 and
+  // 113 are for the 63 and 118 cells of labels 7 columns wide.
+  const int labelCells = CorrelLabelCells();
+  const int columnCells = std::max(11, labelCells + 1);
+  const int tableCells = labelCells + 1 + 5 * blocks * columnCells;
+  int cw = width / (tableCells - (blocks == 2 ? 5 : 1));
   if (printing && printerWidth > 0)
     cw = static_cast<int>(static_cast<double>(width) / printerWidth * cw);
   return cw;

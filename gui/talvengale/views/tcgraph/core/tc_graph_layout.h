@@ -45,6 +45,10 @@ struct ChartLabels {
 };
 // The title and axis labels of a chart kind; empty texts outside 0-23.
 ChartLabels TcChartLabels(int kind);
+// The same for a chart alone on the single-panel page: a Gumbel panel there
+// is titled kTcGumbelPanelTitle.
+inline constexpr const char* kTcGumbelPanelTitle = "Annual maximum gradient wind speed Ug";
+ChartLabels TcSinglePanelLabels(int kind);
 
 // The axes of a chart kind before any data: from the simulation length
 // (the plotting positions 1/(N+1) ... N/(N+1) on the Weibull scale, rounded
@@ -52,7 +56,9 @@ ChartLabels TcChartLabels(int kind);
 PanelAxes TcDefaultAxes(int kind, const tg::gui::CaseData& c);
 // The defaults fitted to the data: the sample plots span their measured
 // plotting positions, dmin spans +-rsim, the occurrence axis reaches the
-// largest class frequency (1.0 without classes); then current = defaults.
+// largest class frequency (1.0 without classes), the Gumbel panels grow to
+// the right and upwards in steps of their ticks until every point shows;
+// then current = defaults.
 void FitTcAxesToData(int kind, PanelAxes& axes, const tg::gui::CaseData& c,
                      const TcGraphData& data);
 
@@ -122,8 +128,9 @@ inline constexpr const char* kModelHeaderFunctions = "Analytical function name &
 inline constexpr const char* kModelHeaderValue = "Value";
 
 // The correlation tables: one block (measured) or two (and modified).
-inline constexpr std::array<const char*, 5> kCorrelLabels = {"ln(ΔP)", "ln(Rm)", "ln(C)", "θ",
-                                                             "dmin"};
+// The coefficients of ΔP, Rm and C are those of their base-10 logarithms.
+inline constexpr std::array<const char*, 5> kCorrelLabels = {"log10(ΔP)", "log10(Rm)", "log10(C)",
+                                                             "θ", "dmin"};
 inline constexpr const char* kCorrelTitleMeasured = "Correlation coefficient based on measurement";
 inline constexpr const char* kCorrelTitleModified =
     "Correlation coefficient based on \nmodified orthogonal decomposition method";
@@ -134,9 +141,14 @@ struct CorrelTableGeometry {
   int blocks = 1, titleRows = 1;
   int width = 0, height = 0;
 };
+// The geometry of a correlation table of `blocks` blocks for the text cell
+// cw x ch: the label column and the value columns are n + 1 cells wide plus
+// a cell of margin, n the display columns of the widest label (10), the
+// value columns at least 11 cells.
 CorrelTableGeometry CorrelTableLayout(int cw, int ch, int blocks);
-// The text cell of a single-panel table `width` wide: width / 62 (one block)
-// or / 113 (two); in print scaled by width / printerWidth.
+// The text cell of a single-panel table `width` wide: width / 71 (one block)
+// or / 127 (two), the table's cells less one or five; in print scaled by
+// width / printerWidth.
 int SinglePanelCorrelCharWidth(int width, int blocks, bool printing, int printerWidth);
 // A cell's text: "%.3f", empty for the no-value mark or a cell the matrix
 // lacks.

@@ -229,33 +229,34 @@ TEST_F(TcGraphViews, RecomputeZeroKeepsTheAxesInUseUntilOne) {
 TEST_F(TcGraphViews, ModelTableAndTheTitleBelowItOnPageMode0) {
   CGraphView1* view = Open(3);
   ASSERT_NE(view, nullptr);
-  // W = 1820: the model table is 910 wide (unit 10, rows 30); h = 1287 / 20
-  // = 64 puts its top there and its bottom at 64 + 630 = 694.
+  // W = 1820: the model table is 910 wide (unit 910 / (90 + 17) = 8, rows
+  // 24); h = 1287 / 20 = 64 puts its top there and its bottom at 64 + 21 x 24
+  // = 568.
   zeth::RecordingDc dc(1820, 1287);
   view->DrawPageOn(dc, RECT{0, 0, 1820, 1287});
   const auto& calls = dc.calls();
   const zeth::DcCall* header = FindText(calls, "TextOut", "Typhoon parameter name");
   ASSERT_NE(header, nullptr);
-  EXPECT_EQ(header->args, (std::vector<long long>{915, 69}));
-  // Dp's mean: column 6 starts at 910 + 280 + 50 + 230 + 40 + 190 = 1700;
-  // row 1 from 94 to 124, text 20 high centred: y = (94 + 124 - 20) / 2.
+  EXPECT_EQ(header->args, (std::vector<long long>{914, 68}));
+  // Dp's mean: column 6 starts at 910 + 224 + 96 + 184 + 32 + 224 = 1670;
+  // row 1 from 88 to 112, text 16 high centred: y = (88 + 112 - 16) / 2.
   const zeth::DcCall* mean = FindText(calls, "TextOut", "1.5000");
   ASSERT_NE(mean, nullptr);
-  EXPECT_EQ(mean->args, (std::vector<long long>{1705, 99}));
+  EXPECT_EQ(mean->args, (std::vector<long long>{1674, 92}));
   EXPECT_NE(FindText(calls, "TextOut", "-31.5000"), nullptr);
-  // Title 2 in (910, 694 + 64, 1820, 694 + 128), font trunc(0.4 * 64) = 25,
+  // Title 2 in (910, 568 + 64, 1820, 568 + 128), font trunc(0.4 * 64) = 25,
   // margin (64 - 50) / 2 = 7.
   const zeth::DcCall* title = FindText(
       calls, "DrawText",
       "Correlation coefficient between tropical cyclone parameters \nbased on measurement");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(std::vector<long long>(title->args.begin(), title->args.begin() + 4),
-            (std::vector<long long>{917, 765, 1813, 815}));
-  // The measured table starts below that title, at 822.
+            (std::vector<long long>{917, 639, 1813, 689}));
+  // The measured table starts below that title, at 696.
   const zeth::DcCall* corner = FindText(calls, "DrawText", kCorrelTitleMeasured);
   ASSERT_NE(corner, nullptr);
-  EXPECT_GT(corner->args[1], 822);
-  EXPECT_EQ(view->layout().areas[1].top, 822);
+  EXPECT_GT(corner->args[1], 696);
+  EXPECT_EQ(view->layout().areas[1].top, 696);
 }
 
 TEST_F(TcGraphViews, SinglePanelCorrelationTablesScaleWithTheWidth) {
@@ -264,10 +265,10 @@ TEST_F(TcGraphViews, SinglePanelCorrelationTablesScaleWithTheWidth) {
   struct Case {
     int kind, width, height, left, top, right, bottom;
   } cases[] = {
-      // 644 wide: a 2 % margin of 12 leaves 620, cw 10: 630 x 210.
-      {7, 644, 455, 12, 9, 12 + 630, 9 + 210},
-      // 1176 wide: margin 23 leaves 1130, cw 10: 1180 x 240.
-      {14, 1176, 831, 23, 16, 23 + 1180, 16 + 240},
+      // 739 wide: a 2 % margin of 14 leaves 711, cw 711 / 71 = 10: 720 x 210.
+      {7, 739, 522, 14, 10, 14 + 720, 10 + 210},
+      // 1323 wide: margin 26 leaves 1271, cw 1271 / 127 = 10: 1320 x 240.
+      {14, 1323, 935, 26, 18, 26 + 1320, 18 + 240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -476,10 +477,10 @@ TEST_F(TcGraphViews, ExportCsvIsOffOnChartPagesAndTablesWriteCrLfText) {
   m_ui.ExpectFileDialog(path);
   ASSERT_TRUE(table->OnCommand(tg::shell::ID_EXPORT_CSV));
   EXPECT_EQ(tt::read_file(path),
-            ", ln(ΔP), ln(Rm), ln(C), θ, dmin\r\n"
-            "ln(ΔP), 1.000, , , , \r\n"
-            "ln(Rm), -0.125, 1.000, , , \r\n"
-            "ln(C), -0.250, -0.250, 1.000, , \r\n"
+            ", log10(ΔP), log10(Rm), log10(C), θ, dmin\r\n"
+            "log10(ΔP), 1.000, , , , \r\n"
+            "log10(Rm), -0.125, 1.000, , , \r\n"
+            "log10(C), -0.250, -0.250, 1.000, , \r\n"
             "θ, -0.375, -0.375, -0.375, 1.000, \r\n"
             "dmin, -0.500, -0.500, -0.500, -0.500, 1.000\r\n");
 }
@@ -496,7 +497,7 @@ TEST_F(TcGraphViews, CopyOfATableCarriesItsTextAndOfAChartOnlyPictures) {
   EXPECT_TRUE(mime->hasFormat("image/svg+xml"));
   ASSERT_TRUE(mime->hasText());
   EXPECT_TRUE(mime->text().startsWith("Typhoon parameter name, , Analytical function name"));
-  EXPECT_TRUE(mime->text().contains(QString::fromUtf8("Approach direction, θ, Normal")));
+  EXPECT_TRUE(mime->text().contains(QString::fromUtf8("Approach direction, θ (deg), Normal")));
 
   CGraphView1_s* chart = OpenPanel(page, 21, 640, 452);
   ASSERT_NE(chart, nullptr);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPrinter>
@@ -486,7 +487,15 @@ TEST_F(ClassList, ThreeSitesInOrderEachShowingItsClasses) {
   EXPECT_EQ(combo->itemText(2), "East");
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_EQ(list->columnCount(), 3);
-  EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "Num.");
+  // The headings carry the units: lower bounds in m/s, shares in per cent;
+  // each fits its column.
+  const QStringList headings = {"Class (m/s)", "Num.", "Ratio (%)"};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(list->horizontalHeaderItem(c)->text(), headings[c]);
+    EXPECT_GT(list->columnWidth(c),
+              list->horizontalHeader()->fontMetrics().horizontalAdvance(headings[c]))
+        << c;
+  }
   EXPECT_TRUE(list->item(0, 0)->textAlignment() & Qt::AlignRight);
 
   // 100 classes: 100 lines and the total; class 20 shows "20.0".

@@ -1,5 +1,7 @@
 // The arithmetic of the parameter graphs: axes, page layouts, hit testing,
 // table geometry, chart series and the CSV texts.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "gui/foundation/core/drawdata/drawdata_files.h"
@@ -60,6 +62,38 @@ TEST(TcAxes, SampleAxesFromTheSimulationLengthThenFromTheData) {
   const PanelAxes gumbel = TcDefaultAxes(21, c);
   EXPECT_DOUBLE_EQ(gumbel.current.xmin, -2.0);
   EXPECT_DOUBLE_EQ(gumbel.current.ymax, 60.0);
+}
+
+// The Gumbel panels keep -2 ... 8 and 0 ... 60 m/s while the points fit and
+// grow in steps of their ticks otherwise: a 5000-year simulation ends at the
+// reduced variate -ln(-ln(5000/5001)) = 8.517 (by hand).
+TEST(TcAxes, GumbelPanelsGrowToTheirLastPoints) {
+  tg::gui::CaseData c;
+  c.L = 5000;
+  TcGraphData data;
+  PanelAxes axes = TcDefaultAxes(13, c);
+  FitTcAxesToData(13, axes, c, data);
+  EXPECT_DOUBLE_EQ(axes.current.xmax, 8.0);
+  EXPECT_DOUBLE_EQ(axes.current.ymax, 60.0);
+  tg::gui::AnnualMaxPoint measured;
+  measured.Y = 3.9;
+  measured.Grad = 61.0;
+  data.AnMax = {measured};
+  data.SiteYmax.Y = {0.0, -std::log(-std::log(5000.0 / 5001.0))};
+  data.SiteYmax.ymxg = {{30.0, 90.0}, {55.0, 90.0}};
+  for (int kind : {13, 21}) {
+    axes = TcDefaultAxes(kind, c);
+    FitTcAxesToData(kind, axes, c, data);
+    EXPECT_DOUBLE_EQ(axes.current.xmin, -2.0) << kind;
+    EXPECT_DOUBLE_EQ(axes.current.xmax, 10.0) << kind;
+    EXPECT_DOUBLE_EQ(axes.current.ymax, 70.0) << kind;
+    EXPECT_DOUBLE_EQ(axes.defaults.xmax, 10.0) << kind;
+  }
+  // A missing simulated point is not drawn and widens nothing.
+  data.SiteYmax.ymxg.back().value = tg::gui::kNoDataValue;
+  axes = TcDefaultAxes(21, c);
+  FitTcAxesToData(21, axes, c, data);
+  EXPECT_DOUBLE_EQ(axes.current.xmax, 8.0);
 }
 
 TEST(TcPageLayout, CountsTitlesAndCellsByPageMode) {
@@ -131,14 +165,16 @@ TEST(TcSinglePanel, TablesKeepATwoPercentMarginOnScreenOnly) {
   ExpectRect(TcSinglePanelPlotRect(5, rc, true), 100, 70, 950, 595);
 }
 
-TEST(ModelTable, GeometryOfA910WideRectangle) {
+TEST(ModelTable, GeometryOfA1070WideRectangle) {
   const ModelTable t = BuildModelTable(tg::gui::OdmParameters());
-  const ModelTableGeometry g = ModelTableLayout(t, 910);
-  EXPECT_EQ(g.n, 74);  // 27 + 4 + 22 + 3 + 18 display columns
+  const ModelTableGeometry g = ModelTableLayout(t, 1070);
+  // 27 + 11 ("λ (1/year)") + 22 + 3 + 27 ("Standard deviation of log10")
+  // display columns; 1070 / (90 + 17) = 10.
+  EXPECT_EQ(g.n, 90);
   EXPECT_EQ(g.unit, 10);
   EXPECT_EQ(g.font, 20);
   EXPECT_EQ(g.rowHeight, 30);
-  EXPECT_EQ(g.widths, (std::array<int, 6>{280, 50, 230, 40, 190, 120}));
+  EXPECT_EQ(g.widths, (std::array<int, 6>{280, 120, 230, 40, 280, 120}));
   EXPECT_EQ(g.height, 630);
   ASSERT_EQ(t.rows.size(), 20u);
   int rows[3] = {0, 0, 0};
@@ -150,22 +186,24 @@ TEST(ModelTable, GeometryOfA910WideRectangle) {
 }
 
 TEST(CorrelTable, SinglePanelGeometryFromTheWidth) {
-  // 620 / 62 and 1130 / 113 give the same cell of 10 x 20.
+  // Labels of 10 columns ("log10(ΔP)") take 11 cells and a margin: label and
+  // value columns 120 wide for a cell of 10 x 20, which 710 / 71 and
+  // 1270 / 127 give; 120 + 5 x 120 and 120 + 10 x 120 wide.
   struct Case {
     int width, blocks, right, bottom;
-  } cases[] = {{620, 1, 630, 210}, {1130, 2, 1180, 240}};
+  } cases[] = {{710, 1, 720, 210}, {1270, 2, 1320, 240}};
   for (const Case& c : cases) {
     const int cw = SinglePanelCorrelCharWidth(c.width, c.blocks, false, 0);
     EXPECT_EQ(cw, 10);
     const CorrelTableGeometry g = CorrelTableLayout(cw, 2 * cw, c.blocks);
-    EXPECT_EQ(g.colW, 110);
+    EXPECT_EQ(g.colW, 120);
     EXPECT_EQ(g.rowH, 30);
-    EXPECT_EQ(g.labW, 80);
+    EXPECT_EQ(g.labW, 120);
     EXPECT_EQ(g.width, c.right);
     EXPECT_EQ(g.height, c.bottom);
   }
   // In print the cell follows the page's share of the printer width.
-  EXPECT_EQ(SinglePanelCorrelCharWidth(1240, 1, true, 620), 40);
+  EXPECT_EQ(SinglePanelCorrelCharWidth(1420, 1, true, 710), 40);
 }
 
 TEST(CorrelTable, CellTextsLeaveTheNoValueMarkEmpty) {
@@ -239,6 +277,19 @@ TEST(ChartLabels, ParameterPanelsNameTheBase10Logarithm) {
   }
 }
 
+// Units and titles: dmin is a distance in km on all three pages, and the
+// Gumbel panel alone on its page has a title (on a page, the area title
+// above names it).
+TEST(ChartLabels, DminCarriesItsUnitAndTheSingleGumbelPanelItsTitle) {
+  for (int kind : {4, 12, 19}) EXPECT_EQ(std::string(TcChartLabels(kind).y), "ｄmin(km)") << kind;
+  for (int kind : {13, 21}) {
+    EXPECT_EQ(std::string(TcChartLabels(kind).title), "") << kind;
+    EXPECT_EQ(std::string(TcSinglePanelLabels(kind).title), kTcGumbelPanelTitle) << kind;
+    EXPECT_EQ(std::string(TcSinglePanelLabels(kind).y), "Ｕg(m/s)") << kind;
+  }
+  EXPECT_EQ(std::string(TcSinglePanelLabels(0).title), "Central pressure difference ΔP");
+}
+
 TEST(ParameterCsv, ModelFunctionText) {
   TcGraphData d;
   d.Odm.Dp = {1.5, 0.25, 60.0, 3.0, 0.75};  // Mu, Sigma, C, K, A
@@ -248,25 +299,25 @@ TEST(ParameterCsv, ModelFunctionText) {
   d.Odm.Rambda_m = 2.1489;
   // The rest of a parameter's five lines after its name and symbol.
   const std::string zero5 =
-      ", Lognormal distribution, μ, Mean, 0.0000\n"
-      ", , , σ, Standard deviation, 0.0000\n"
+      ", Lognormal distribution, μ, Mean of log10, 0.0000\n"
+      ", , , σ, Standard deviation of log10, 0.0000\n"
       ", , Weibull distribution, ｋ, Shape parameter, 0.0000\n"
       ", , , Ｃ, Scale parameter, 0.0000\n"
       ", , Mixed distribution, ａ, , 0.0000\n";
   const std::string expected =
       "Typhoon parameter name, , Analytical function name & parameter, , , Value\n"
-      "Central pressure difference, Δp, Lognormal distribution, μ, Mean, 1.5000\n"
-      ", , , σ, Standard deviation, 0.2500\n"
+      "Central pressure difference, Δp (hPa), Lognormal distribution, μ, Mean of log10, 1.5000\n"
+      ", , , σ, Standard deviation of log10, 0.2500\n"
       ", , Weibull distribution, ｋ, Shape parameter, 3.0000\n"
       ", , , Ｃ, Scale parameter, 60.0000\n"
       ", , Mixed distribution, ａ, , 0.7500\n"
-      "Radius of maximum winds, Rm" +
-      zero5 + "Translation velocity, C" + zero5 +
-      "Approach direction, θ, Normal distribution, μ, Mean, 160.0000\n"
+      "Radius of maximum winds, Rm (km)" +
+      zero5 + "Translation velocity, C (km/h)" + zero5 +
+      "Approach direction, θ (deg), Normal distribution, μ, Mean, 160.0000\n"
       ", , , σ, Standard deviation, -31.5000\n"
-      "Minimum approach distance, dmin, Polynomial, ｚ, Model coefficient, -167.4899\n"
+      "Minimum approach distance, dmin (km), Polynomial, ｚ, Model coefficient, -167.4899\n"
       ", , , ｒ, Critical distance, 500.0000\n"
-      "Annual occurrence rate, λ, Poisson distribution, λm, Mean, 2.1489\n";
+      "Annual occurrence rate, λ (1/year), Poisson distribution, λm, Mean, 2.1489\n";
   EXPECT_EQ(TcParameterCsv(d, 6), expected);
   EXPECT_EQ(TcParameterCsv(d, 22), expected);
   EXPECT_EQ(TcParameterCsv(d, 5), "");  // a chart kind has no text
@@ -281,20 +332,20 @@ TEST(ParameterCsv, CorrelationTexts) {
                  {0, 0, 0, 1, no},
                  {0, 0, 0, 0, 1}};
   EXPECT_EQ(TcParameterCsv(d, 7),
-            ", ln(ΔP), ln(Rm), ln(C), θ, dmin\n"
-            "ln(ΔP), 1.000, , , , \n"
-            "ln(Rm), 0.500, 1.000, , , \n"
-            "ln(C), -0.250, 0.125, 1.000, , \n"
+            ", log10(ΔP), log10(Rm), log10(C), θ, dmin\n"
+            "log10(ΔP), 1.000, , , , \n"
+            "log10(Rm), 0.500, 1.000, , , \n"
+            "log10(C), -0.250, 0.125, 1.000, , \n"
             "θ, 0.000, 0.000, 0.000, 1.000, \n"
             "dmin, 0.000, 0.000, 0.000, 0.000, 1.000\n");
   // Modified matrix not loaded: its cells stay empty; eleven fields a line.
   EXPECT_EQ(TcParameterCsv(d, 14),
             ", Correlation coefficient based on measurement, , , , , Correlation coefficient "
             "based on  modified orthogonal decomposition method, , , , \n"
-            ", ln(ΔP), ln(Rm), ln(C), θ, dmin, ln(ΔP), ln(Rm), ln(C), θ, dmin\n"
-            "ln(ΔP), 1.000, , , , , , , , , \n"
-            "ln(Rm), 0.500, 1.000, , , , , , , , \n"
-            "ln(C), -0.250, 0.125, 1.000, , , , , , , \n"
+            ", log10(ΔP), log10(Rm), log10(C), θ, dmin, log10(ΔP), log10(Rm), log10(C), θ, dmin\n"
+            "log10(ΔP), 1.000, , , , , , , , , \n"
+            "log10(Rm), 0.500, 1.000, , , , , , , , \n"
+            "log10(C), -0.250, 0.125, 1.000, , , , , , , \n"
             "θ, 0.000, 0.000, 0.000, 1.000, , , , , , \n"
             "dmin, 0.000, 0.000, 0.000, 0.000, 1.000, , , , , \n");
 }

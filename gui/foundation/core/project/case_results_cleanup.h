@@ -8,7 +8,7 @@
 
 #include "gui/foundation/core/model/case_model.h"
 
-namespace tg::shell {
+namespace tg::gui {
 
 // True when `label` can name files in a case folder: not empty, not "." or
 // "..", and free of folder separators and wildcard characters ('*', '?').
@@ -30,8 +30,7 @@ struct CaseResultsCleanup {
 // label that IsSafeFileLabel refuses is skipped and returned in the list, and
 // a folder that is empty or relative deletes nothing. Returns the skipped
 // labels (empty when none).
-std::vector<std::string> DeleteCaseResults(const std::string& caseFolder,
-                                           const tg::gui::CaseData& c,
+std::vector<std::string> DeleteCaseResults(const std::string& caseFolder, const CaseData& c,
                                            const CaseResultsCleanup& what = {});
 
-}  // namespace tg::shell
+}  // namespace tg::gui
