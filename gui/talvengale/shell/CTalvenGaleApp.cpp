@@ -81,8 +81,17 @@ bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
 
   const std::string roughnessPath = m_engineRoot + tg::gui::kRoughnessTableName;
   std::vector<tg::gui::RoughnessClass> classes;
-  if (tg::gui::ReadRoughnessTable(roughnessPath, classes)) {
+  std::optional<tg::Error> refused;
+  if (tg::gui::ReadRoughnessTable(roughnessPath, classes, &refused)) {
     m_settings.roughnessClasses = std::move(classes);
+  } else if (tg::gui::IsDamaged(refused)) {
+    // A damaged table is not read in part: the program goes on without
+    // classes, as without the file, and says so with the file's line. Cases
+    // keep their Z0; no class can be picked until the table is mended.
+    const std::string text =
+        fmt::format("{}\nThe program goes on without roughness classes.", refused->what());
+    m_mainFrame->AppendOutput(QString::fromStdString(text));
+    m_ui.ShowMessage(text, tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
   } else {
     m_ui.ShowMessage(
         fmt::format("The \"Loughness Table File\" not found.\n[{}]", tg::gui::kRoughnessTableName));

@@ -67,19 +67,30 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
         IsDamaged(refused))
       c.LoadNotes.push_back(refused->what());
   }
-  ReadGale2Control(folder + kGale2ControlName, c);
-  ReadGale3Control(folder + kGale3ControlName, c);
+  // The chain's control files carry what the case file does not. One that
+  // is not there yet leaves the case's values; one that is there but
+  // damaged makes the case unreadable (its values are not known), as a
+  // damaged case file does.
+  const auto refuse = [&](bool read, std::optional<tg::Error>& refused) {
+    if (!read && IsDamaged(refused) && IsCaseReadable(c)) c.ReadError = std::move(refused);
+    refused.reset();
+  };
+  std::optional<tg::Error> refused;
+  refuse(ReadGale2Control(folder + kGale2ControlName, c, &refused), refused);
+  refuse(ReadGale3Control(folder + kGale3ControlName, c, &refused), refused);
   // One database period for the case: Gale3 counts the typhoons of the
   // years Gale2 extracts, and stops when the two disagree.
   c.db_period_begin = c.TyphoonDb.Period_Beginning;
   c.db_period_end = c.TyphoonDb.Period_End;
-  ReadGale5Control(folder + kGale5ControlName, c, table, nullptr, notes);
-  ReadWindTraceControl(folder + kWindTraceControlName, c, table);
+  refuse(ReadGale5Control(folder + kGale5ControlName, c, table, &refused, notes), refused);
+  refuse(ReadWindTraceControl(folder + kWindTraceControlName, c, table, &refused), refused);
   // The label becomes part of a file name: one that is not a plain name
   // would reach outside Handcast/.
   if (kind != kOffshoreCaseKind && tg::is_safe_name_part(c.YMax2_Site_Label))
-    ReadWindTraceControl(
-        folder + kHandcastFolder + c.YMax2_Site_Label + "_" + kWindTraceControlName, c, table);
+    refuse(ReadWindTraceControl(
+               folder + kHandcastFolder + c.YMax2_Site_Label + "_" + kWindTraceControlName, c,
+               table, &refused),
+           refused);
 }
 
 bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,
