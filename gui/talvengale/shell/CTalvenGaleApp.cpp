@@ -104,6 +104,18 @@ bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
   return true;
 }
 
+void CTalvenGaleApp::ReloadProjectSettings() {
+  const tg::gui::ProjectData* project = GetCurrentProject();
+  if (project == nullptr) return;
+  std::optional<tg::Error> error;
+  if (tg::gui::ReadProjectSettings(project->Folder + tg::gui::kProjectSettingsFileName,
+                                   m_projectSettings, &error) == 0 &&
+      error)
+    m_ui.ShowMessage(
+        fmt::format("{}\nThe settings read with the project are kept.", error->what()),
+        tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+}
+
 void CTalvenGaleApp::ReadProfile() {
   QSettings profile(kOrganisation, kApplication);
   const std::string projectPath = profile.value("Settings/ProjectPath").toString().toStdString();

@@ -237,8 +237,6 @@ std::string WithSeparator(std::string folder) {
 
 namespace {
 
-// ReadYmaxResult with the file's text read into `text`, whose memory a
-// caller that reads many tables passes again and again.
 // The first value of a row's thirteen that leaves its physical range: the
 // speeds (even columns and Peak) 0 to below kMaxAnnualMaximumSpeed m/s, the
 // directions 0 to 360 degrees. Empty when all hold.
@@ -255,6 +253,8 @@ std::optional<std::string> OutOfRange(const std::array<double, 13>& values) {
   return std::nullopt;
 }
 
+// ReadYmaxResult with the file's text read into `text`, whose memory a
+// caller that reads many tables passes again and again.
 bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
                         ErrorSlot error, std::string& text) {
   if (L < 1) return Fail(error, tg::kErrorRead, fmt::format("{}: simulation length {}", path, L));
