@@ -325,9 +325,11 @@ bool ReadStationIndex(const std::string& path, std::vector<StationRecord>& out,
                       gui::ErrorSlot error, gui::ReadNotes* notes) {
   out.clear();
   std::string bytes;
-  if (!tg::read_file_bytes(tg::find_path(path), bytes)) return gui::FailOpen(error, path);
+  // Load names index files in upper case: the file is named as found.
+  const std::string found = tg::find_path(path);
+  if (!tg::read_file_bytes(found, bytes)) return gui::FailOpen(error, path);
   const std::string_view records = IndexRecordBytes(bytes);
-  if (!CheckStationIndex(records, path, error, notes)) return false;
+  if (!CheckStationIndex(records, found, error, notes)) return false;
   out = ParseStationIndex(records);
   return true;
 }

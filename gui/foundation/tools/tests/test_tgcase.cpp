@@ -518,7 +518,10 @@ TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
   tt::write_file(folder + "Gale3.tvi", "&Part3_Parameters\nSimu_year = 2000000000\n/\n");
   r = Tgcase({"wsr-control", project}, dir.path());
   EXPECT_NE(r.exit_code, 0) << r.output;
-  EXPECT_NE(r.output.find("simulation length 2000000000"), std::string::npos) << r.output;
+  // Refused as Gale3.tvi is read back, naming its line.
+  EXPECT_NE(r.output.find("Gale3.tvi: Simu_year = 2000000000 outside 1..10000000, line 2"),
+            std::string::npos)
+      << r.output;
   tt::write_file(folder + "Gale3.tvi", "&Part3_Parameters\nSimu_year = 200\n/\n");
   std::string caseFile = tt::read_file(folder + "CaseData.tvi");
   caseFile.replace(caseFile.find("Recurrence_period = 50,"), 23, "Recurrence_period = 1,");
