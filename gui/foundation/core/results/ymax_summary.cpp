@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/statistics.h"
 
 namespace tg::gui {
 namespace {
@@ -243,6 +245,7 @@ namespace {
 std::optional<std::string> OutOfRange(const std::array<double, 13>& values) {
   for (std::size_t c = 0; c < values.size(); ++c) {
     const double v = values[c];
+    if (v == kNoDataValue) continue;  // a missing value: the views break their curve there
     const bool speed = c % 2 == 0;
     if (speed && (v < 0.0 || v >= kMaxAnnualMaximumSpeed))
       return fmt::format("field {} = {} is not a wind speed of 0 to below {} m/s", c + 1, v,
@@ -289,6 +292,9 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
     return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, why), lineNumber);
   };
   const std::size_t columns = sorted ? 16 : 13;
+  // The last speed of each column that is not missing (sorted tables ascend).
+  std::array<double, 7> lastSpeed;
+  lastSpeed.fill(-std::numeric_limits<double>::infinity());
   std::size_t r = 0;
   while (reader.next(line)) {
     ++lineNumber;
@@ -335,11 +341,11 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
         if (cells[14] <= result.F[r - 1])
           return badRow(fmt::format("F = {} does not grow from the row before ({})", cells[14],
                                     result.F[r - 1]));
-        // The speeds; each direction stays with its speed.
+        // The speeds; each direction stays with its speed. A missing value
+        // is not compared.
         for (std::size_t c = 0; c < values.size(); c += 2) {
-          const double before =
-              c == 12 ? result.Peak[r - 1] : (*PairLists(result)[c / 2])[r - 1].value;
-          if (values[c] < before)
+          const double before = lastSpeed[c / 2];
+          if (values[c] != kNoDataValue && values[c] < before)
             return badRow(fmt::format("field {} = {} falls below the row before ({}): the table "
                                       "is not sorted",
                                       c + 1, values[c], before));
@@ -347,6 +353,8 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
       }
     }
     SetRow(result, r, values);
+    for (std::size_t c = 0; c < values.size(); c += 2)
+      if (values[c] != kNoDataValue) lastSpeed[c / 2] = values[c];
     if (sorted) {
       result.F[r] = cells[14];
       result.Y[r] = cells[15];

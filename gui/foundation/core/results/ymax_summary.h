@@ -53,8 +53,9 @@ inline constexpr double kMaxAnnualMaximumSpeed = 1000.0;
 // <site>_result_ymxV_S.txt (16 columns) into `result` (pass a fresh record):
 // a header line, then exactly L rows (blank lines skipped) of finite
 // numbers: each speed (the even columns and Peak) 0 to below
-// kMaxAnnualMaximumSpeed m/s, each direction 0 to 360 degrees; a sorted
-// table's speed columns each ascend and its F grows strictly within 0..1.
+// kMaxAnnualMaximumSpeed m/s, each direction 0 to 360 degrees, or the
+// missing-point marker kNoDataValue; a sorted table's speed columns each
+// ascend (missing values aside) and its F grows strictly within 0..1.
 // A raw table is sorted (each speed/direction pair by its speed,
 // Peak alone; stable, so ties keep their order) and gets F_i = i / (L + 1)
 // and Y_i = -ln(-ln F_i); a sorted table keeps its own F and Y. Then
