@@ -127,7 +127,7 @@ void CBlendDesk1Dlg::OnInitDialog() {
 
   const CaseChoiceControls choice{m_caseFileLabel, m_caseFile, m_caseLabel, m_cases,
                                   m_outputFolder};
-  m_Cases = InitCaseChoice(choice, m_CommandLine, m_SettingsFolder);
+  m_Cases = InitCaseChoice(choice, m_CommandLine, m_SettingsFolder, *m_ui);
 
   SettingsToControls();
   RefreshSeriesList();

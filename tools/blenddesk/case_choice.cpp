@@ -29,11 +29,12 @@ std::string FolderPart(const std::string& path) {
 }
 
 std::vector<ProjectCase> ReadProjectCases(const std::string& projectFolder,
-                                          const std::string& projectFileName) {
+                                          const std::string& projectFileName,
+                                          gui::ErrorSlot error) {
   std::vector<ProjectCase> cases;
   if ((projectFolder + projectFileName).empty()) return cases;
   gui::ProjectData project;
-  if (!gui::ReadProjectFile(projectFolder + projectFileName, project)) return cases;
+  if (!gui::ReadProjectFile(projectFolder + projectFileName, project, error)) return cases;
   for (const gui::CaseData& c : project.TyphoonCases) cases.push_back({c.CaseName, kTyphoonCase});
   for (const gui::CaseData& c : project.OffshoreCases) cases.push_back({c.CaseName, kOffshoreCase});
   return cases;

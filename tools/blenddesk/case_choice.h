@@ -22,9 +22,11 @@ struct ProjectCase {
 
 // The cases of the project file `projectFolder` + `projectFileName`: every
 // typhoon case, then every offshore case, in project order. Empty when no
-// project is named or its file cannot be read.
+// project is named; empty, with the project reader's coded error (file and
+// line) in `error`, when its file cannot be read or is refused.
 std::vector<ProjectCase> ReadProjectCases(const std::string& projectFolder,
-                                          const std::string& projectFileName);
+                                          const std::string& projectFileName,
+                                          gui::ErrorSlot error = nullptr);
 
 // `projectFolder` + "Project/" + "EtV/" (typhoon) or "Offshore/" (offshore)
 // + `label` + "/" (no separator for an empty label) + "CaseData.tvi".

@@ -80,15 +80,21 @@ struct CaseChoiceControls {
 };
 
 // Fills the case choice before the settings reach the controls: in tool mode
-// with a project named, the project's cases in the combo box (none chosen);
-// the case-file box's browse rules and default path; the output folder's.
-// Returns the project's cases.
+// with a project named, the project's cases in the combo box (none chosen;
+// a project file that cannot be read shows its coded error and offers no
+// case); the case-file box's browse rules and default path; the output
+// folder's. Returns the project's cases.
 inline std::vector<blenddesk::ProjectCase> InitCaseChoice(const CaseChoiceControls& c,
                                                           const ToolCommandLine& line,
-                                                          const QString& settingsFolder) {
+                                                          const QString& settingsFolder,
+                                                          gui::UiService& ui) {
   const bool projectNamed = line.IsToolMode && !(line.ProjectFolder + line.ProjectFileName).empty();
   std::vector<blenddesk::ProjectCase> cases;
-  if (projectNamed) cases = blenddesk::ReadProjectCases(line.ProjectFolder, line.ProjectFileName);
+  if (projectNamed) {
+    std::optional<tg::Error> error;
+    cases = blenddesk::ReadProjectCases(line.ProjectFolder, line.ProjectFileName, &error);
+    if (error) ShowRefusedFile(ui, error, line.ProjectFolder + line.ProjectFileName);
+  }
   c.cases->clear();
   for (const blenddesk::ProjectCase& each : cases) c.cases->addItem(FromStd(each.Label), each.Kind);
   c.cases->setCurrentIndex(-1);

@@ -123,7 +123,12 @@ int CDlgSiteView::OnLoadSiteView(int mode) {
       m_requestedSiteIndex >= 0 && static_cast<std::size_t>(m_requestedSiteIndex) < m_sites.size();
   if (inList) {
     m_currentSite = m_sites[static_cast<std::size_t>(m_requestedSiteIndex)];
-    LoadSiteViewData(m_siteData, m_ratioPath, *m_currentSite);
+    // A damaged ratio file is shown; the view draws the preset rows, no
+    // number of that file.
+    std::optional<tg::Error> refused;
+    if (!LoadSiteViewData(m_siteData, m_ratioPath, *m_currentSite, &refused) && m_ui)
+      m_ui->ShowMessage(refused->what(), tg::gui::MessageButtons::Ok,
+                        tg::gui::MessageIcon::Error);
   }
   LoadSiteMapFile(m_mapPath);
 

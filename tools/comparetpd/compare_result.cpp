@@ -96,20 +96,22 @@ bool WriteRatioFile(const std::string& path, const gui::DesignWindSpeedResult& t
   return gui::WriteSpeedUpRatioFile(path, table, kRatioFileHeading);
 }
 
-bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path) {
+bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path,
+                   gui::ErrorSlot error) {
   // The preset rows stay when the file is missing or refused.
   table = gui::SpeedUpRatioPresetRows();
-  return gui::ReadSpeedUpRatioFile(path, table);
+  return gui::ReadSpeedUpRatioFile(path, table, error);
 }
 
 bool LoadSiteViewData(gui::DesignWindSpeedResult& table, const std::string& path,
-                      const gui::DesignSite& site) {
+                      const gui::DesignSite& site, gui::ErrorSlot error) {
   table.rows.clear();
-  if (!site.DesignWs.rows.empty())
+  if (!site.DesignWs.rows.empty()) {
     table.rows = site.DesignWs.rows;
-  else
-    ReadRatioFile(table, path);
-  return true;
+    return true;
+  }
+  std::optional<tg::Error> refused;
+  return !gui::PassOnDamage(ReadRatioFile(table, path, &refused), refused, error);
 }
 
 }  // namespace tg::comparetpd

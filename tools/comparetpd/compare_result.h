@@ -53,15 +53,18 @@ std::string CompareResultProblem(const std::string& path);
 bool WriteRatioFile(const std::string& path, const gui::DesignWindSpeedResult& table);
 
 // Reads a ratio file into 17 rows preset to 0, 22.5, ..., 360 degrees (see
-// ReadSpeedUpRatioFile). False when it cannot be opened or is refused; the
-// preset rows stay.
-bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path);
+// ReadSpeedUpRatioFile). False when it cannot be opened or is refused (the
+// reader's coded error in `error`); the preset rows stay.
+bool ReadRatioFile(gui::DesignWindSpeedResult& table, const std::string& path,
+                   gui::ErrorSlot error = nullptr);
 
 // LoadSiteViewData: the site view's per-direction table for one site of the
 // comparison (ratio file type 0): the site's own rows when it carries any,
 // else ReadRatioFile of `path` (the 17 preset rows when it cannot be read).
-// Always true.
+// False, with the coded error in `error`, when that file is there but
+// refused (the preset rows are shown, no number of the file); a file that is
+// not there is no failure.
 bool LoadSiteViewData(gui::DesignWindSpeedResult& table, const std::string& path,
-                      const gui::DesignSite& site);
+                      const gui::DesignSite& site, gui::ErrorSlot error = nullptr);
 
 }  // namespace tg::comparetpd

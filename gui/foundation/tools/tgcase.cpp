@@ -52,6 +52,7 @@
 #include "gui/foundation/core/project/case_results_cleanup.h"
 #include "gui/foundation/core/project/design_site_list.h"
 #include "gui/foundation/core/project/project_file.h"
+#include "gui/foundation/core/results/wsr_result_file.h"
 #include "gui/foundation/core/results/ymax_summary.h"
 #include "gui/foundation/tools/tgcase_drawdata.h"
 
@@ -365,9 +366,17 @@ bool ConvertResults(const tg::gui::CaseData& c, const std::string& root,
                     std::optional<tg::Error>& error) {
   std::vector<tg::gui::YmaxSummary> summaries;
   std::vector<tg::gui::YmaxResult> results;
+  // Every input is read before anything is written: a damaged recurrence
+  // result stops the conversion here, as the engines' files do below.
+  tg::gui::RecurrenceSettings wsr;
+  std::optional<tg::Error> refused;
+  const std::string wsrPath = tg::with_trailing_slash(root) + c.CaseName + "/" +
+                              tg::gui::kWsrResultName;
+  if (tg::gui::PassOnDamage(tg::gui::ReadWsrResult(tg::find_path(wsrPath), wsr, &refused), refused,
+                            &error))
+    return false;
   if (!tg::gui::ConvertCaseResults(root, c, summaries, results, &error)) return false;
-  tg::gui::ConvertWsrResults(c, root, results);
-  return true;
+  return tg::gui::ConvertWsrResults(c, root, results, &error);
 }
 
 // delete-results: the clean-up of the Run command; a site whose label cannot

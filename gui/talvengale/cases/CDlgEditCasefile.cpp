@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <fmt/format.h>
+
 #include "common/paths.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/paths.h"
@@ -280,8 +282,17 @@ void CDlgEditCasefile::OnSelectSiteList() {
   request.selectMode = true;
   const std::optional<std::string> chosen = m_chooseSiteList(this, request);
   if (!chosen) return;
+  // A list that cannot be read is shown and not taken: the case keeps its
+  // list and its sites, never a new list's name with the old sites.
+  std::optional<tg::Error> error;
+  if (!tg::gui::ReadDesignSiteList(*chosen, m_services.roughnessTable, m_case, &error)) {
+    m_services.ui.ShowMessage(tg::gui::IsDamaged(error)
+                                  ? std::string(error->what())
+                                  : fmt::format("The file does not exist.\n[{}]", *chosen),
+                              tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+    return;
+  }
   m_case.DesignSite_list_file = *chosen;
-  tg::gui::ReadDesignSiteList(*chosen, m_services.roughnessTable, m_case);
   ShowPaths();
 }
 

@@ -571,8 +571,7 @@ void CProjectView::OnViewDesignSite() {
   if (site < 0 || caseIndex < 0) return;
   const auto& view = m_app.designSiteDialogs().viewSite;
   if (!view) return;
-  tg::gui::ReadProjectSettings(project->Folder + tg::gui::kProjectSettingsFileName,
-                               m_app.projectSettings());
+  m_app.ReloadProjectSettings();
   const CaseData& c = project->TyphoonCases[static_cast<std::size_t>(caseIndex)];
   if (!tg::gui::IsCaseReadable(c)) return;
   DesignSiteViewRequest request;

@@ -81,8 +81,17 @@ bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
 
   const std::string roughnessPath = m_engineRoot + tg::gui::kRoughnessTableName;
   std::vector<tg::gui::RoughnessClass> classes;
-  if (tg::gui::ReadRoughnessTable(roughnessPath, classes)) {
+  std::optional<tg::Error> refused;
+  if (tg::gui::ReadRoughnessTable(roughnessPath, classes, &refused)) {
     m_settings.roughnessClasses = std::move(classes);
+  } else if (tg::gui::IsDamaged(refused)) {
+    // A damaged table is not read in part: the program goes on without
+    // classes, as without the file, and says so with the file's line. Cases
+    // keep their Z0; no class can be picked until the table is mended.
+    const std::string text =
+        fmt::format("{}\nThe program goes on without roughness classes.", refused->what());
+    m_mainFrame->AppendOutput(QString::fromStdString(text));
+    m_ui.ShowMessage(text, tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
   } else {
     m_ui.ShowMessage(
         fmt::format("The \"Loughness Table File\" not found.\n[{}]", tg::gui::kRoughnessTableName));
@@ -93,6 +102,18 @@ bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
   if (projectPath && m_projectHooks.openProjectPath) m_projectHooks.openProjectPath(*projectPath);
   m_mainFrame->UpdateCommandUi();
   return true;
+}
+
+void CTalvenGaleApp::ReloadProjectSettings() {
+  const tg::gui::ProjectData* project = GetCurrentProject();
+  if (project == nullptr) return;
+  std::optional<tg::Error> error;
+  if (tg::gui::ReadProjectSettings(project->Folder + tg::gui::kProjectSettingsFileName,
+                                   m_projectSettings, &error) == 0 &&
+      error)
+    m_ui.ShowMessage(
+        fmt::format("{}\nThe settings read with the project are kept.", error->what()),
+        tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
 }
 
 void CTalvenGaleApp::ReadProfile() {

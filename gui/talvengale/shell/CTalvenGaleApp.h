@@ -94,6 +94,10 @@ class CTalvenGaleApp : public QObject {
   const std::string& engineRoot() const { return m_engineRoot; }
   AppSettings& settings() { return m_settings; }
   tg::gui::ProjectSettings& projectSettings() { return m_projectSettings; }
+  // Reads the current project's settings file again (another program may
+  // have changed it). A damaged file is shown with its coded error and the
+  // settings in memory are kept.
+  void ReloadProjectSettings();
   // The typhoon-database folder last chosen (TDBPath); empty when none.
   std::string GetTyphoonDbFolder() const { return m_tdbPath; }
   void SetTyphoonDbFolder(std::string folder) { m_tdbPath = std::move(folder); }

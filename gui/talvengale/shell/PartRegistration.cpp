@@ -100,11 +100,7 @@ SiteDialogEnvironment SiteDialogEnvironmentOf(tg::shell::CTalvenGaleApp& app) {
     const tg::gui::ProjectData* project = app.GetCurrentProject();
     return project ? project->Folder : std::string();
   };
-  env.reloadProjectSettings = [&app]() {
-    if (const tg::gui::ProjectData* project = app.GetCurrentProject())
-      tg::gui::ReadProjectSettings(project->Folder + tg::gui::kProjectSettingsFileName,
-                                   app.projectSettings());
-  };
+  env.reloadProjectSettings = [&app]() { app.ReloadProjectSettings(); };
   return env;
 }
 

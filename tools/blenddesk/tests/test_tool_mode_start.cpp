@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include "common/testkit/testkit.h"
 
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/project/project_file.h"
@@ -49,6 +53,49 @@ void ExpectToolModeStart(const char* caseCombo, const char* caseBox, const char*
   EXPECT_EQ(cases, (QStringList{"T1", "O1"}));
   EXPECT_EQ(output.toStdString(), g_project + "Library/CompositionWxmix/");
   EXPECT_TRUE(boxHidden);
+}
+
+// A damaged project file: its coded error is shown, no case is offered.
+template <class Dialog>
+void ExpectDamagedProjectShown(const char* caseCombo) {
+  const std::string projectFile = g_project + "proj.tgp";
+  const std::string good = tg::testing::read_file(projectFile);
+  std::string damaged = good;
+  const std::size_t at = damaged.find("CaseNum = 1");
+  ASSERT_NE(at, std::string::npos) << good;
+  damaged.insert(at + 11, "x");
+  tg::testing::write_file(projectFile, damaged);
+  const std::size_t line =
+      static_cast<std::size_t>(std::count(good.begin(), good.begin() + at, '\n')) + 1;
+
+  tg::tools::ToolApp* app = tg::tools::ToolApp::Instance();
+  ASSERT_NE(app, nullptr);
+  app->InitInstance();
+  blenddesk_test::FocusNotingUi ui;
+  ui.ExpectMessage();
+  int listed = -1;
+  app->RunMainDialog([&](const QString& settingsFolder) {
+    auto dialog =
+        std::make_unique<Dialog>(app->m_CommandLine, settingsFolder, app->m_ProgramFolder, &ui);
+    listed = dialog->template findChild<QComboBox*>(caseCombo)->count();
+    QTimer::singleShot(0, dialog.get(), &QDialog::reject);
+    return dialog;
+  });
+  tg::testing::write_file(projectFile, good);
+  EXPECT_EQ(listed, 0);
+  ASSERT_EQ(ui.calls().size(), 1u);
+  EXPECT_EQ(ui.calls()[0].icon, tg::gui::MessageIcon::Error);
+  const std::string expected =
+      fmt::format("{}: CaseNum = 1x is not a whole number, line {}", projectFile, line);
+  EXPECT_NE(ui.calls()[0].text.find(expected), std::string::npos) << ui.calls()[0].text;
+}
+
+TEST(BlendDeskToolMode, BlendDesk1ShowsADamagedProjectFile) {
+  ExpectDamagedProjectShown<tg::tools::CBlendDesk1Dlg>("1012");
+}
+
+TEST(BlendDeskToolMode, BlendDesk3ShowsADamagedProjectFile) {
+  ExpectDamagedProjectShown<tg::tools::CBlendDesk3Dlg>("1020");
 }
 
 TEST(BlendDeskToolMode, BlendDesk1ListsTheProjectCases) {

@@ -200,6 +200,21 @@ TEST(CompareResult, RatioFileWithTenLinesKeepsPresetRowsAfterThem) {
   site.DesignWs.rows.resize(3);
   ASSERT_TRUE(LoadSiteViewData(table, dir / "s_Ratio.txt", site));
   EXPECT_EQ(table.rows.size(), 3u);
+
+  // A file that is not there is no failure; a damaged one passes its coded
+  // error on, and the preset rows are shown.
+  site.DesignWs.rows.clear();
+  std::optional<tg::Error> error;
+  EXPECT_TRUE(LoadSiteViewData(table, dir / "absent.txt", site, &error));
+  EXPECT_FALSE(error);
+  std::string damaged = text;
+  damaged.replace(damaged.find("1.5000"), 6, "nan   ");
+  write_file(dir / "s_Ratio.txt", damaged);
+  EXPECT_FALSE(LoadSiteViewData(table, dir / "s_Ratio.txt", site, &error));
+  ASSERT_TRUE(error);
+  EXPECT_NE(std::string(error->what()).find("s_Ratio.txt"), std::string::npos) << error->what();
+  ASSERT_EQ(table.rows.size(), 17u);
+  EXPECT_EQ(table.rows[0].Etv, kMissingValue);
 }
 
 }  // namespace

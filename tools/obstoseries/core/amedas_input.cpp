@@ -28,10 +28,21 @@ class FieldReader {
 
   // Field i (from 0), or `missing` when it is absent, empty or (unchecked)
   // does not begin with a number.
-  int Int(std::size_t i, int missing, std::string_view what) const {
+  // With a checker the value must lie within `limits` unless it is the
+  // missing code itself.
+  int Int(std::size_t i, int missing, std::string_view what,
+          gui::ValueLimits limits = gui::kAnyValue) const {
     if (i >= m_fields.size() || m_fields[i].empty()) return missing;
     if (m_check == nullptr) return gui::ParseLeadingInt(m_fields[i]).value_or(missing);
-    return m_check->ParseInt(m_fields[i], what, m_line).value_or(missing);
+    const std::optional<int32_t> value = m_check->ParseInt(m_fields[i], what, m_line);
+    if (!value) return missing;
+    if (*value != missing && !limits.Holds(*value)) {
+      m_check->Fail(fmt::format("{} = {} lies outside {} to {}", what, *value, limits.low,
+                                limits.high),
+                    m_line);
+      return missing;
+    }
+    return *value;
   }
   // With a checker: false (the fault kept) unless fields 0 .. count-1 are
   // present and each of the first `filled` is not empty.
@@ -68,12 +79,12 @@ int DigitsValue(std::string_view text) {
 ObservationDay ParseHeader(const FieldReader& fields) {
   ObservationDay day;
   fields.Holds(5, 5, "day header");
-  day.m_station = fields.Int(0, -99999, "the station number");
+  day.m_station = fields.Int(0, -99999, "the station number", gui::Between(0, 99999));
   day.m_kind = fields.Int(1, 0, "the observation kind");
-  const int year = fields.Int(2, -9999, "the year");
+  const int year = fields.Int(2, -9999, "the year", gui::Between(0, 99));
   day.m_year = year == -9999 ? -9999 : ExpandTwoDigitYear(year);
-  day.m_month = fields.Int(3, -1, "the month");
-  day.m_day = fields.Int(4, -1, "the day");
+  day.m_month = fields.Int(3, -1, "the month", gui::Between(1, 12));
+  day.m_day = fields.Int(4, -1, "the day", gui::Between(1, 31));
   return day;
 }
 
@@ -90,16 +101,28 @@ ObservationRecord ParseDataLine(const FieldReader& fields, int kind) {
   ObservationRecord record;
   // The fields a kind carries; sunshine (kind 4) is optional.
   const std::size_t carried = kind <= 2 ? 2 : kind <= 4 ? 5 : 1;
-  fields.Holds(carried, 1, "data line");
-  SetTimeCode(record, fields.Int(0, -1, "the time code"));
-  if (kind <= 4) record.m_precipitation = fields.Int(1, kMissingPrecipitation, "precipitation");
+  // An empty time code keeps its place: the line has no time and is placed
+  // by its position.
+  fields.Holds(carried, 0, "data line");
+  SetTimeCode(record, fields.Int(0, -1, "the time code", gui::Between(0, 9999)));
+  if (kind <= 4)
+    record.m_precipitation =
+        fields.Int(1, kMissingPrecipitation, "precipitation", gui::Between(0, 99999));
   if (kind >= 3 && kind <= 4) {
-    record.m_temperature = fields.Int(2, kMissingTemperature, "temperature");
-    record.m_direction = fields.Int(3, kMissingDirection, "the direction code");
-    record.m_speed = fields.Int(4, kMissingSpeed, "speed");
+    record.m_temperature =
+        fields.Int(2, kMissingTemperature, "temperature", gui::Between(-998, 998));
+    record.m_direction = fields.Int(3, kMissingDirection, "the direction code", gui::Between(0, 16));
+    record.m_speed = fields.Int(4, kMissingSpeed, "speed", gui::Between(0, 99999));
   }
-  if (kind == 4) record.m_sunshine = fields.Int(5, kMissingSunshine, "sunshine");
+  if (kind == 4) record.m_sunshine = fields.Int(5, kMissingSunshine, "sunshine", gui::Between(0, 99999));
   return record;
+}
+
+// The DOS end-of-file mark (0x1A) that text saved by old editors ends with.
+constexpr char kEndOfFileMark = '\x1A';
+std::string_view WithoutEndOfFileMark(std::string_view text) {
+  while (!text.empty() && text.back() == kEndOfFileMark) text.remove_suffix(1);
+  return text;
 }
 
 bool IsBlank(std::string_view line) {
@@ -179,42 +202,69 @@ std::size_t SkipLineEnds(std::string_view bytes, std::size_t p) {
   return p;
 }
 
-// The first fault of an index: a record cut short or a number field that is
-// not a whole number. Records count as lines from 1.
-bool CheckStationIndex(std::string_view bytes, const std::string& path, gui::ErrorSlot error) {
-  static constexpr const char* kNames[] = {"the station number",
-                                           "",
-                                           "",
-                                           "",
-                                           "the latitude degrees",
-                                           "the latitude minutes",
-                                           "the longitude degrees",
-                                           "the longitude minutes",
-                                           "the altitude"};
+// The bytes of an index that hold records: without the end-of-file mark and
+// the blanks and line ends after the last record (blank lines are no record).
+std::string_view IndexRecordBytes(std::string_view bytes) {
+  bytes = WithoutEndOfFileMark(bytes);
+  while (true) {
+    while (!bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n')) bytes.remove_suffix(1);
+    const std::size_t lineEnd = bytes.find_last_of('\n');
+    const std::size_t start = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    if (bytes.find_first_not_of(" \t", start) != std::string_view::npos) return bytes;
+    bytes = bytes.substr(0, start);
+    if (bytes.empty()) return bytes;
+  }
+}
+
+// The first fault of an index: a number field that is not a whole number or
+// lies outside its range. Records count as lines from 1. A last record
+// shorter than 52 bytes is checked in the fields it holds whole; it is noted.
+bool CheckStationIndex(std::string_view bytes, const std::string& path, gui::ErrorSlot error,
+                       gui::ReadNotes* notes) {
+  struct NumberField {
+    const char* name;
+    gui::ValueLimits limits;
+  };
+  // Blank name: a text field. Minutes are in 0.1 minute.
+  static constexpr NumberField kFields[] = {
+      {"the station number", gui::Between(0, 99999)},
+      {"", gui::kAnyValue},
+      {"", gui::kAnyValue},
+      {"", gui::kAnyValue},
+      {"the latitude degrees", gui::Between(0, 90)},
+      {"the latitude minutes", gui::Between(0, 599)},
+      {"the longitude degrees", gui::Between(0, 180)},
+      {"the longitude minutes", gui::Between(0, 599)},
+      {"the altitude", gui::kAnyValue},
+  };
   const auto fail = [&](const std::string& detail, std::size_t record) {
     return gui::Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, detail),
                      static_cast<int64_t>(record));
   };
-  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
-    return fail("the file is empty", 1);
+  if (bytes.empty()) return fail("the file is empty", 1);
   std::size_t record = 0;
   for (std::size_t p = 0; p < bytes.size(); p = SkipLineEnds(bytes, p + kIndexRecordBytes)) {
     ++record;
-    if (bytes.size() - p < kIndexRecordBytes)
-      return fail(fmt::format("the record holds {} of {} bytes: the file is cut", bytes.size() - p,
-                              kIndexRecordBytes),
-                  record);
+    const std::size_t held = std::min(bytes.size() - p, kIndexRecordBytes);
     std::size_t at = p;
-    for (int field = 0; field < 9; ++field) {
-      const std::size_t w = kIndexWidths[field];
-      if (*kNames[field] != '\0') {
+    for (const NumberField& field : kFields) {
+      const std::size_t w = kIndexWidths[&field - kFields];
+      if (*field.name != '\0' && at + w <= p + held) {
         const std::string text = tg::trim(bytes.substr(at, w));
         int32_t value = 0;
         if (!tg::parse_int32(text, value))
-          return fail(fmt::format("{} \"{}\" is not a whole number", kNames[field], text), record);
+          return fail(fmt::format("{} \"{}\" is not a whole number", field.name, text), record);
+        if (!field.limits.Holds(value))
+          return fail(fmt::format("{} {} lies outside {} to {}", field.name, value,
+                                  field.limits.low, field.limits.high),
+                      record);
       }
       at += w;
     }
+    if (held < kIndexRecordBytes && notes != nullptr)
+      notes->push_back(fmt::format("{}, line {}: the last record holds {} of {} bytes: the fields "
+                                   "it holds whole are read, the others left at their defaults",
+                                   path, record, held, kIndexRecordBytes));
   }
   return true;
 }
@@ -272,25 +322,33 @@ std::vector<StationRecord> ParseStationIndex(std::string_view bytes) {
 }
 
 bool ReadStationIndex(const std::string& path, std::vector<StationRecord>& out,
-                      gui::ErrorSlot error) {
+                      gui::ErrorSlot error, gui::ReadNotes* notes) {
   out.clear();
   std::string bytes;
-  if (!tg::read_file_bytes(tg::find_path(path), bytes)) return gui::FailOpen(error, path);
-  if (!CheckStationIndex(bytes, path, error)) return false;
-  out = ParseStationIndex(bytes);
+  // Load names index files in upper case: the file is named as found.
+  const std::string found = tg::find_path(path);
+  if (!tg::read_file_bytes(found, bytes)) return gui::FailOpen(error, path);
+  const std::string_view records = IndexRecordBytes(bytes);
+  if (!CheckStationIndex(records, found, error, notes)) return false;
+  out = ParseStationIndex(records);
   return true;
 }
 
 namespace {
 
 // The day blocks of `lines`; with a checker every line is checked (see
-// ReadObservationFile) and parsing stops at the first fault.
+// ReadObservationFile) and parsing stops at the first fault. A last block cut
+// by the end of the text keeps the lines read so far; with a checker that is
+// noted in `notes`.
 std::vector<ObservationDay> ParseObservationLines(const std::vector<std::string_view>& lines,
-                                                  gui::CheckedNamelist* check) {
+                                                  gui::CheckedNamelist* check,
+                                                  gui::ReadNotes* notes = nullptr) {
   std::vector<ObservationDay> days;
   std::vector<std::string_view> fields;
   ObservationDay* block = nullptr;
   std::size_t blockLine = 0;
+  int lastMinute = -1;  // minute of the day of the block's last timed line
+  std::size_t lastTimedLine = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     if (check != nullptr && !check->Ok()) return days;
     const std::string_view line = lines[n];
@@ -301,16 +359,34 @@ std::vector<ObservationDay> ParseObservationLines(const std::vector<std::string_
       days.push_back(ParseHeader(reader));
       block = &days.back();
       blockLine = n + 1;
+      lastMinute = -1;
       block->m_records.reserve(kObservationLinesPerDay);
     } else {
       block->m_records.push_back(ParseDataLine(reader, block->m_kind));
+      // Lines of a day run forward in time, 00:10 to 24:00; a line without a
+      // time of the day is placed by its position and not compared.
+      const ObservationRecord& r = block->m_records.back();
+      const int minute = r.m_hour * 60 + r.m_minute;
+      if (check != nullptr && check->Ok() && r.m_hour >= 0 && r.m_minute >= 0 && r.m_minute < 60 &&
+          minute >= 10 && minute <= 24 * 60) {
+        if (minute <= lastMinute)
+          check->Fail(fmt::format("the time {:02d}:{:02d} {} {:02d}:{:02d} of line {}", r.m_hour,
+                                  r.m_minute, minute == lastMinute ? "repeats" : "comes before",
+                                  lastMinute / 60, lastMinute % 60, lastTimedLine),
+                      n + 1);
+        lastMinute = minute;
+        lastTimedLine = n + 1;
+      }
     }
   }
-  if (check != nullptr && block != nullptr && block->m_records.size() < kObservationLinesPerDay)
-    check->Fail(fmt::format("the day block that begins on line {} holds {} of {} lines: the file "
-                            "is cut",
-                            blockLine, block->m_records.size(), kObservationLinesPerDay),
-                std::max<std::size_t>(lines.size(), 1));
+  if (check != nullptr && check->Ok() && block == nullptr)
+    check->Fail("the file holds no day block", std::max<std::size_t>(lines.size(), 1));
+  if (check != nullptr && check->Ok() && block != nullptr &&
+      block->m_records.size() < kObservationLinesPerDay && notes != nullptr)
+    notes->push_back(fmt::format("{}, line {}: the day block that begins there ends with the file "
+                                 "after {} of {} lines: the lines read are kept",
+                                 check->Name(), blockLine, block->m_records.size(),
+                                 kObservationLinesPerDay));
   return days;
 }
 
@@ -329,13 +405,16 @@ std::vector<ObservationDay> ParseObservationText(std::string_view text) {
 }
 
 bool ReadObservationFile(const std::string& path, std::vector<ObservationDay>& out,
-                         gui::ErrorSlot error) {
+                         gui::ErrorSlot error, gui::ReadNotes* notes) {
   out.clear();
   gui::CheckedNamelist file;
   if (!file.Open(path)) return file.Result(error);
   const std::vector<std::string>& text = file.File().Lines();
-  const std::vector<std::string_view> lines(text.begin(), text.end());
-  std::vector<ObservationDay> days = ParseObservationLines(lines, &file);
+  std::vector<std::string_view> lines(text.begin(), text.end());
+  // The end-of-file mark of DOS text files ends the text, as reading text
+  // there does; the mark anywhere else is damage.
+  if (!lines.empty()) lines.back() = WithoutEndOfFileMark(lines.back());
+  std::vector<ObservationDay> days = ParseObservationLines(lines, &file, notes);
   if (!file.Result(error)) return false;
   out = std::move(days);
   return true;
@@ -388,7 +467,8 @@ void AddIndexFiles(const std::string& folder, std::vector<std::string>& indexFil
 }  // namespace
 
 AmedasCatalogue LoadAmedasCatalogue(const std::string& typedDataFolder,
-                                    const std::string& indexFolder, gui::ErrorSlot error) {
+                                    const std::string& indexFolder, gui::ErrorSlot error,
+                                    gui::ReadNotes* notes) {
   AmedasCatalogue catalogue;
   // The folder as it is spelled on the disk, for the listings below.
   const std::string dataFolder = typedDataFolder.empty()
@@ -421,7 +501,7 @@ AmedasCatalogue LoadAmedasCatalogue(const std::string& typedDataFolder,
   }
   for (const std::string& path : indexFiles) {
     std::vector<StationRecord> records;
-    if (!ReadStationIndex(path, records, error)) return {};
+    if (!ReadStationIndex(path, records, error, notes)) return {};
     MergeStations(catalogue.m_stations, std::move(records));
   }
   for (MonthFolderEntry& entry : catalogue.m_months) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/read_notes.h"
 
 namespace tg::obs {
 
@@ -88,17 +89,26 @@ bool IsIndexFileName(std::string_view name);
 
 // The records of a station index (52-byte records, each followed by at most
 // two CR or LF bytes), cut by byte position; text fields are decoded from
-// code page 932. A field that the remaining bytes cannot hold keeps its
-// default, so trailing bytes shorter than a record still give a record.
-// Without checks; ReadStationIndex checks a file before it is parsed.
+// code page 932. A field that the remaining bytes hold whole is read (one
+// that ends exactly at the end of the file too); one they cannot hold keeps
+// its default, so trailing bytes shorter than a record still give a record
+// (number -99999 when fewer than five bytes remain). Without checks;
+// ReadStationIndex checks a file before it is parsed.
 std::vector<StationRecord> ParseStationIndex(std::string_view bytes);
-// Reads an index file into `out` (emptied first). False, with `out` empty and
-// the coded error naming the file and the record's line in `error`, when the
-// file cannot be read (code 1), is empty, ends in a record shorter than 52
-// bytes (cut), or holds a number field that is not a whole number, blanks
-// around it allowed (code 2).
+// Reads an index file into `out` (emptied first).
+// What the file must hold: records of 52 bytes; the number fields whole
+// numbers (blanks around them allowed) within their ranges: station number
+// 0-99999, latitude 0-90 degrees and 0-599 tenths of a minute, longitude
+// 0-180 degrees and 0-599 tenths of a minute, altitude any whole number of
+// metres. Duplicate station numbers are kept (MergeStations keeps the first
+// file's). A trailing end-of-file mark (0x1A) and blank lines after the last
+// record are no record. A last record shorter than 52 bytes is kept with the
+// fields it holds whole (see ParseStationIndex) and noted in `notes` naming
+// the file and the record. False, with `out` empty and the coded error
+// naming the file and the record's line in `error`, when the file cannot be
+// read (code 1), holds no record, or a number field breaks its rule (code 2).
 bool ReadStationIndex(const std::string& path, std::vector<StationRecord>& out,
-                      gui::ErrorSlot error = nullptr);
+                      gui::ErrorSlot error = nullptr, gui::ReadNotes* notes = nullptr);
 
 // The day blocks of a decoded observation text. Fields are separated by
 // commas and trimmed; an empty field keeps its place and counts as missing.
@@ -106,16 +116,28 @@ bool ReadStationIndex(const std::string& path, std::vector<StationRecord>& out,
 // read so far; a field that is not a number reads as missing. For blocks
 // built in memory; files go through ReadObservationFile.
 std::vector<ObservationDay> ParseObservationText(std::string_view text);
-// Reads an observation file into `out` (emptied first), read whole or
-// refused: false, with `out` empty and the coded error naming the file and
-// the line in `error`, when the file cannot be read (code 1), is empty, or
-// (code 2) a header line holds fewer than its five whole numbers, a data line
-// has no time code or fewer fields than its kind carries (precipitation for
-// kinds up to 4; temperature, direction and speed too for kinds 3 and 4), a
-// field is not a whole number, or the file ends inside a day block. An empty
-// value field and the missing codes are data: the value is missing.
+// Reads an observation file into `out` (emptied first).
+// What the file must hold: day blocks of a header line and 144 data lines.
+// A header holds five whole numbers: station 0-99999, kind, two-digit year
+// 0-99, month 1-12, day 1-31. A data line holds a time code 0-9999 and the
+// values its kind carries (precipitation for kinds up to 4; temperature,
+// direction code and speed too for kinds 3 and 4; sunshine optional for
+// kind 4), each a whole number: precipitation, speed and sunshine 0 or
+// more, temperature -998 to 998 (0.1 degC), direction code 0-16; the
+// missing codes (999, 99) and an empty value field are data (missing).
+// Within a block the lines with a time of the day (00:10 to 24:00) run
+// forward: a time that repeats or comes before an earlier one is refused;
+// lines without such a time are placed by position when filling. Blank
+// lines are skipped; a trailing end-of-file mark (0x1A) ends the text. A
+// last block cut by the end of the file keeps the lines read so far and is
+// noted in `notes` naming the file and the block's header line.
+// False, with `out` empty and the coded error naming the file and the line
+// in `error`, when the file cannot be read (code 1), holds no day block, or
+// a line breaks a rule above (code 2): fewer fields than its kind carries,
+// an empty time code or header field, a value that is not a whole number or
+// lies outside its range, time running backwards or repeating.
 bool ReadObservationFile(const std::string& path, std::vector<ObservationDay>& out,
-                         gui::ErrorSlot error = nullptr);
+                         gui::ErrorSlot error = nullptr, gui::ReadNotes* notes = nullptr);
 
 // Appends the names of the visible sub-folders of `folder` (hidden: name
 // begins with '.'), in the order the file system gives them.
@@ -142,8 +164,10 @@ struct AmedasCatalogue {
 // files of `indexFolder` or, when that is empty, of each first-level
 // folder's "idx/". Missing folders contribute nothing. An index file that
 // ReadStationIndex refuses refuses the whole scan: an empty catalogue, and
-// its coded error in `error`.
+// its coded error in `error`. What the index files' readers note goes to
+// `notes`.
 AmedasCatalogue LoadAmedasCatalogue(const std::string& dataFolder, const std::string& indexFolder,
-                                    gui::ErrorSlot error = nullptr);
+                                    gui::ErrorSlot error = nullptr,
+                                    gui::ReadNotes* notes = nullptr);
 
 }  // namespace tg::obs

@@ -130,7 +130,8 @@ void ClipPass(const ConvertRequest& request, SurfCaseData& caseData,
         std::optional<tg::Error> error;
         if (!inputTried) {
           inputTried = true;
-          inputRead = ReadObservationFile(input, days, &error);
+          inputRead =
+              ReadObservationFile(input, days, &error, write ? &report.m_readInPart : nullptr);
           if (!inputRead && !IsAbsentFile(error, input)) {
             report.m_refused = std::move(error);
             return;

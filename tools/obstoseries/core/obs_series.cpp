@@ -179,7 +179,7 @@ void MakeYearSlots(StationSeries& series, int year) {
 bool ConvertReport::Empty() const {
   return m_missingInputs.empty() && m_droppedBlocks.empty() && m_foldersNotMade.empty() &&
          m_filesNotWritten.empty() && m_monthsWithoutName.empty() && m_skippedTyphoons.empty() &&
-         !m_refused;
+         m_readInPart.empty() && !m_refused;
 }
 
 bool ReloadSeriesFile(const std::string& path, StationSeries& series,
@@ -331,7 +331,8 @@ void FillSeriesFromDayBlocks(const std::vector<ObservationDay>& days, StationSer
 bool FillSeriesFromObservationFile(const std::string& path, StationSeries& series, int fileYear,
                                    ConvertReport* report, gui::ErrorSlot error) {
   std::vector<ObservationDay> days;
-  if (!ReadObservationFile(path, days, error)) return false;
+  if (!ReadObservationFile(path, days, error, report ? &report->m_readInPart : nullptr))
+    return false;
   FillSeriesFromDays(days, series, fileYear, tg::file_name_of(path), report);
   return true;
 }
@@ -495,6 +496,7 @@ std::string FinishedMessage(const ConvertReport& report) {
   text += "\n";
   AddLimited(text, "Observation files not found", report.m_missingInputs);
   AddLimited(text, "Day blocks dropped", report.m_droppedBlocks);
+  AddLimited(text, "Observation files read in part", report.m_readInPart);
   AddLimited(text, "Months of years without file names", report.m_monthsWithoutName);
   AddLimited(text, "Station folders not made", report.m_foldersNotMade);
   AddLimited(text, "Files not written", report.m_filesNotWritten);

@@ -90,6 +90,7 @@ struct ConvertReport {
   std::vector<std::string> m_filesNotWritten;    // series files that could not be written
   std::vector<std::string> m_monthsWithoutName;  // months of years without file names
   std::vector<std::string> m_skippedTyphoons;    // case rows that give no period file
+  std::vector<std::string> m_readInPart;         // observation files ending in a cut day block
   // A file its reader refused: the run wrote nothing.
   std::optional<tg::Error> m_refused;
   bool Empty() const;
@@ -105,7 +106,8 @@ struct ConvertReport {
 // temperature / 10, direction code x 22.5 (north 0), speed and sunshine as
 // read; a direction code 0 (calm) stores 888.0 as direction and speed. A
 // missing value leaves the slot's value. False when ReadObservationFile
-// refuses the file (series unchanged, its error in `error`).
+// refuses the file (series unchanged, its error in `error`); a file whose
+// last day block is cut is read so far and noted in the report.
 bool FillSeriesFromObservationFile(const std::string& path, StationSeries& series, int fileYear,
                                    ConvertReport* report = nullptr, gui::ErrorSlot error = nullptr);
 // The same for day blocks already read.

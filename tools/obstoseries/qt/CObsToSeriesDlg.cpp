@@ -433,11 +433,12 @@ void CObsToSeriesDlg::OnLoad() {
 
   m_settings.m_strDataFolder = FolderFromBox(m_dataFolder->text());
   m_settings.m_strIndexFolder = FolderFromBox(m_indexFolder->text());
+  gui::ReadNotes notes;
   {
     gui::WaitCursor wait(*m_ui);
     std::optional<tg::Error> error;
-    AmedasCatalogue catalogue =
-        LoadAmedasCatalogue(m_settings.m_strDataFolder, m_settings.m_strIndexFolder, &error);
+    AmedasCatalogue catalogue = LoadAmedasCatalogue(
+        m_settings.m_strDataFolder, m_settings.m_strIndexFolder, &error, &notes);
     if (error) {
       // A damaged station index: nothing of the scan is listed.
       tools::ShowRefusedFile(*m_ui, error, m_settings.m_strDataFolder);
@@ -450,6 +451,12 @@ void CObsToSeriesDlg::OnLoad() {
     FillStationList();
     OnAllMonthsClicked();
     UpdateControlStates();
+  }
+  // Index files read in part say so; the scan is listed all the same.
+  if (!notes.empty()) {
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note;
+    m_ui->ShowMessage(text, gui::MessageButtons::Ok, gui::MessageIcon::Information);
   }
 }
 

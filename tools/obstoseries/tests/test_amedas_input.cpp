@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
+#include "common/text.h"
 #include "tools/obstoseries/core/amedas_input.h"
 #include "tools/obstoseries/tests/amedas_tree.h"
 
@@ -252,3 +253,163 @@ TEST(Load, GeneratedTreeWithTwoFirstLevelFoldersAndMixedCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader made of one file: its records (stations or day blocks, in
+// the form "<number>/<altitude>" or "<station> <y>-<m>-<d> <lines>"), the
+// notes it left and the refusal, if any.
+struct ReadOutcome {
+  std::vector<std::string> records;
+  std::vector<std::string> notes;
+  std::string refusal;
+};
+
+ReadOutcome ReadIndexBytes(const std::string& path, const std::string& bytes) {
+  write_file(path, bytes);
+  ReadOutcome o;
+  std::vector<StationRecord> out;
+  std::optional<tg::Error> error;
+  tg::gui::ReadNotes notes;
+  if (!ReadStationIndex(path, out, &error, &notes)) o.refusal = error ? error->what() : "?";
+  for (const StationRecord& r : out) o.records.push_back(fmt::format("{}/{}", r.m_number, r.m_altitude));
+  o.notes = notes;
+  return o;
+}
+
+ReadOutcome ReadObservationBytes(const std::string& path, const std::string& bytes) {
+  write_file(path, bytes);
+  ReadOutcome o;
+  std::vector<ObservationDay> out;
+  std::optional<tg::Error> error;
+  tg::gui::ReadNotes notes;
+  if (!ReadObservationFile(path, out, &error, &notes)) o.refusal = error ? error->what() : "?";
+  for (const ObservationDay& d : out)
+    o.records.push_back(
+        fmt::format("{} {}-{}-{} {}", d.m_station, d.m_year, d.m_month, d.m_day, d.m_records.size()));
+  o.notes = notes;
+  return o;
+}
+
+}  // namespace
+
+// The data folder's public files as they come: each row a file as bytes and
+// what the reader makes of it. Lenient forms are read (a part kept is noted
+// naming the file); damage is refused naming the file and the line.
+TEST(AmedasFiles, EdgeCasesOfTheIndexAndObservationFiles) {
+  TempDir dir;
+  const std::string index = dir / "idx2005.07";
+  const std::string obs = dir / "AF710001.csv";
+  TreeStation a = Station(12345, "東京", "ﾃｽﾄ", "ﾃｽ");
+  TreeStation b = Station(47662, "大手町", "ｵｵﾃﾏﾁ", "ｵｵﾃ");
+  b.altitude = 6;
+  const std::string two = IndexFile({a, b}, "\r\n", true);
+  TreeStation station = obs_test::MakeStations(1)[0];
+  station.kind = 2;
+  const std::string day1 = obs_test::DayBlock(station, 2005, 7, 1);
+  const std::string day2 = obs_test::DayBlock(station, 2005, 7, 2);
+  const std::string cut2 = obs_test::DayBlock(station, 2005, 7, 2, 20);
+  const std::string kept = "the lines read are kept";
+  TreeStation kind3 = station;
+  kind3.number = 12345;
+  kind3.kind = 3;
+  const std::string kind3Of1999 = obs_test::DayBlock(kind3, 1999, 12, 31);
+  const std::string kind3Of2005 = obs_test::DayBlock(kind3, 2005, 7, 1);
+  ASSERT_EQ(kind3Of1999.substr(0, 17), "12345,3,99,12,31\n");
+  ASSERT_EQ(kind3Of2005.substr(0, 15), "12345,3,05,7,1\n");
+  const std::string partRecord = "the last record holds";
+  // Line n (from 1) of day1 replaced.
+  const auto with = [&](std::size_t n, const std::string& line) {
+    std::vector<std::string> lines = tg::split_lines(day1);
+    lines.at(n - 1) = line;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+  };
+  struct Row {
+    const char* name;
+    bool isIndex;
+    std::string bytes;
+    std::vector<std::string> records;  // expected; empty with a refusal
+    std::string note;                  // a piece of the one note expected, or empty
+    std::string refusal;               // a piece of the refusal, or empty
+  } rows[] = {
+      // Station index.
+      {"index with line ends", true, two, {"12345/1234", "47662/6"}, "", ""},
+      // The last field ends exactly at the end of the file: it is whole and
+      // read (the altitude is not lost).
+      {"last record without line end", true, IndexFile({a, b}, "\r\n", false),
+       {"12345/1234", "47662/6"}, "", ""},
+      {"LF line ends", true, IndexFile({a, b}, "\n", true), {"12345/1234", "47662/6"}, "", ""},
+      {"duplicate numbers inside one file", true, IndexFile({a, a}, "\r\n", true),
+       {"12345/1234", "12345/1234"}, "", ""},
+      {"trailing short record: fewer than five bytes", true, two + "4766", {"12345/1234", "47662/6", "-99999/0"},
+       partRecord + " 4 of 52 bytes", ""},
+      {"trailing short record: the number whole", true, two + "10003", {"12345/1234", "47662/6", "10003/0"},
+       partRecord + " 5 of 52 bytes", ""},
+      {"trailing short record up to the longitude", true, two + IndexRecord(a).substr(0, 45),
+       {"12345/1234", "47662/6", "12345/0"}, partRecord + " 45 of 52 bytes", ""},
+      {"trailing end-of-file mark", true, two + "\x1A", {"12345/1234", "47662/6"}, "", ""},
+      {"end-of-file mark after a record without line end", true,
+       IndexFile({a, b}, "\r\n", false) + "\x1A", {"12345/1234", "47662/6"}, "", ""},
+      {"blank lines after the last record", true, two + "\r\n  \r\n", {"12345/1234", "47662/6"}, "", ""},
+      {"a number field that is not a number", true, two + IndexRecord(a).replace(37, 2, "3x"), {}, "",
+       "latitude degrees \"3x\" is not a whole number, line 3"},
+      {"a short record's whole number field damaged", true, two + "1x345", {}, "",
+       "the station number \"1x345\""},
+      {"latitude minutes outside 0-599", true, two + IndexRecord(a).replace(39, 3, "600"), {}, "",
+       "the latitude minutes 600 lies outside 0 to 599, line 3"},
+      {"longitude degrees outside 0-180", true, two + IndexRecord(a).replace(42, 3, "181"), {}, "",
+       "the longitude degrees 181 lies outside"},
+      {"only an end-of-file mark", true, "\x1A", {}, "", "the file is empty"},
+
+      // Observation file.
+      {"one whole day", false, day1, {"10001 2005-7-1 144"}, "", ""},
+      {"header 12345,3,99,12,31", false, kind3Of1999, {"12345 1999-12-31 144"}, "", ""},
+      {"header 12345,3,05,7,1 without a last line end", false,
+       kind3Of2005.substr(0, kind3Of2005.size() - 1), {"12345 2005-7-1 144"}, "", ""},
+      {"trailing end-of-file mark", false, day1 + "\x1A", {"10001 2005-7-1 144"}, "", ""},
+      {"end-of-file mark without a last line end", false, day1.substr(0, day1.size() - 1) + "\x1A",
+       {"10001 2005-7-1 144"}, "", ""},
+      {"last day block cut by the end of the file", false, day1 + cut2,
+       {"10001 2005-7-1 144", "10001 2005-7-2 20"}, "line 146: the day block that begins there ends with the file after 20 of 144 lines", ""},
+      {"cut block then an end-of-file mark", false, day1 + cut2 + "\x1A",
+       {"10001 2005-7-1 144", "10001 2005-7-2 20"}, kept, ""},
+      {"a header alone at the end", false, day1 + "10001,2,05,7,2\n",
+       {"10001 2005-7-1 144", "10001 2005-7-2 0"}, "after 0 of 144 lines", ""},
+      {"two whole days", false, day1 + day2, {"10001 2005-7-1 144", "10001 2005-7-2 144"}, "", ""},
+      // A line of a comma and 5: the empty time code keeps its place (the
+      // 5 stays the precipitation) and the line is placed by position.
+      {"a line of a comma and 5", false, with(10, ",5"), {"10001 2005-7-1 144"}, "", ""},
+      {"an end-of-file mark inside the file", false, with(10, "\x1A"), {}, "", "line 10"},
+      {"time running backwards", false, with(11, "0001,0"), {}, "",
+       "the time 00:10 comes before 01:30 of line 10, line 11"},
+      {"a time repeated", false, with(11, "0013,0"), {}, "", "the time 01:30 repeats 01:30 of line 10, line 11"},
+      {"month 13 in a header", false, with(1, "10001,2,05,13,1"), {}, "",
+       "the month = 13 lies outside 1 to 12, line 1"},
+      {"negative precipitation", false, with(5, "0004,-1"), {}, "",
+       "precipitation = -1 lies outside 0 to 99999, line 5"},
+      {"empty file", false, "", {}, "", "the file is empty"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string& path = row.isIndex ? index : obs;
+    const ReadOutcome got = row.isIndex ? ReadIndexBytes(path, row.bytes)
+                                        : ReadObservationBytes(path, row.bytes);
+    if (!row.refusal.empty()) {
+      EXPECT_TRUE(got.records.empty());
+      EXPECT_NE(got.refusal.find(row.refusal), std::string::npos) << got.refusal;
+      EXPECT_NE(got.refusal.find(path), std::string::npos) << got.refusal;
+      continue;
+    }
+    EXPECT_EQ(got.refusal, "");
+    EXPECT_EQ(got.records, row.records);
+    if (row.note.empty()) {
+      EXPECT_TRUE(got.notes.empty()) << got.notes.front();
+    } else {
+      ASSERT_EQ(got.notes.size(), 1u);
+      EXPECT_NE(got.notes[0].find(row.note), std::string::npos) << got.notes[0];
+      EXPECT_EQ(got.notes[0].rfind(path, 0), 0u) << got.notes[0];
+    }
+  }
+}

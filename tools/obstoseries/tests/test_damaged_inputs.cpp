@@ -60,23 +60,28 @@ TEST(DamagedObservationFile, RefusedWithFileAndLine) {
     l[n - 1] = line;
     return Join(l);
   };
-  const std::string cut = Join({day.begin(), day.begin() + 100});
   const std::string extra = with(10, day[9] + "\n" + day[9]);  // 145 data lines
   const std::string shortHeader = with(1, "10001,4,05,7");
   const std::string text = with(10, "9,0,12x,16,5,0");
   const std::string nan = with(10, "9,0,nan,16,5,0");
   const std::string shortRow = with(10, "9,0,12");
-  const std::string noTime = with(10, ",0,12,16,5,0");
+  const std::string badTime = with(10, "-5,0,12,16,5,0");
+  const std::string direction = with(10, "0013,0,12,17,5,0");
   const Damage cases[] = {
       {"missing", nullptr, tg::kErrorNotFound, 0, "AF710001.csv"},
       {"empty", "", tg::kErrorRead, 1, "the file is empty"},
-      {"cut after a whole line", cut.c_str(), tg::kErrorRead, 100, "holds 99 of 144 lines"},
-      {"a line more than the day holds", extra.c_str(), tg::kErrorRead, 146, "holds 0 of 144"},
+      // A last block cut by the end of the file is read so far (see the
+      // edge-case table); a line too many repeats a time.
+      {"a line more than the day holds", extra.c_str(), tg::kErrorRead, 11,
+       "the time 01:30 repeats 01:30 of line 10"},
       {"short header", shortHeader.c_str(), tg::kErrorRead, 1, "holds 4 fields where it takes 5"},
       {"non-numeric", text.c_str(), tg::kErrorRead, 10, "temperature = 12x is not a whole"},
       {"NaN", nan.c_str(), tg::kErrorRead, 10, "temperature = nan is not a whole"},
       {"short row", shortRow.c_str(), tg::kErrorRead, 10, "holds 3 fields where it takes 5"},
-      {"no time code", noTime.c_str(), tg::kErrorRead, 10, "field 1 of the data line is empty"},
+      {"time code outside 0-9999", badTime.c_str(), tg::kErrorRead, 10,
+       "the time code = -5 lies outside 0 to 9999"},
+      {"direction code 17", direction.c_str(), tg::kErrorRead, 10,
+       "the direction code = 17 lies outside 0 to 16"},
   };
   TempDir dir;
   const std::string path = dir / "AF710001.csv";
@@ -92,7 +97,7 @@ TEST(DamagedObservationFile, RefusedWithFileAndLine) {
   }
 
   // The missing codes and empty value fields are data, not damage.
-  write_file(path, with(10, "9,999,999,99,99,99") + Join(Lines(with(11, "11,,,,,"))));
+  write_file(path, with(10, "0013,999,999,99,99,99") + Join(Lines(with(11, "0014,,,,,"))));
   std::vector<ObservationDay> out;
   std::optional<tg::Error> error;
   ASSERT_TRUE(ReadObservationFile(path, out, &error)) << error->what();
@@ -114,11 +119,15 @@ TEST(DamagedStationIndex, RefusedWithFileAndRecord) {
   latitude.replace(54 + 37, 2, "3x");  // second record's latitude degrees
   std::string blankNumber = whole;
   blankNumber.replace(54, 5, "     ");
-  const std::string cut = whole.substr(0, 54 + 30);
+  std::string latitude91 = whole;
+  latitude91.replace(54 + 37, 2, "91");
+  // A record whose number field is damaged, cut after that field.
+  const std::string cut = whole.substr(0, 54) + "4x662" + std::string(25, ' ');
   const Damage cases[] = {
       {"missing", nullptr, tg::kErrorNotFound, 0, "idx2005.07"},
       {"empty", "\r\n", tg::kErrorRead, 1, "the file is empty"},
-      {"cut", cut.c_str(), tg::kErrorRead, 2, "holds 30 of 52 bytes"},
+      {"latitude outside 0-90", latitude91.c_str(), tg::kErrorRead, 2,
+       "the latitude degrees 91 lies outside 0 to 90"},
       {"non-numeric", latitude.c_str(), tg::kErrorRead, 2, "latitude degrees \"3x\""},
       {"no station number", blankNumber.c_str(), tg::kErrorRead, 2, "the station number \"\""},
   };

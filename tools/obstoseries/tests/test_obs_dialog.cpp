@@ -215,9 +215,10 @@ TEST(ObsToSeriesDlg, DamagedObservationFileIsShownAndNothingIsWritten) {
   Fixture f;
   const std::string damaged = FindTreeFile(f.cd, ObsInputFileName(2, 2005, 10002));
   ASSERT_FALSE(damaged.empty());
-  const std::string text = read_file(damaged);
-  // Cut at a line end inside a day block.
-  tg::testing::write_file(damaged, text.substr(0, text.rfind('\n', text.size() / 2) + 1));
+  std::string text = read_file(damaged);
+  // The first data line's time code is not a number.
+  text.replace(text.find('\n') + 1, 4, "00x1");
+  tg::testing::write_file(damaged, text);
   const std::string earlier = f.tool + "10001_2005.csv";
   const std::string earlierText = "# a\n# b\n# c\n2005, 01, 01, 00, 10, 0.0, 1.0, 0.0, 0.0, 0.0\n";
   tg::testing::write_file(earlier, earlierText);
@@ -234,12 +235,52 @@ TEST(ObsToSeriesDlg, DamagedObservationFileIsShownAndNothingIsWritten) {
   ASSERT_EQ(f.ui.calls().size(), 1u);
   const auto& box = f.ui.calls()[0];
   EXPECT_EQ(box.icon, gui::MessageIcon::Error);
-  EXPECT_EQ(box.text.rfind("file read error!! [" + damaged + ": the day block", 0), 0u) << box.text;
-  EXPECT_NE(box.text.find("the file is cut, line "), std::string::npos) << box.text;
+  EXPECT_EQ(box.text.rfind("file read error!! [" + damaged +
+                               ": the time code = 00x1 is not a whole number, line 2]",
+                           0),
+            0u)
+      << box.text;
   EXPECT_EQ(read_file(earlier), earlierText);
   for (const char* other : {"10002_2005.csv", "10003_2005.csv"})
     EXPECT_FALSE(tg::testing::exists(f.tool + other)) << other;
   EXPECT_EQ(read_file(f.tool + "ObsToSeries.ini"), ini);
+}
+
+// Public files as they come: a station index whose last record is cut and
+// an observation file cut inside a day block are read; Load and Convert say
+// which file was read in part.
+TEST(ObsToSeriesDlg, FilesReadInPartAreNamed) {
+  Fixture f;
+  const std::string index = f.cd + "CD1/idx/idx2005.07";
+  tg::testing::write_file(index, read_file(index) + "10009");
+  const std::string cut = FindTreeFile(f.cd, ObsInputFileName(2, 2005, 10002));
+  ASSERT_FALSE(cut.empty());
+  const std::string text = read_file(cut);
+  tg::testing::write_file(cut, text.substr(0, text.rfind('\n', text.size() / 2) + 1) + "\x1A");
+
+  CObsToSeriesDlg dlg(
+      f.Start(), [&f] { return f.Volumes(); }, &f.ui);
+  Control<QComboBox>(&dlg, "1032")->setCurrentIndex(1);
+  dlg.OnDriveChanged();
+  f.ui.ExpectMessage();
+  Control<QAbstractButton>(&dlg, "1003")->click();
+  ASSERT_EQ(f.ui.calls().size(), 1u);
+  EXPECT_EQ(f.ui.calls()[0].text.rfind(index + ", line 4: the last record holds 5 of 52 bytes", 0),
+            0u)
+      << f.ui.calls()[0].text;
+  QTreeWidget* sites = Control<QTreeWidget>(&dlg, "1027");
+  ASSERT_EQ(sites->topLevelItemCount(), 4);
+  SelectRows(sites, {0, 1, 2});
+  f.ui.ExpectMessage();
+  Control<QAbstractButton>(&dlg, "1004")->click();
+  ASSERT_EQ(f.ui.calls().size(), 2u);
+  const std::string& finished = f.ui.calls()[1].text;
+  EXPECT_EQ(finished.rfind("Finished.", 0), 0u) << finished;
+  EXPECT_NE(finished.find("Observation files read in part (1):\n  " + cut + ", line "),
+            std::string::npos)
+      << finished;
+  EXPECT_NE(finished.find("the lines read are kept"), std::string::npos) << finished;
+  EXPECT_TRUE(tg::testing::exists(f.tool + "10002_2005.csv"));
 }
 
 TEST(ObsToSeriesDlg, DriveChoiceSetsTheFolders) {

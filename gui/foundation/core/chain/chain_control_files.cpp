@@ -67,28 +67,6 @@ void AppendGeneral(std::string& out, const std::string& caseFolder, const CaseDa
 
 std::string Real8(double value) { return FormatReal(8, false, value); }
 
-// Reads `key` of `group`; nothing when absent or empty.
-std::optional<std::string> Value(NamelistFile& file, std::string_view group, std::string_view key) {
-  std::string value = ReadNamelistValue(file, group, key);
-  if (value.empty()) return std::nullopt;
-  return value;
-}
-void ReadInt(NamelistFile& f, std::string_view group, std::string_view key, int32_t& into) {
-  if (const auto v = Value(f, group, key))
-    if (const auto n = ParseLeadingInt(*v)) into = *n;
-}
-void ReadReal(NamelistFile& f, std::string_view group, std::string_view key, double& into) {
-  if (const auto v = Value(f, group, key))
-    if (const auto x = ParseLeadingReal(*v)) into = *x;
-}
-void ReadTrue(NamelistFile& f, std::string_view group, std::string_view key, bool& into) {
-  if (const auto v = Value(f, group, key)) into = tg::iequals(tg::trim(*v), ".true.");
-}
-
-bool Open(NamelistFile& file, const std::string& path, ErrorSlot error) {
-  return file.Open(path) || FailOpen(error, path);
-}
-
 // A site name becomes a file name of Gale5's: it must name one file in the
 // case folder, and no other site's.
 bool CheckSiteNames(const CaseData& c, const std::string& path, ErrorSlot error) {
@@ -341,33 +319,50 @@ bool WriteGale3Control(const std::string& path, const CaseData& c, const Project
 }
 
 bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error) {
-  NamelistFile f;
-  if (!Open(f, path, error)) return false;
-  ReadInt(f, "General", "station_id", c.station_id);
-  ReadReal(f, "Part2_Parameters", "rsim", c.rsim);
-  ReadReal(f, "Part2_Parameters", "pc0", c.pc0);
-  int32_t flag = c.TyphoonDb.Period_of_extract_type;
-  ReadInt(f, "Part2_Parameters", "db_period_flag", flag);
-  c.TyphoonDb.Period_of_extract_type = flag == 1 ? 1 : 0;
-  ReadInt(f, "Part2_Parameters", "db_period_begin", c.TyphoonDb.Period_Beginning);
-  ReadInt(f, "Part2_Parameters", "db_period_end", c.TyphoonDb.Period_End);
+  CheckedNamelist f;
+  if (!f.Open(path)) return f.Result(error);
+  constexpr std::string_view g = "Part2_Parameters";
+  CaseData r = c;
+  f.Int("General", "station_id", r.station_id);
+  f.Real(g, "rsim", r.rsim, {0.0, tg::gale5::kMaxDsmax, true, false});
+  f.Real(g, "pc0", r.pc0);
+  int32_t flag = r.TyphoonDb.Period_of_extract_type;
+  f.Int(g, "db_period_flag", flag);
+  r.TyphoonDb.Period_of_extract_type = flag == 1 ? 1 : 0;
+  f.Int(g, "db_period_begin", r.TyphoonDb.Period_Beginning);
+  f.Int(g, "db_period_end", r.TyphoonDb.Period_End);
+  // Gale2 refuses a period that runs backwards when it extracts by years.
+  if (f.Ok() && flag == 1 && r.TyphoonDb.Period_Beginning > r.TyphoonDb.Period_End)
+    f.Fail(fmt::format("db_period_begin = {} follows db_period_end = {}",
+                       r.TyphoonDb.Period_Beginning, r.TyphoonDb.Period_End),
+           f.LineOf(g, "db_period_end"));
+  if (!f.Result(error)) return false;
+  c = std::move(r);
   return true;
 }
 
 bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
-  NamelistFile f;
-  if (!Open(f, path, error)) return false;
+  CheckedNamelist f;
+  if (!f.Open(path)) return f.Result(error);
   constexpr std::string_view g = "Part3_Parameters";
-  ReadInt(f, g, "Simu_year", c.L);
-  ReadReal(f, g, "ds_min", c.ds_min);
-  ReadReal(f, g, "dp_min", c.dp_min);
-  ReadReal(f, g, "rm_min", c.rm_min);
-  ReadReal(f, g, "cc_min", c.cc_min);
-  ReadInt(f, g, "db_period_begin", c.db_period_begin);
-  ReadInt(f, g, "db_period_end", c.db_period_end);
-  ReadTrue(f, g, "Use_ODM", c.Generation_that_considers_correlating);
-  ReadTrue(f, g, "is_Modify", c.Modify);
-  c.input_file_type = InputFileTypeOf(c);
+  CaseData r = c;
+  f.Int(g, "Simu_year", r.L, Between(1.0, kMaxSimulationLength));
+  f.Real(g, "ds_min", r.ds_min);
+  f.Real(g, "dp_min", r.dp_min);
+  f.Real(g, "rm_min", r.rm_min);
+  f.Real(g, "cc_min", r.cc_min);
+  f.Int(g, "db_period_begin", r.db_period_begin);
+  f.Int(g, "db_period_end", r.db_period_end);
+  // Gale3 counts the years of the period.
+  if (f.Ok() && r.db_period_begin > r.db_period_end)
+    f.Fail(fmt::format("db_period_begin = {} follows db_period_end = {}", r.db_period_begin,
+                       r.db_period_end),
+           f.LineOf(g, "db_period_end"));
+  f.Logical(g, "Use_ODM", r.Generation_that_considers_correlating);
+  f.Logical(g, "is_Modify", r.Modify);
+  if (!f.Result(error)) return false;
+  r.input_file_type = InputFileTypeOf(r);
+  c = std::move(r);
   return true;
 }
 
@@ -508,15 +503,19 @@ std::vector<std::string> ReadGale5SiteLabels(const std::string& path, ErrorSlot 
   return Gale5SiteLabels(f);
 }
 
-bool ReadGale5Control(const std::string& path, CaseData& c,
+bool ReadGale5Control(const std::string& path, CaseData& into,
                       const std::vector<RoughnessClass>& table, ErrorSlot error, ReadNotes* notes) {
-  NamelistFile f;
-  if (!Open(f, path, error)) return false;
+  CheckedNamelist checked;
+  if (!checked.Open(path)) return checked.Result(error);
+  NamelistFile& f = checked.File();
   const std::string folder = CaseFolderOf(path);
   constexpr std::string_view g = "Part5_Parameters";
-  ReadInt(f, g, "input_file_type", c.input_file_type);
+  // Read into a copy: a refused file leaves the case as it was.
+  CaseData c = into;
+  ReadNotes noted;
+  checked.Int(g, "input_file_type", c.input_file_type, Between(1.0, 3.0));
   const auto note = [&](std::string text) {
-    if (notes != nullptr) notes->push_back(fmt::format("{}: {}", path, std::move(text)));
+    noted.push_back(fmt::format("{}: {}", path, std::move(text)));
   };
   // A file name: quotes at its ends removed, then absolute against the case
   // folder; empty stays empty.
@@ -527,7 +526,11 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
     return v.empty() ? v : MakeAbsolutePath(v, folder);
   };
 
-  // The file's sites by label (the first of a label counts).
+  // The file's sites by label (the first of a label counts), once n_site
+  // has read as a count the file can hold.
+  int32_t count = -1;
+  checked.Int(g, "n_site", count, Between(0.0, kMaxDesignSites));
+  if (!checked.Ok()) return checked.Result(error);
   const std::vector<std::string> labels = Gale5SiteLabels(f);
   std::unordered_map<std::string, int32_t> byLabel;
   for (std::size_t j = 0; j < labels.size(); ++j)
@@ -538,6 +541,7 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
   std::vector<double> z0;
   std::vector<bool> used(labels.size(), false);
   for (DesignSite& s : c.Sites) {
+    if (!checked.Ok()) break;
     const auto it = byLabel.find(LabelKey(s.SiteName));
     if (it == byLabel.end()) {
       note(fmt::format("design site '{}' is not in the file: the design-site list's settings kept",
@@ -548,24 +552,27 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
     used[static_cast<std::size_t>(j - 1)] = true;
     const std::string site = fmt::format("Site({}).", j);
     const double listHeight = s.Height;
-    ReadReal(f, g, site + "height", s.Height);
+    checked.Real(g, site + "height", s.Height, {0.0, tg::gale5::kMaxHeight, true, true});
     if (s.Height != listHeight)
       note(fmt::format("design site '{}': height {} of the file kept (the list gives {})",
                        s.SiteName, FormatReal(8, false, s.Height),
                        FormatReal(8, false, listHeight)));
-    if (const auto v = Value(f, g, site + "flag_hi")) s.flag_hi = ParseLeadingInt(*v) == 1;
+    int32_t flagHi = s.flag_hi ? 1 : 0;
+    checked.Int(g, site + "flag_hi", flagHi);
+    s.flag_hi = flagHi == 1;
     double siteZ0 = 0.01;
-    ReadReal(f, g, site + "z0", siteZ0);
+    checked.Real(g, site + "z0", siteZ0, {0.0, tg::gale5::kMaxRoughness, true, true});
     z0.push_back(siteZ0);
-    ReadReal(f, g, site + "sigma_speed", c.sigma_speed);
-    ReadReal(f, g, site + "sigma_ratio", c.sigma_ratio);
+    checked.Real(g, site + "sigma_speed", c.sigma_speed,
+                 {0.0, tg::gale5::kMaxSigmaSpeed, false, true});
+    checked.Real(g, site + "sigma_ratio", c.sigma_ratio, Between(0.0, tg::gale5::kMaxSigmaRatio));
     // The terrain comes whole from one source: the file's, when it names a
     // roughness file; else the list's.
     DesignSite fromFile;
     fromFile.roughness_file = readPath(site + "roughness_file");
     fromFile.ratio_file = readPath(site + "ratio_file");
     fromFile.ratio_file_type = s.ratio_file_type;
-    ReadInt(f, g, site + "ratio_file_type", fromFile.ratio_file_type);
+    checked.Int(g, site + "ratio_file_type", fromFile.ratio_file_type);
     const Terrain list = TerrainOf(s), file = TerrainOf(fromFile);
     if (fromFile.roughness_file.empty()) {
       note(
@@ -585,10 +592,13 @@ bool ReadGale5Control(const std::string& path, CaseData& c,
     if (!used[j])
       note(fmt::format("Site({}) '{}' is not in the design-site list: left out", j + 1, labels[j]));
 
+  if (!checked.Result(error)) return false;
   bool allEqual = !z0.empty();
   for (const double v : z0) allEqual = allEqual && v == z0.front();
   SetCaseRoughness(c, allEqual ? z0.front() : c.Z0, table);
   DeriveAveragingTimeModification(c);
+  into = std::move(c);
+  if (notes != nullptr) notes->insert(notes->end(), noted.begin(), noted.end());
   return true;
 }
 

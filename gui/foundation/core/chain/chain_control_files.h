@@ -94,7 +94,14 @@ bool WriteGale3Control(const std::string& path, const CaseData& c, const Project
 // leaves its member. Gale2.tvi: station_id, rsim, pc0 and the typhoon
 // database's period (db_period_flag 1, anything else 0). Gale3.tvi: L,
 // ds_min, dp_min, rm_min, cc_min, the case's period, the two generation flags
-// (true exactly for ".true.", any case); input_file_type follows them.
+// (logical values as CheckedNamelist reads them); input_file_type follows
+// them. Each file is read whole by the checked reader or refused, the case
+// untouched, with a coded error naming the file and the line: a file that
+// cannot be opened (code 1); an empty or cut file, a value that is not a
+// number of its type or not finite (code 2), or one outside its range:
+// rsim above 0 and at most 20000 km; Simu_year 1 to kMaxSimulationLength;
+// db_period_begin after db_period_end (Gale2.tvi: when db_period_flag is 1,
+// as Gale2 has it; Gale3.tvi always, as Gale3 counts the years).
 bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error = nullptr);
 bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error = nullptr);
 
@@ -126,7 +133,12 @@ bool WriteGale5Control(const std::string& path, const ProjectData& p, const Case
 // gives the same z0, with the first class of `table` holding exactly that
 // Z0; Averaging_time_modification from the sigmas. Every disagreement of the
 // list and the file, and every site that is in only one of them, is noted in
-// `notes` ("<path>: design site '<label>': ... kept").
+// `notes` ("<path>: design site '<label>': ... kept"). Read by the checked
+// reader: refused whole, the case untouched and nothing noted, with a coded
+// error naming the file and the line, when a value is not a number of its
+// type or breaks Gale5's limits (input_file_type 1 to 3, n_site 0 to 1000,
+// height above 0 and below 1000 m, z0 above 0 and below 100 m, sigma_speed
+// 0 to below 100 m/s, sigma_ratio 0 to 1).
 bool ReadGale5Control(const std::string& path, CaseData& c,
                       const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr,
                       ReadNotes* notes = nullptr);

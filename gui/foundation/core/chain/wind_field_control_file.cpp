@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "windfield/site_limits.h"
+
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/geometry.h"
@@ -108,16 +110,15 @@ bool WriteWindTraceControl(const CaseData& c, const std::string& path, ErrorSlot
 
 bool ReadWindTraceControl(const std::string& path, CaseData& c,
                           const std::vector<RoughnessClass>& table, ErrorSlot error) {
-  NamelistFile f;
-  if (!f.Open(path)) return FailOpen(error, path);
+  CheckedNamelist f;
+  if (!f.Open(path)) return f.Result(error);
   c.DumpGrid = CoordinateFrame();
   c.DumpGridPoints.clear();
   const auto readInt = [&](const char* group, const char* key, int32_t& into) {
-    if (const auto n = ParseLeadingInt(ReadNamelistValue(f, group, key))) into = *n;
+    f.Int(group, key, into);
   };
-  const auto readReal = [&](const char* group, const char* key, double& into) {
-    if (const auto x = ParseLeadingReal(ReadNamelistValue(f, group, key))) into = *x;
-  };
+  const auto readReal = [&](const char* group, const char* key, double& into,
+                            ValueLimits limits = kAnyValue) { f.Real(group, key, into, limits); };
   readInt("General", "station_id", c.station_id);
   readInt("General", "goi_yy", c.goi_yy);
   readInt("General", "goi_mm", c.goi_mm);
@@ -133,12 +134,13 @@ bool ReadWindTraceControl(const std::string& path, CaseData& c,
   if (!(grid.d_lat > 0.0)) grid.d_lat = 1.0;
   if (!(grid.d_lon > 0.0)) grid.d_lon = 1.0;
 
-  readReal("settings", "height", c.Height);
+  readReal("settings", "height", c.Height, {0.0, tg::windfield::kMaxHeight, false, true});
   double z0 = c.Z0;
-  readReal("settings", "z0sea10m", z0);
+  readReal("settings", "z0sea10m", z0, {0.0, tg::windfield::kMaxRoughness, true, true});
   SetCaseRoughness(c, z0, table);
   readReal("settings", "sigma_speed", c.sigma_speed);
   readReal("settings", "sigma_ratio", c.sigma_ratio);
+  if (!f.Result(error)) return false;
 
   // The grid last, so that a grid refused leaves every other value read.
   const GeoPoint& sw = grid.Corners[0];

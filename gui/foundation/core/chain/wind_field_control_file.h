@@ -39,10 +39,12 @@ bool WriteWindTraceControl(const CaseData& c, const std::string& path, ErrorSlot
 // (with the first class of `table` holding exactly that Z0) and the two sigmas
 // into the case, then fills DumpGridPoints row by row (latitude outer) with
 // CountLat = RoundToInt((ne - sw) / d_lat) + 1 rows, likewise columns. Absent
-// keys leave their members (the grid starts from a new frame). False when the
-// file cannot be opened (code 1), or, with every other value read and no grid
-// points, when a corner or step is not finite or the grid would exceed
-// kMaxDumpGridPoints (code 2).
+// keys leave their members (the grid starts from a new frame). Read by the
+// checked reader: false when the file cannot be opened (code 1) or breaks
+// the reading rule (code 2 naming the line: empty or cut, a value that is
+// not a number of its type or not finite, height outside 0 to below 1000 m,
+// z0sea10m outside above 0 to below 100 m); or, with every other value read
+// and no grid points, when the grid would exceed kMaxDumpGridPoints (code 2).
 bool ReadWindTraceControl(const std::string& path, CaseData& c,
                           const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr);
 

@@ -68,6 +68,11 @@ class DrawDataRow {
   // Value i as a whole number; a value with a fraction or beyond 32 bits
   // refuses the row (the reader reports it) and gives 0.
   int32_t Int(std::size_t i) const;
+  // Refuses the row (the reader reports `why` with the file and the line)
+  // unless an earlier fault of the row is reported already.
+  void Refuse(std::string why) const {
+    if (!m_fault) m_fault = std::move(why);
+  }
 
  private:
   const std::vector<double>& m_values;

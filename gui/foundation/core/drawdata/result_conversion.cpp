@@ -222,19 +222,23 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
 }
 
 bool ConvertWsrResults(const CaseData& c, const std::string& root,
-                       std::vector<YmaxResult>& results) {
+                       std::vector<YmaxResult>& results, ErrorSlot error) {
   if (!tg::is_safe_name_part(c.CaseName)) return true;
   const std::string folder = tg::with_trailing_slash(root) + c.CaseName + "/";
   RecurrenceSettings settings;  // period 50, 1961-2007, factor 1.0
-  if (ReadWsrResult(tg::find_path(folder + kWsrResultName), settings)) {
+  std::optional<tg::Error> refused;
+  const bool read = ReadWsrResult(tg::find_path(folder + kWsrResultName), settings, &refused);
+  // A damaged result is never replaced by other values: nothing is written.
+  if (PassOnDamage(read, refused, error)) return false;
+  if (read) {
     const std::size_t n = std::min({c.Sites.size(), results.size(), settings.rows.size()});
     for (std::size_t i = 0; i < n; ++i) {
       results[i].EtV = settings.rows[i].EtV;
       results[i].EtV0 = settings.rows[i].EtV0;
     }
   }
-  WritePredWsDrawData(folder + kDrawDataPredWs, results);
-  return true;
+  return WritePredWsDrawData(folder + kDrawDataPredWs, results) ||
+         FailWrite(error, folder + kDrawDataPredWs);
 }
 
 }  // namespace tg::gui

@@ -2,9 +2,10 @@
 // run, their text results become the case's graph cache (the DrawData_*.dat
 // files in the case folder), each design site's annual maxima are summarised
 // and each site's topographic factors at its design direction are looked up
-// in its design-wind-speed file. Nothing here shows a message or reports an
-// error: a missing input leaves its record as constructed and the file made
-// from it is written all the same; a file that cannot be written is skipped.
+// in its design-wind-speed file. Nothing here shows a message: a missing
+// input leaves its record as constructed and the file made from it is
+// written all the same; an input that is there but refused stops the
+// conversion with its coded error before the files made from it are written.
 #pragma once
 
 #include <array>
@@ -74,9 +75,12 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
 
 // Takes each design site's EtV and EtV0 from the case folder's
 // GaleWsr_result.dat (row i for site i; sites without a row, or all sites
-// when the file cannot be read, keep theirs) and writes DrawData_PredWS.dat
-// from `results`. Returns true.
+// when there is no such file yet, keep theirs) and writes DrawData_PredWS.dat
+// from `results`. False, with the coded error in `error`, when the result
+// file is there but refused (ReadWsrResult: file and line named; nothing is
+// written, the earlier drawing data stay) or DrawData_PredWS.dat cannot be
+// written.
 bool ConvertWsrResults(const CaseData& c, const std::string& root,
-                       std::vector<YmaxResult>& results);
+                       std::vector<YmaxResult>& results, ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

@@ -74,18 +74,41 @@ bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d, ErrorSlot 
   // of the period and the rate.
   static constexpr DrawDataSection kSections[] = {{2, 2, {}}, {5, 5, {}}, {3, 3, 1}};
   IncidenceData read = d;
+  const std::size_t years = read.YearCounts.size(), counts = read.Frequencies.size();
+  // The missing-point marker stands for a value that could not be computed.
+  const auto probability = [](double v) { return v == kNoDataValue || (v >= 0.0 && v <= 1.0); };
   if (!ReadDrawDataTable(
           path, kSections,
           [&](int section, const DrawDataRow& row) {
             if (section == 0) {
-              read.YearCounts.push_back({row.Int(0), row.Int(1)});
+              const YearCount y{row.Int(0), row.Int(1)};
+              if (y.Number < 0)
+                row.Refuse(fmt::format("{} typhoons in {}: a count is 0 or more", y.Number, y.Year));
+              else if (read.YearCounts.size() > years && y.Year <= read.YearCounts.back().Year)
+                row.Refuse(fmt::format("the year {} does not follow {}", y.Year,
+                                       read.YearCounts.back().Year));
+              read.YearCounts.push_back(y);
             } else if (section == 1) {
-              read.Frequencies.push_back(
-                  {row.Int(0), row.Int(1), row.Int(2), row.Real(3), row.Real(4)});
+              const FrequencyEntry f{row.Int(0), row.Int(1), row.Int(2), row.Real(3), row.Real(4)};
+              if (f.Count < 0 || f.Number < 0 || f.Factorial < 0)
+                row.Refuse(fmt::format("count {}, years {}, factorial {}: each is 0 or more",
+                                       f.Count, f.Number, f.Factorial));
+              else if (!probability(f.Incidence) || !probability(f.Poisson))
+                row.Refuse(fmt::format("incidence {} or Poisson probability {} is not within 0..1",
+                                       f.Incidence, f.Poisson));
+              else if (read.Frequencies.size() > counts && f.Count <= read.Frequencies.back().Count)
+                row.Refuse(fmt::format("the count {} does not follow {}", f.Count,
+                                       read.Frequencies.back().Count));
+              read.Frequencies.push_back(f);
             } else {
               read.YearBegin = row.Int(0);
               read.YearEnd = row.Int(1);
               read.Rambda_m = row.Real(2);
+              if (read.YearBegin > read.YearEnd)
+                row.Refuse(fmt::format("the period {} to {} runs backwards", read.YearBegin,
+                                       read.YearEnd));
+              else if (read.Rambda_m < 0.0 && read.Rambda_m != kNoDataValue)
+                row.Refuse(fmt::format("the annual rate {} is below 0", read.Rambda_m));
             }
           },
           error))

@@ -36,7 +36,11 @@ bool ReadOdmDrawData(const std::string& path, OdmParameters& p, ErrorSlot error 
 // Poisson) rows; one row YearBegin, YearEnd, Rambda_m.
 bool WriteIncidenceDrawData(const std::string& path, const IncidenceData& d);
 // Appends the rows of the first two sections; the third section's one row
-// sets the period and the rate.
+// sets the period and the rate. Refused naming the file and the line: a
+// typhoon count, year count or factorial below 0; an incidence or Poisson
+// probability outside 0..1; years or counts that do not ascend; a period
+// that runs backwards; a rate below 0 (the missing-point marker kNoDataValue
+// stands for a probability or rate that could not be computed).
 bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d, ErrorSlot error = nullptr);
 
 // "#dp, rm, cc, theta, dmin" and one "%f" row per matrix row.

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "windfield/site_limits.h"
+
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
 
@@ -32,9 +34,10 @@ bool ReadRoughnessTable(const std::string& path, std::vector<RoughnessClass>& ta
     RoughnessClass& entry = read[static_cast<std::size_t>(i - 1)];
     const std::string prefix = fmt::format("Roughness({})%", i);
     file.Text(kGroup, prefix + "Class", entry.Class);
-    file.Real(kGroup, prefix + "Alpha", entry.Alpha);
-    // A roughness length is a length above 0.
-    file.Real(kGroup, prefix + "Z0", entry.Z0, Above(0.0));
+    // A power-law exponent of the wind profile, above 0 and at most 1.
+    file.Real(kGroup, prefix + "Alpha", entry.Alpha, {0.0, 1.0, true, false});
+    // A roughness length is a length above 0, below the wind engines' limit.
+    file.Real(kGroup, prefix + "Z0", entry.Z0, {0.0, tg::windfield::kMaxRoughness, true, true});
   }
   // Entries beyond the count: the count disagrees with the file.
   for (const char* key : {"Class", "Alpha", "Z0"}) {
@@ -58,6 +61,10 @@ bool CheckRoughnessLength(double z0, std::string_view path, std::string_view key
   if (!std::isfinite(z0) || z0 <= 0.0)
     return Fail(error, tg::kErrorInternal,
                 fmt::format("{}: roughness length {} = {} is not above 0", path, key, z0));
+  if (z0 >= tg::windfield::kMaxRoughness)
+    return Fail(error, tg::kErrorInternal,
+                fmt::format("{}: roughness length {} = {} is not below {} m", path, key, z0,
+                            tg::windfield::kMaxRoughness));
   if (FormatReal(8, false, z0) == "0.0")
     return Fail(error, tg::kErrorInternal,
                 fmt::format("{}: roughness length {} = {} is 0.0 at the seven decimals written",

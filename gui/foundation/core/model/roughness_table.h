@@ -41,7 +41,8 @@ bool ReadRoughnessTable(const std::string& path, std::vector<RoughnessClass>& ta
 std::optional<std::size_t> FindRoughnessClass(const std::vector<RoughnessClass>& table, double z0);
 
 // True when `z0` (m) can be written where the engines take its logarithm:
-// finite, above 0 and not 0.0 at seven decimals. Otherwise false with a coded
+// finite, above 0, not 0.0 at seven decimals and below the wind engines'
+// limit (windfield::kMaxRoughness, 100 m). Otherwise false with a coded
 // error (code -1) "<path>: roughness length <key> = <z0 as given> ...".
 bool CheckRoughnessLength(double z0, std::string_view path, std::string_view key,
                           ErrorSlot error = nullptr);

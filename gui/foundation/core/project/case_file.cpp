@@ -279,6 +279,12 @@ bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<Roughn
   file.Int(kGeneral, "Recurrence_period", r.Recurrence_period, Above(1.0));
   file.Int(kGeneral, "TDB_Period_S", r.TDB_Period_S);
   file.Int(kGeneral, "TDB_Period_E", r.TDB_Period_E);
+  if (file.Ok() && r.TDB_Period_S > r.TDB_Period_E)
+    file.Fail(fmt::format("the database period runs backwards: TDB_Period_S = {} follows "
+                          "TDB_Period_E = {}",
+                          r.TDB_Period_S, r.TDB_Period_E),
+              file.LineOf(kGeneral, file.HasKey(kGeneral, "TDB_Period_E") ? "TDB_Period_E"
+                                                                          : "TDB_Period_S"));
   file.Int(kGeneral, "TDB_TargetCalcNum", r.TDB_TargetCalcNum, Between(0.0, 1e9));
   r.OBS_Folder = MakeAbsolutePath(kDefaultObsFolder, folder);
   setPath("OBS_Folder", r.OBS_Folder);

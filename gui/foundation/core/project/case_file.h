@@ -43,7 +43,7 @@ bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind,
 // is out of range (Height 0 to below 1000 m, Z0 above 0, L 1 to
 // kMaxSimulationLength, Recurrence_period above 1); a list row with fewer
 // fields than the layout or a field that does not parse; TDB_DataNum not the
-// number of rows.
+// number of rows; TDB_Period_S after TDB_Period_E (named at TDB_Period_E).
 bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<RoughnessClass>& table,
                   ErrorSlot error = nullptr);
 

@@ -74,18 +74,29 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
         IsDamaged(refused))
       c.LoadNotes.push_back(refused->what());
   }
+  // The chain's control files carry what the case file does not. One that
+  // is not there yet leaves the case's values; one that is there but
+  // damaged makes the case unreadable (its values are not known), as a
+  // damaged case file does.
+  const auto refuse = [&](bool read, std::optional<tg::Error>& refused) {
+    if (!read && IsDamaged(refused) && IsCaseReadable(c)) c.ReadError = std::move(refused);
+    refused.reset();
+  };
+  std::optional<tg::Error> refused;
   // Gale2.tvi, read after the information file, keeps its period: Gale2
   // extracted the typhoons of that period. Where the two differ, the note
   // names the period kept and the one the information file gives.
   const bool fromInfoFile = IsCaseReadable(c) && !c.DB_information_file.empty();
   const TyphoonDbInfo info = c.TyphoonDb;
   const std::string gale2 = folder + kGale2ControlName;
-  if (ReadGale2Control(gale2, c) && fromInfoFile && PeriodText(c.TyphoonDb) != PeriodText(info))
+  const bool gale2Read = ReadGale2Control(gale2, c, &refused);
+  refuse(gale2Read, refused);
+  if (gale2Read && fromInfoFile && PeriodText(c.TyphoonDb) != PeriodText(info))
     c.LoadNotes.push_back(fmt::format(
         "{}: the typhoon database period {} kept for Gale2, Gale3 and GaleWsr; the information "
         "file {} gives {} (save the case to extract the typhoons of that period)",
         gale2, PeriodText(c.TyphoonDb), c.DB_information_file, PeriodText(info)));
-  ReadGale3Control(folder + kGale3ControlName, c);
+  refuse(ReadGale3Control(folder + kGale3ControlName, c, &refused), refused);
   // One database period for the case: Gale3 counts the typhoons of the
   // years Gale2 extracts, and stops when the two disagree.
   c.db_period_begin = c.TyphoonDb.Period_Beginning;
@@ -93,17 +104,19 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
   // What the Gale5 file keeps against the design-site list stays with the
   // case, for the output pane of every caller (open, run, tools).
   ReadNotes gale5Notes;
-  ReadGale5Control(folder + kGale5ControlName, c, table, nullptr, &gale5Notes);
+  refuse(ReadGale5Control(folder + kGale5ControlName, c, table, &refused, &gale5Notes), refused);
   for (std::string& note : gale5Notes) {
     if (notes != nullptr) notes->push_back(note);
     c.LoadNotes.push_back(std::move(note));
   }
-  ReadWindTraceControl(folder + kWindTraceControlName, c, table);
+  refuse(ReadWindTraceControl(folder + kWindTraceControlName, c, table, &refused), refused);
   // The label becomes part of a file name: one that is not a plain name
   // would reach outside Handcast/.
   if (kind != kOffshoreCaseKind && tg::is_safe_name_part(c.YMax2_Site_Label))
-    ReadWindTraceControl(
-        folder + kHandcastFolder + c.YMax2_Site_Label + "_" + kWindTraceControlName, c, table);
+    refuse(ReadWindTraceControl(
+               folder + kHandcastFolder + c.YMax2_Site_Label + "_" + kWindTraceControlName, c,
+               table, &refused),
+           refused);
 }
 
 bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,

@@ -1,5 +1,7 @@
 #include "gui/foundation/core/project/design_site_list.h"
 
+#include <unordered_map>
+
 #include <fmt/format.h>
 
 #include "common/paths.h"
@@ -108,6 +110,19 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
     std::string ymax;
     file.Text(kGroup, prefix + "ymax_file", ymax);
     if (!ymax.empty()) s.ymax_file = ResolveRelativePath(StripSiteDataPrefix(ymax), folder);
+  }
+  // A site's name names its output files: two names that differ only in
+  // ASCII case would write over each other's.
+  std::unordered_map<std::string, std::size_t> byName;
+  for (std::size_t i = 0; i < sites.size() && file.Ok(); ++i) {
+    const auto [at, added] = byName.emplace(tg::to_upper_ascii(tg::trim(sites[i].SiteName)), i);
+    if (!added) {
+      const std::string key = fmt::format("Site({}).SiteName", i + 1);
+      file.Fail(fmt::format("{} = '{}' repeats the name of Site({}) (names compare without "
+                            "regard to case)",
+                            key, sites[i].SiteName, at->second + 1),
+                file.LineOf(kGroup, key));
+    }
   }
   const std::string next = fmt::format("Site({}).SiteName", sites.size() + 1);
   if (file.Ok() && file.HasKey(kGroup, next))

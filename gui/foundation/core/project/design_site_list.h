@@ -27,8 +27,9 @@ inline constexpr double kMaxSiteHeight = 1000.0;
 // cut; &General or SiteNum missing; SiteNum outside 0..1000 or not the number
 // of sites listed; a site without its name, latitude, longitude or height; a
 // position off the globe, a height outside 0 to below kMaxSiteHeight, a Z0
-// not above 0, or a value that does not parse. ratio_file_type reads as 1
-// for 1 and 0 for any other whole number.
+// not above 0, or a value that does not parse; two sites of the same name
+// ignoring ASCII case (their output files would collide; named at the
+// later). ratio_file_type reads as 1 for 1 and 0 for any other whole number.
 bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClass>& table,
                         CaseData& c, ErrorSlot error = nullptr);
 

@@ -44,6 +44,12 @@ bool ReadTyphoonDbInfo(const std::string& path, TyphoonDbInfo& info, ErrorSlot e
   if (read.Period_of_extract_type != 1) read.Period_of_extract_type = 0;
   f.Int(kGroup, "Period_Beginning", read.Period_Beginning);
   f.Int(kGroup, "Period_End", read.Period_End);
+  // Gale2 and Gale3 count the years from the first to the last.
+  if (f.Ok() && read.Period_Beginning > read.Period_End)
+    f.Fail(fmt::format("the database period runs backwards: Period_Beginning = {} follows "
+                       "Period_End = {}",
+                       read.Period_Beginning, read.Period_End),
+           f.LineOf(kGroup, f.HasKey(kGroup, "Period_End") ? "Period_End" : "Period_Beginning"));
   if (!f.Result(error)) return false;
   info = std::move(read);
   return true;

@@ -23,7 +23,8 @@ bool WriteTyphoonDbInfo(const std::string& path, const TyphoonDbInfo& info,
 // its member. False, with `info` untouched, when the file cannot be opened
 // (code 1) or breaks the reading rule (CheckedNamelist; code 2 naming the
 // line): empty or cut, &General missing, neither Typhoon_DB_Path nor
-// RDSCt_Path given, a number that does not parse.
+// RDSCt_Path given, a number that does not parse, Period_Beginning after
+// Period_End (whatever Period_of_extract_type says: Gale3 counts the years).
 bool ReadTyphoonDbInfo(const std::string& path, TyphoonDbInfo& info, ErrorSlot error = nullptr);
 
 }  // namespace tg::gui

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/kit/statistics.h"
 
 namespace tg::gui {
 namespace {
@@ -237,6 +239,23 @@ std::string WithSeparator(std::string folder) {
 
 namespace {
 
+// The first value of a row's thirteen that leaves its physical range: the
+// speeds (even columns and Peak) 0 to below kMaxAnnualMaximumSpeed m/s, the
+// directions 0 to 360 degrees. Empty when all hold.
+std::optional<std::string> OutOfRange(const std::array<double, 13>& values) {
+  for (std::size_t c = 0; c < values.size(); ++c) {
+    const double v = values[c];
+    if (v == kNoDataValue) continue;  // a missing value: the views break their curve there
+    const bool speed = c % 2 == 0;
+    if (speed && (v < 0.0 || v >= kMaxAnnualMaximumSpeed))
+      return fmt::format("field {} = {} is not a wind speed of 0 to below {} m/s", c + 1, v,
+                         kMaxAnnualMaximumSpeed);
+    if (!speed && (v < 0.0 || v > 360.0))
+      return fmt::format("field {} = {} is not a direction of 0 to 360 degrees", c + 1, v);
+  }
+  return std::nullopt;
+}
+
 // ReadYmaxResult with the file's text read into `text`, whose memory a
 // caller that reads many tables passes again and again.
 bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
@@ -273,6 +292,9 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
     return Fail(error, tg::kErrorRead, fmt::format("{}: {}", path, why), lineNumber);
   };
   const std::size_t columns = sorted ? 16 : 13;
+  // The last speed of each column that is not missing (sorted tables ascend).
+  std::array<double, 7> lastSpeed;
+  lastSpeed.fill(-std::numeric_limits<double>::infinity());
   std::size_t r = 0;
   while (reader.next(line)) {
     ++lineNumber;
@@ -289,6 +311,7 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
         if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
         values[c] = *v;
       }
+      if (const auto why = OutOfRange(values)) return badRow(*why);
       SetRow(result, r++, values);
       continue;
     }
@@ -308,7 +331,30 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
       cells[c] = *v;
     }
     std::copy_n(cells.begin(), values.size(), values.begin());
+    if (const auto why = OutOfRange(values)) return badRow(*why);
+    if (sorted) {
+      // Every speed column of the sorted table ascends on its own; F is a
+      // probability that grows from row to row.
+      if (cells[14] <= 0.0 || cells[14] >= 1.0)
+        return badRow(fmt::format("F = {} is not a probability between 0 and 1", cells[14]));
+      if (r > 0) {
+        if (cells[14] <= result.F[r - 1])
+          return badRow(fmt::format("F = {} does not grow from the row before ({})", cells[14],
+                                    result.F[r - 1]));
+        // The speeds; each direction stays with its speed. A missing value
+        // is not compared.
+        for (std::size_t c = 0; c < values.size(); c += 2) {
+          const double before = lastSpeed[c / 2];
+          if (values[c] != kNoDataValue && values[c] < before)
+            return badRow(fmt::format("field {} = {} falls below the row before ({}): the table "
+                                      "is not sorted",
+                                      c + 1, values[c], before));
+        }
+      }
+    }
     SetRow(result, r, values);
+    for (std::size_t c = 0; c < values.size(); c += 2)
+      if (values[c] != kNoDataValue) lastSpeed[c / 2] = values[c];
     if (sorted) {
       result.F[r] = cells[14];
       result.Y[r] = cells[15];

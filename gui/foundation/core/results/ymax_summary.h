@@ -44,10 +44,19 @@ struct AnnualMaxPoint {
 // before anything is allocated.
 inline constexpr int32_t kMaxSimulationLength = 10000000;
 
+// An annual-maximum speed, m/s (exclusive): far above any wind on Earth and
+// any the site wind engine gives for the typhoons it accepts; a larger one is
+// damage, never a result.
+inline constexpr double kMaxAnnualMaximumSpeed = 1000.0;
+
 // Reads <site>_result_ymxV.txt (13 columns, comma or fixed-width layout) or
 // <site>_result_ymxV_S.txt (16 columns) into `result` (pass a fresh record):
 // a header line, then exactly L rows (blank lines skipped) of finite
-// numbers. A raw table is sorted (each speed/direction pair by its speed,
+// numbers: each speed (the even columns and Peak) 0 to below
+// kMaxAnnualMaximumSpeed m/s, each direction 0 to 360 degrees, or the
+// missing-point marker kNoDataValue; a sorted table's speed columns each
+// ascend (missing values aside) and its F grows strictly within 0..1.
+// A raw table is sorted (each speed/direction pair by its speed,
 // Peak alone; stable, so ties keep their order) and gets F_i = i / (L + 1)
 // and Y_i = -ln(-ln F_i); a sorted table keeps its own F and Y. Then
 // computes the recurrence quantile of R years with the direction window W

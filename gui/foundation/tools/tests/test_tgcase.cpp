@@ -77,6 +77,11 @@ TEST(Tgcase, FailuresExitOneWithTheCodedError) {
   tt::TempDir dir;
   tt::write_file(dir / "list.txt", "&General\nSiteNum = 5000\n/\n");
   tt::write_file(dir / "short.tvi", "&TDB_List\n1, 1\n/\n");
+  // Two sites whose output files would collide (names equal ignoring case).
+  tt::write_file(dir / "twins.txt",
+                 "&General\nSiteNum = 2\nSite(1).SiteName = 'SiteA'\nSite(1).Latitude = 35 0 0\n"
+                 "Site(1).Longitude = 139 0 0\nSite(1).Height = 10\nSite(2).SiteName = 'sitea'\n"
+                 "Site(2).Latitude = 35 0 0\nSite(2).Longitude = 139 0 0\nSite(2).Height = 10\n/\n");
   struct Case {
     std::vector<std::string> args;
     const char* text;
@@ -84,6 +89,9 @@ TEST(Tgcase, FailuresExitOneWithTheCodedError) {
   const Case cases[] = {
       {{"roughness-file", dir / "r.txt", "1e-9"}, "error!! ["},
       {{"roughness-file", dir / "r.txt", "abc"}, "is not a number"},
+      {{"roughness-file", dir / "r.txt", "1e300"}, "z0 = 1e+300 is not below 100 m"},
+      {{"site-list", dir / "twins.txt", dir / "o.txt"},
+       "Site(2).SiteName = 'sitea' repeats the name of Site(1)"},
       {{"case-file", dir / "none.tvi", dir / "o.tvi"}, "Cannot find file or folder!!"},
       {{"case-file", dir / "short.tvi", dir / "o.tvi"}, "file read error!!"},
       {{"site-list", dir / "list.txt", dir / "o.txt"}, "SiteNum = 5000"},
@@ -515,6 +523,14 @@ TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
        header + "1,1,1,1,1,1,nan,90,1,1,30,45,1\n" + good.substr(header.size() + 30),
        {"--years", "200"},
        "field 7 is not a finite number, line 2"},
+      {"a negative annual maximum",
+       header + "1,1,1,1,1,1,-50,90,1,1,30,45,1\n" + good.substr(header.size() + 30),
+       {"--years", "200"},
+       "field 7 = -50 is not a wind speed of 0 to below 1000 m/s, line 2"},
+      {"an annual maximum of 1e300",
+       header + "1,1,1,1,1,1,20,90,1,1,1e300,45,1\n" + good.substr(header.size() + 30),
+       {"--years", "200"},
+       "field 11 = 1e+300 is not a wind speed"},
       {"more rows than years",
        good + "1,1,1,1,1,1,20,90,1,1,30,45,1\n",
        {"--years", "200"},
@@ -548,7 +564,10 @@ TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
   tt::write_file(folder + "Gale3.tvi", "&Part3_Parameters\nSimu_year = 2000000000\n/\n");
   r = Tgcase({"wsr-control", project}, dir.path());
   EXPECT_NE(r.exit_code, 0) << r.output;
-  EXPECT_NE(r.output.find("simulation length 2000000000"), std::string::npos) << r.output;
+  // Refused as Gale3.tvi is read back, naming its line.
+  EXPECT_NE(r.output.find("Gale3.tvi: Simu_year = 2000000000 outside 1..10000000, line 2"),
+            std::string::npos)
+      << r.output;
   tt::write_file(folder + "Gale3.tvi", "&Part3_Parameters\nSimu_year = 200\n/\n");
   std::string caseFile = tt::read_file(folder + "CaseData.tvi");
   caseFile.replace(caseFile.find("Recurrence_period = 50,"), 23, "Recurrence_period = 1,");
@@ -593,6 +612,21 @@ TEST(Tgcase, ConvertWritesTheDrawingData) {
   EXPECT_EQ(pred[1].CaseName, "SiteB");
   EXPECT_EQ(pred[1].EtS, 1.05);
   EXPECT_EQ(pred[0].EtV0, 1.5);  // 30 / 20
+
+  // A damaged recurrence result: refused naming the file and the line, and
+  // nothing is written (the drawing data stay byte for byte).
+  const std::string predBefore = tt::read_file(folder + "DrawData_PredWS.dat");
+  const std::string odmBefore = tt::read_file(folder + "DrawData_ODM.dat");
+  tt::write_file(folder + "GaleWsr_result.dat",
+                 "! Recurrence_period = 50\n! F = 0.98\n! Y = 3.9\n! site_num = 1\n"
+                 "1, 50, 3.9, 90.0, 1.0, 40.0, 40.0, 300, 1.0, 1.0, 1.0, 1.0, 32.0, 32.0, 300, "
+                 "1.0, 1.0, 1.0, nan\n");
+  r = Tgcase({"convert", project, "--years", "300"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("GaleWsr_result.dat"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("line 5"), std::string::npos) << r.output;
+  EXPECT_EQ(tt::read_file(folder + "DrawData_PredWS.dat"), predBefore);
+  EXPECT_EQ(tt::read_file(folder + "DrawData_ODM.dat"), odmBefore);
 }
 
 // The script path cleans a case as the Run command does: after delete-results

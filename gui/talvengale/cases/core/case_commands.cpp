@@ -57,8 +57,12 @@ std::optional<CaseData> CopyCase(const CaseServices& services, const ProjectData
     tg::gui::CopyFolderTree(from, to);
     copy.DesignSite_list_file = siteData + list.fileName;
     // The sites follow the copied list when there is one, so the record
-    // names no file of the source.
-    tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy);
+    // names no file of the source; a damaged one stops the copy.
+    std::optional<tg::Error> listError;
+    if (!tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy,
+                                     &listError) &&
+        tg::gui::IsDamaged(listError))
+      return fail(listError->what());
   } else {
     std::optional<tg::Error> listError;
     if (!tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy,
@@ -72,7 +76,11 @@ std::optional<CaseData> CopyCase(const CaseServices& services, const ProjectData
     tg::gui::CopyFolderTree(list.folder, siteData);
     // The site files now lie in the copy's "#SiteData/": read the list there
     // again, so that no site of the copy points into the source.
-    tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy);
+    if (!tg::gui::ReadDesignSiteList(copy.DesignSite_list_file, services.roughnessTable, copy,
+                                     &listError))
+      return fail(listError ? std::string(listError->what())
+                            : fmt::format("The file does not exist.\n[{}]",
+                                          copy.DesignSite_list_file));
     const std::string y2out = to + "y2out/";
     if (!tg::gui::CreateFolderPath(y2out))
       return fail(fmt::format("Error. Access denied to \"JMA Best Track\" folders.\n[{}]", y2out));

@@ -125,7 +125,9 @@ RunQueue::RunQueue(tg::gui::ProcessRunner& runner, tg::gui::UiService& ui, RunMo
   m_conversion.convertWsr = [this](const CaseData& c, const std::string& root,
                                    std::vector<YmaxResult>& results) {
     tg::gui::WaitCursor wait(m_ui);
-    tg::gui::ConvertWsrResults(c, root, results);
+    std::optional<tg::Error> error;
+    if (!tg::gui::ConvertWsrResults(c, root, results, &error))
+      Problem(CasePrefix(c) + (error ? error->what() : "The results were not converted."));
   };
 }
 

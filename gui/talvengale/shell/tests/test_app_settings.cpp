@@ -83,6 +83,29 @@ TEST_F(AppSettingsTest, MissingRoughnessTableIsReportedAndStartUpGoesOn) {
   EXPECT_NE(m_app->mainFrame(), nullptr);
 }
 
+// A damaged table names its file and line in the box and the output pane;
+// start-up goes on without classes, none of the damaged file's taken.
+TEST_F(AppSettingsTest, DamagedRoughnessTableShowsTheCodedErrorWithItsLine) {
+  ASSERT_TRUE(QDir().mkpath(programFolder()));
+  {
+    QFile table(programFolder() + "FlatRoughnessTable.ini");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("&FlatRoughness\nRoughnessNum = 2,\nRoughness(1)%Z0 = 0.01,\n"
+                "Roughness(2)%Z0 = 0.0x,\n/\n");
+  }
+  m_ui.ExpectMessage();
+  Start({}, /*shipTable=*/false);
+  ASSERT_EQ(m_ui.calls().size(), 1u);
+  const std::string& text = m_ui.calls()[0].text;
+  EXPECT_NE(text.find("FlatRoughnessTable.ini: Roughness(2)%Z0 = 0.0x is not a number, line 4"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("goes on without roughness classes"), std::string::npos) << text;
+  EXPECT_EQ(m_ui.calls()[0].icon, tg::gui::MessageIcon::Error);
+  EXPECT_TRUE(m_app->settings().roughnessClasses.empty());
+  ASSERT_NE(m_app->mainFrame(), nullptr);
+}
+
 TEST_F(AppSettingsTest, ShippedRoughnessTableIsLoaded) {
   Start();
   EXPECT_TRUE(m_ui.calls().empty());

@@ -253,7 +253,7 @@ TEST(ChainControlFiles, ReadBackOfHandEditedValues) {
   tt::TempDir dir;
   tt::write_file(dir / "Gale2.tvi", "&Part2_Parameters\ndb_period_flag = 2\n/\n");
   tt::write_file(dir / "Gale3.tvi",
-                 "&Part3_Parameters\nUse_ODM = .TRUE.\nis_Modify = T\nSimu_year = \n/\n");
+                 "&Part3_Parameters\nUse_ODM = .TRUE.\nis_Modify = .False.\nSimu_year = \n/\n");
   tt::write_file(
       dir / "Gale5.tvi",
       "&Part5_Parameters\nSite(1).flag_hi = 2\nSite(1).z0 = 0.05\nSite(2).z0 = 0.2\n"
@@ -269,7 +269,7 @@ TEST(ChainControlFiles, ReadBackOfHandEditedValues) {
   ASSERT_TRUE(ReadGale5Control(dir / "Gale5.tvi", c, {}));
   EXPECT_EQ(c.TyphoonDb.Period_of_extract_type, 0);  // only 1 means a period
   EXPECT_TRUE(c.Generation_that_considers_correlating);
-  EXPECT_FALSE(c.Modify);            // only ".true." is true
+  EXPECT_FALSE(c.Modify);
   EXPECT_EQ(c.L, 10000);             // an empty value leaves the member
   EXPECT_FALSE(c.Sites[0].flag_hi);  // only 1 sets it
   EXPECT_EQ(c.Z0, 0.01);             // the sites differ: Z0 stays

@@ -168,24 +168,34 @@ TEST(WindTraceControl, GridCounts) {
   }
 }
 
+// A corner that is not a finite number is damage, refused at its line with
+// nothing read; a grid of finite bounds that is too large is refused after
+// every other value is read.
 TEST(WindTraceControl, GridOfNonFiniteBoundsOrTooManyPointsIsRefused) {
-  const char* settings[] = {
-      "sw_lat = nan\nne_lat = 31.0\n",
-      "sw_lat = 0\nne_lat = inf\n",
-      "sw_lat = 0\nne_lat = 1e300\nd_lat = 1e-300\n",
-      "sw_lat = 0\nne_lat = 10\nd_lat = 0.001\nsw_lon = 0\nne_lon = 10\nd_lon = 0.001\n",
+  struct Row {
+    const char* settings;
+    int64_t line;  // of the value refused; 0: the grid
+    const char* detail;
+  } rows[] = {
+      {"sw_lat = nan\nne_lat = 31.0\n", 2, "sw_lat = nan is not a number"},
+      {"sw_lat = 0\nne_lat = inf\n", 3, "ne_lat = inf is not a number"},
+      {"sw_lat = 0\nne_lat = 1e300\nd_lat = 1e-300\n", 0, "is not a grid"},
+      {"sw_lat = 0\nne_lat = 10\nd_lat = 0.001\nsw_lon = 0\nne_lon = 10\nd_lon = 0.001\n", 0,
+       "is not a grid"},
   };
-  for (const char* s : settings) {
-    SCOPED_TRACE(s);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.settings);
     tt::TempDir dir;
-    tt::write_file(dir / "w.tvi", std::string("&settings\n") + s + "height = 12.5\n/\n");
+    tt::write_file(dir / "w.tvi", std::string("&settings\n") + row.settings + "height = 12.5\n/\n");
     CaseData c;
     std::optional<tg::Error> error;
     EXPECT_FALSE(ReadWindTraceControl(dir / "w.tvi", c, {}, &error));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code(), tg::kErrorRead);
+    EXPECT_EQ(error->line(), row.line);
+    EXPECT_NE(std::string(error->what()).find(row.detail), std::string::npos) << error->what();
     EXPECT_TRUE(c.DumpGridPoints.empty());
-    EXPECT_EQ(c.Height, 12.5);  // the rest is read
+    if (row.line == 0) EXPECT_EQ(c.Height, 12.5);  // the rest is read
   }
 }
 

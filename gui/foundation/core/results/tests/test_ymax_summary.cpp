@@ -152,22 +152,35 @@ TEST(YmaxSummary, ReadYmaxResultRefusesDamagedTables) {
   }
 }
 
-// The sorted table is read as it stands: no second sort, its F and Y kept.
+// The sorted table is read as it stands: no second sort (each direction
+// stays on its row), its F and Y kept. Its speeds must ascend: one sorted
+// the wrong way is refused at the row that falls.
 TEST(YmaxSummary, SortedTableIsNotSortedAgain) {
   tt::TempDir dir;
-  std::string text =
+  const std::string header =
       "ymxg,ymxgdir,ymxgAve,ymxgAve_d,ymx,ymxdir,ymxAve,ymxAvedir,con_ymx,conymxdir,conymxAve,"
       "conymxA_d,Peak,N,F,Y\n";
-  text += "1,0,1,0,1,0,5,0,1,0,9,0,1,1,0.25,0.1\n";
-  text += "1,0,1,0,1,0,4,0,1,0,8,0,1,2,0.5,0.2\n";
-  text += "1,0,1,0,1,0,3,0,1,0,7,0,1,3,0.75,0.3\n";
+  std::string text = header;
+  text += "1,0,1,0,1,0,3,30,1,0,7,0,1,1,0.25,0.1\n";
+  text += "1,0,1,0,1,0,4,10,1,0,8,0,1,2,0.5,0.2\n";
+  text += "1,0,1,0,1,0,5,20,1,0,9,0,1,3,0.75,0.3\n";
   tt::write_file(dir / "s.txt", text);
   YmaxResult result;
   ASSERT_TRUE(ReadYmaxResult(result, dir / "s.txt", 3, 2, 0.0));
-  EXPECT_EQ(result.ymxAve[0].value, 5.0);
+  EXPECT_EQ(result.ymxAve[0].value, 3.0);
+  EXPECT_EQ(result.ymxAve[0].direction, 30.0);
+  EXPECT_EQ(result.ymxAve[1].direction, 10.0);
   EXPECT_EQ(result.F[2], 0.75);
   EXPECT_EQ(result.Y[1], 0.2);
   EXPECT_EQ(result.YearIndex, 1);  // F_R = 0.5: row 2 (0.75) is the first above it
+
+  tt::write_file(dir / "s.txt", header + "1,0,1,0,1,0,5,0,1,0,9,0,1,1,0.25,0.1\n" +
+                                    "1,0,1,0,1,0,4,0,1,0,8,0,1,2,0.5,0.2\n" +
+                                    "1,0,1,0,1,0,3,0,1,0,7,0,1,3,0.75,0.3\n");
+  std::optional<tg::Error> error;
+  YmaxResult reversed;
+  EXPECT_FALSE(ReadYmaxResult(reversed, dir / "s.txt", 3, 2, 0.0, &error));
+  EXPECT_TRUE(tt::refused(error, "s.txt", tg::kErrorRead, 3));
 }
 
 // The design direction over the +-W/2 window around row k (L = 10, R = 5:
@@ -454,7 +467,7 @@ TEST(YmaxSummary, ReaderFieldRules) {
       " +1.5 , 2, 3,\t4,5,6,7,8,9,10,11,12,13,x,y\r\n"  // row 1: pieces 14 on not read
       "\r\n"                                            // blank: skipped
       "\xE3\x80\x80"
-      "9,8,7,6,5,4,3,2,1,0,-1,1e2,-0\r\n"           // row 2: full-width space
+      "9,8,7,6,5,4,3,2,1,0,0.75,1e2,-0\r\n"         // row 2: full-width space
       "0.5,1,1,1,1,1,1,1,1,1,1,1,1,1,0.25,-3.5\n";  // row 3
   tt::write_file(dir / "r.txt", text);
   YmaxResult r;
@@ -468,7 +481,7 @@ TEST(YmaxSummary, ReaderFieldRules) {
     EXPECT_EQ(r.ymxg[i].value, ymxg[i].first) << i;
     EXPECT_EQ(r.ymxg[i].direction, ymxg[i].second) << i;
   }
-  EXPECT_EQ(r.conymxAve[0].value, -1.0);
+  EXPECT_EQ(r.conymxAve[0].value, 0.75);
   EXPECT_EQ(r.conymxAve[0].direction, 100.0);
   // A raw table gets its own F and Y whatever pieces 15 and 16 hold.
   EXPECT_DOUBLE_EQ(r.F[0], 1.0 / 5.0);
@@ -476,15 +489,15 @@ TEST(YmaxSummary, ReaderFieldRules) {
   // Fixed-width rows: ten characters a field.
   std::string fixed = "header without commas\n";
   for (int c = 0; c < 13; ++c) fixed += fmt::format("{:10.2f}", c + 0.25);
-  fixed += "\n     -7.50     +3.00";
+  fixed += "\n     +7.50     +3.00";
   for (int c = 2; c < 13; ++c) fixed += fmt::format("{:10.2f}", 0.0);
   fixed += "\n";
   tt::write_file(dir / "f.txt", fixed);
   YmaxResult f;
   ASSERT_TRUE(ReadYmaxResult(f, dir / "f.txt", 2, 2, 0.0));
-  EXPECT_EQ(f.ymxg[0].value, -7.5);
-  EXPECT_EQ(f.ymxg[0].direction, 3.0);
-  EXPECT_EQ(f.ymxg[1].value, 0.25);
+  EXPECT_EQ(f.ymxg[1].value, 7.5);
+  EXPECT_EQ(f.ymxg[1].direction, 3.0);
+  EXPECT_EQ(f.ymxg[0].value, 0.25);
   EXPECT_EQ(f.conymxAve[0].value, 0.0);
   EXPECT_EQ(f.conymxAve[1].value, 10.25);
   EXPECT_EQ(f.Peak[1], 12.25);

@@ -206,7 +206,10 @@ TEST(CaseSave, FailuresShowTheirMessageAndStayOpen) {
                         "Site(2).SiteName = 'TOKYO'\n"
                         "Site(2).Latitude = 35\nSite(2).Longitude = 139\nSite(2).Height = 10\n/\n");
        },
-       "The site label cannot be used.\n[{list}]\n[TOKYO]", false},
+       // The list reader refuses it, naming the line.
+       "file read error!! [{list}: Site(2).SiteName = 'TOKYO' repeats the name of Site(1) (names "
+       "compare without regard to case), line 7]",
+       false},
       {"site label is a path",
        [](auto& f, auto&) {
          tt::write_file(f.siteList,
