@@ -476,12 +476,10 @@ std::string TerrainText(const Terrain& t, const std::string& folder) {
 }
 
 // The labels of a Gale5 file's sites, in its order (the name of each output
-// file "<label>_result.txt"): n_site of them when it is a count the file can
-// hold, else as many as name an output file.
-std::vector<std::string> Gale5SiteLabels(NamelistFile& f) {
+// file "<label>_result.txt"): `count` of them when n_site read as a count the
+// file can hold, else (-1) as many as name an output file.
+std::vector<std::string> Gale5SiteLabels(NamelistFile& f, int32_t count) {
   constexpr std::string_view g = "Part5_Parameters";
-  int32_t count = -1;
-  if (const auto v = Value(f, g, "n_site")) count = ParseLeadingInt(*v).value_or(-1);
   const bool counted = count >= 0 && count <= kMaxDesignSites;
   std::vector<std::string> labels;
   for (int32_t j = 1; j <= (counted ? count : kMaxDesignSites); ++j) {
@@ -498,9 +496,14 @@ std::vector<std::string> Gale5SiteLabels(NamelistFile& f) {
 }  // namespace
 
 std::vector<std::string> ReadGale5SiteLabels(const std::string& path, ErrorSlot error) {
-  NamelistFile f;
-  if (!Open(f, path, error)) return {};
-  return Gale5SiteLabels(f);
+  CheckedNamelist checked;
+  int32_t count = -1;
+  if (checked.Open(path)) checked.Int("Part5_Parameters", "n_site", count, Between(0.0, kMaxDesignSites));
+  if (!checked.Ok()) {
+    checked.Result(error);
+    return {};
+  }
+  return Gale5SiteLabels(checked.File(), count);
 }
 
 bool ReadGale5Control(const std::string& path, CaseData& into,
@@ -531,7 +534,7 @@ bool ReadGale5Control(const std::string& path, CaseData& into,
   int32_t count = -1;
   checked.Int(g, "n_site", count, Between(0.0, kMaxDesignSites));
   if (!checked.Ok()) return checked.Result(error);
-  const std::vector<std::string> labels = Gale5SiteLabels(f);
+  const std::vector<std::string> labels = Gale5SiteLabels(f, count);
   std::unordered_map<std::string, int32_t> byLabel;
   for (std::size_t j = 0; j < labels.size(); ++j)
     byLabel.emplace(LabelKey(labels[j]), static_cast<int32_t>(j + 1));
