@@ -77,8 +77,9 @@ bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
 
   tg::gui::ProjectData project;
   std::optional<tg::Error> error;
+  tg::gui::ReadNotes readNotes;  // what the project's own files read leniently
   if (!tg::gui::OpenProject(tg::find_path(file), project, settings,
-                            m_app.settings().roughnessClasses, &error)) {
+                            m_app.settings().roughnessClasses, &error, &readNotes)) {
     // The coded error names the file and the line; nothing was opened, and
     // nothing will be saved over the file.
     const std::string reason = error ? std::string(error->what()) : std::string();
@@ -103,6 +104,7 @@ bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
   // in a message.
   if (CMainFrame* frame = m_app.mainFrame()) {
     for (const std::string& line : errors) frame->AppendOutput(QString::fromStdString(line));
+    for (const std::string& line : readNotes) frame->AppendOutput(QString::fromStdString(line));
     for (const std::string& line : notes) frame->AppendOutput(QString::fromStdString(line));
   }
   if (!errors.empty()) {
