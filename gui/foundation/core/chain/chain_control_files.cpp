@@ -75,8 +75,15 @@ void ReadReal(NamelistFile& f, std::string_view group, std::string_view key, dou
   if (const auto v = Value(f, group, key))
     if (const auto x = ParseLeadingReal(*v)) into = *x;
 }
-void ReadTrue(NamelistFile& f, std::string_view group, std::string_view key, bool& into) {
-  if (const auto v = Value(f, group, key)) into = tg::iequals(tg::trim(*v), ".true.");
+// A logical as the engine reads it; other text reads as false and is told in
+// `notes`.
+void ReadTrue(NamelistFile& f, std::string_view group, std::string_view key, bool& into,
+              std::vector<std::string>& notes) {
+  const auto v = Value(f, group, key);
+  if (!v) return;
+  const auto value = ParseLogicalValue(*v);
+  into = value.value_or(false);
+  if (!value) notes.push_back(LogicalValueNote(f.Name(), f.EntryLine(group, key), key, *v));
 }
 
 bool Open(NamelistFile& file, const std::string& path, ErrorSlot error) {
@@ -319,8 +326,8 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
   ReadReal(f, g, "cc_min", c.cc_min);
   ReadInt(f, g, "db_period_begin", c.db_period_begin);
   ReadInt(f, g, "db_period_end", c.db_period_end);
-  ReadTrue(f, g, "Use_ODM", c.Generation_that_considers_correlating);
-  ReadTrue(f, g, "is_Modify", c.Modify);
+  ReadTrue(f, g, "Use_ODM", c.Generation_that_considers_correlating, c.LoadNotes);
+  ReadTrue(f, g, "is_Modify", c.Modify, c.LoadNotes);
   c.input_file_type = InputFileTypeOf(c);
   return true;
 }

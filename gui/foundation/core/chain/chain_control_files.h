@@ -92,7 +92,8 @@ bool WriteGale3Control(const std::string& path, const CaseData& c, const Project
 // leaves its member. Gale2.tvi: station_id, rsim, pc0 and the typhoon
 // database's period (db_period_flag 1, anything else 0). Gale3.tvi: L,
 // ds_min, dp_min, rm_min, cc_min, the case's period, the two generation flags
-// (true exactly for ".true.", any case); input_file_type follows them.
+// (logical values as Gale3 reads them; other text reads as false, with a note
+// in the case's LoadNotes); input_file_type follows them.
 bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error = nullptr);
 bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error = nullptr);
 

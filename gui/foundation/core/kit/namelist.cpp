@@ -193,6 +193,19 @@ std::optional<double> ParseFiniteReal(std::string_view text) {
   return v;
 }
 
+std::optional<bool> ParseLogicalValue(std::string_view text) {
+  bool value = false;
+  if (!tg::parse_logical(tg::trim(text), value)) return std::nullopt;
+  return value;
+}
+
+std::string LogicalValueNote(std::string_view file, std::size_t line, std::string_view key,
+                             std::string_view text) {
+  return fmt::format(
+      "{}, line {}: {} = {} is not a logical value (T, F, .TRUE., .FALSE.): read as false", file,
+      line, key, tg::trim(text));
+}
+
 bool OpenWholeTable(const std::string& path, tg::LineReader& reader, bool endedLines,
                     ErrorSlot error) {
   std::string bytes;
@@ -648,17 +661,13 @@ void CheckedNamelist::Logical(std::string_view group, std::string_view key, bool
                               Need need) {
   const auto v = Value(group, key, need);
   if (!v) return;
-  const std::string t = tg::trim(*v);
   // The engines' rule, so that a file reads alike on both sides.
-  bool value = false;
-  if (tg::parse_logical(t, value)) {
-    member = value;
+  if (const auto value = ParseLogicalValue(*v)) {
+    member = *value;
     return;
   }
   member = false;
-  Note(fmt::format("{} = {} is not a logical value (T, F, .TRUE., .FALSE.): read as false", key,
-                   t),
-       LineOf(group, key));
+  m_notes.push_back(LogicalValueNote(m_file.Name(), LineOf(group, key), key, *v));
 }
 
 std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group,

@@ -57,6 +57,15 @@ std::optional<double> ParseLeadingReal(std::string_view text);
 std::optional<int32_t> ParseWholeInt(std::string_view text);
 std::optional<double> ParseFiniteReal(std::string_view text);
 
+// A logical value as the engines read it (an optional '.', then T or F in
+// either case, then anything: T, .F., true, .TRUE. ...); empty for any other
+// text, which the desktop readers take as false, telling it with
+// LogicalValueNote: "<file>, line <line>: <key> = <text> is not a logical
+// value (T, F, .TRUE., .FALSE.): read as false".
+std::optional<bool> ParseLogicalValue(std::string_view text);
+std::string LogicalValueNote(std::string_view file, std::size_t line, std::string_view key,
+                             std::string_view text);
+
 // A table file (rows of values, not a namelist) read whole: its decoded lines
 // in `reader`, named by `path`. Refused with a coded error: a file that cannot
 // be opened (code 1); one without a non-blank line, or, when `endedLines`, one
