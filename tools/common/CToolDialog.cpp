@@ -75,9 +75,7 @@ void CToolDialog::ShowRefusedFile(const std::optional<tg::Error>& error, const s
   tools::ShowRefusedFile(*m_ui, error, path);
 }
 
-void CToolDialog::ShowReadNotes(const gui::ReadNotes& notes) {
-  tools::ShowReadNotes(*m_ui, notes);
-}
+void CToolDialog::ShowReadNotes(const gui::ReadNotes& notes) { tools::ShowReadNotes(*m_ui, notes); }
 
 void CToolDialog::ShowCannotWrite(const std::string& path) {
   m_ui->ShowMessage(

@@ -133,8 +133,9 @@ TEST(SettingsFile, ClippingFlagThatIsNoLogicalValueIsANote) {
   ASSERT_TRUE(ReadObsToSeriesIni(s, path, &clip, nullptr, &notes));
   EXPECT_FALSE(clip.m_clip);
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0], path + ", line 3: IsClipTSurf = maybe is not a logical value (T, F, "
-                             ".TRUE., .FALSE.): read as false");
+  EXPECT_EQ(notes[0], path +
+                          ", line 3: IsClipTSurf = maybe is not a logical value (T, F, "
+                          ".TRUE., .FALSE.): read as false");
 }
 
 TEST(SettingsFile, DamagedFilesAreRefusedNamingFileAndLine) {

@@ -228,8 +228,10 @@ TEST(RemapControl, HandEditedFormsReadAsDesigned) {
     EXPECT_EQ(s.ReadToEnd, c.readToEnd);
     EXPECT_EQ(s.FirstRow, c.firstRow);
     ASSERT_EQ(notes.size(), c.notes);
-    if (c.notes > 0) EXPECT_EQ(notes[0], path + ", line 4: read_to_end = yes is not a logical "
-                                                "value (T, F, .TRUE., .FALSE.): read as false");
+    if (c.notes > 0)
+      EXPECT_EQ(notes[0], path +
+                              ", line 4: read_to_end = yes is not a logical "
+                              "value (T, F, .TRUE., .FALSE.): read as false");
   }
 }
 
@@ -249,7 +251,7 @@ TEST(RemapControl, ToolAndEngineGiveOneVerdict) {
 
   struct Case {
     const char* name;
-    std::string from, to;  // replaced in the written file; both empty: as written
+    std::string from, to;           // replaced in the written file; both empty: as written
     std::optional<bool> readToEnd;  // empty: both refuse
     bool engineRefuses = false;     // only the engine refuses (a note on the tool's side)
   };
@@ -283,8 +285,8 @@ TEST(RemapControl, ToolAndEngineGiveOneVerdict) {
     tg::LineReader reader;
     ASSERT_TRUE(reader.open(path));
     tsremap::TsRemapParameters engine;
-    const int status =
-        tg::read_control_group(reader, tsremap::tsremap_group_spec(engine), GroupSearch::from_start);
+    const int status = tg::read_control_group(reader, tsremap::tsremap_group_spec(engine),
+                                              GroupSearch::from_start);
 
     if (!c.readToEnd) {
       EXPECT_FALSE(toolRead);

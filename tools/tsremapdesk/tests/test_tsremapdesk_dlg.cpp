@@ -226,8 +226,9 @@ TEST_F(TsRemapDeskDlgTest, ImportTellsALogicalThatIsNoLogicalValue) {
   Control<QAbstractButton>(1010)->click();
   ASSERT_EQ(m_ui.calls().size(), before + 2) << LastMessage();  // the file dialog, the warning
   EXPECT_EQ(m_ui.calls().back().icon, gui::MessageIcon::Warning);
-  EXPECT_EQ(LastMessage(), path + ", line 4: IsExtractHeader = maybe is not a logical value (T, "
-                                  "F, .TRUE., .FALSE.): read as false");
+  EXPECT_EQ(LastMessage(), path +
+                               ", line 4: IsExtractHeader = maybe is not a logical value (T, "
+                               "F, .TRUE., .FALSE.): read as false");
   EXPECT_FALSE(m_dlg.Settings().ReadToEnd);
   EXPECT_FALSE(m_dlg.Settings().ExtractHeader);
 }

@@ -298,8 +298,8 @@ bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<Roughn
     if (years && *years >= 1 && *years <= kMaxSimulationLength)
       r.L = *years;
     else
-      file.Note(fmt::format("L = {} is not a simulation length (1..{} years): not used", tg::trim(*l),
-                            kMaxSimulationLength),
+      file.Note(fmt::format("L = {} is not a simulation length (1..{} years): not used",
+                            tg::trim(*l), kMaxSimulationLength),
                 file.LineOf(kOption, "L"));
   }
   file.Logical(kOption, "is_Consider_SigmaP", r.is_Consider_SigmaP);

@@ -29,8 +29,8 @@ struct Lookup {
 
 TEST(CheckedNamelist, FormsOfTheFormatReadAsItSays) {
   const std::vector<Lookup> cases = {
-      {"percent key found by point key", "&G\nParam(2)%RangeX = 1 2,\n/\n", "G",
-       "Param(2).RangeX", "1 2"},
+      {"percent key found by point key", "&G\nParam(2)%RangeX = 1 2,\n/\n", "G", "Param(2).RangeX",
+       "1 2"},
       {"blanks in the key", "&G\nParam (2). rangex = 3,\n/\n", "G", "Param(2)%RangeX", "3"},
       {"group in lower case, blanks after &", "& general\nA = 1,\n/\n", "GENERAL", "a", "1"},
       {"entry after the group's / line", "&G\nA = 1,\n/\nB = 2,\n&H\nB = 3,\n/\n", "G", "B", "2"},
@@ -41,7 +41,7 @@ TEST(CheckedNamelist, FormsOfTheFormatReadAsItSays) {
       {"quoted =", "&G\nT = 'x=y',\n/\n", "G", "T", "x=y"},
       {"unquoted a = b = c", "&G\na = b = c\n/\n", "G", "a", "b"},
       {"list over two lines", "&G\nV = 1, 2,\n3, 4,\n/\n", "G", "V", "1, 2, 3, 4"},
-      {"full-width space", "&G\nT = 'a\xE3\x80\x80" "b',\n/\n", "G", "T", "a b"},
+      {"full-width space", "&G\nT = 'a\u3000b',\n/\n", "G", "T", "a b"},
       {"absent key", "&G\nA = 1,\n/\n", "G", "Z", ""},
       // Files saved by editors that do not end the last line.
       {"no final line end", "&G\nA = 1,\n/", "G", "A", "1"},
@@ -87,11 +87,11 @@ TEST(CheckedNamelist, LogicalValuesReadAsTheEnginesReadThem) {
     std::optional<bool> value;  // empty: no logical value
   };
   const std::vector<Form> forms = {
-      {".true.", true},   {".false.", false}, {".TRUE.", true},   {".False.", false},
-      {"T", true},        {"F", false},       {"t", true},        {"f", false},
-      {".T.", true},      {".F.", false},     {".t", true},       {"true", true},
-      {"false", false},   {"TRUE", true},     {"False", false},   {".true", true},
-      {"abc", std::nullopt}, {"1", std::nullopt}, {"0", std::nullopt}, {".", std::nullopt},
+      {".true.", true},      {".false.", false},    {".TRUE.", true},    {".False.", false},
+      {"T", true},           {"F", false},          {"t", true},         {"f", false},
+      {".T.", true},         {".F.", false},        {".t", true},        {"true", true},
+      {"false", false},      {"TRUE", true},        {"False", false},    {".true", true},
+      {"abc", std::nullopt}, {"1", std::nullopt},   {"0", std::nullopt}, {".", std::nullopt},
       {"yes", std::nullopt}, {"..T", std::nullopt},
   };
   for (const Form& f : forms) {

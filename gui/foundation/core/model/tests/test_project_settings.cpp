@@ -209,8 +209,9 @@ TEST(ProjectSettings, LogicalThatIsNoLogicalValueIsANote) {
   ASSERT_EQ(ReadProjectSettings(path, s, nullptr, &notes), 1);
   EXPECT_FALSE(s.IsCalcWCD);
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0], path + ", line 3: IsCalcWCD = 1 is not a logical value (T, F, .TRUE., "
-                             ".FALSE.): read as false");
+  EXPECT_EQ(notes[0], path +
+                          ", line 3: IsCalcWCD = 1 is not a logical value (T, F, .TRUE., "
+                          ".FALSE.): read as false");
 }
 
 // A number that does not parse refuses the file (0) with a coded error

@@ -69,9 +69,9 @@ TEST(ChainOnEngines, Gale3LogicalsReadAlikeByTheEngineAndTheProjectOpen) {
     std::optional<bool> value;  // empty: no logical value
   };
   const std::vector<Form> forms = {
-      {".false.", false}, {".true.", true}, {".TRUE.", true}, {"T", true},   {"f", false},
-      {".T.", true},      {".F.", false},   {"true", true},   {"False", false}, {"abc", std::nullopt},
-      {"1", std::nullopt},
+      {".false.", false}, {".true.", true},      {".TRUE.", true},    {"T", true},
+      {"f", false},       {".T.", true},         {".F.", false},      {"true", true},
+      {"False", false},   {"abc", std::nullopt}, {"1", std::nullopt},
   };
   for (const Form& f : forms) {
     SCOPED_TRACE(f.text);

@@ -279,8 +279,11 @@ TEST(ReadingRule, LenientFormsOpenAndAreTold) {
       {"Modify = .F.", File::Case, "Height = 10.0,\n", "Height = 10.0,\nModify = .F.,\n", {}},
       {"Modify = yes", File::Case, "Height = 10.0,\n", "Height = 10.0,\nModify = yes,\n",
        "CaseData.tvi, line 7: Modify = yes is not a logical value"},
-      {"use_specified_ymax = T", File::Sites, "Site(1).Height = 10.0\n",
-       "Site(1).Height = 10.0\nSite(1).use_specified_ymax = T\n", {}},
+      {"use_specified_ymax = T",
+       File::Sites,
+       "Site(1).Height = 10.0\n",
+       "Site(1).Height = 10.0\nSite(1).use_specified_ymax = T\n",
+       {}},
   };
   for (const Lenient& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,7 +320,8 @@ TEST(ReadingRule, LenientFormsOpenAndAreTold) {
     if (std::string(c.name).rfind("IsCalcWCD", 0) == 0)
       EXPECT_EQ(settings.IsCalcWCD, c.note.empty());
     if (std::string(c.name) == "Modify = yes") EXPECT_FALSE(read.Modify);
-    if (std::string(c.name) == "use_specified_ymax = T") EXPECT_TRUE(read.Sites[0].use_specified_ymax);
+    if (std::string(c.name) == "use_specified_ymax = T")
+      EXPECT_TRUE(read.Sites[0].use_specified_ymax);
   }
 }
 
