@@ -326,9 +326,11 @@ void CBlendDesk3Dlg::OnImportSettings() {
   if (const std::optional<std::string> path =
           ChooseSettingsFile(m_SettingsFolder, bd::kCompositionControlName)) {
     std::optional<tg::Error> error;
-    if (bd::ReadCompositionControl(*path, m_Settings, &error)) {
+    tg::gui::ReadNotes notes;
+    if (bd::ReadCompositionControl(*path, m_Settings, &error, &notes)) {
       SettingsToControls();
       RefreshSiteList();
+      ShowReadNotes(notes);
     } else {
       ShowRefusedFile(error, *path);
     }

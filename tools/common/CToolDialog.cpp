@@ -64,9 +64,18 @@ void ShowRefusedFile(gui::UiService& ui, const std::optional<tg::Error>& error,
                  gui::MessageIcon::Error);
 }
 
+void ShowReadNotes(gui::UiService& ui, const gui::ReadNotes& notes) {
+  if (notes.empty()) return;
+  std::string text;
+  for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note;
+  ui.ShowMessage(text, gui::MessageButtons::Ok, gui::MessageIcon::Warning);
+}
+
 void CToolDialog::ShowRefusedFile(const std::optional<tg::Error>& error, const std::string& path) {
   tools::ShowRefusedFile(*m_ui, error, path);
 }
+
+void CToolDialog::ShowReadNotes(const gui::ReadNotes& notes) { tools::ShowReadNotes(*m_ui, notes); }
 
 void CToolDialog::ShowCannotWrite(const std::string& path) {
   m_ui->ShowMessage(

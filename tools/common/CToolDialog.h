@@ -17,6 +17,7 @@
 
 #include "common/error.h"
 #include "gui/foundation/core/kit/process_runner.h"
+#include "gui/foundation/core/kit/read_notes.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -31,6 +32,9 @@ namespace tg::tools {
 // error box; the bare path when the reader gave no error.
 void ShowRefusedFile(gui::UiService& ui, const std::optional<tg::Error>& error,
                      const std::string& path);
+// What a reader read leniently ("<file>, line <n>: ..."), one warning message
+// listing every note; nothing when there is none.
+void ShowReadNotes(gui::UiService& ui, const gui::ReadNotes& notes);
 
 class CToolDialog : public QDialog {
   Q_OBJECT
@@ -65,6 +69,8 @@ class CToolDialog : public QDialog {
   std::optional<std::string> ChooseSettingsFile(const QString& folder, std::string_view fileName);
   // ShowRefusedFile through the window's services.
   void ShowRefusedFile(const std::optional<tg::Error>& error, const std::string& path);
+  // ShowReadNotes through the window's services.
+  void ShowReadNotes(const gui::ReadNotes& notes);
   // "A file does not open." naming a file that could not be written.
   void ShowCannotWrite(const std::string& path);
   // Focus on `control`, the message, focus on `control` again; false.

@@ -23,6 +23,7 @@
 #include "tools/common/CAboutDlg.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
 #include "tools/common/CMyEditBrowseFolderCtrl_Local.h"
+#include "tools/common/CToolDialog.h"
 #include "tools/comparetpd/CDlgDetail.h"
 #include "tools/comparetpd/CDlgEditSite.h"
 #include "tools/comparetpd/CDlgSelTGCase.h"
@@ -274,7 +275,8 @@ void CCompareTPDDlg::OnImportSettings() {
   if (!gui::ShowFileDialog(*m_ui, /*open=*/true, spec, path)) return;
   m_LastSettingsFolder = FromStd(FolderOf(path));
   std::optional<tg::Error> error;
-  if (!ReadCompareControlFile(path, m_Settings, &error)) {
+  gui::ReadNotes notes;
+  if (!ReadCompareControlFile(path, m_Settings, &error, &notes)) {
     // A file that cannot be opened changes nothing, quietly; a file that
     // cannot be taken says why.
     if (tg::gui::IsDamaged(error))
@@ -283,6 +285,7 @@ void CCompareTPDDlg::OnImportSettings() {
   }
   UpdateSettingControls(m_Settings, kShowAll);
   UpdateSiteList();
+  tools::ShowReadNotes(*m_ui, notes);
 }
 
 void CCompareTPDDlg::OnDetail() {

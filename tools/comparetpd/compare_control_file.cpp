@@ -93,7 +93,7 @@ bool WriteCompareControlFile(const std::string& path, const CompareSettings& set
 }
 
 bool ReadCompareControlFile(const std::string& path, CompareSettings& settings,
-                            gui::ErrorSlot error) {
+                            gui::ErrorSlot error, gui::ReadNotes* notes) {
   gui::CheckedNamelist file;
   if (!file.Open(path)) return file.Result(error);
   const std::string folder = tg::folder_of(path);
@@ -138,6 +138,7 @@ bool ReadCompareControlFile(const std::string& path, CompareSettings& settings,
     file.Fail(fmt::format("n_site = {} but the file lists {}", count, beyond),
               file.LineOf(kSitesGroup, beyond));
   if (!file.Ok()) return file.Result(error);
+  file.PassNotes(notes);
 
   settings = std::move(s);
   return true;

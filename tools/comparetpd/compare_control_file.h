@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/read_notes.h"
 #include "tools/comparetpd/compare_settings.h"
 
 namespace tg::comparetpd {
@@ -34,10 +35,11 @@ bool WriteCompareControlFile(const std::string& path, const CompareSettings& set
 // folders are made absolute against the file's folder; without "n_site"
 // there are no prediction sites. False, the settings untouched and the coded
 // error (file and line) in `error`, when the file cannot be opened, is empty
-// or cut, or holds a value that does not parse (numbers finite, logicals
-// .true. or .false.), an n_site outside 0 to kMaxPredictionSites or a
-// prediction site beyond n_site.
+// or cut, or holds a number that does not parse or is not finite, an n_site
+// outside 0 to kMaxPredictionSites or a prediction site beyond n_site. A
+// logical takes the engine's forms (T, .F., true, .TRUE. ...); any other
+// text reads as false with a note in `notes`.
 bool ReadCompareControlFile(const std::string& path, CompareSettings& settings,
-                            gui::ErrorSlot error = nullptr);
+                            gui::ErrorSlot error = nullptr, gui::ReadNotes* notes = nullptr);
 
 }  // namespace tg::comparetpd

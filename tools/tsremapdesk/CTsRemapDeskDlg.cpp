@@ -302,9 +302,11 @@ void CTsRemapDeskDlg::OnImportSettings() {
   if (const std::optional<std::string> path = ChooseSettingsFile(folder, kRemapControlFileName)) {
     m_LastImportFolder = FromStd(gui::SplitFolderAndFileName(*path).folder);
     std::optional<tg::Error> error;
-    if (ReadRemapControl(*path, m_Settings, &error))
+    gui::ReadNotes notes;
+    if (ReadRemapControl(*path, m_Settings, &error, &notes)) {
       SettingsToControls();
-    else
+      ShowReadNotes(notes);
+    } else
       ShowRefusedFile(error, *path);
   }
   UpdateControlStates();

@@ -92,7 +92,8 @@ bool WriteRemapControl(const std::string& path, const RemapSettings& settings) {
   return gui::WriteWholeFile(path, FormatRemapControl(path, settings));
 }
 
-bool ReadRemapControl(const std::string& path, RemapSettings& settings, gui::ErrorSlot error) {
+bool ReadRemapControl(const std::string& path, RemapSettings& settings, gui::ErrorSlot error,
+                      gui::ReadNotes* notes) {
   gui::CheckedNamelist file;
   if (!file.Open(path) || !file.RequireGroup(kGroup)) return file.Result(error);
   const std::string base = gui::SplitFolderAndFileName(gui::MakeAbsolutePath(path, {})).folder;
@@ -145,6 +146,7 @@ bool ReadRemapControl(const std::string& path, RemapSettings& settings, gui::Err
   setText("output_file_header", s.OutputFileHeader);
   setText("output_file_footer", s.OutputFileFooter);
   if (!file.Ok()) return file.Result(error);
+  file.PassNotes(notes);
   settings = std::move(s);
   return true;
 }

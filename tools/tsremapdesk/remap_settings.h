@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/read_notes.h"
 
 namespace tg::tools {
 
@@ -60,10 +61,12 @@ bool WriteRemapControl(const std::string& path, const RemapSettings& settings);
 // paths are made absolute against the file's folder. False, with `settings`
 // unchanged and the coded error (file and line) in `error`, when the file
 // cannot be opened, is empty or cut, lacks &General, holds a value that does
-// not parse (numbers finite, logicals .true. or .false.), names a file count
-// outside 0 to kMaxRemapControlFiles or lists a file beyond its count.
+// not parse (numbers finite), names a file count outside 0 to
+// kMaxRemapControlFiles or lists a file beyond its count. A logical takes the
+// engine's forms (T, .F., true, .TRUE. ...); any other text reads as false
+// with a note in `notes`.
 bool ReadRemapControl(const std::string& path, RemapSettings& settings,
-                      gui::ErrorSlot error = nullptr);
+                      gui::ErrorSlot error = nullptr, gui::ReadNotes* notes = nullptr);
 
 // The control file of a run: output folder, description and "_" when there
 // is a description, then "TsRemapDesk.tvi".

@@ -322,7 +322,9 @@ int ProjectCasesCommand(int argc, char** argv, const CaseAction& action) {
   if (!table.empty() && !tg::gui::ReadRoughnessTable(table, classes, &error)) return Report(error);
   tg::gui::ProjectData project;
   tg::gui::ProjectSettings settings;
-  if (!tg::gui::OpenProject(path, project, settings, classes, &error)) return Report(error);
+  tg::gui::ReadNotes notes;
+  if (!tg::gui::OpenProject(path, project, settings, classes, &error, &notes)) return Report(error);
+  PrintNotes(notes);
   const std::string root = tg::gui::GetTyphoonCaseRoot(&project);
   bool found = caseName.empty();
   for (tg::gui::CaseData& c : project.TyphoonCases) {
@@ -424,8 +426,10 @@ int main(int argc, char** argv) {
       return Report(error);
     tg::gui::ProjectData project;
     tg::gui::ProjectSettings settings;
-    if (!tg::gui::OpenProject(o.positional[0], project, settings, table, &error))
+    tg::gui::ReadNotes notes;
+    if (!tg::gui::OpenProject(o.positional[0], project, settings, table, &error, &notes))
       return Report(error);
+    PrintNotes(notes);
     // Nothing is written while a case could not be read.
     if (!CheckLoadedProject(project)) return 1;
     return tg::gui::SaveProject(project, o.positional[0], settings, &error) ? 0 : Report(error);
@@ -441,9 +445,11 @@ int main(int argc, char** argv) {
   tg::gui::CaseData c;
   if (command == "case-file") {
     if (!tg::gui::ReadCaseFile(o.positional[0], c, table, &error)) return Report(error);
+    PrintNotes(c.LoadNotes);
     const int kind = o.offshore ? tg::gui::kOffshoreCase : 0;
     return tg::gui::WriteCaseFile(o.positional[1], c, kind, &error) ? 0 : Report(error);
   }
   if (!tg::gui::ReadDesignSiteList(o.positional[0], table, c, &error)) return Report(error);
+  PrintNotes(c.LoadNotes);
   return tg::gui::WriteDesignSiteList(o.positional[1], c, &error) ? 0 : Report(error);
 }

@@ -69,11 +69,12 @@ void ProjectLifecycle::Install() {
 }
 
 bool ProjectLifecycle::ReadProjectOrSay(const std::string& file, tg::gui::ProjectData& project,
-                                        tg::gui::ProjectSettings& settings) {
+                                        tg::gui::ProjectSettings& settings,
+                                        tg::gui::ReadNotes* notes) {
   tg::gui::SetProjectSettingsDefaults(settings);
   std::optional<tg::Error> error;
   if (tg::gui::OpenProject(tg::find_path(file), project, settings,
-                           m_app.settings().roughnessClasses, &error))
+                           m_app.settings().roughnessClasses, &error, notes))
     return true;
   // The coded error names the file and the line; nothing was opened, and
   // nothing will be saved over the file.
@@ -91,7 +92,8 @@ bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
   if (!tg::file_exists(file)) return false;
   tg::gui::WaitCursor wait(m_app.ui());
   tg::gui::ProjectData project;
-  if (!ReadProjectOrSay(file, project, m_app.projectSettings())) return false;
+  tg::gui::ReadNotes readNotes;  // what the project's own files read leniently
+  if (!ReadProjectOrSay(file, project, m_app.projectSettings(), &readNotes)) return false;
   if (!EnsureProjectFolders(project.Folder, m_app.ui())) return false;
   const std::vector<std::string> errors = LoadProblems(project, true);
   const std::vector<std::string> notes = LoadProblems(project, false);
@@ -106,6 +108,7 @@ bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
   // in a message.
   if (CMainFrame* frame = m_app.mainFrame()) {
     for (const std::string& line : errors) frame->AppendOutput(QString::fromStdString(line));
+    for (const std::string& line : readNotes) frame->AppendOutput(QString::fromStdString(line));
     for (const std::string& line : notes) frame->AppendOutput(QString::fromStdString(line));
   }
   if (!errors.empty()) {

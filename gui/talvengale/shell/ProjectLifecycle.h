@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/kit/read_notes.h"
 #include "gui/foundation/core/model/project_settings.h"
 
 namespace tg::shell {
@@ -60,9 +61,11 @@ class ProjectLifecycle {
   // Reads the project file `file` (found without regard to case) with its
   // settings and cases into `project` and `settings`; when it cannot be read,
   // puts the coded error in the output pane, shows "The project file is
-  // invalid." with it and returns false.
+  // invalid." with it and returns false. What the project's own files read
+  // leniently is added to `notes` (nothing when null).
   bool ReadProjectOrSay(const std::string& file, tg::gui::ProjectData& project,
-                        tg::gui::ProjectSettings& settings);
+                        tg::gui::ProjectSettings& settings,
+                        tg::gui::ReadNotes* notes = nullptr);
 
   CTalvenGaleApp& m_app;
 };

@@ -67,7 +67,7 @@ bool WriteCompositionControl(const std::string& path, const CompositionSettings&
 }
 
 bool ReadCompositionControl(const std::string& path, CompositionSettings& settings,
-                            tg::gui::ErrorSlot error) {
+                            tg::gui::ErrorSlot error, tg::gui::ReadNotes* notes) {
   tg::gui::CheckedNamelist file;
   if (!file.Open(path)) return file.Result(error);
   const std::string base = FolderOf(path);
@@ -99,6 +99,7 @@ bool ReadCompositionControl(const std::string& path, CompositionSettings& settin
   if (const std::string v = AbsoluteOrEmpty(text("output_folder"), base); !v.empty())
     read.OutputFolder = v;
   if (!file.Ok()) return file.Result(error);
+  file.PassNotes(notes);
   for (CompositionSiteEntry& site : read.Sites) {
     site.IsConsideration = read.IsConsideration;
     site.MovingAverageRange = read.MovingAverageRange;

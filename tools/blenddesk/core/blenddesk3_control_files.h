@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/read_notes.h"
 #include "tools/blenddesk/core/blenddesk3_records.h"
 
 namespace tg::blenddesk {
@@ -31,10 +32,12 @@ bool WriteCompositionControl(const std::string& path, const CompositionSettings&
 // IsConsideration and MovingAverageRange, both of its runs the recurrence
 // period. False, with `settings` unchanged and the coded error (file and
 // line) in `error`, when the file cannot be opened, is empty or cut, holds a
-// number or logical that does not parse, names a site count outside 0 to
-// 10000 or lists a site beyond its count.
+// number that does not parse, names a site count outside 0 to 10000 or lists
+// a site beyond its count. An IsConsideration that is no logical value reads
+// as false with a note in `notes`.
 bool ReadCompositionControl(const std::string& path, CompositionSettings& settings,
-                            tg::gui::ErrorSlot error = nullptr);
+                            tg::gui::ErrorSlot error = nullptr,
+                            tg::gui::ReadNotes* notes = nullptr);
 
 // Writes TSB_Gumbel.tvi: for every site its Label and the path of its File
 // (the annual maxima), and the recurrence period in years.

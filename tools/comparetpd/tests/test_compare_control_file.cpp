@@ -138,6 +138,10 @@ TEST(CompareControlFile, ImportRules) {
   const Case cases[] = {
       {"&nml_General\nis_df_ref = .TRUE.\n/\n", true, 0},
       {"&nml_General\nis_df_ref = .false.\n/\n", false, 0},
+      // The engine's logical forms; other text reads as false (with a note).
+      {"&nml_General\nis_df_ref = F\n/\n", false, 0},
+      {"&nml_General\nis_df_ref = t\n/\n", true, 0},
+      {"&nml_General\nis_df_ref = abc\n/\n", false, 0},
       // No n_site: no sites.
       {"&nml_TCoreSites\nreference_site.label = 'A'\n/\n", true, 0},
       {"&nml_TCoreSites\nn_site = 2\nprediction_site(1).label = 'A'\n/\n", true, 2},
@@ -179,7 +183,6 @@ TEST(CompareControlFile, DamagedFilesAreRefusedNamingFileAndLine) {
       {"cut", sites + "prediction_site(1).location.lat = 35 30\n", 4},
       {"non-numeric height", "&nml_General\nextract_height_ref = 10m\n/\n", 2},
       {"NaN height", "&nml_General\nextract_height_pred = nan\n/\n", 2},
-      {"bad logical", "&nml_General\nis_df_ref = T\n/\n", 2},
       {"non-numeric latitude", sites + "prediction_site(1).location.lat = 35 x\n/\n", 4},
       {"infinite longitude", sites + "prediction_site(1).location.lon = inf\n/\n", 4},
       {"count short of list", sites + "prediction_site(2).label = 'B'\n/\n", 4},

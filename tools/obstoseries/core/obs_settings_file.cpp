@@ -38,7 +38,7 @@ void WriteNamelistStringList(std::string& out, std::string_view key,
 }
 
 bool ReadObsToSeriesIni(gui::ObsToSeriesSettings& settings, const std::string& path,
-                        SurfClipSettings* clip, gui::ErrorSlot error) {
+                        SurfClipSettings* clip, gui::ErrorSlot error, gui::ReadNotes* notes) {
   gui::CheckedNamelist file;
   if (!file.Open(path)) return file.Result(error);
   constexpr std::string_view kGroup = "AMeDAS_Parameter";
@@ -75,6 +75,7 @@ bool ReadObsToSeriesIni(gui::ObsToSeriesSettings& settings, const std::string& p
   c.m_projectTitle = text(kClipGroup, "TSurf_Project_Title");
   c.m_caseName = text(kClipGroup, "TSurf_Case_Name");
   if (!file.Ok()) return file.Result(error);
+  file.PassNotes(notes);
   settings = std::move(s);
   if (clip != nullptr) *clip = std::move(c);
   return true;

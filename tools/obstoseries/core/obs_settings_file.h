@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/read_notes.h"
 #include "gui/foundation/core/project/obs_to_series_settings.h"
 
 namespace tg::obs {
@@ -38,10 +39,12 @@ void WriteNamelistStringList(std::string& out, std::string_view key,
 // the index folder, which stays empty when its value is (the index then lies
 // beside the data). False, the records unchanged and the coded error (file
 // and line) in `error`, when the file cannot be opened, is empty or cut, or
-// holds a flag that is not a whole number or a clipping flag that is not
-// .true. or .false.
+// holds a flag that is not a whole number. The clipping flag takes the
+// engines' logical forms (T, .F., true, .TRUE. ...); any other text reads as
+// false with a note in `notes`.
 bool ReadObsToSeriesIni(gui::ObsToSeriesSettings& settings, const std::string& path,
-                        SurfClipSettings* clip, gui::ErrorSlot error = nullptr);
+                        SurfClipSettings* clip, gui::ErrorSlot error = nullptr,
+                        gui::ReadNotes* notes = nullptr);
 
 // Writes the whole settings file (UTF-8, LF, through the file writer): the
 // folders relative to the file's folder, the flags as 1 or 0, and with `clip`

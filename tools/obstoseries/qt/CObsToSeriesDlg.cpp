@@ -256,8 +256,9 @@ void CObsToSeriesDlg::OnInitDialog(const ObsToSeriesStart& start, const VolumeSo
   if (!start.settingsFolder.isEmpty() && !start.settingsFileName.isEmpty()) {
     m_settingsPath = S(start.settingsFolder + start.settingsFileName);
     std::optional<tg::Error> error;
+    gui::ReadNotes notes;
     if (tg::file_exists(m_settingsPath)) {
-      if (!ReadObsToSeriesIni(m_settings, m_settingsPath, &m_clip, &error)) {
+      if (!ReadObsToSeriesIni(m_settings, m_settingsPath, &m_clip, &error, &notes)) {
         // A damaged settings file is shown and never written over.
         m_settingsRefused = true;
         m_ui->ShowMessage(error ? std::string(error->what()) : m_settingsPath,
@@ -265,6 +266,7 @@ void CObsToSeriesDlg::OnInitDialog(const ObsToSeriesStart& start, const VolumeSo
       } else if (m_settings.m_nBrowseFolder != 0 && m_drives->count() > 0) {
         m_drives->setCurrentIndex(m_drives->count() - 1);
       }
+      tools::ShowReadNotes(*m_ui, notes);
     }
     m_dataFolder->setText(Q(m_settings.m_strDataFolder));
     m_indexFolder->setText(Q(m_settings.m_strIndexFolder));

@@ -87,6 +87,13 @@ TEST(SettingsFile, KeysReadFromWindowsFilesAndDefaults) {
       {"&AMeDAS_Parameter\r\nBrowse_Folder = 1,\r\n/\r\n/\r\n&TSurf_Parameter\r\n"
        "IsClipTSurf = '.true.',\r\n/\r\n",
        1, false, ""},
+      // The engines' logical forms, quoted or not; other text is false.
+      {"&AMeDAS_Parameter\nBrowse_Folder = 1,\nIsClipTSurf = 'T',\n/\n", 1, true, ""},
+      {"&AMeDAS_Parameter\nIsClipTSurf = true,\n/\n", 0, true, ""},
+      {"&AMeDAS_Parameter\nIsClipTSurf = '.F.',\n/\n", 0, false, ""},
+      {"&AMeDAS_Parameter\nIsClipTSurf = 'maybe',\n/\n", 0, false, ""},
+      // A last line without its line end.
+      {"&AMeDAS_Parameter\nIsClipTSurf = '.true.',\n/", 0, true, ""},
       // The main program's default file.
       {"&AMeDAS_Parameter\nAMeDAS_Data_Folder = '',\nBrowse_Folder = 0,\nIndex_Folder = '',\n"
        "Output_Folder = './',\nNoneCreateSiteFolder = 1,\n/\n",
@@ -114,6 +121,23 @@ TEST(SettingsFile, KeysReadFromWindowsFilesAndDefaults) {
   EXPECT_EQ(untouched.m_strDataFolder, "/kept");
 }
 
+// A clipping flag that is no logical value is told, naming file, key and line.
+TEST(SettingsFile, ClippingFlagThatIsNoLogicalValueIsANote) {
+  TempDir dir;
+  const std::string path = dir / "ObsToSeries.ini";
+  write_file(path, "&AMeDAS_Parameter\nBrowse_Folder = 0,\nIsClipTSurf = 'maybe',\n/\n");
+  ObsToSeriesSettings s;
+  SurfClipSettings clip;
+  clip.m_clip = true;
+  tg::gui::ReadNotes notes;
+  ASSERT_TRUE(ReadObsToSeriesIni(s, path, &clip, nullptr, &notes));
+  EXPECT_FALSE(clip.m_clip);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], path +
+                          ", line 3: IsClipTSurf = maybe is not a logical value (T, F, "
+                          ".TRUE., .FALSE.): read as false");
+}
+
 TEST(SettingsFile, DamagedFilesAreRefusedNamingFileAndLine) {
   TempDir dir;
   const std::string path = dir / "ObsToSeries.ini";
@@ -128,7 +152,6 @@ TEST(SettingsFile, DamagedFilesAreRefusedNamingFileAndLine) {
       {"cut", head + "Browse_Folder = 1,\n", 3},
       {"non-numeric flag", head + "Browse_Folder = yes,\n/\n", 3},
       {"flag too large", head + "NoneCreateSiteFolder = 99999999999,\n/\n", 3},
-      {"bad clipping flag", head + "/\nIsClipTSurf = 'maybe',\n/\n", 4},
   };
   for (const Case& c : cases) {
     write_file(path, c.text);

@@ -172,7 +172,6 @@ TEST(SurfCaseFile, UnreadableFilesLeaveTheRecord) {
       {"latitude part no number", "&General\nBase_Latitude = 35 4x 12\n/\n", 2},
       {"year no number", "&General\nPeriod_S = 1961.5\n/\n", 2},
       {"z0 not above 0", "&Option\nZ0 = 0.0\n/\n", 2},
-      {"logical", "&General\nAveraging_time_modification = yes\n/\n", 2},
   };
   for (const auto& c : damaged) {
     SCOPED_TRACE(c.what);
@@ -186,6 +185,9 @@ TEST(SurfCaseFile, UnreadableFilesLeaveTheRecord) {
     EXPECT_NE(text.find(f.casePath), std::string::npos) << text;
     EXPECT_NE(text.find("line " + std::to_string(c.line)), std::string::npos) << text;
   }
+  // A logical that is no logical value reads as false; it refuses nothing.
+  write_file(f.casePath, "&General\nAveraging_time_modification = yes\n/\n");
+  EXPECT_TRUE(ReadSurfCaseFile(f.casePath, d, {}));
   // A group line merely holding the name is taken for the typhoon list.
   write_file(f.casePath, "&My_TDB_List_Old\n1, 0, 0601\n/\n");
   ASSERT_TRUE(ReadSurfCaseFile(f.casePath, d, {}));

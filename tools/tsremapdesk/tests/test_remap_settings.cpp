@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/control_group.h"
 #include "common/testkit/testkit.h"
+#include "timeseries/tsremap/tsremap_parameters.h"
 #include "tools/tsremapdesk/remap_settings.h"
 
 namespace tg::tools {
@@ -172,7 +174,6 @@ TEST(RemapControl, DamagedFilesAreRefusedNamingFileAndLine) {
       {"non-numeric", head + "col_ws = 12abc\n/\n", 4},
       {"NaN", head + "valid_ws_upper = nan\n/\n", 4},
       {"infinite", head + "valid_wd_lower = -inf\n/\n", 4},
-      {"bad logical", head + "read_to_end = T\n/\n", 4},
       {"count short of list", head + "timeseries_file(2) = 'b.csv'\n/\n", 4},
       {"count not a number", "&General\ntimeseries_file_num = two\n/\n", 2},
   };
@@ -190,6 +191,122 @@ TEST(RemapControl, DamagedFilesAreRefusedNamingFileAndLine) {
         << c.what << ": " << text;
     EXPECT_EQ(s.Description, "kept") << c.what;
     EXPECT_EQ(tg::testing::read_file(path), c.text) << c.what;
+  }
+}
+
+// Edge cases of reading a hand-edited control file: a row each, the bytes of
+// the file and what the settings get.
+TEST(RemapControl, HandEditedFormsReadAsDesigned) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool readToEnd;
+    int firstRow;
+    std::size_t notes;
+  };
+  const std::string head = "&General\ntimeseries_file_num = 1\ntimeseries_file(1) = 'a.csv'\n";
+  const std::vector<Case> cases = {
+      {"capital .TRUE.", head + "read_to_end = .TRUE.\n/\n", true, 4, 0},
+      {"T reads true", head + "read_to_end = T\n/\n", true, 4, 0},
+      {".F. reads false", head + "read_to_end = .F.\n/\n", false, 4, 0},
+      {"false reads false", head + "read_to_end = false\n/\n", false, 4, 0},
+      {"other text reads false, told", head + "read_to_end = yes\n/\n", false, 4, 1},
+      {"no row_first gives 4", head + "/\n", true, 4, 0},
+      {"no final line end", head + "row_first = 2\n/", true, 2, 0},
+      {"keys not read back are not checked",
+       head + "timeseries_file_kind = x\nis_pause = maybe\n/\n", true, 4, 0},
+  };
+  TempDir dir;
+  const std::string path = dir / "TsRemapDesk.tvi";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(path, c.text);
+    RemapSettings s;
+    std::optional<tg::Error> error;
+    gui::ReadNotes notes;
+    ASSERT_TRUE(ReadRemapControl(path, s, &error, &notes)) << error->what();
+    EXPECT_EQ(s.ReadToEnd, c.readToEnd);
+    EXPECT_EQ(s.FirstRow, c.firstRow);
+    ASSERT_EQ(notes.size(), c.notes);
+    if (c.notes > 0)
+      EXPECT_EQ(notes[0], path +
+                              ", line 4: read_to_end = yes is not a logical "
+                              "value (T, F, .TRUE., .FALSE.): read as false");
+  }
+}
+
+// One file, one verdict: the control file read by the tool (import) and by
+// TsRemap's own group reader. Logical values take one rule on both sides;
+// damage is refused by both. Text that is no logical value is the one
+// difference the design keeps: the tool reads it as false with a note, the
+// engine stops on it as on every value of its group that does not read.
+TEST(RemapControl, ToolAndEngineGiveOneVerdict) {
+  TempDir dir;
+  RemapSettings written = Example(dir.path());
+  written.ReadToEnd = false;
+  const std::string path = RemapControlPath(written.OutputFolder, written.Description);
+  write_file(path, "");
+  ASSERT_TRUE(WriteRemapControl(path, written));
+  const std::string base = tg::testing::read_file(path);
+
+  struct Case {
+    const char* name;
+    std::string from, to;           // replaced in the written file; both empty: as written
+    std::optional<bool> readToEnd;  // empty: both refuse
+    bool engineRefuses = false;     // only the engine refuses (a note on the tool's side)
+  };
+  const std::vector<Case> cases = {
+      {"as written", "", "", false},
+      {".true.", "read_to_end = .false.", "read_to_end = .true.", true},
+      {"T", "read_to_end = .false.", "read_to_end = T", true},
+      {"f", "read_to_end = .false.", "read_to_end = f", false},
+      {".T.", "read_to_end = .false.", "read_to_end = .T.", true},
+      {"False", "read_to_end = .false.", "read_to_end = False", false},
+      {"TRUE", "read_to_end = .false.", "read_to_end = TRUE", true},
+      {"no final line end", "/\n", "/", false},
+      {"no '/' line: cut", "/\n", "", std::nullopt},
+      {"a number that does not read", "col_ws = 7", "col_ws = 7x", std::nullopt},
+      {"no logical value", "read_to_end = .false.", "read_to_end = 1", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = base;
+    if (!c.from.empty()) {
+      const std::size_t at = text.rfind(c.from);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, c.from.size(), c.to);
+    }
+    write_file(path, text);
+
+    RemapSettings tool;
+    gui::ReadNotes notes;
+    const bool toolRead = ReadRemapControl(path, tool, nullptr, &notes);
+
+    tg::LineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    tsremap::TsRemapParameters engine;
+    const int status = tg::read_control_group(reader, tsremap::tsremap_group_spec(engine),
+                                              GroupSearch::from_start);
+
+    if (!c.readToEnd) {
+      EXPECT_FALSE(toolRead);
+      EXPECT_NE(status, 0);
+      continue;
+    }
+    ASSERT_TRUE(toolRead);
+    EXPECT_EQ(tool.ReadToEnd, *c.readToEnd);
+    EXPECT_EQ(tool.InterpolateDirection, true);
+    EXPECT_EQ(notes.size(), c.engineRefuses ? 1u : 0u);
+    if (c.engineRefuses) {
+      EXPECT_EQ(status, tg::kGroupBadValue);
+      continue;
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(engine.READ_TO_END, *c.readToEnd);
+    EXPECT_EQ(engine.INTERPOLATION_WD, tool.InterpolateDirection);
+    EXPECT_EQ(engine.ISEXTRACTHEADER, tool.ExtractHeader);
+    EXPECT_EQ(engine.ISSPECIFIEDHEADER, tool.HeaderRowsSpecified);
+    EXPECT_EQ(engine.COL_WS, tool.WindSpeedColumn);
   }
 }
 

@@ -214,6 +214,25 @@ TEST_F(TsRemapDeskDlgTest, IdentifiersAfterAddDeleteAndImport) {
   EXPECT_EQ(list->item(2)->data(Qt::UserRole).toInt(), 3);
 }
 
+// A hand-edited logical: the engine's forms read as it reads them, other text
+// reads as false and the import says so in one warning naming file and line.
+TEST_F(TsRemapDeskDlgTest, ImportTellsALogicalThatIsNoLogicalValue) {
+  const std::string path = m_dir / "imp/TsRemapDesk.tvi";
+  write_file(path,
+             "&General\ntimeseries_file_num = 0\nread_to_end = F\nIsExtractHeader = maybe\n/");
+  const std::size_t before = m_ui.calls().size();
+  m_ui.ExpectFileDialog(path);
+  m_ui.ExpectMessage();
+  Control<QAbstractButton>(1010)->click();
+  ASSERT_EQ(m_ui.calls().size(), before + 2) << LastMessage();  // the file dialog, the warning
+  EXPECT_EQ(m_ui.calls().back().icon, gui::MessageIcon::Warning);
+  EXPECT_EQ(LastMessage(), path +
+                               ", line 4: IsExtractHeader = maybe is not a logical value (T, "
+                               "F, .TRUE., .FALSE.): read as false");
+  EXPECT_FALSE(m_dlg.Settings().ReadToEnd);
+  EXPECT_FALSE(m_dlg.Settings().ExtractHeader);
+}
+
 TEST_F(TsRemapDeskDlgTest, EnterKeepsTheDialogOpen) {
   m_dlg.show();
   for (int id : {1000, 1023, 1022}) {

@@ -361,6 +361,7 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
   f.Logical(g, "Use_ODM", r.Generation_that_considers_correlating);
   f.Logical(g, "is_Modify", r.Modify);
   if (!f.Result(error)) return false;
+  f.PassNotes(&r.LoadNotes);
   r.input_file_type = InputFileTypeOf(r);
   c = std::move(r);
   return true;

@@ -94,7 +94,8 @@ bool WriteGale3Control(const std::string& path, const CaseData& c, const Project
 // leaves its member. Gale2.tvi: station_id, rsim, pc0 and the typhoon
 // database's period (db_period_flag 1, anything else 0). Gale3.tvi: L,
 // ds_min, dp_min, rm_min, cc_min, the case's period, the two generation flags
-// (logical values as CheckedNamelist reads them); input_file_type follows
+// (logical values as Gale3 reads them; other text reads as false, with a note
+// in the case's LoadNotes); input_file_type follows
 // them. Each file is read whole by the checked reader or refused, the case
 // untouched, with a coded error naming the file and the line: a file that
 // cannot be opened (code 1); an empty or cut file, a value that is not a

@@ -193,6 +193,19 @@ std::optional<double> ParseFiniteReal(std::string_view text) {
   return v;
 }
 
+std::optional<bool> ParseLogicalValue(std::string_view text) {
+  bool value = false;
+  if (!tg::parse_logical(tg::trim(text), value)) return std::nullopt;
+  return value;
+}
+
+std::string LogicalValueNote(std::string_view file, std::size_t line, std::string_view key,
+                             std::string_view text) {
+  return fmt::format(
+      "{}, line {}: {} = {} is not a logical value (T, F, .TRUE., .FALSE.): read as false", file,
+      line, key, tg::trim(text));
+}
+
 bool OpenWholeTable(const std::string& path, tg::LineReader& reader, bool endedLines,
                     ErrorSlot error) {
   std::string bytes;
@@ -321,6 +334,15 @@ bool NamelistFile::HoldsNothing() {
   return m_holdsNothing;
 }
 
+std::vector<std::size_t> NamelistFile::GroupLines() {
+  if (!m_indexed) BuildIndex();
+  std::vector<std::size_t> lines;
+  lines.reserve(m_groups.size());
+  for (const auto& [name, g] : m_groups) lines.push_back(g.line + 1);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::string_view key) {
   std::string wanted = tg::trim(key);
   RemoveChar(wanted, ' ');
@@ -440,6 +462,32 @@ namespace {
 
 std::string FormatLimit(double v) { return fmt::format("{}", v); }
 
+// The edit distance of two ASCII names without regard to case (insertions,
+// deletions and changes of one letter each), counted up to `limit` + 1.
+std::size_t NameDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::string x = tg::to_upper_ascii(a);
+  const std::string y = tg::to_upper_ascii(b);
+  if ((x.size() > y.size() ? x.size() - y.size() : y.size() - x.size()) > limit) return limit + 1;
+  std::vector<std::size_t> row(y.size() + 1);
+  for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[y.size()];
+}
+
+// The name of the group that a group line opens, as written.
+std::string GroupNameOf(std::string line) {
+  StripNamelistLine(line);
+  return line.size() > 1 ? TrimLeft(std::string_view(line).substr(1)) : std::string();
+}
+
 std::string DescribeLimits(const ValueLimits& limits) {
   const bool low = std::isfinite(limits.low);
   const bool high = std::isfinite(limits.high);
@@ -456,19 +504,25 @@ std::string DescribeLimits(const ValueLimits& limits) {
 
 bool CheckedNamelist::Open(const std::string& path) {
   m_error.reset();
+  m_notes.clear();
   if (!m_file.Open(path)) return FailOpen(&m_error, path);
   return CheckWhole();
 }
 
 bool CheckedNamelist::SetText(std::string_view decodedText, std::string name) {
   m_error.reset();
+  m_notes.clear();
   m_file.SetText(decodedText, std::move(name));
   return CheckWhole();
 }
 
 bool CheckedNamelist::CheckWhole() {
-  const std::size_t last = std::max<std::size_t>(m_file.Lines().size(), 1);
+  const std::vector<std::string>& lines = m_file.Lines();
+  const std::size_t last = std::max<std::size_t>(lines.size(), 1);
   if (m_file.HoldsNothing()) return Fail("the file is empty", last);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find('\0') != std::string::npos)
+      return Fail("the line holds a NUL byte: the file is damaged", i + 1);
   if (const std::size_t open = m_file.OpenGroupAtEnd(); open != 0)
     return Fail(fmt::format("the file ends inside the group that begins on line {} (no '/' "
                             "line): it is cut",
@@ -482,6 +536,14 @@ bool CheckedNamelist::Result(ErrorSlot slot) const {
   return Ok();
 }
 
+void CheckedNamelist::PassNotes(ReadNotes* notes) const {
+  if (notes != nullptr) notes->insert(notes->end(), m_notes.begin(), m_notes.end());
+}
+
+void CheckedNamelist::Note(std::string_view detail, std::size_t line) {
+  m_notes.push_back(fmt::format("{}, line {}: {}", m_file.Name(), line, detail));
+}
+
 bool CheckedNamelist::Fail(std::string_view detail, std::size_t line) {
   if (!m_error)
     tg::gui::Fail(&m_error, tg::kErrorRead, fmt::format("{}: {}", m_file.Name(), detail),
@@ -489,11 +551,35 @@ bool CheckedNamelist::Fail(std::string_view detail, std::size_t line) {
   return false;
 }
 
+bool CheckedNamelist::FailMissingGroup(std::string_view group) {
+  // A group line whose name is the wanted one misspelt is where the group
+  // went; told there rather than at the end of the file.
+  constexpr std::size_t kNear = 2;
+  std::size_t best = kNear + 1;
+  std::size_t at = 0;
+  std::string found;
+  for (const std::size_t line : m_file.GroupLines()) {
+    const std::string name = GroupNameOf(m_file.Lines()[line - 1]);
+    const std::size_t d = NameDistance(name, group, kNear);
+    if (d < best) {
+      best = d;
+      at = line;
+      found = name;
+    }
+  }
+  if (at != 0)
+    return Fail(fmt::format("the group &{} is missing: this line opens &{}, a group this file "
+                            "does not have (a misspelt &{}?)",
+                            group, found, group),
+                at);
+  return Fail(fmt::format("the group &{} is missing", group),
+              std::max<std::size_t>(m_file.Lines().size(), 1));
+}
+
 bool CheckedNamelist::RequireGroup(std::string_view group) {
   if (!Ok()) return false;
   if (m_file.GroupLine(group) != 0) return true;
-  return Fail(fmt::format("the group &{} is missing", group),
-              std::max<std::size_t>(m_file.Lines().size(), 1));
+  return FailMissingGroup(group);
 }
 
 bool CheckedNamelist::HasKey(std::string_view group, std::string_view key) {
@@ -513,7 +599,7 @@ std::optional<std::string> CheckedNamelist::Value(std::string_view group, std::s
   if (!v.empty()) return v;
   if (need == Need::Required) {
     if (m_file.GroupLine(group) == 0)
-      Fail(fmt::format("the group &{} is missing", group), LineOf(group, key));
+      FailMissingGroup(group);
     else if (HasKey(group, key))
       Fail(fmt::format("{} has no value", key), LineOf(group, key));
     else
@@ -575,13 +661,13 @@ void CheckedNamelist::Logical(std::string_view group, std::string_view key, bool
                               Need need) {
   const auto v = Value(group, key, need);
   if (!v) return;
-  const std::string t = tg::trim(*v);
-  // The desktop files write .true. and .false.; either in any case.
-  if (tg::iequals(t, ".true.") || tg::iequals(t, ".false.")) {
-    member = tg::iequals(t, ".true.");
+  // The engines' rule, so that a file reads alike on both sides.
+  if (const auto value = ParseLogicalValue(*v)) {
+    member = *value;
     return;
   }
-  Fail(fmt::format("{} = {} is not .true. or .false.", key, t), LineOf(group, key));
+  member = false;
+  m_notes.push_back(LogicalValueNote(m_file.Name(), LineOf(group, key), key, *v));
 }
 
 std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group,

@@ -19,6 +19,7 @@
 
 #include "common/text.h"
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/read_notes.h"
 
 namespace tg::gui {
 
@@ -55,6 +56,15 @@ std::optional<double> ParseLeadingReal(std::string_view text);
 // large for the type.
 std::optional<int32_t> ParseWholeInt(std::string_view text);
 std::optional<double> ParseFiniteReal(std::string_view text);
+
+// A logical value as the engines read it (an optional '.', then T or F in
+// either case, then anything: T, .F., true, .TRUE. ...); empty for any other
+// text, which the desktop readers take as false, telling it with
+// LogicalValueNote: "<file>, line <line>: <key> = <text> is not a logical
+// value (T, F, .TRUE., .FALSE.): read as false".
+std::optional<bool> ParseLogicalValue(std::string_view text);
+std::string LogicalValueNote(std::string_view file, std::size_t line, std::string_view key,
+                             std::string_view text);
 
 // A table file (rows of values, not a namelist) read whole: its decoded lines
 // in `reader`, named by `path`. Refused with a coded error: a file that cannot
@@ -103,6 +113,8 @@ class NamelistFile {
   // True when the file holds no group, entry or "/" line (blanks and
   // comments only).
   bool HoldsNothing();
+  // The 1-based line of every group's first occurrence, in file order.
+  std::vector<std::size_t> GroupLines();
 
  private:
   friend std::string ReadNamelistValue(NamelistFile& file, std::string_view group,
@@ -144,15 +156,24 @@ constexpr ValueLimits Above(double low) {
 
 // The reading rule of every namelist file of the desktop programs: a file is
 // read whole or refused with one coded error naming the file and the line.
-// Open refuses a file that cannot be opened (code 1), holds nothing (code 2)
-// or ends inside a group (code 2: it was cut). Then each typed read takes
-// the value of a key: a required group or key that is missing, a value that
-// does not parse as a whole (the engines' number forms; "nan", "inf" and
-// numbers too large for the type are not numbers) or lies outside its limits
-// is an error (code 2) naming the line of the key, or of its group when the
-// key is missing. An optional key that is absent or empty leaves the member
-// as it is. The first error is kept and every later read does nothing, so a
-// reader reads its keys and asks Ok() once.
+// Open refuses a file that cannot be opened (code 1), holds nothing, holds a
+// NUL byte (no text file does; a NUL inside a name would cut the file names
+// made from it) or ends inside a group (code 2 each: the last group has no
+// "/" line, so the file was cut). A last line without its line end is no
+// damage: files edited by hand often end so. Then each typed read takes the
+// value of a key: a required group or key that is missing, a value that does
+// not parse as a whole (the engines' number forms; "nan", "inf" and numbers
+// too large for the type are not numbers) or lies outside its limits is an
+// error (code 2) naming the line of the key, or of its group when the key is
+// missing. An optional key that is absent or empty leaves the member as it
+// is. Keys that a reader does not ask for are never looked at. The first
+// error is kept and every later read does nothing, so a reader reads its keys
+// and asks Ok() once.
+//
+// Logical values take the engines' form (tg::parse_logical: an optional '.',
+// then T or F in either case, then anything: T, .F., true, .TRUE. ...); any
+// other text reads as false and leaves a note, "<file>, line <n>: ...", for
+// the reader's caller to pass on (the output pane, a tool's standard error).
 class CheckedNamelist {
  public:
   bool Open(const std::string& path);
@@ -166,9 +187,17 @@ class CheckedNamelist {
   NamelistFile& File() { return m_file; }
   const std::string& Name() const { return m_file.Name(); }
 
+  // What was read leniently, one "<file>, line <n>: <detail>" each.
+  const ReadNotes& Notes() const { return m_notes; }
+  // Appends the notes to `notes` (nothing when null).
+  void PassNotes(ReadNotes* notes) const;
+  void Note(std::string_view detail, std::size_t line);
+
   // Keeps the first error: "<file>: <detail>, line <line>"; returns false.
   bool Fail(std::string_view detail, std::size_t line);
-  // Fails when the group is missing (line: the end of the file).
+  // Fails when the group is missing: at the line of a group whose name is
+  // the wanted one misspelt (at most two letters added, dropped or changed),
+  // else at the end of the file.
   bool RequireGroup(std::string_view group);
   bool HasKey(std::string_view group, std::string_view key);
   // The line of the key, or of its group when the key is missing, or the
@@ -201,8 +230,10 @@ class CheckedNamelist {
 
  private:
   bool CheckWhole();
+  bool FailMissingGroup(std::string_view group);
   NamelistFile m_file;
   std::optional<tg::Error> m_error;
+  ReadNotes m_notes;
 };
 
 // The value of `key` in group `group` ("&" + the name, compared without regard

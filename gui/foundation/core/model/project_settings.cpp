@@ -124,7 +124,8 @@ bool WriteProjectSettings(const std::string& path, const ProjectSettings& settin
   return true;
 }
 
-int ReadProjectSettings(const std::string& path, ProjectSettings& settings, ErrorSlot error) {
+int ReadProjectSettings(const std::string& path, ProjectSettings& settings, ErrorSlot error,
+                        ReadNotes* notes) {
   CheckedNamelist file;
   if (!file.Open(path)) {
     if (file.Error()->code() == tg::kErrorNotFound) return -1;
@@ -143,6 +144,7 @@ int ReadProjectSettings(const std::string& path, ProjectSettings& settings, Erro
     ReadRange(file, ParamKey(i + 1, "RangeY"), charts[i].RangeY);
   }
   if (!file.Result(error)) return 0;
+  file.PassNotes(notes);
   settings = std::move(read);
   return 1;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/read_notes.h"
 
 namespace tg::gui {
 
@@ -113,7 +114,8 @@ bool WriteProjectSettings(const std::string& path, const ProjectSettings& settin
 // or empty keys keep their defaults; the image sizes are never read. 0, with
 // `settings` left as it was and the coded error in `error`, when the file
 // does not keep the reading rule (empty, cut, a value that is not a number).
+// An IsCalcWCD that is no logical value reads as false with a note in `notes`.
 int ReadProjectSettings(const std::string& path, ProjectSettings& settings,
-                        ErrorSlot error = nullptr);
+                        ErrorSlot error = nullptr, ReadNotes* notes = nullptr);
 
 }  // namespace tg::gui

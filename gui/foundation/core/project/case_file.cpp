@@ -296,7 +296,18 @@ bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<Roughn
     file.Real(kOption, "Z0", z0, Above(0.0));
     if (file.Ok()) SetCaseRoughness(r, z0, table);
   }
-  file.Int(kOption, "L", r.L, Between(1.0, kMaxSimulationLength));
+  // The simulation length belongs to Gale3.tvi, read after this file; L here
+  // only stands in when that file is missing, so a value that does not read
+  // is passed over with a note, never a reason to refuse the case.
+  if (const auto l = file.Value(kOption, "L", Need::Optional)) {
+    const auto years = ParseWholeInt(*l);
+    if (years && *years >= 1 && *years <= kMaxSimulationLength)
+      r.L = *years;
+    else
+      file.Note(fmt::format("L = {} is not a simulation length (1..{} years): not used",
+                            tg::trim(*l), kMaxSimulationLength),
+                file.LineOf(kOption, "L"));
+  }
   file.Logical(kOption, "is_Consider_SigmaP", r.is_Consider_SigmaP);
   file.Real(kOption, "GammaE", r.GammaE);
   file.Real(kOption, "MovingAvarageRange", r.MovingAvarageRange);
@@ -310,6 +321,7 @@ bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<Roughn
                           r.TDB_List.size() - before),
               file.LineOf(kGeneral, "TDB_DataNum"));
   if (!file.Result(error)) return false;
+  file.PassNotes(&r.LoadNotes);
   DeriveBasePoint(r.BaseSite);
   c = std::move(r);
   return true;

@@ -33,15 +33,18 @@ bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind,
 // folder; an absent OBS_Folder becomes the project's Library/AMeDAS_TS folder
 // (the case folder lies three levels below the project folder). Z0 selects
 // the first class of `table` with exactly that Z0. L is read too (a Gale3.tvi
-// read later overrides it). Rows are split at commas outside double quotes
+// read later overrides it) when it is a simulation length of 1 to
+// kMaxSimulationLength years; any other L is not used and leaves a note, as
+// does a logical that is no logical value (read as false): the notes go to
+// the record's LoadNotes. Rows are split at commas outside double quotes
 // with empty fields kept in place; blank lines are skipped. Afterwards the
 // base point's decimal position and plane coordinates are derived.
 // False, with `c` untouched, when the file cannot be opened (code 1) or
 // breaks the reading rule (CheckedNamelist; code 2 naming the line): empty or
 // cut; &General, &Option or &TDB_List missing; Base_Latitude or
 // Base_Longitude missing or off the globe; a number that does not parse or
-// is out of range (Height 0 to below 1000 m, Z0 above 0, L 1 to
-// kMaxSimulationLength, Recurrence_period above 1); a list row with fewer
+// is out of range (Height 0 to below 1000 m, Z0 above 0, Recurrence_period
+// above 1); a list row with fewer
 // fields than the layout or a field that does not parse; TDB_DataNum not the
 // number of rows; TDB_Period_S after TDB_Period_E (named at TDB_Period_E).
 bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<RoughnessClass>& table,

@@ -129,6 +129,7 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
     file.Fail(fmt::format("SiteNum = {} but the list holds {}", siteNum, next),
               file.LineOf(kGroup, next));
   if (!file.Result(error)) return false;
+  file.PassNotes(&c.LoadNotes);
 
   if (!works.empty()) c.TALVEN_Works_Project_File = MakeAbsolutePath(works, folder);
   if (hasZ0) SetCaseRoughness(c, z0, table);

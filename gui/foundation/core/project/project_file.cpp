@@ -144,7 +144,7 @@ bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings&
   read.FileName = parts.fileName;
   // A damaged settings file stops the open: a later save would replace it.
   ProjectSettings readSettings;
-  if (ReadProjectSettings(read.Folder + kProjectSettingsFileName, readSettings, error) == 0)
+  if (ReadProjectSettings(read.Folder + kProjectSettingsFileName, readSettings, error, notes) == 0)
     return false;
   ReadCaseFolders(read, table, notes);
   project = std::move(read);

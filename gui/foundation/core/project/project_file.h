@@ -45,8 +45,8 @@ bool ReadProjectFile(const std::string& path, ProjectData& project, ErrorSlot er
 // ReadError set), then resets `settings` and reads ProjectSettings.tgenv
 // of the project folder over it (a missing file leaves the defaults).
 // False, with `project` and `settings` untouched, when the project file or
-// the settings file cannot be read. `notes` receives the case folders'
-// reading notes.
+// the settings file cannot be read. `notes` receives the reading notes of
+// the settings file and the case folders.
 bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings& settings,
                  const std::vector<RoughnessClass>& table, ErrorSlot error = nullptr,
                  ReadNotes* notes = nullptr);

@@ -97,6 +97,19 @@ TEST(BlendDesk3Control, CompositionImportOfPartialAndBadFiles) {
   EXPECT_EQ(s.RecurrencePeriod, 100);
   EXPECT_FALSE(s.IsConsideration);
 
+  // The engine's logical forms; other text reads as false, with a note.
+  write_file(dir / "c.tvi", "&NML_TSB_PHASE3\nIsConsideration = T\n/");
+  ASSERT_TRUE(ReadCompositionControl(dir / "c.tvi", s));
+  EXPECT_TRUE(s.IsConsideration);
+  write_file(dir / "c.tvi", "&NML_TSB_PHASE3\nIsConsideration = yes\n/\n");
+  tg::gui::ReadNotes notes;
+  ASSERT_TRUE(ReadCompositionControl(dir / "c.tvi", s, nullptr, &notes));
+  EXPECT_FALSE(s.IsConsideration);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("line 2: IsConsideration = yes is not a logical value"),
+            std::string::npos)
+      << notes[0];
+
   s.Description = "kept";
   EXPECT_FALSE(ReadCompositionControl(dir / "missing.tvi", s));
   EXPECT_EQ(s.Description, "kept");
@@ -126,7 +139,6 @@ TEST(BlendDesk3Control, DamagedCompositionFilesAreRefusedNamingFileAndLine) {
       {"non-numeric count", "&nml_TSB_Phase3\nsite_num = x\n/\n", 2},
       {"non-numeric period", head + "Recurrence_period = 1e2x\n/\n", 4},
       {"NaN period", head + "Recurrence_period = nan\n/\n", 4},
-      {"bad logical", head + "IsConsideration = yes\n/\n", 4},
       {"count short of list", head + "site_info(2).label = 'B'\n/\n", 4},
   };
   for (const Case& c : cases) {

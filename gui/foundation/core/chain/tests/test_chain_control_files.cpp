@@ -269,7 +269,7 @@ TEST(ChainControlFiles, ReadBackOfHandEditedValues) {
   ASSERT_TRUE(ReadGale5Control(dir / "Gale5.tvi", c, {}));
   EXPECT_EQ(c.TyphoonDb.Period_of_extract_type, 0);  // only 1 means a period
   EXPECT_TRUE(c.Generation_that_considers_correlating);
-  EXPECT_FALSE(c.Modify);
+  EXPECT_TRUE(c.Modify);             // T is true, as Gale3 reads it
   EXPECT_EQ(c.L, 10000);             // an empty value leaves the member
   EXPECT_FALSE(c.Sites[0].flag_hi);  // only 1 sets it
   EXPECT_EQ(c.Z0, 0.01);             // the sites differ: Z0 stays

@@ -156,6 +156,15 @@ TEST(ProjectSettings, ReadingOverTheDefaults) {
   const Case cases[] = {
       {"capital TRUE is true", "&nml_TGProjSettings\nIsCalcWCD = .TRUE.,\n/\n",
        [](const ProjectSettings& s) { EXPECT_TRUE(s.IsCalcWCD); }},
+      // The engines' logical forms.
+      {"T is true", "&nml_TGProjSettings\nIsCalcWCD = T,\n/\n",
+       [](const ProjectSettings& s) { EXPECT_TRUE(s.IsCalcWCD); }},
+      {"true is true", "&nml_TGProjSettings\nIsCalcWCD = true,\n/\n",
+       [](const ProjectSettings& s) { EXPECT_TRUE(s.IsCalcWCD); }},
+      {"text that is no logical is false", "&nml_TGProjSettings\nIsCalcWCD = yes,\n/\n",
+       [](const ProjectSettings& s) { EXPECT_FALSE(s.IsCalcWCD); }},
+      {"no final line end", "&nml_TGProjSettings\nIsCalcWCD = .true.,\n/",
+       [](const ProjectSettings& s) { EXPECT_TRUE(s.IsCalcWCD); }},
       {"two parts of RangeY keep pitch and center",
        "&nml_TGSetting_DesignSite\nParam(2).RangeY = -5 5\n/\n",
        [](const ProjectSettings& s) {
@@ -171,8 +180,8 @@ TEST(ProjectSettings, ReadingOverTheDefaults) {
          for (const auto& g : s.DesignSiteSettings.Param)
            ExpectRange(g.RangeX, 0.0, 360.0, 45.0, 0.0);
        }},
-      {"image sizes are not read",
-       "&nml_TGSetting_DesignSite\nBmpSize_X = 1024,\nBmpSize_Y = 10,\nDPI = 300,\n/\n",
+      {"image sizes are not read, not even checked",
+       "&nml_TGSetting_DesignSite\nBmpSize_X = 1024,\nBmpSize_Y = abc,\nDPI = 300,\n/\n",
        [](const ProjectSettings& s) {
          EXPECT_EQ(s.DesignSiteSettings.BmpSize_X, 800);
          EXPECT_EQ(s.DesignSiteSettings.BmpSize_Y, 600);
@@ -190,11 +199,25 @@ TEST(ProjectSettings, ReadingOverTheDefaults) {
   }
 }
 
-// A flag that is not .true. or .false., or a number that does not parse,
-// refuses the file (0) with a coded error naming its line; the record stays.
+// A logical that is no logical value is told, naming file, key and line.
+TEST(ProjectSettings, LogicalThatIsNoLogicalValueIsANote) {
+  tt::TempDir dir;
+  const std::string path = dir / "ProjectSettings.tgenv";
+  tt::write_file(path, "!\n&nml_TGProjSettings\nIsCalcWCD = 1,\n/\n");
+  ProjectSettings s;
+  ReadNotes notes;
+  ASSERT_EQ(ReadProjectSettings(path, s, nullptr, &notes), 1);
+  EXPECT_FALSE(s.IsCalcWCD);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], path +
+                          ", line 3: IsCalcWCD = 1 is not a logical value (T, F, .TRUE., "
+                          ".FALSE.): read as false");
+}
+
+// A number that does not parse refuses the file (0) with a coded error
+// naming its line; the record stays.
 TEST(ProjectSettings, ValuesThatDoNotParseRefuseTheFile) {
   const std::pair<const char*, int> cases[] = {
-      {"&nml_TGProjSettings\nIsCalcWCD = T,\n/\n", 2},
       {"&nml_TGProjSettings\nsigma_speed = abc,\n/\n", 2},
       {"&nml_TGSetting_DesignSite\nParam(1).RangeX = 1 2 x\n/\n", 2},
   };

@@ -49,6 +49,65 @@ tt::RunResult RunEngine(const std::string& name, const std::string& caseFolder) 
   return tt::run_program(tt::engine_path(name), {caseFolder + name + ".tvi"}, caseFolder);
 }
 
+// Gale3.tvi as the desktop writes it, then edited by hand: the project open
+// and Gale3's own reader take every logical form to the same value. Text that
+// is no logical value reads as false at the open, told in the case's notes;
+// Gale3 stops on it, as on every value of its group that does not read.
+TEST(ChainOnEngines, Gale3LogicalsReadAlikeByTheEngineAndTheProjectOpen) {
+  tt::TempDir dir;
+  ProjectData project;
+  project.Folder = dir.path();
+  const std::string folder = dir / "Project/EtV/case/";
+  fs::create_directories(folder);
+  CaseData written = testing::SampleChainCase(folder, dir / "db/");
+  written.CaseName = "case";
+  written.Modify = false;
+  const std::string path = folder + "Gale3.tvi";
+  ASSERT_TRUE(WriteGale3Control(path, written, project));
+  const std::string base = tt::read_file(path);
+  ASSERT_NE(base.find("is_Modify = .false."), std::string::npos);
+
+  struct Form {
+    const char* text;
+    std::optional<bool> value;  // empty: no logical value
+  };
+  const std::vector<Form> forms = {
+      {".false.", false}, {".true.", true},      {".TRUE.", true},    {"T", true},
+      {"f", false},       {".T.", true},         {".F.", false},      {"true", true},
+      {"False", false},   {"abc", std::nullopt}, {"1", std::nullopt},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.text);
+    std::string text = base;
+    text.replace(text.find("is_Modify = .false."), 19, std::string("is_Modify = ") + f.text);
+    tt::write_file(path, text);
+
+    CaseData desktop;
+    desktop.Modify = !f.value.value_or(false);
+    ASSERT_TRUE(ReadGale3Control(path, desktop));
+    tg::LineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    tg::gale3::Part3Parameters engine;
+    engine.IS_MODIFY = !f.value.value_or(false);
+    const int status = tg::read_control_group(reader, tg::gale3::part3_group_spec(engine),
+                                              tg::GroupSearch::from_start);
+    if (f.value) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(engine.IS_MODIFY, *f.value);
+      EXPECT_EQ(desktop.Modify, *f.value);
+      EXPECT_TRUE(desktop.LoadNotes.empty());
+    } else {
+      EXPECT_EQ(status, tg::kGroupBadValue);
+      EXPECT_FALSE(desktop.Modify);
+      ASSERT_EQ(desktop.LoadNotes.size(), 1u);
+      EXPECT_NE(desktop.LoadNotes[0].find(std::string("is_Modify = ") + f.text +
+                                          " is not a logical value"),
+                std::string::npos)
+          << desktop.LoadNotes[0];
+    }
+  }
+}
+
 TEST(ChainOnEngines, SampleCaseWrittenReadAndRun) {
   tt::TempDir dir;
   const std::string db = dir / "typhoon-db/";

@@ -176,19 +176,24 @@ TEST(ReadingRule, DamagedFilesAreRefusedNamingFileAndLineAndStayAsTheyAre) {
       {"case empty", File::Case, {}, "\n\n", -1, false, 2, 2, "empty"},
       {"case cut in a row", File::Case, "1999, 09, 25", "1999", 16, false, 2, 16, "cut"},
       {"case cut after a group", File::Case, {}, {}, 10, false, 2, 10, "&Option is missing"},
-      {"&General misspelt", File::Case, "&General", "&Generl", -1, false, 2, 17,
-       "&General is missing"},
+      {"&General misspelt", File::Case, "&General", "&Generl", -1, false, 2, 2,
+       "&General is missing: this line opens &Generl"},
       {"latitude missing", File::Case, "Base_Latitude = 35 39 29.1572,\n", "", -1, false, 2, 2,
        "Base_Latitude"},
       {"height text", File::Case, "Height = 10.0", "Height = abc", -1, false, 2, 6, "abc"},
       {"height NaN", File::Case, "Height = 10.0", "Height = NaN", -1, false, 2, 6, "NaN"},
       {"height negative", File::Case, "Height = 10.0", "Height = -5", -1, false, 2, 6, "-5"},
-      {"L negative", File::Case, "L = 10000", "L = -5", -1, false, 2, 13, "L = -5"},
       {"Z0 zero", File::Case, "Z0 = 0.05", "Z0 = 0", -1, false, 2, 12, "Z0 = 0"},
       {"list count", File::Case, "TDB_DataNum = 1", "TDB_DataNum = 2", -1, false, 2, 9,
        "TDB_DataNum = 2"},
       {"row short", File::Case, ", 950.0, \"\"", "", -1, false, 2, 16, "fields"},
       {"row text", File::Case, "950.0", "high", -1, false, 2, 16, "high"},
+      // A NUL byte: a name holding one would cut the file names made from it.
+      {"NUL in the description", File::Case, "'A'", std::string("'A\0B'", 5), -1, false, 2, 3,
+       "NUL"},
+      {"NUL in the title", File::Project, "Title = 'P'", std::string("Title = 'P\0'", 12), -1,
+       false, 2, 4, "NUL"},
+      {"NUL in a site name", File::Sites, "'S2'", std::string("'S\0'", 4), -1, false, 2, 8, "NUL"},
       // The typhoon-database information file: the case is unreadable.
       {"database missing", File::Database, {}, {}, -1, true, 1, 0, "DB.tgdb"},
       {"database empty", File::Database, {}, "", -1, false, 2, 1, "empty"},
@@ -242,6 +247,81 @@ TEST(ReadingRule, DamagedFilesAreRefusedNamingFileAndLineAndStayAsTheyAre) {
     if (d.line > 0) EXPECT_EQ(error->line(), d.line) << what;
     EXPECT_NE(what.find(d.says), std::string::npos) << what;
     EXPECT_EQ(files.Snapshot(), before);
+  }
+}
+
+// Forms the files are designed to allow open without an error: a last line
+// without its line end, keys the readers do not use, logical values in the
+// engines' forms. A logical that is no logical value reads as false and is
+// told (file, key and line) with the reading notes.
+TEST(ReadingRule, LenientFormsOpenAndAreTold) {
+  struct Lenient {
+    const char* name;
+    File file;
+    std::string find;  // empty: cut the final line end
+    std::string replace;
+    std::string note;  // a part of the one expected note; empty: no note
+  };
+  const std::vector<Lenient> cases = {
+      {"project without final line end", File::Project, {}, {}, {}},
+      {"settings without final line end", File::Settings, {}, {}, {}},
+      {"case without final line end", File::Case, {}, {}, {}},
+      {"database without final line end", File::Database, {}, {}, {}},
+      {"sites without final line end", File::Sites, {}, {}, {}},
+      {"IsCalcWCD = T", File::Settings, "IsCalcWCD = .false.", "IsCalcWCD = T", {}},
+      {"IsCalcWCD = true", File::Settings, "IsCalcWCD = .false.", "IsCalcWCD = true", {}},
+      {"IsCalcWCD = abc", File::Settings, "IsCalcWCD = .false.", "IsCalcWCD = abc",
+       "ProjectSettings.tgenv, line 4: IsCalcWCD = abc is not a logical value"},
+      {"L that is no number", File::Case, "L = 10000", "L = abc",
+       "CaseData.tvi, line 13: L = abc is not a simulation length"},
+      {"L negative", File::Case, "L = 10000", "L = -5", "line 13: L = -5"},
+      {"key the reader does not use", File::Case, "L = 10000,\n", "L = 10000,\nWidth = abc,\n", {}},
+      {"Modify = .F.", File::Case, "Height = 10.0,\n", "Height = 10.0,\nModify = .F.,\n", {}},
+      {"Modify = yes", File::Case, "Height = 10.0,\n", "Height = 10.0,\nModify = yes,\n",
+       "CaseData.tvi, line 7: Modify = yes is not a logical value"},
+      {"use_specified_ymax = T",
+       File::Sites,
+       "Site(1).Height = 10.0\n",
+       "Site(1).Height = 10.0\nSite(1).use_specified_ymax = T\n",
+       {}},
+  };
+  for (const Lenient& c : cases) {
+    SCOPED_TRACE(c.name);
+    Project files;
+    const std::string path = files.Path(c.file);
+    std::string text = tt::read_file(path);
+    if (c.find.empty()) {
+      ASSERT_EQ(text.back(), '\n');
+      text.pop_back();
+    } else {
+      const std::size_t at = text.find(c.find);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, c.find.size(), c.replace);
+    }
+    tt::write_file(path, text);
+
+    ProjectData project;
+    ProjectSettings settings;
+    std::optional<tg::Error> error;
+    ReadNotes notes;
+    ASSERT_TRUE(OpenProject(files.Path(File::Project), project, settings, {}, &error, &notes))
+        << error->what();
+    ASSERT_EQ(project.TyphoonCases.size(), 1u);
+    const CaseData& read = project.TyphoonCases[0];
+    ASSERT_TRUE(IsCaseReadable(read)) << read.ReadError->what();
+    EXPECT_EQ(read.Sites.size(), 2u);
+    for (const std::string& n : read.LoadNotes) notes.push_back(n);
+    if (c.note.empty()) {
+      EXPECT_TRUE(notes.empty()) << notes.front();
+    } else {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
+    }
+    if (std::string(c.name).rfind("IsCalcWCD", 0) == 0)
+      EXPECT_EQ(settings.IsCalcWCD, c.note.empty());
+    if (std::string(c.name) == "Modify = yes") EXPECT_FALSE(read.Modify);
+    if (std::string(c.name) == "use_specified_ymax = T")
+      EXPECT_TRUE(read.Sites[0].use_specified_ymax);
   }
 }
 

@@ -120,8 +120,6 @@ TEST(EnvironmentFile, DamagedFilesNameFileAndLine) {
        "holds 2 values where it takes 3"},
       {"NaN height", site + "DesignWS(1)%Site(1)%Height = NaN\n/\n", 7,
        "Height = NaN is not a number"},
-      {"flag not logical", site + "DesignWS(1)%Site(1)%Use = yes\n/\n", 7,
-       "Use = yes is not .true. or .false."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
