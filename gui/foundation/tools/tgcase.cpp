@@ -130,10 +130,16 @@ class ConsoleUiService : public tg::gui::UiService {
   std::string DocumentsFolder() override { return {}; }
 };
 
+// What the readers noted (which source a setting was kept from, a value read
+// leniently), one line each on standard error.
+void PrintNotes(const tg::gui::ReadNotes& notes) {
+  for (const std::string& note : notes) fmt::print(stderr, "{}\n", note);
+}
+
 // Prints what loading a case told (LoadNotes) and, for a case that could not
 // be read, its error; false for such a case.
 bool CheckLoadedCase(const tg::gui::CaseData& c) {
-  for (const std::string& note : c.LoadNotes) fmt::print(stderr, "{}\n", note);
+  PrintNotes(c.LoadNotes);
   if (tg::gui::IsCaseReadable(c)) return true;
   Report(c.ReadError);
   return false;

@@ -253,7 +253,7 @@ TEST(ChainControlFiles, ReadBackOfHandEditedValues) {
   tt::TempDir dir;
   tt::write_file(dir / "Gale2.tvi", "&Part2_Parameters\ndb_period_flag = 2\n/\n");
   tt::write_file(dir / "Gale3.tvi",
-                 "&Part3_Parameters\nUse_ODM = .TRUE.\nis_Modify = .False.\nSimu_year = \n/\n");
+                 "&Part3_Parameters\nUse_ODM = .TRUE.\nis_Modify = T\nSimu_year = \n/\n");
   tt::write_file(
       dir / "Gale5.tvi",
       "&Part5_Parameters\nSite(1).flag_hi = 2\nSite(1).z0 = 0.05\nSite(2).z0 = 0.2\n"
