@@ -4,6 +4,8 @@
 // start of the file or forward from the end of the previous group.
 #include "common/control_group.h"
 
+#include "common/console.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -385,12 +387,14 @@ bool convert(const Item& item, const FreeTarget& target, bool store) {
   return false;
 }
 
+std::string key_text(const KeyRef& key);
+
 // Checks the whole entry first (index, number of values against the array,
 // every value against its type), then stores: a bad entry changes nothing.
 // `element_index` is the element an array component's key names (0: none).
 // A positive status comes with `why` set.
 int assign(const GroupSpec::Entry& entry, const KeyRef& key, std::size_t element_index,
-           const std::vector<Item>& items, GroupFailure& why) {
+           const std::vector<Item>& items, GroupFailure& why, std::vector<GroupFailure>& notes) {
   uint64_t total = 0;
   for (const Item& item : items) total += item.repeat;
   if (total == 0) return 0;
@@ -446,9 +450,22 @@ int assign(const GroupSpec::Entry& entry, const KeyRef& key, std::size_t element
       // The repeated copies share one value: check it once, store it into each.
       const uint64_t last = store ? element + item.repeat : element + 1;
       for (uint64_t e = element; e < last; ++e) {
-        if (!convert(item, target(std::size_t(e)), store)) {
+        // A logical written in no form of T or F is read as false and told,
+        // as the desktop side reads it: a hand-edited flag never stops a run.
+        const FreeTarget place = target(std::size_t(e));
+        if (bool* const* flag = std::get_if<bool*>(&place);
+            flag != nullptr && !item.quoted && !convert(item, place, false)) {
+          if (store) {
+            **flag = false;
+            if (e == element)
+              notes.push_back({item.line + 1, key_text(key),
+                               value_reason(item, place) + ": read as false"});
+          }
+          continue;
+        }
+        if (!convert(item, place, store)) {
           why.line = item.line + 1;
-          why.reason = value_reason(item, target(std::size_t(e)));
+          why.reason = value_reason(item, place);
           return kGroupBadValue;
         }
       }
@@ -512,7 +529,8 @@ std::string key_text(const KeyRef& key) {
   return text;
 }
 
-int read_group(LineReader& file, const GroupSpec& group, GroupSearch mode, GroupFailure& why) {
+int read_group(LineReader& file, const GroupSpec& group, GroupSearch mode, GroupFailure& why,
+               std::vector<GroupFailure>& notes) {
   if (mode == GroupSearch::from_start) file.rewind();
   const std::vector<std::string>& lines = file.lines();
   const auto start = find_group(lines, file.position(), group.name());
@@ -564,7 +582,8 @@ int read_group(LineReader& file, const GroupSpec& group, GroupSearch mode, Group
     std::vector<Item> items;
     if (const int st = read_items(cur, items, why); st != 0) return st;
     why.line = key_line;  // an index or count fault is the key's
-    if (const int st = assign(*entry, key, element_index, items, why); st != 0) return st;
+    if (const int st = assign(*entry, key, element_index, items, why, notes); st != 0)
+      return st;
     why = GroupFailure{};
   }
 }
@@ -574,7 +593,11 @@ int read_group(LineReader& file, const GroupSpec& group, GroupSearch mode, Group
 int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mode,
                        GroupFailure* failure) {
   GroupFailure why;
-  const int status = read_group(file, group, mode, why);
+  std::vector<GroupFailure> notes;
+  const int status = read_group(file, group, mode, why, notes);
+  if (status == 0)
+    for (const GroupFailure& note : notes)
+      console_line(" " + group_failure_detail(file.name(), note));
   if (failure != nullptr) *failure = status == 0 ? GroupFailure{} : std::move(why);
   return status;
 }

@@ -85,7 +85,10 @@ struct GroupFailure {
 // GroupSearch::forward the search starts at the reader's position and the
 // position is left on the line after the closing '/'; from_start rewinds first.
 // When the group does not read and `failure` is given, it receives the line,
-// the key and the reason.
+// the key and the reason. A logical value written in no form of T or F (an
+// optional '.', then T or F in any case) is read as false, and a read group
+// prints one console line for it: "<file>, line <n>, key <KEY>: '<text>' is
+// not a logical value (...): read as false" (the desktop side reads it alike).
 int read_control_group(LineReader& file, const GroupSpec& group, GroupSearch mode,
                        GroupFailure* failure = nullptr);
 

@@ -253,7 +253,7 @@ TEST(RemapControl, ToolAndEngineGiveOneVerdict) {
     const char* name;
     std::string from, to;           // replaced in the written file; both empty: as written
     std::optional<bool> readToEnd;  // empty: both refuse
-    bool engineRefuses = false;     // only the engine refuses (a note on the tool's side)
+    bool noted = false;             // read as false on both sides, with a note
   };
   const std::vector<Case> cases = {
       {"as written", "", "", false},
@@ -296,11 +296,7 @@ TEST(RemapControl, ToolAndEngineGiveOneVerdict) {
     ASSERT_TRUE(toolRead);
     EXPECT_EQ(tool.ReadToEnd, *c.readToEnd);
     EXPECT_EQ(tool.InterpolateDirection, true);
-    EXPECT_EQ(notes.size(), c.engineRefuses ? 1u : 0u);
-    if (c.engineRefuses) {
-      EXPECT_EQ(status, tg::kGroupBadValue);
-      continue;
-    }
+    EXPECT_EQ(notes.size(), c.noted ? 1u : 0u);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(engine.READ_TO_END, *c.readToEnd);
     EXPECT_EQ(engine.INTERPOLATION_WD, tool.InterpolateDirection);

@@ -78,9 +78,8 @@ TEST(CheckedNamelist, FormsOfTheFormatReadAsItSays) {
 
 // One rule for logical values on both sides: the engines' group reader and
 // the desktop's checked reader take the same texts to the same value. Text
-// that is no logical value reads as false on the desktop side with a note
-// naming file, key and line; the engines stop on it, as on any value of a
-// control group that does not read.
+// that is no logical value reads as false on both sides, with a note naming
+// file, key and line (the engines print theirs on the console).
 TEST(CheckedNamelist, LogicalValuesReadAsTheEnginesReadThem) {
   struct Form {
     const char* text;
@@ -117,7 +116,9 @@ TEST(CheckedNamelist, LogicalValuesReadAsTheEnginesReadThem) {
       EXPECT_EQ(desktop, *f.value);
       EXPECT_TRUE(file.Notes().empty());
     } else {
-      EXPECT_EQ(status, tg::kGroupBadValue);
+      // Both sides read other text as false and say so.
+      EXPECT_EQ(status, 0);
+      EXPECT_FALSE(engine);
       EXPECT_FALSE(desktop);
       ASSERT_EQ(file.Notes().size(), 1u);
       EXPECT_EQ(file.Notes()[0], std::string("c.tvi, line 3: Flag = ") + f.text +

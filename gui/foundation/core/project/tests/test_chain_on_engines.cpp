@@ -51,8 +51,8 @@ tt::RunResult RunEngine(const std::string& name, const std::string& caseFolder) 
 
 // Gale3.tvi as the desktop writes it, then edited by hand: the project open
 // and Gale3's own reader take every logical form to the same value. Text that
-// is no logical value reads as false at the open, told in the case's notes;
-// Gale3 stops on it, as on every value of its group that does not read.
+// is no logical value reads as false on both sides: told in the case's notes
+// at the open, on the console by Gale3.
 TEST(ChainOnEngines, Gale3LogicalsReadAlikeByTheEngineAndTheProjectOpen) {
   tt::TempDir dir;
   ProjectData project;
@@ -97,7 +97,9 @@ TEST(ChainOnEngines, Gale3LogicalsReadAlikeByTheEngineAndTheProjectOpen) {
       EXPECT_EQ(desktop.Modify, *f.value);
       EXPECT_TRUE(desktop.LoadNotes.empty());
     } else {
-      EXPECT_EQ(status, tg::kGroupBadValue);
+      // Both sides read other text as false and say so.
+      EXPECT_EQ(status, 0);
+      EXPECT_FALSE(engine.IS_MODIFY);
       EXPECT_FALSE(desktop.Modify);
       ASSERT_EQ(desktop.LoadNotes.size(), 1u);
       EXPECT_NE(desktop.LoadNotes[0].find(std::string("is_Modify = ") + f.text +
