@@ -404,10 +404,18 @@ void CTsRemapDeskDlg::TakeOptions() {
   s.InterpolateDirection = m_interpolation->isChecked();
 }
 
+bool CTsRemapDeskDlg::CheckRows() {
+  if (m_Settings.FirstRow < 1) return Refuse(m_firstRow, tr("The first row must be 1 or more."));
+  if (!m_Settings.ReadToEnd && m_Settings.LastRow < m_Settings.FirstRow)
+    return Refuse(m_lastRow, tr("The last row must not come before the first row."));
+  return true;
+}
+
 void CTsRemapDeskDlg::OnRun() {
   if (!TakeFilesAndTexts() || !CheckOutputNames()) return;
-  const gui::WaitCursor wait(*m_ui);
   TakeOptions();
+  if (!CheckRows()) return;
+  const gui::WaitCursor wait(*m_ui);
   const std::string control = RemapControlPath(m_Settings.OutputFolder, m_Settings.Description);
   if (!WriteRemapControl(control, m_Settings)) {
     ShowCannotWrite(control);

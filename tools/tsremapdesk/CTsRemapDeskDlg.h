@@ -62,6 +62,9 @@ class CTsRemapDeskDlg : public CToolDialog {
   bool TakeFilesAndTexts();
   bool CheckOutputNames();
   void TakeOptions();
+  // The rows TsRemap reads: a first row of 1 or more and, when it does not
+  // read to the end, a last row at or after it (the engine refuses others).
+  bool CheckRows();
 
   RemapSettings m_Settings;
   QString m_LastImportFolder;

@@ -282,6 +282,16 @@ TEST_F(TsRemapDeskDlgTest, EachRunCheckWithItsMessageAndFocus) {
       {[this] { SetText(1022, "?"); },
        "The following character cannot be used for the [Output file - Footer]." + chars, "1022",
        [this] { SetText(1022, "_conv"); }},
+      // The rows TsRemap would refuse: an empty first row reads as 0, and a
+      // last row before the first reads no line.
+      {[this] { SetText(1000, ""); }, "The first row must be 1 or more.", "1000",
+       [this] { SetText(1000, "4"); }},
+      {[this] {
+         Control<QAbstractButton>(1013)->click();
+         SetText(1001, "3");
+       },
+       "The last row must not come before the first row.", "1001",
+       [this] { Control<QAbstractButton>(1012)->click(); }},
   };
   for (const Step& step : steps) {
     step.change();
