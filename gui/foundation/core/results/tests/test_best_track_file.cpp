@@ -8,6 +8,7 @@
 
 #include "common/binary_io.h"
 #include "common/testkit/testkit.h"
+#include "gui/foundation/core/results/tests/binary_track_bytes.h"
 #include "gui/foundation/core/results/best_track_file.h"
 
 namespace tg::gui {
@@ -15,33 +16,7 @@ namespace {
 
 namespace tt = tg::testing;
 
-// The binary form: marker, nine header integers, then `points` points of
-// (month, day) and eight floats, of which only `bytesOfLast` bytes of the
-// last one are written when given.
-std::string BinaryTrack(int declared, int points, std::size_t bytesOfLast = 40,
-                        const char* marker = "BIN") {
-  std::string b(marker, 3);
-  b += '\0';
-  const auto i32 = [&](int32_t v) {
-    unsigned char q[4];
-    tg::store_le_i32(q, v);
-    b.append(reinterpret_cast<char*>(q), 4);
-  };
-  const auto f32 = [&](float v) {
-    unsigned char q[4];
-    tg::store_le_f32(q, v);
-    b.append(reinterpret_cast<char*>(q), 4);
-  };
-  for (int32_t v : {4, 12, declared, 9, 1, 6, 9, 8, 18}) i32(v);
-  for (int k = 0; k < points; ++k) {
-    const std::size_t start = b.size();
-    i32(9);
-    i32(2 + k);
-    for (float v : {12.5f, 30.0f + k, 130.0f, 950.0f, 60.0f, 40.0f, 30.0f, 15.0f}) f32(v);
-    if (k == points - 1) b.resize(start + bytesOfLast);
-  }
-  return b;
-}
+using track_tests::BinaryTrack;
 
 TEST(BestTrackText, HeaderAndPointsByPosition) {
   tt::TempDir dir;
@@ -219,7 +194,7 @@ TEST(BestTrackBinary, DamagedTracksAreRefused) {
 TEST(BestTrackBinary, MarkerDecides) {
   tt::TempDir dir;
   tt::write_file(dir / "a.txt", BinaryTrack(0, 0));
-  tt::write_file(dir / "b.dat", BinaryTrack(0, 0, 40, "BIN").replace(3, 1, " "));
+  tt::write_file(dir / "b.dat", BinaryTrack(0, 0).replace(3, 1, " "));
   tt::write_file(dir / "c.txt", "BI");
   EXPECT_TRUE(IsBinaryTrackFile(dir / "a.txt"));
   EXPECT_FALSE(IsBinaryTrackFile(dir / "b.dat"));  // a blank as fourth byte

@@ -9,6 +9,7 @@
 
 #include "common/binary_io.h"
 #include "common/testkit/testkit.h"
+#include "gui/foundation/core/results/tests/binary_track_bytes.h"
 #include "common/track_file.h"
 #include "gui/foundation/core/results/best_track_file.h"
 
@@ -17,29 +18,7 @@ namespace {
 
 namespace tt = tg::testing;
 
-// The binary form: marker, nine header integers with `declared` points, then
-// `points` points of (month, day) and eight floats.
-std::string BinaryTrack(int declared, int points, float latitude = 30.0f) {
-  std::string b("BIN", 3);
-  b += '\0';
-  const auto i32 = [&](int32_t v) {
-    unsigned char q[4];
-    tg::store_le_i32(q, v);
-    b.append(reinterpret_cast<char*>(q), 4);
-  };
-  const auto f32 = [&](float v) {
-    unsigned char q[4];
-    tg::store_le_f32(q, v);
-    b.append(reinterpret_cast<char*>(q), 4);
-  };
-  for (int32_t v : {4, 12, declared, 9, 1, 6, 9, 8, 18}) i32(v);
-  for (int k = 0; k < points; ++k) {
-    i32(9);
-    i32(2 + k);
-    for (float v : {12.5f, latitude + k, 130.0f, 950.0f, 60.0f, 40.0f, 30.0f, 15.0f}) f32(v);
-  }
-  return b;
-}
+using track_tests::BinaryTrack;
 
 TEST(TrackVerdicts, EngineAndMapAgree) {
   const std::string header = "4,12,2,9,1,6,9,8,18\n";
@@ -80,7 +59,7 @@ TEST(TrackVerdicts, EngineAndMapAgree) {
       {"binary: a count above the points", BinaryTrack(3, 2), std::nullopt},
       {"binary: a count below the points", BinaryTrack(1, 2), std::nullopt},
       {"binary: a header cut", BinaryTrack(0, 0).substr(0, 20), std::nullopt},
-      {"binary: a latitude off the globe", BinaryTrack(1, 1, 95.0f), std::nullopt},
+      {"binary: a latitude off the globe", BinaryTrack(1, 1, 40, 95.0f), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
