@@ -36,7 +36,7 @@ std::string PeriodText(const TyphoonDbInfo& db) {
 }  // namespace
 
 void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
-                    const std::vector<RoughnessClass>& table, ReadNotes* notes) {
+                    const std::vector<RoughnessClass>& table) {
   c.ReadError.reset();
   c.LoadNotes.clear();
   std::optional<tg::Error> error;
@@ -105,10 +105,7 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
   // case, for the output pane of every caller (open, run, tools).
   ReadNotes gale5Notes;
   refuse(ReadGale5Control(folder + kGale5ControlName, c, table, &refused, &gale5Notes), refused);
-  for (std::string& note : gale5Notes) {
-    if (notes != nullptr) notes->push_back(note);
-    c.LoadNotes.push_back(std::move(note));
-  }
+  for (std::string& note : gale5Notes) c.LoadNotes.push_back(std::move(note));
   refuse(ReadWindTraceControl(folder + kWindTraceControlName, c, table, &refused), refused);
   // The label becomes part of a file name: one that is not a plain name
   // would reach outside Handcast/.
@@ -119,13 +116,12 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
            refused);
 }
 
-bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,
-                     ReadNotes* notes) {
+bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table) {
   auto read = [&](CaseData& c, int kind) {
     // A name that cannot name a folder has none: nothing is read for it.
     if (!tg::is_safe_name_part(c.CaseName)) return;
     const std::string folder = GetCaseFolder(&c, &project, kind);
-    if (!folder.empty()) ReadCaseFolder(folder, c, kind, table, notes);
+    if (!folder.empty()) ReadCaseFolder(folder, c, kind, table);
   };
   for (CaseData& c : project.TyphoonCases) read(c, kTyphoonCaseKind);
   for (CaseData& c : project.OffshoreCases) read(c, kOffshoreCaseKind);
@@ -135,7 +131,7 @@ bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& ta
 std::vector<std::string> ReconcileControlFiles(const std::string& folder, const CaseData& c,
                                                const ProjectData& project) {
   CaseData now = c;
-  ReadCaseFolder(folder, now, kTyphoonCaseKind, {}, nullptr);
+  ReadCaseFolder(folder, now, kTyphoonCaseKind, {});
   std::vector<std::string> lines = now.LoadNotes;
   std::optional<tg::Error> error;
   const auto rewrite = [&](const std::string& path, bool written, const std::string& what) {

@@ -37,16 +37,16 @@ namespace tg::gui {
 // its LoadNotes, and so does a closest-approach list that is there but
 // refused (ClosestApproaches then stays empty). A failure in one case does not stop the others. The
 // records must come straight from the project-file reader, since the case file appends its typhoon
-// list. Always true. `notes` receives what the control files' readers note (Gale5.tvi and the
-// design-site list disagreeing), for the output.
-bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table,
-                     ReadNotes* notes = nullptr);
+// list. Always true. What the control files keep against the case's own files (Gale2.tvi's
+// period, Gale5.tvi and the design-site list disagreeing) joins the case's LoadNotes, which
+// every caller shows.
+bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table);
 
 // One case from the folder `caseFolder` (ending in '/'), in the order above;
 // `kind` 1 (offshore) skips the file under Handcast/. For a case folder
 // named directly rather than through its project.
 void ReadCaseFolder(const std::string& caseFolder, CaseData& c, int kind,
-                    const std::vector<RoughnessClass>& table, ReadNotes* notes = nullptr);
+                    const std::vector<RoughnessClass>& table);
 
 // Before a run of case `c` (as the program holds it) in `caseFolder` (ending
 // in '/'): the folder is read again as ReadCaseFolder reads it, and every

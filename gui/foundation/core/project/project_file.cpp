@@ -146,7 +146,7 @@ bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings&
   ProjectSettings readSettings;
   if (ReadProjectSettings(read.Folder + kProjectSettingsFileName, readSettings, error, notes) == 0)
     return false;
-  ReadCaseFolders(read, table, notes);
+  ReadCaseFolders(read, table);
   project = std::move(read);
   settings = std::move(readSettings);
   return true;
