@@ -70,6 +70,9 @@ class ResultFiles {
 class ResultFiles::File {
  public:
   File(std::string target, std::string key);
+  // `direct`: the target is a device or a pipe, written in place (the
+  // constructor above finds it out itself).
+  File(std::string target, std::string key, bool direct);
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;

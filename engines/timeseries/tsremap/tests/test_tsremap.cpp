@@ -8,7 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/table_text.h"
 #include "common/testkit/testkit.h"
+#include "timeseries/common/ts_csv_gumbel.h"
 #include "timeseries/common/ts_pause.h"
 #include "timeseries/tsremap/series_correction.h"
 #include "timeseries/tsremap/tsremap_parameters.h"
@@ -52,6 +54,22 @@ std::string values(const tg::tsremap::Correction& c) {
   std::string s;
   for (float v : c) s += fmt::format("{:12.5f},", v);
   return s;
+}
+
+// The series reader's splitter (common/table_text.h) gives the fields and
+// counts of the time-series routines on every shape of line.
+TEST(TsRemapCorrection, FieldsAsTheSeriesRoutinesSplitThem) {
+  const std::string lines[] = {"a,b,c",  "  a , b ,c  ", "a,b,",     "a,b,   ",        "a,,b",
+                               ",a",     "a, ,b",        "",         "   \t",          ",",
+                               ",,",     "x  y,z",       "x \t  y,w", "1961,1,1, 10.5 ,", "  ,  "};
+  tg::FieldSplitter splitter;
+  std::vector<std::string> want;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(tg::count_fields(line, ','), tg::ts::count_fields(line, ",")) << '"' << line << '"';
+    tg::ts::split_fields(line, ",", want, 3);
+    const std::vector<std::string_view>& got = splitter.split(line, ',', 3);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), want) << '"' << line << '"';
+  }
 }
 
 TEST(TsRemapCorrection, SixteenSectorsWithAndWithoutInterpolation) {

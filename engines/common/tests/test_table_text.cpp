@@ -1,0 +1,91 @@
+// The table text kit: lines as LineReader splits them (on the same bytes,
+// byte-order mark, CR LF and a last line without LF included), the encoding
+// of text fields decided once for the file, and the field rules of the
+// time-series tables.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/table_text.h"
+#include "common/text.h"
+
+namespace {
+
+std::vector<std::string> scanned(std::string_view bytes) {
+  tg::LineScanner s(bytes);
+  std::vector<std::string> out;
+  std::string_view line;
+  while (s.next(line)) {
+    out.emplace_back(line);
+    EXPECT_EQ(s.line_number(), out.size());
+  }
+  return out;
+}
+
+TEST(LineScanner, SplitsAsLineReader) {
+  for (const std::string bytes :
+       {std::string("a,b\r\n\nlong line\nlast\r"), std::string("\xEF\xBB\xBFx\n"),
+        std::string("\n\n"), std::string(""), std::string("only"), std::string("cr\r\r\n")}) {
+    tg::LineReader reader;
+    reader.set_text(bytes);
+    EXPECT_EQ(scanned(bytes), reader.lines()) << bytes;
+  }
+}
+
+TEST(LineScanner, RewindsToTheFirstLineAfterTheByteOrderMark) {
+  const std::string bytes = "\xEF\xBB\xBF" "one\ntwo\n";
+  tg::LineScanner s(bytes);
+  std::string_view line;
+  while (s.next(line)) {
+  }
+  s.rewind();
+  ASSERT_TRUE(s.next(line));
+  EXPECT_EQ(line, "one");
+  EXPECT_EQ(s.line_number(), 1U);
+}
+
+TEST(LineScanner, DecodesTextFieldsByTheWholeFilesEncoding) {
+  // "\x93\x8c\x8b\x9e" is Tokyo in code page 932 and no UTF-8: the file is
+  // read as code page 932, so its ASCII-looking fields decode too.
+  const std::string cp932 = "\x93\x8c\x8b\x9e,1\n";
+  tg::LineScanner a(cp932);
+  EXPECT_FALSE(a.is_utf8());
+  EXPECT_EQ(a.text_of(std::string_view(cp932).substr(0, 4)), "\xE6\x9D\xB1\xE4\xBA\xAC");
+  const std::string utf8 = "\xE6\x9D\xB1\xE4\xBA\xAC,1\n";
+  tg::LineScanner b(utf8);
+  EXPECT_TRUE(b.is_utf8());
+  EXPECT_EQ(b.text_of(std::string_view(utf8).substr(0, 6)), "\xE6\x9D\xB1\xE4\xBA\xAC");
+}
+
+TEST(TableFields, CountAndSplitByTheSeriesRules) {
+  struct Case {
+    std::string line;
+    int32_t count;
+    std::vector<std::string> fields;  // cut to 5 bytes
+  };
+  const Case cases[] = {
+      {"a,b,c", 3, {"a", "b", "c"}},
+      {"  a , b ,c  ", 3, {"a", "b", "c"}},
+      {"a,b,", 2, {"a", "b"}},
+      {"a,b,   ", 2, {"a", "b"}},
+      {"a,,b", 3, {"a", "", "b"}},
+      {",a", 2, {"", "a"}},
+      {"a, ,b", 3, {"a", "", "b"}},
+      {"", 0, {""}},
+      {"   \t", 0, {""}},
+      {",", 1, {""}},
+      {"x  y,z", 2, {"x y", "z"}},                   // inner spaces taken as one
+      {"x \t  y,longfield", 2, {"x \t y", "longf"}},  // a tab is no space; cut to 5
+      {"\t1.5,\t2\t", 2, {"1.5", "2"}},
+  };
+  tg::FieldSplitter splitter;
+  for (const Case& c : cases) {
+    EXPECT_EQ(tg::count_fields(c.line, ','), c.count) << '"' << c.line << '"';
+    const std::vector<std::string_view>& got = splitter.split(c.line, ',', 5);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), c.fields) << '"' << c.line << '"';
+  }
+}
+
+}  // namespace
