@@ -1,5 +1,6 @@
 #include "common/table_text.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "common/text.h"
@@ -55,6 +56,57 @@ int32_t count_fields(std::string_view line, char delimiter) {
   return count;
 }
 
+bool read_plain_float(std::string_view text, float& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint32_t digits = 0, n = 0, decimals = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      if (digits <= 7) n = n * 10 + uint32_t(c - '0');
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  if (digits <= 7 && decimals <= 10) {
+    // n < 2^24 and 10^decimals <= 10^10 are exact floats: one division,
+    // rounded once to the nearest, is the correctly rounded value.
+    static constexpr float kTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const float v = float(n) / kTens[decimals];
+    value = negative ? -v : v;
+    return true;
+  }
+  float v = 0.0F;
+  const auto r = std::from_chars(text.data(), end, v);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  value = v;
+  return true;
+}
+
+void FieldSplitter::add(const char* b, const char* e, bool run, std::size_t field_length) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (b < e && blank(*b)) ++b;
+  while (e > b && blank(e[-1])) --e;
+  std::string_view field(b, std::size_t(e - b));
+  if (run && field.find("  ") != std::string_view::npos) {
+    const std::size_t from = m_joined.size();
+    for (char c : field)
+      if (c != ' ' || m_joined.size() == from || m_joined.back() != ' ') m_joined += c;
+    field = std::string_view(m_joined).substr(from);
+  }
+  if (field.size() > field_length) field = field.substr(0, field_length);
+  m_fields.push_back(field);
+}
+
 const std::vector<std::string_view>& FieldSplitter::split(std::string_view line, char delimiter,
                                                           std::size_t field_length) {
   m_fields.clear();
@@ -63,29 +115,16 @@ const std::vector<std::string_view>& FieldSplitter::split(std::string_view line,
   // views into it stay valid while more are added.
   m_joined.clear();
   if (m_joined.capacity() < text.size()) m_joined.reserve(text.size());
-  // One pass: each field's bounds without its blanks, and whether it holds a
-  // run of spaces to join.
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  // One pass: each field's bounds, and whether it holds a run of spaces to
+  // join.
   const char* p = text.data();
   const char* const end = p + text.size();
-  const auto add = [&](const char* b, const char* e, bool run) {
-    while (b < e && blank(*b)) ++b;
-    while (e > b && blank(e[-1])) --e;
-    std::string_view field(b, std::size_t(e - b));
-    if (run && field.find("  ") != std::string_view::npos) {
-      const std::size_t from = m_joined.size();
-      for (char c : field)
-        if (c != ' ' || m_joined.size() == from || m_joined.back() != ' ') m_joined += c;
-      field = std::string_view(m_joined).substr(from);
-    }
-    m_fields.push_back(field.substr(0, field_length));
-  };
   const char* start = p;
   bool run = false;
   for (; p < end; ++p) {
     const char c = *p;
     if (c == delimiter) {
-      add(start, p, run);
+      add(start, p, run, field_length);
       start = p + 1;
       run = false;
     } else if (c == ' ' && p + 1 < end && p[1] == ' ') {
@@ -94,7 +133,7 @@ const std::vector<std::string_view>& FieldSplitter::split(std::string_view line,
   }
   // The text after the last delimiter is a field unless the line ends in one
   // (an empty line is one empty field).
-  if (start < end || text.empty()) add(start, end, run);
+  if (start < end || text.empty()) add(start, end, run, field_length);
   return m_fields;
 }
 

@@ -68,6 +68,15 @@ class LineScanner {
 //     empty field.
 int32_t count_fields(std::string_view line, char delimiter);
 
+// A plain decimal number of a table cell: an optional '-', digits and at
+// most one '.', at least one digit, nothing else. Reads it into `value` as
+// std::from_chars does (correctly rounded to the nearest float) and returns
+// true; false, with `value` untouched, for anything else, which the caller
+// hands to the general reader (parse_float, read_number_line) for its verdict.
+// Up to 7 digits with up to 10 decimals, the common case, take one exact
+// float division (both operands exact, so rounded once).
+bool read_plain_float(std::string_view text, float& value);
+
 class FieldSplitter {
  public:
   // The fields of `line`, views into the line (or into this splitter, for a
@@ -77,6 +86,7 @@ class FieldSplitter {
   const std::vector<std::string_view>& fields() const { return m_fields; }
 
  private:
+  void add(const char* begin, const char* end, bool run, std::size_t field_length);
   std::vector<std::string_view> m_fields;
   std::string m_joined;  // fields with inner runs of spaces, joined
 };

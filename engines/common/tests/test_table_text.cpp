@@ -2,6 +2,10 @@
 // byte-order mark, CR LF and a last line without LF included), the encoding
 // of text fields decided once for the file, and the field rules of the
 // time-series tables.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +90,36 @@ TEST(TableFields, CountAndSplitByTheSeriesRules) {
     const std::vector<std::string_view>& got = splitter.split(c.line, ',', 5);
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), c.fields) << '"' << c.line << '"';
   }
+}
+
+// Plain decimals read as std::from_chars reads them, bit for bit, on the
+// quick path and off it (more digits, more decimals); anything else is left
+// to the general reader.
+TEST(TableFields, PlainFloatsReadAsFromChars) {
+  const auto same = [](const std::string& text) {
+    float want = 0.0F;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), want);
+    ASSERT_TRUE(r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
+    float got = 1.0F;
+    ASSERT_TRUE(tg::read_plain_float(text, got)) << text;
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
+  };
+  for (const char* text : {"0", "-0", "-0.0", "1.", ".5", "-.5", "007", "92.0", "9999999",
+                           "0.0000000001", "16777217", "123456789.123", "3.4028235e38"})
+    if (std::strchr(text, 'e') == nullptr) same(text);
+  std::mt19937 rng(20261218);
+  for (int i = 0; i < 200000; ++i) {
+    const int whole = int(rng() % 5), decimals = int(rng() % 12);
+    std::string text = rng() % 2 ? "-" : "";
+    for (int k = 0; k < whole; ++k) text += char('0' + rng() % 10);
+    if (decimals > 0 || whole == 0) text += '.';
+    for (int k = 0; k < std::max(decimals, whole == 0 ? 1 : 0); ++k) text += char('0' + rng() % 10);
+    same(text);
+  }
+  float v = 7.0F;
+  for (const char* text : {"", "-", ".", "1e3", "+1", "1-2", "1.2.3", " 1", "1 ", "--1", "0x1"})
+    EXPECT_FALSE(tg::read_plain_float(text, v)) << text;
+  EXPECT_EQ(v, 7.0F);
 }
 
 }  // namespace

@@ -47,21 +47,15 @@ bool after_last(const SeriesLayout& layout, std::size_t line_number) {
 }
 
 // The number in a cell of the record, read free-form; error stop 2 naming the
-// file and line when the cell is missing or holds no number. A cell of plain
-// decimal digits (with a point and a minus sign) that std::from_chars reads
-// whole gives the value read_number_line would; any other cell goes through
+// file and line when the cell is missing or holds no number. A plain decimal
+// cell reads as read_number_line would read it; any other cell goes through
 // read_number_line itself.
 float cell_value(const std::vector<std::string_view>& cells, int32_t column,
                  const std::string& file, std::size_t line) {
   if (column < 1 || std::size_t(column) > cells.size()) error_stop(kErrorRead, 0, file, int64_t(line));
   const std::string_view cell = cells[std::size_t(column) - 1];
-  bool plain = !cell.empty();
-  for (char c : cell) plain = plain && ((c >= '0' && c <= '9') || c == '.' || c == '-');
   float v = 0.0F;
-  if (plain) {
-    const auto r = std::from_chars(cell.data(), cell.data() + cell.size(), v);
-    if (r.ec == std::errc() && r.ptr == cell.data() + cell.size()) return v;
-  }
+  if (read_plain_float(cell, v)) return v;
   const FreeTarget target[] = {&v};
   if (ts::read_number_line(cell, target) != kReadOk) error_stop(kErrorRead, 0, file, int64_t(line));
   return v;
@@ -248,10 +242,7 @@ std::size_t remap_series(const std::string& input, ResultFiles::File& output,
     const float ws = cell_value(cells, layout.col_ws, input, number);
     char* q = out.room(row_bytes);
     for (std::size_t c = 0; c < columns; ++c) {
-      if (c < cells.size()) {
-        std::memcpy(q, cells[c].data(), cells[c].size());
-        q += cells[c].size();
-      }
+      if (c < cells.size()) q = std::copy(cells[c].begin(), cells[c].end(), q);
       *q++ = ',';
     }
     Correction values;
