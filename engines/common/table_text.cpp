@@ -1,5 +1,6 @@
 #include "common/table_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -56,37 +57,71 @@ int32_t count_fields(std::string_view line, char delimiter) {
   return count;
 }
 
-bool read_plain_float(std::string_view text, float& value) {
+bool read_decimal_float(std::string_view text, float& value) {
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
-  uint32_t digits = 0, n = 0, decimals = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      ++digits;
-      if (digits <= 7) n = n * 10 + uint32_t(c - '0');
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
+  uint64_t n = 0;        // the significant digits kept
+  int significant = 0;   // digits in n, leading zeros not counted
+  int scale = 0;         // the power of ten of n's last digit
+  bool digits = false, exact = true;
+  const auto digit = [&](char c, bool fraction) {
+    digits = true;
+    if (n == 0 && c == '0') {
+      if (fraction) --scale;
+      return;
     }
+    if (significant < 19) {
+      n = n * 10 + uint64_t(c - '0');
+      ++significant;
+      if (fraction) --scale;
+    } else {
+      exact = false;  // more digits than the quick path holds
+    }
+  };
+  while (p < end && *p >= '0' && *p <= '9') digit(*p++, false);
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9') digit(*p++, true);
   }
-  if (digits == 0) return false;
-  if (digits <= 7 && decimals <= 10) {
-    // n < 2^24 and 10^decimals <= 10^10 are exact floats: one division,
-    // rounded once to the nearest, is the correctly rounded value.
-    static constexpr float kTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    const float v = float(n) / kTens[decimals];
-    value = negative ? -v : v;
+  if (!digits) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool minus = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    if (p == end) return false;
+    int exponent = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+      if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
+    scale += minus ? -exponent : exponent;
+  }
+  if (p != end) return false;
+  if (exact && n == 0) {
+    value = negative ? -0.0F : 0.0F;
     return true;
   }
+  if (exact && significant <= 15 && scale >= -22 && scale <= 22) {
+    // n < 10^15 and 10^|scale| are exact doubles: one operation rounds once.
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double d = scale >= 0 ? double(n) * kTens[scale] : double(n) / kTens[-scale];
+    // Within the normal floats, a double that is not near a halfway point
+    // between two floats rounds to the float the exact value rounds to (the
+    // exact value lies within half a unit of the double, on its side).
+    if (d >= 1e-37 && d <= 3e38) {
+      const uint64_t below = std::bit_cast<uint64_t>(d) & ((uint64_t(1) << 29) - 1);
+      const int64_t from_half = int64_t(below) - (int64_t(1) << 28);
+      if (from_half > 2 || from_half < -2) {
+        const float f = float(d);
+        value = negative ? -f : f;
+        return true;
+      }
+    }
+  }
   float v = 0.0F;
-  const auto r = std::from_chars(text.data(), end, v);
+  const auto r = std::from_chars(text.data(), end, v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != end) return false;
   value = v;
   return true;

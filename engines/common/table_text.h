@@ -68,14 +68,17 @@ class LineScanner {
 //     empty field.
 int32_t count_fields(std::string_view line, char delimiter);
 
-// A plain decimal number of a table cell: an optional '-', digits and at
-// most one '.', at least one digit, nothing else. Reads it into `value` as
+// A decimal number of a table cell: an optional '-', digits with at most one
+// '.' (at least one digit), then optionally 'E' or 'e', an optional sign and
+// digits ("-1.5", "0.12345678E+02"); nothing else. Reads it into `value` as
 // std::from_chars does (correctly rounded to the nearest float) and returns
-// true; false, with `value` untouched, for anything else, which the caller
-// hands to the general reader (parse_float, read_number_line) for its verdict.
-// Up to 7 digits with up to 10 decimals, the common case, take one exact
-// float division (both operands exact, so rounded once).
-bool read_plain_float(std::string_view text, float& value);
+// true; false, with `value` untouched, for anything else (Fortran forms such
+// as "1d3" or "+2", repeats, text), which the caller hands to the general
+// reader (parse_float, read_number_line) for its value or its verdict.
+// Up to 15 significant digits with a power of ten up to 22 take one exact
+// double operation, rounded to float unless the double lies within two of
+// its units of a float halfway point (then, and otherwise, std::from_chars).
+bool read_decimal_float(std::string_view text, float& value);
 
 class FieldSplitter {
  public:

@@ -1,7 +1,6 @@
 #include "ctpd/tpd_profile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -32,21 +31,13 @@ int32_t open_status(const std::string& path) {
 bool is_gap(char c) { return c == ' ' || c == '\t'; }
 
 // The next value of a row from `p`: blanks skipped, then a token that ends
-// at a blank or the line's end and holds only the characters of a decimal or
-// exponent form ("0.12345678E+02", "-1.5"), read whole by std::from_chars as
-// parse_float reads such a token. False for anything else.
+// at a blank or the line's end, read by read_decimal_float (the value
+// parse_float gives such a token). False for any other token.
 bool plain_value(const char*& p, const char* end, float& value) {
   while (p < end && is_gap(*p)) ++p;
   const char* const start = p;
-  while (p < end && !is_gap(*p)) {
-    const char c = *p;
-    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
-      return false;
-    ++p;
-  }
-  if (p == start || *start == '+') return false;
-  const auto r = std::from_chars(start, p, value, std::chars_format::general);
-  return r.ec == std::errc() && r.ptr == p;
+  while (p < end && !is_gap(*p)) ++p;
+  return p != start && read_decimal_float(std::string_view(start, std::size_t(p - start)), value);
 }
 
 // A profile file of the shape every writer gives it, read straight from its

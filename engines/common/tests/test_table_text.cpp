@@ -4,6 +4,7 @@
 // time-series tables.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fixed_format.h"
 #include "common/table_text.h"
 #include "common/text.h"
 
@@ -92,21 +94,29 @@ TEST(TableFields, CountAndSplitByTheSeriesRules) {
   }
 }
 
-// Plain decimals read as std::from_chars reads them, bit for bit, on the
-// quick path and off it (more digits, more decimals); anything else is left
-// to the general reader.
-TEST(TableFields, PlainFloatsReadAsFromChars) {
+// Decimal and exponent forms read as std::from_chars reads them, bit for
+// bit, on the quick path and off it (more digits, larger powers, values near
+// a halfway point between floats, beyond the normal floats); anything else
+// is left to the general reader.
+TEST(TableFields, DecimalFloatsReadAsFromChars) {
   const auto same = [](const std::string& text) {
     float want = 0.0F;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), want);
-    ASSERT_TRUE(r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
     float got = 1.0F;
-    ASSERT_TRUE(tg::read_plain_float(text, got)) << text;
+    // Beyond the floats from_chars refuses the text, and so does the reader.
+    ASSERT_EQ(tg::read_decimal_float(text, got),
+              r.ec == std::errc() && r.ptr == text.data() + text.size())
+        << text;
+    if (r.ec != std::errc()) return;
     ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
   };
-  for (const char* text : {"0", "-0", "-0.0", "1.", ".5", "-.5", "007", "92.0", "9999999",
-                           "0.0000000001", "16777217", "123456789.123", "3.4028235e38"})
-    if (std::strchr(text, 'e') == nullptr) same(text);
+  for (const char* text :
+       {"0", "-0", "-0.0", "1.", ".5", "-.5", "007", "92.0", "9999999", "0.0000000001",
+        "16777217", "123456789.123", "3.4028235e38", "0.12345678E+02", "-0.12345678E-02",
+        "1e5", "1E+05", "1.e-3", ".5e1", "0.0E+00", "1e-45", "1e-40", "33554431", "16777217e0",
+        "0.000000000000000000000000000000000001", "12345678901234567890123", "1e22", "1e23",
+        "1e39", "-1e-50"})
+    same(text);
   std::mt19937 rng(20261218);
   for (int i = 0; i < 200000; ++i) {
     const int whole = int(rng() % 5), decimals = int(rng() % 12);
@@ -115,10 +125,17 @@ TEST(TableFields, PlainFloatsReadAsFromChars) {
     if (decimals > 0 || whole == 0) text += '.';
     for (int k = 0; k < std::max(decimals, whole == 0 ? 1 : 0); ++k) text += char('0' + rng() % 10);
     same(text);
+    // The profile tables' E16.8 of a float, and random exponent forms.
+    float f;
+    const uint32_t bits = uint32_t(rng()) & 0x7FFFFFFFU;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f) && f > 1e-37F) same(tg::trim(tg::fmt_e(double(f), 16, 8)));
+    same(text + (rng() % 2 ? "E" : "e") + (rng() % 2 ? "-" : "+") + std::to_string(rng() % 40));
   }
   float v = 7.0F;
-  for (const char* text : {"", "-", ".", "1e3", "+1", "1-2", "1.2.3", " 1", "1 ", "--1", "0x1"})
-    EXPECT_FALSE(tg::read_plain_float(text, v)) << text;
+  for (const char* text : {"", "-", ".", "+1", "1-2", "1.2.3", " 1", "1 ", "--1", "0x1", "1e",
+                           "1e+", "e5", "1d3", "inf", "nan", "1,5"})
+    EXPECT_FALSE(tg::read_decimal_float(text, v)) << text;
   EXPECT_EQ(v, 7.0F);
 }
 

@@ -47,7 +47,7 @@ bool after_last(const SeriesLayout& layout, std::size_t line_number) {
 }
 
 // The number in a cell of the record, read free-form; error stop 2 naming the
-// file and line when the cell is missing or holds no number. A plain decimal
+// file and line when the cell is missing or holds no number. A decimal
 // cell reads as read_number_line would read it; any other cell goes through
 // read_number_line itself.
 float cell_value(const std::vector<std::string_view>& cells, int32_t column,
@@ -55,7 +55,7 @@ float cell_value(const std::vector<std::string_view>& cells, int32_t column,
   if (column < 1 || std::size_t(column) > cells.size()) error_stop(kErrorRead, 0, file, int64_t(line));
   const std::string_view cell = cells[std::size_t(column) - 1];
   float v = 0.0F;
-  if (read_plain_float(cell, v)) return v;
+  if (read_decimal_float(cell, v)) return v;
   const FreeTarget target[] = {&v};
   if (ts::read_number_line(cell, target) != kReadOk) error_stop(kErrorRead, 0, file, int64_t(line));
   return v;
