@@ -38,7 +38,9 @@ ResultFiles::~ResultFiles() {
 
 void ResultFiles::add_input(std::string_view name, std::string what) {
   if (name.empty()) return;
-  m_inputs.try_emplace(file_identity(name), std::move(what));
+  // A run may name thousands of inputs in one folder (a profile per site and
+  // direction): each folder is resolved once.
+  m_inputs.try_emplace(m_identities.of_found(find_path(name)), std::move(what));
 }
 
 void ResultFiles::refuse(const std::string& key, const std::string& why) const {
