@@ -9,10 +9,12 @@
 //     read_file_bytes (text.h), then LineScanner over the bytes;
 //   - a file too large to hold (step files of many thousand years):
 //     LineStream (line_stream.h), the same line rules in chunks;
-//   - numbers of a line: read_free_line / parse_float (free_format.h), or the
-//     time-series row reader, straight from the views;
-//   - values written into fixed columns: append_f / append_e / append_i
-//     (fixed_format.h), the one float formatter.
+//   - numbers of a cell: read_decimal_float below, the general reader
+//     (read_free_line, parse_float in free_format.h) for any other form;
+//   - values written into fixed columns: put_f / put_e / put_i
+//     (fixed_fields.h) straight into a row buffer for layouts fixed in the
+//     program, append_f / append_e / append_i (fixed_format.h) otherwise:
+//     one float formatter, the first the quick path of the second.
 #pragma once
 
 #include <cstddef>

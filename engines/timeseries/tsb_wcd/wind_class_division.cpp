@@ -1,6 +1,7 @@
 #include "timeseries/tsb_wcd/wind_class_division.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -12,7 +13,6 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
-#include "common/table_text.h"
 #include "timeseries/common/ts_engine.h"
 
 namespace tg::wcd {
@@ -149,7 +149,8 @@ bool SpeedRecords::next(float& speed) {
         // Every value up to the speed is checked; only the speed is converted.
         if (k + 1 == want) {
           float v = 0.0F;
-          if (!read_decimal_float(token, v)) bad_value();
+          const auto r = std::from_chars(token.data(), token_end, v, std::chars_format::general);
+          if (r.ec != std::errc() || r.ptr != token_end) bad_value();
           value = v;
         }
         ++k;
