@@ -49,7 +49,7 @@ void ResultFiles::refuse(const std::string& key, const std::string& why) const {
 }
 
 ResultFiles::File& ResultFiles::add_output(std::string_view name, std::string key) {
-  const std::string target = find_path(name);
+  const std::string target = m_paths.find(name);
   // One stat of the target serves the folder check here and the device
   // check of the file.
   struct stat st;
