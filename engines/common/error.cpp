@@ -80,6 +80,8 @@ Error Error::coded_exit(int exit_code, std::string line) {
 
 int report_error(const Error& error) {
   for (const std::string& line : error.console_lines()) console_line(line);
+  // The process ends after this: lines held by a batching console go first.
+  flush_console();
   if (error.is_stop() && error.code() != kErrorNone) wait_for_enter_if_paused();
   return error.exit_code();
 }

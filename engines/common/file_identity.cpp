@@ -33,10 +33,12 @@ std::string FileIdentities::of_found(const std::string& found) {
   namespace fs = std::filesystem;
   const fs::path p = fs::path(absolute_path(found)).lexically_normal();
   const fs::path name = p.filename();
+  if (name.empty() || name == "." || name == "..") return identity_of_found(found);
+  // A name that is no link (or not there yet) resolves to its folder's
+  // identity and its name, as weakly_canonical makes it: one lstat per name,
+  // the folder resolved once. A link is resolved whole.
   struct stat st;
-  // A file that is not there resolves to its folder's identity and its name,
-  // as weakly_canonical makes it; anything else is resolved whole.
-  if (name.empty() || name == "." || name == ".." || ::stat(p.c_str(), &st) == 0 || errno != ENOENT)
+  if (::lstat(p.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT)
     return identity_of_found(found);
   const std::string folder = p.parent_path().string();
   auto [it, added] = m_folders.try_emplace(folder);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,11 @@ void fit(std::string& out, std::string_view s, int width) {
 }
 
 using uint128 = unsigned __int128;  // GCC and Clang on 64-bit targets
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 constexpr uint64_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
                                     100000, 1000000, 10000000, 100000000, 1000000000};
@@ -49,22 +56,39 @@ std::size_t fixed_digits(char* buf, double value, int decimals) {
     if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
   }  // else scaled < 2^83 <= half a unit: rounds to 0
 
-  // The digits from the last decimal up, then reversed into place.
+  // The digits from the last decimal up, two at a time, into the end of a
+  // scratch buffer, then moved into place.
   char text[32];
-  int n = 0;
-  for (int k = 0; k < decimals; ++k) {
-    text[n++] = char('0' + rounded % 10);
+  char* q = text + sizeof text;
+  int fraction_digits = decimals;
+  while (fraction_digits >= 2) {
+    const unsigned pair = unsigned(rounded % 100);
+    rounded /= 100;
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * pair, 2);
+    fraction_digits -= 2;
+  }
+  if (fraction_digits == 1) {
+    *--q = char('0' + rounded % 10);
     rounded /= 10;
   }
-  if (decimals > 0) text[n++] = '.';
-  do {
-    text[n++] = char('0' + rounded % 10);
-    rounded /= 10;
-  } while (rounded != 0);
-  if (bits >> 63) text[n++] = '-';
-  char* p = buf;
-  while (n > 0) *p++ = text[--n];
-  return std::size_t(p - buf);
+  if (decimals > 0) *--q = '.';
+  while (rounded >= 100) {
+    const unsigned pair = unsigned(rounded % 100);
+    rounded /= 100;
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * pair, 2);
+  }
+  if (rounded >= 10) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * rounded, 2);
+  } else {
+    *--q = char('0' + rounded);
+  }
+  if (bits >> 63) *--q = '-';
+  const std::size_t size = std::size_t(text + sizeof text - q);
+  std::memcpy(buf, q, size);
+  return size;
 }
 
 }  // namespace
@@ -95,6 +119,12 @@ std::string fmt_i(int64_t value, int width, int min_digits) {
 void append_f(std::string& out, double value, int width, int decimals) {
   char buf[512];
   std::size_t size = fixed_digits(buf, value, decimals);
+  if (size == 0 && std::isfinite(value) && decimals >= 0 && decimals <= 100) {
+    // Beyond the integer path: std::to_chars at the same precision, the
+    // correctly rounded digits, the same text as "{:.{d}f}".
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) size = std::size_t(r.ptr - buf);
+  }
   if (size == 0) {
     const auto r = fmt::format_to_n(buf, sizeof buf, "{:.{}f}", value, decimals);
     size = std::min<std::size_t>(r.size, sizeof buf);

@@ -1,5 +1,7 @@
 // Fixed-width fields of the engines' result files. A value too wide for its
-// field is written as asterisks filling the field.
+// field is written as asterisks filling the field. These are the reference
+// writers; fixed_fields.h writes the same bytes straight into row buffers
+// for the layouts of long tables.
 #pragma once
 
 #include <cstdint>

@@ -48,6 +48,13 @@ static bool find_entry_nocase(const std::string& folder, const std::string& name
   return ok;
 }
 
+static std::string lower_ascii(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 std::string find_path(std::string_view path_in) {
   const std::string path = to_slash(path_in);
   struct stat st;
@@ -82,6 +89,37 @@ std::string find_path(std::string_view path_in) {
     i = slash + 1;
   }
   return built;
+}
+
+std::string PathFinder::find(std::string_view path_in) {
+  const std::string path = to_slash(path_in);
+  const std::size_t k = path.rfind('/');
+  const std::string folder = k == std::string::npos ? std::string() : path.substr(0, k + 1);
+  const std::string name = path.substr(folder.size());
+  if (name.empty() || name == "." || name == "..") return find_path(path);
+  auto [it, added] = m_folders.try_emplace(folder);
+  Folder& f = it->second;
+  if (added) f.found = folder.empty() ? std::string() : find_path(folder);
+  const std::string candidate = f.found + name;
+  struct stat st;
+  if (stat_path(candidate, st)) return candidate;
+  // Not there as spelled: a case-insensitive match among the folder's
+  // entries (the first in listing order, as find_path takes it).
+  struct stat fs;
+  const std::string listed = f.found.empty() ? std::string(".") : f.found;
+  if (!stat_path(listed, fs)) return candidate;
+  if (!f.has_list || fs.st_mtim.tv_sec != f.listed.tv_sec ||
+      fs.st_mtim.tv_nsec != f.listed.tv_nsec) {
+    f.names.clear();
+    f.has_list = true;
+    f.listed = fs.st_mtim;
+    if (DIR* d = ::opendir(listed.c_str())) {
+      while (dirent* e = ::readdir(d)) f.names.try_emplace(lower_ascii(e->d_name), e->d_name);
+      ::closedir(d);
+    }
+  }
+  const auto match = f.names.find(lower_ascii(name));
+  return match == f.names.end() ? candidate : f.found + match->second;
 }
 
 bool file_exists(const std::string& path) {

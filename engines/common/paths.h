@@ -2,8 +2,10 @@
 // taken as a separator too, names found without regard to ASCII case.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tg {
 
@@ -21,6 +23,23 @@ std::string folder_key(std::string_view raw);
 // folder); when a folder on the way is missing, `path` is returned unchanged
 // (so a caller reports the name it was given).
 std::string find_path(std::string_view path);
+
+// find_path for many names in few folders (the results of a run, thousands in
+// one folder): each folder is resolved once and listed once, and listed again
+// only when its modification time has changed; a name then costs one stat.
+class PathFinder {
+ public:
+  std::string find(std::string_view path);
+
+ private:
+  struct Folder {
+    std::string found;                                    // the folder as find_path gives it
+    std::unordered_map<std::string, std::string> names;  // ASCII small letters -> entry
+    struct timespec listed {};                            // modification time when listed
+    bool has_list = false;
+  };
+  std::unordered_map<std::string, Folder> m_folders;  // folder as given -> found
+};
 
 bool file_exists(const std::string& path);    // a regular file (case-insensitive lookup)
 bool folder_exists(const std::string& path);  // a folder (case-insensitive lookup)

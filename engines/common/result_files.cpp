@@ -1,6 +1,9 @@
 #include "common/result_files.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -14,6 +17,18 @@
 
 namespace tg {
 
+namespace {
+// A device or a pipe (/dev/null, or a link to one) holds no earlier result to
+// keep and cannot be renamed over: it is written directly.
+bool is_device(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
+
+bool names_device(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && is_device(st);
+}
+}  // namespace
+
+
 ResultFiles::ResultFiles(std::string control_file) : m_control_file(std::move(control_file)) {}
 
 ResultFiles::~ResultFiles() {
@@ -23,7 +38,9 @@ ResultFiles::~ResultFiles() {
 
 void ResultFiles::add_input(std::string_view name, std::string what) {
   if (name.empty()) return;
-  m_inputs.try_emplace(file_identity(name), std::move(what));
+  // A run may name thousands of inputs in one folder (a profile per site and
+  // direction): each folder is resolved once.
+  m_inputs.try_emplace(m_identities.of_found(find_path(name)), std::move(what));
 }
 
 void ResultFiles::refuse(const std::string& key, const std::string& why) const {
@@ -32,15 +49,19 @@ void ResultFiles::refuse(const std::string& key, const std::string& why) const {
 }
 
 ResultFiles::File& ResultFiles::add_output(std::string_view name, std::string key) {
-  const std::string target = find_path(name);
-  std::error_code ec;
-  if (std::filesystem::is_directory(target, ec)) refuse(key, fmt::format("{} is a folder", name));
+  const std::string target = m_paths.find(name);
+  // One stat of the target serves the folder check here and the device
+  // check of the file.
+  struct stat st;
+  const bool there = ::stat(target.c_str(), &st) == 0;
+  if (there && S_ISDIR(st.st_mode)) refuse(key, fmt::format("{} is a folder", name));
   const std::string id = m_identities.of_found(target);
   if (const auto it = m_inputs.find(id); it != m_inputs.end())
     refuse(key, fmt::format("{} is {}", name, it->second));
   if (const auto [it, added] = m_outputs.try_emplace(id, key); !added)
     refuse(key, fmt::format("{} is the result of {} as well", name, it->second));
-  return m_files.emplace_back(target, std::move(key));
+  const bool direct = there && is_device(st);
+  return m_files.emplace_back(target, std::move(key), direct);
 }
 
 void ResultFiles::commit() {
@@ -60,18 +81,20 @@ void ResultFiles::commit() {
 }
 
 ResultFiles::File::File(std::string target, std::string key)
+    : File(target, std::move(key), names_device(target)) {}
+
+ResultFiles::File::File(std::string target, std::string key, bool direct)
     : m_target(std::move(target)),
       m_partial(m_target + std::string(kPartialSuffix)),
-      m_key(std::move(key)) {
+      m_key(std::move(key)),
+      m_direct(direct) {
+  if (m_direct) {
+    m_partial = m_target;
+    return;
+  }
   // What a killed run left behind.
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(m_partial, ec)) std::filesystem::remove(m_partial, ec);
-  // A device or a pipe (/dev/null, or a link to one) holds no earlier result
-  // to keep and cannot be renamed over: it is written directly.
-  const auto status = std::filesystem::status(m_target, ec);
-  m_direct = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-             !std::filesystem::is_directory(status);
-  if (m_direct) m_partial = m_target;
+  struct stat st;
+  if (::stat(m_partial.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(m_partial.c_str());
 }
 
 ResultFiles::File::~File() {

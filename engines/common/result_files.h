@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "common/file_identity.h"
+#include "common/paths.h"
 
 namespace tg {
 
@@ -49,6 +50,10 @@ class ResultFiles {
   // reference stays valid as long as this object.
   File& add_output(std::string_view name, std::string key);
 
+  // find_path (paths.h) for the names of this run's results, each folder
+  // resolved and listed once.
+  std::string find(std::string_view name) { return m_paths.find(name); }
+
   // Renames every written result over its target, in the order declared,
   // then removes the targets of the results marked with remove_target().
   // A result declared but never written (nor marked) keeps its earlier file.
@@ -63,6 +68,7 @@ class ResultFiles {
   // A run may declare thousands of results in one folder: each folder is
   // resolved once.
   FileIdentities m_identities;
+  PathFinder m_paths;
   std::deque<File> m_files;
   bool m_committed = false;
 };
@@ -71,6 +77,9 @@ class ResultFiles {
 class ResultFiles::File {
  public:
   File(std::string target, std::string key);
+  // `direct`: the target is a device or a pipe, written in place (the
+  // constructor above finds it out itself).
+  File(std::string target, std::string key, bool direct);
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;

@@ -396,7 +396,9 @@ std::vector<site_outputs> declare_outputs(run_state& s, ResultFiles& results,
     const std::string name = out + trim(prefix) + tag + std::string(suffix);
     // A folder of that name cannot be opened as a table (as before any
     // table is written).
-    if (folder_exists(name)) error_stop(kErrorNotFound, 0, name);
+    std::error_code ec;
+    if (std::filesystem::is_directory(results.find(name), ec))
+      error_stop(kErrorNotFound, 0, name);
     std::string what = fmt::format("{} = '{}'", key, trim(prefix));
     if (!tag.empty()) what += fmt::format(" (site {})", tag.substr(1));
     return results.add_output(name, what);

@@ -1,5 +1,6 @@
 #include "ctpd/compare_tables.h"
 
+#include "common/fixed_fields.h"
 #include "common/fixed_format.h"
 
 namespace tg::ctpd {
@@ -16,6 +17,29 @@ constexpr const char* kProgressHeader =
 constexpr const char* kResultHeader =
     "id,winddirection,windspeed,windspeed_ratio,winddirection_def_angle,gust_coef,"
     "winddirection(pickup),";
+
+// Appends a field of W columns written by `put` (fixed_fields.h) and a comma.
+template <int W, class Put>
+void put_field(std::string& out, Put put) {
+  const std::size_t at = out.size();
+  out.resize(at + W + 1);
+  *put(out.data() + at) = ',';
+}
+
+template <int W, int D>
+void e_field(std::string& out, float v) {
+  put_field<W>(out, [v](char* p) { return put_e<W, D>(p, double(v)); });
+}
+
+template <int W, int D>
+void f_field(std::string& out, float v) {
+  put_field<W>(out, [v](char* p) { return put_f<W, D>(p, double(v)); });
+}
+
+template <int W>
+void i_field(std::string& out, int64_t v) {
+  put_field<W>(out, [v](char* p) { return put_i<W>(p, v); });
+}
 
 void count_line(std::string& out, std::size_t n) {
   append_i(out, int64_t(n), 10);
@@ -39,14 +63,8 @@ std::string format_profile_table(std::span<const direction_result> results) {
   }
   out += ",\n";
   for (const direction_result& r : results) {
-    for (const float v : r.values) {
-      append_e(out, v, 16, 8);
-      out += ',';
-    }
-    for (const float v : r.stats) {
-      append_e(out, v, 16, 8);
-      out += ',';
-    }
+    for (const float v : r.values) e_field<16, 8>(out, v);
+    for (const float v : r.stats) e_field<16, 8>(out, v);
     out += '\n';
   }
   return out;
@@ -63,18 +81,12 @@ std::string format_progress_table(std::span<const direction_comparison> comparis
   for (std::size_t p = 0; p < comparisons.size(); ++p) {
     const direction_comparison& dc = comparisons[p];
     for (std::size_t r = 0; r < dc.rows.size(); ++r) {
-      append_i(out, int64_t(p + 1), 2);
-      out += ',';
-      append_f(out, dc.direction, 10, 2);
-      out += ',';
-      for (const float v : dc.rows[r]) {
-        append_f(out, v, 10, 5);
-        out += ',';
-      }
-      append_i(out, dc.id1[r], 3);
-      out += ',';
-      append_i(out, dc.id2[r], 3);
-      out += ",\n";
+      i_field<2>(out, int64_t(p + 1));
+      f_field<10, 2>(out, dc.direction);
+      for (const float v : dc.rows[r]) f_field<10, 5>(out, v);
+      i_field<3>(out, dc.id1[r]);
+      i_field<3>(out, dc.id2[r]);
+      out += '\n';
     }
   }
   for (const std::string& note : notes) out += "! " + note + "\n";
@@ -87,12 +99,8 @@ std::string format_result_csv(std::span<const direction_comparison> comparisons)
   out += kResultHeader;
   out += '\n';
   for (std::size_t p = 0; p < comparisons.size(); ++p) {
-    append_i(out, int64_t(p + 1), 3);
-    out += ',';
-    for (const float v : comparisons[p].selected) {
-      append_f(out, v, 10, 5);
-      out += ',';
-    }
+    i_field<3>(out, int64_t(p + 1));
+    for (const float v : comparisons[p].selected) f_field<10, 5>(out, v);
     out += '\n';
   }
   return out;

@@ -3,6 +3,12 @@
 //
 //   CTPD [<control file>]     (default: CompareTPD.tvi in the current folder)
 
+#include "common/console.h"
 #include "ctpd/compare_sites.h"
 
-int main(int argc, char** argv) { return tg::ctpd::compare_sites_main(argc, argv); }
+int main(int argc, char** argv) {
+  // A comparison echoes tens of thousands of lines and writes nothing to
+  // standard error: its console lines are batched.
+  tg::set_console_batching(true);
+  return tg::ctpd::compare_sites_main(argc, argv);
+}

@@ -7,6 +7,7 @@
 
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/table_text.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
 
@@ -27,13 +28,92 @@ int32_t open_status(const std::string& path) {
   return errno != 0 ? errno : ENOENT;
 }
 
+bool is_gap(char c) { return c == ' ' || c == '\t'; }
+
+// The next value of a row from `p`: blanks skipped, then a token that ends
+// at a blank or the line's end, read by read_decimal_float (the value
+// parse_float gives such a token). False for any other token.
+bool plain_value(const char*& p, const char* end, float& value) {
+  while (p < end && is_gap(*p)) ++p;
+  const char* const start = p;
+  while (p < end && !is_gap(*p)) ++p;
+  return p != start && read_decimal_float(std::string_view(start, std::size_t(p - start)), value);
+}
+
+// A profile file of the shape every writer gives it, read straight from its
+// bytes: the level count alone at the start of line 1, the column line in
+// ASCII, then one line per level whose first values are plain numbers
+// separated by blanks, then blank lines only. True when the file has that
+// shape and passes every check; false otherwise (a file of any other shape,
+// or a damaged one), and the caller reads it with the free-format reader,
+// which takes every form and names the fault.
+bool read_plain_profile(std::string_view bytes, tpd_profile& profile, const tpd_checks& checks) {
+  LineScanner lines(bytes);
+  // A byte-order mark before code page 932 text: the general reader decodes it.
+  if (bytes.starts_with(kUtf8Bom) && !lines.is_utf8()) return false;
+  std::string_view line;
+  if (!lines.next(line)) return false;
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (p < end && is_gap(*p)) ++p;
+  const char* const count_start = p;
+  while (p < end && ((*p >= '0' && *p <= '9') || (p == count_start && *p == '-'))) ++p;
+  int32_t n = 0;
+  if ((p < end && !is_gap(*p)) ||
+      !parse_int32(std::string_view(count_start, std::size_t(p - count_start)), n))
+    return false;
+
+  if (!lines.next(line)) return false;
+  for (char ch : line)
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
+  const std::string_view text = line.substr(0, kLineWidth);
+  const int32_t c = ts::count_fields(text, " ");
+  const std::size_t first = text.find_first_not_of(" \t");
+  std::string header = first == std::string_view::npos ? std::string()
+                                                       : std::string(text.substr(first));
+  if (header.size() > kHeaderWidth) header.resize(kHeaderWidth);
+
+  const int32_t levels = n < 1 ? 0 : n;
+  std::vector<float> data;
+  const std::size_t width = std::size_t(c > 0 ? c : 0);
+  const auto column = [c](int32_t j) { return j >= 1 && j <= c ? std::size_t(j - 1) : kNoColumn; };
+  const std::size_t z = column(checks.z_column);
+  const std::size_t e = column(checks.k_column);
+  for (int32_t k = 0; k < levels && c > 0; ++k) {
+    if (!lines.next(line)) return false;
+    p = line.data();
+    end = p + line.size();
+    const std::size_t row = data.size();
+    data.resize(row + width);
+    for (std::size_t j = 0; j < width; ++j)
+      if (!plain_value(p, end, data[row + j]) || !std::isfinite(data[row + j])) return false;
+    if (z != kNoColumn && k > 0 && !(data[row + z] > data[row - width + z])) return false;
+    if (e != kNoColumn && data[row + e] < 0.0f) return false;
+  }
+  while (lines.next(line))
+    if (!trim_view(line).empty()) return false;
+
+  profile.header = trim_right(header);
+  profile.levels = levels;
+  profile.columns = c;
+  profile.data = std::move(data);
+  return true;
+}
+
 }  // namespace
 
 int32_t read_tpd_profile(const std::string& path, tpd_profile& profile, std::size_t* line,
                          const tpd_checks& checks) {
-  LineReader file;
   const std::string found = find_path(path);
-  if (!file.open(found)) return open_status(found);
+  std::string bytes;
+  if (!read_file_bytes(found, bytes)) return open_status(found);
+  if (read_plain_profile(bytes, profile, checks)) return 0;
+  // Any other shape, or a fault to name: the free-format reader.
+  LineReader file;
+  if (is_valid_utf8(bytes))
+    file.set_text(bytes, found);
+  else
+    file.set_text(decode_text(bytes), found);
   FreeReader reader(file);
   auto fail = [&](int32_t status) {
     if (line != nullptr) *line = file.line_number();

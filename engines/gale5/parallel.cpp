@@ -1,18 +1,9 @@
 #include "gale5/parallel.h"
 
-#include <cstdlib>
-
-#include "common/free_format.h"
+#include "common/run_threads.h"
 
 namespace tg::gale5 {
 
-int run_threads() {
-  if (const char* env = std::getenv("TALVEN_THREADS")) {
-    int32_t n = 0;
-    if (parse_int32(env, n) && n > 0) return n;
-  }
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? static_cast<int>(cores) : 1;
-}
+int run_threads() { return tg::run_threads(); }
 
 }  // namespace tg::gale5

@@ -10,8 +10,7 @@
 
 namespace tg::gale5 {
 
-// Threads of a run: the environment variable TALVEN_THREADS when it holds a
-// positive number, else every core.
+// Threads of a run: tg::run_threads (common/run_threads.h).
 int run_threads();
 
 // Runs fn(begin, end) over [0, n) split into contiguous blocks, one per

@@ -1,7 +1,7 @@
 #include "gale5/site_results.h"
 
 #include "common/fixed_format.h"
-#include "gale5/row_format.h"
+#include "common/fixed_fields.h"
 #include "gale5/wind_model.h"
 
 namespace tg::gale5 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gale5/row_format.h"
+#include "common/fixed_fields.h"
 #include "gale5/surface_wind.h"
 
 namespace tg::gale5 {

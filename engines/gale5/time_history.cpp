@@ -23,7 +23,7 @@
 #include "common/text.h"
 #include "gale5/input_checks.h"
 #include "gale5/parallel.h"
-#include "gale5/row_format.h"
+#include "common/fixed_fields.h"
 #include "gale5/shared_steps.h"
 #include "gale5/typhoon_counts.h"
 
@@ -285,7 +285,7 @@ bool parse_step1_line(std::string_view line, RecordValues& v) {
     int exp10 = (f[9] == '-' ? -e : e) - 5;
     if (exp10 < -22 || exp10 > 22) return false;
     double x = static_cast<double>(m);
-    if (m != 0) x = exp10 < 0 ? x / detail::kExactPow10[-exp10] : x * detail::kExactPow10[exp10];
+    if (m != 0) x = exp10 < 0 ? x / field_detail::kExactPow10[-exp10] : x * field_detail::kExactPow10[exp10];
     out = f[0] == '-' ? -x : x;
     return true;
   };

@@ -5,7 +5,7 @@
 #include "common/fixed_format.h"
 #include "common/geodesy.h"
 #include "common/random.h"
-#include "gale5/row_format.h"
+#include "common/fixed_fields.h"
 
 namespace tg::gale5 {
 

@@ -94,3 +94,24 @@ TEST(Text, AFolderIsNotAFile) {
   LineReader lines;
   EXPECT_FALSE(lines.open(dir.path()));
 }
+
+namespace {
+
+// The finder of many names gives find_path's answer for every shape of
+// name, and sees an entry made after its folder was listed.
+TEST(PathFinder, FindsAsFindPath) {
+  tg::testing::TempDir dir;
+  tg::testing::write_file(dir / "Out/Result.csv", "x");
+  tg::testing::write_file(dir / "Out/other.csv", "y");
+  tg::PathFinder finder;
+  for (const std::string name :
+       {dir / "Out/Result.csv", dir / "out/result.CSV", dir / "OUT/new.csv", dir / "Out/new.csv",
+        dir / "missing/x.csv", dir / "Out/", dir / "Out/.", dir / "out\\other.csv"}) {
+    EXPECT_EQ(finder.find(name), tg::find_path(name)) << name;
+  }
+  tg::testing::write_file(dir / "Out/Later.csv", "z");
+  EXPECT_EQ(finder.find(dir / "out/later.csv"), dir / "Out/Later.csv");
+  EXPECT_EQ(finder.find(dir / "out/later.csv"), tg::find_path(dir / "out/later.csv"));
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
+#include "common/testkit/io_floor.h"
 #include "ctpd/ctpd_utils.h"
 #include "ctpd/site_profile_file.h"
 #include "ctpd/testkit/solver_fixture.h"
@@ -25,39 +26,14 @@
 namespace tg::ctpd::bench {
 
 namespace fs = std::filesystem;
-using clock_type = std::chrono::steady_clock;
-
-inline double seconds_since(clock_type::time_point t0) {
-  return std::chrono::duration<double>(clock_type::now() - t0).count();
-}
-
-// User + system CPU seconds of this process so far: on a busy machine the
-// processor times compare more steadily than the wall times.
-inline double own_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-// A wall and a processor time.
-struct timing {
-  double wall = 0, cpu = 0;
-  timing& operator+=(const timing& t) {
-    wall += t.wall;
-    cpu += t.cpu;
-    return *this;
-  }
-};
-
-// Times `work`.
-template <class Work>
-timing time_it(Work&& work) {
-  const double c0 = own_cpu_seconds();
-  const auto t0 = clock_type::now();
-  work();
-  return {seconds_since(t0), own_cpu_seconds() - c0};
-}
+using tg::bench::median;
+using tg::bench::own_cpu_seconds;
+using tg::bench::read_floor;
+using tg::bench::run_figures;
+using tg::bench::seconds_since;
+using tg::bench::time_it;
+using tg::bench::timing;
+using clock_type = tg::bench::clock_type;
 
 inline constexpr int kDirections = 16;
 inline constexpr int kLattice = 10;           // sites per side
@@ -183,40 +159,9 @@ inline void remove_profiles(const fs::path& dir) {
   for (const fs::path& p : profile_files(dir)) fs::remove(p);
 }
 
-// The time to read the files whole through a 128 KiB buffer, as cat does.
-inline timing read_floor(const std::vector<fs::path>& paths) {
-  std::vector<char> buffer(128 << 10);
-  return time_it([&] {
-    for (const fs::path& p : paths) {
-      std::FILE* f = std::fopen(p.c_str(), "rb");
-      if (f == nullptr) continue;
-      while (std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size()) {
-      }
-      std::fclose(f);
-    }
-  });
-}
-
-// The time to write each file's bytes (read beforehand) as a file of its own
-// under `scratch`, which is emptied first and afterwards.
+// The time to write each file's bytes as a file of its own under `scratch`.
 inline timing write_floor(const std::vector<fs::path>& paths, const fs::path& scratch) {
-  std::vector<std::string> texts;
-  for (const fs::path& p : paths) {
-    std::ifstream in(p, std::ios::binary);
-    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  fs::remove_all(scratch);
-  fs::create_directories(scratch);
-  const timing t = time_it([&] {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      std::FILE* f = std::fopen((scratch / fmt::format("{}", i)).c_str(), "wb");
-      if (f == nullptr) continue;
-      std::fwrite(texts[i].data(), 1, texts[i].size(), f);
-      std::fclose(f);
-    }
-  });
-  fs::remove_all(scratch);
-  return t;
+  return tg::bench::write_floor(tg::bench::file_sizes(paths), scratch);
 }
 
 // The inputs of a run: every file of the basic folder but the profiles (a
@@ -230,40 +175,5 @@ inline std::vector<fs::path> run_inputs(const fs::path& dir, bool first) {
   }
   return out;
 }
-
-}  // namespace tg::ctpd::bench
-
-namespace tg::ctpd::bench {
-
-inline double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n == 0 ? 0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-// Runs of one kind against their floors: each printed, then the medians.
-struct run_figures {
-  std::vector<double> wall, cpu, floor_wall, floor_cpu;
-  void add(const timing& run, const timing& floor) {
-    wall.push_back(run.wall);
-    cpu.push_back(run.cpu);
-    floor_wall.push_back(floor.wall);
-    floor_cpu.push_back(floor.cpu);
-  }
-  std::string last() const {
-    return fmt::format(
-        "{:.3f} s wall, {:.3f} s cpu; floor {:.3f} s, {:.3f} s cpu: {:.2f}x wall, "
-        "{:.2f}x cpu",
-        wall.back(), cpu.back(), floor_wall.back(), floor_cpu.back(),
-        wall.back() / floor_wall.back(), cpu.back() / floor_cpu.back());
-  }
-  std::string medians() const {
-    const double w = median(wall), c = median(cpu), fw = median(floor_wall), fc = median(floor_cpu);
-    return fmt::format(
-        "{:.3f} s wall, {:.3f} s cpu; floor {:.3f} s, {:.3f} s cpu: {:.2f}x wall, "
-        "{:.2f}x cpu",
-        w, c, fw, fc, w / fw, c / fc);
-  }
-};
 
 }  // namespace tg::ctpd::bench

@@ -11,7 +11,8 @@
 // outputs' bytes.
 //
 // usage: bench_ctpd_compare [--runs N] [--large] [--dir FOLDER] [--keep]
-//                           [--engine PATH] [--only-generated]
+//                           [--engine PATH] [--only-generated] [--save FOLDER]
+// --save copies the results of each case's last run into FOLDER/<case>.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -96,26 +97,55 @@ void write_case(const TempDir& dir, int directions, int sites, int levels) {
 
 std::string g_engine;  // the engine run; the built one by default
 
+namespace fs = std::filesystem;
+namespace b = tg::ctpd::bench;
+
+fs::path g_save;  // where the outputs of the last run are copied, when given
+
+std::vector<fs::path> files_in(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void save_outputs(const fs::path& out, const std::string& name) {
+  if (g_save.empty()) return;
+  const fs::path to = g_save / name;
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const fs::path& p : files_in(out)) fs::copy_file(p, to / p.filename());
+}
+
+// Runs on existing profiles, each against its floor: the control file and
+// the basic folder read, the results' bytes written.
 void bench_profiles(std::string_view name, int directions, int sites, int levels, int runs) {
   TempDir dir;
   write_case(dir, directions, sites, levels);
+  const fs::path root(dir.path());
+  std::vector<fs::path> inputs = files_in(root / "basic");
+  inputs.insert(inputs.begin(), root / "CompareTPD.tvi");
+  b::run_figures figures;
   for (int r = 0; r < runs; ++r) {
     const double cpu0 = tg::testing::children_cpu_seconds();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = b::clock_type::now();
     const auto run = tg::testing::run_program(g_engine, {"CompareTPD.tvi"}, dir.path());
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall = b::seconds_since(t0);
+    const double cpu = tg::testing::children_cpu_seconds() - cpu0;
     if (run.exit_code != 0) {
       std::fprintf(stderr, "%s", run.output.c_str());
       std::exit(1);
     }
-    fmt::print("{:<34} run {}: wall {:7.3f} s  cpu {:7.3f} s  peak {:6.1f} MiB\n", name, r + 1,
-               wall, tg::testing::children_cpu_seconds() - cpu0, tg::testing::children_peak_mib());
+    figures.add({wall, cpu}, tg::bench::io_floor(inputs, files_in(root / "out"),
+                                                 root.parent_path() / "ctpd_floor_scratch"));
+    fmt::print("{:<34} run {}: {}; peak {:.1f} MiB\n", name, r + 1, figures.last(),
+               tg::testing::children_peak_mib());
   }
+  fmt::print("{:<34} median: {}\n", name, figures.medians());
+  save_outputs(root / "out", fmt::format("profiles_{}x{}", sites, directions));
 }
 
-namespace fs = std::filesystem;
-namespace b = tg::ctpd::bench;
+
 
 // One engine run in `dir`, which must succeed: its wall and processor time.
 b::timing timed_run(const fs::path& dir) {
@@ -130,11 +160,6 @@ b::timing timed_run(const fs::path& dir) {
   return {wall, tg::testing::children_cpu_seconds() - cpu0};
 }
 
-std::vector<fs::path> files_in(const fs::path& dir) {
-  std::vector<fs::path> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
-  return out;
-}
 
 void bench_generated(const fs::path& root, int nx, int ny, int nz, int runs) {
   const fs::path dir = root / fmt::format("case_{}x{}x{}", nx, ny, nz);
@@ -163,6 +188,7 @@ void bench_generated(const fs::path& root, int nx, int ny, int nz, int runs) {
   fmt::print("  median first:  {} ({:.0f} MB/s of solver files)\n", first.medians(),
              bytes / 1e6 / b::median(first.wall));
   fmt::print("  median cached: {}\n", cached.medians());
+  save_outputs(dir / "out", fmt::format("generated_{}x{}x{}", nx, ny, nz));
 }
 
 }  // namespace
@@ -184,6 +210,8 @@ int main(int argc, char** argv) {
       dir = argv[++i];
     else if (key == "--engine")
       g_engine = argv[++i];
+    else if (key == "--save")
+      g_save = argv[++i];
   }
   if (!only_generated) {
     bench_profiles("1000 sites x 16 directions x 40", 16, 1000, 40, runs);

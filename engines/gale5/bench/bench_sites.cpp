@@ -7,10 +7,15 @@
 // a disk the kernel's write-back throttling, not the engine, would set the
 // figures (two threads could come out slower than one).
 //
-// Each figure is the median of --runs runs.
+// Each figure is the median of --runs runs; each run is followed by its floor
+// (common/testkit/io_floor.h: the case's inputs read once through a 128 KiB
+// buffer, the results' bytes written into new files), and the median floor
+// and ratio are printed beside it. --save copies the results of each line's
+// last run into FOLDER/<sites>x<threads>.
 //
 // usage: bench_gale5_sites [--years N] [--per-year K] [--sites 1,10,50]
 //                          [--threads 1,8] [--runs 3] [--dir FOLDER] [--keep]
+//                          [--engine PATH] [--save FOLDER]
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -30,6 +35,8 @@
 
 #include <fmt/format.h>
 #include <sys/wait.h>
+
+#include "common/testkit/io_floor.h"
 
 extern char** environ;
 
@@ -146,6 +153,16 @@ std::uintmax_t count_lines(const fs::path& path) {
   return n;
 }
 
+// The regular files under `dir`, sorted.
+std::vector<fs::path> files_under(const fs::path& dir) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+    if (e.is_regular_file()) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,8 +170,9 @@ int main(int argc, char** argv) {
   std::vector<int> sites{1, 10, 50};
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::vector<int> threads{1, cores};
-  fs::path dir;
+  fs::path dir, save;
   bool keep = false;
+  std::string engine = std::string(TALVEN_ENGINE_DIR) + "/Gale5";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -172,11 +190,15 @@ int main(int argc, char** argv) {
       dir = v, ++i;
     else if (a == "--keep")
       keep = true;
+    else if (a == "--engine")
+      engine = v, ++i;
+    else if (a == "--save")
+      save = v, ++i;
     else {
       std::fprintf(
           stderr,
           "usage: %s [--years N] [--per-year K] [--sites 1,10,50] [--threads 1,%d] [--runs "
-          "3] [--dir F] [--keep]\n",
+          "3] [--dir F] [--keep] [--engine PATH] [--save F]\n",
           argv[0], cores);
       return 2;
     }
@@ -191,7 +213,6 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(tmpl.data())) return 1;
     dir = tmpl;
   }
-  const std::string engine = std::string(TALVEN_ENGINE_DIR) + "/Gale5";
 
   write_case(dir, years, per_year);
   write_text(dir / "Gale5.tvi", control(years, 1, 0));
@@ -200,19 +221,32 @@ int main(int argc, char** argv) {
   std::printf(
       "Gale5 on %d years x %d typhoons: %ju time steps, time history written in %.2f s (%s)\n",
       years, per_year, steps, t_history, dir.c_str());
-  std::printf("%6s %8s %9s %15s %15s %17s %10s\n", "sites", "threads", "seconds", "site-steps/s",
-              "per thread", "added per site/s", "bytes/step");
+  std::printf("%6s %8s %9s %15s %15s %17s %10s %9s %7s\n", "sites", "threads", "seconds",
+              "site-steps/s", "per thread", "added per site/s", "bytes/step", "floor s", "ratio");
+  std::vector<fs::path> inputs = files_under(dir / "Result_Part3");
+  for (const char* name : {"Gale5.tvi", "rough.txt", "ratio.txt", "ObsFileT/101"})
+    inputs.push_back(dir / name);
 
   for (int t : threads) {
     double t_one = 0;
     for (int n : sites) {
       write_text(dir / "Gale5.tvi", control(years, 0, n));
       // The median of the runs: a shared machine's speed drifts.
-      std::vector<double> times;
+      std::vector<double> times, floors, ratios;
       for (int r = 0; r < runs; ++r) {
         fs::remove_all(dir / "out");
         fs::create_directories(dir / "out");
         times.push_back(run_engine(engine, dir, t));
+        std::vector<fs::path> outputs = files_under(dir / "out");
+        outputs.push_back(dir / "Sg_log.txt");
+        floors.push_back(tg::bench::io_floor(inputs, outputs, dir / "floor_scratch").wall);
+        ratios.push_back(times.back() / floors.back());
+      }
+      if (!save.empty()) {
+        const fs::path to = save / fmt::format("{}x{}", n, t);
+        fs::remove_all(to);
+        fs::create_directories(to);
+        for (const fs::path& p : files_under(dir / "out")) fs::copy_file(p, to / p.filename());
       }
       std::sort(times.begin(), times.end());
       const double secs = times[times.size() / 2];
@@ -224,9 +258,10 @@ int main(int argc, char** argv) {
           n > sites.front() ? fmt::format("{:.0f}", static_cast<double>(steps) *
                                                         (n - sites.front()) / (secs - t_one))
                             : "-";
-      std::printf("%6d %8d %9.2f %15.0f %15.0f %17s %10.1f\n", n, t, secs, site_steps / secs,
-                  site_steps / secs / std::min(t, n), added.c_str(),
-                  static_cast<double>(bytes) / site_steps);
+      std::printf("%6d %8d %9.3f %15.0f %15.0f %17s %10.1f %9.3f %6.2fx\n", n, t, secs,
+                  site_steps / secs, site_steps / secs / std::min(t, n), added.c_str(),
+                  static_cast<double>(bytes) / site_steps, tg::bench::median(floors),
+                  tg::bench::median(ratios));
       std::fflush(stdout);
       fs::remove_all(dir / "out");
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -10,9 +12,11 @@
 
 #include "common/console.h"
 #include "common/error_stop.h"
+#include "common/fixed_fields.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/line_stream.h"
+#include "common/table_text.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
 #include "timeseries/common/ts_rows.h"
@@ -28,12 +32,14 @@ const char* const kValueNames =
     ",wind_speed(correct),wind_speed_max(correct),wind_direction(correct),wind_speed_ratio,"
     "wind_direction_dangle,gust coefficient,coefficient";
 
-// A data line as the series reader sees it, into `line`: cut to its longest
-// length, and a comma that ends it (before blanks) taken as a blank.
-void data_line(std::string_view raw, std::string& line) {
-  line.assign(raw.substr(0, kLineLength));
+// A data line as the series reader sees it: cut to its longest length, and
+// a comma that ends it (before blanks) taken as a blank, which the splitter
+// then drops with the blanks.
+std::string_view data_line(std::string_view raw) {
+  std::string_view line = raw.substr(0, kLineLength);
   const std::size_t last = line.find_last_not_of(" \t");
-  if (last != std::string::npos && line[last] == ',') line[last] = ' ';
+  if (last != std::string_view::npos && line[last] == ',') line = line.substr(0, last);
+  return line;
 }
 
 bool after_last(const SeriesLayout& layout, std::size_t line_number) {
@@ -41,44 +47,59 @@ bool after_last(const SeriesLayout& layout, std::size_t line_number) {
 }
 
 // The number in a cell of the record, read free-form; error stop 2 naming the
-// file and line when the cell is missing or holds no number.
-float cell_value(const std::vector<std::string>& cells, int32_t column, const LineStream& in) {
+// file and line when the cell is missing or holds no number. A decimal
+// cell reads as read_number_line would read it; any other cell goes through
+// read_number_line itself.
+float cell_value(const std::vector<std::string_view>& cells, int32_t column,
+                 const std::string& file, std::size_t line) {
+  if (column < 1 || std::size_t(column) > cells.size()) error_stop(kErrorRead, 0, file, int64_t(line));
+  const std::string_view cell = cells[std::size_t(column) - 1];
   float v = 0.0F;
+  if (read_decimal_float(cell, v)) return v;
   const FreeTarget target[] = {&v};
-  if (column < 1 || std::size_t(column) > cells.size() ||
-      ts::read_number_line(cells[std::size_t(column) - 1], target) != kReadOk) {
-    error_stop(kErrorRead, 0, in.name(), int64_t(in.line_number()));
-  }
+  if (ts::read_number_line(cell, target) != kReadOk) error_stop(kErrorRead, 0, file, int64_t(line));
   return v;
 }
 
 // A corrected value in 12 columns with 5 decimals and its comma.
-void append_value(std::string& row, float v) {
-  append_f(row, double(v), 12, 5);
-  row += ',';
-}
+constexpr std::size_t kValueBytes = 13;
 
 // Lines are read and written in blocks of this size: small enough to stay in
 // the cache and be reused from file to file.
 constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
 
-// A result written through a block buffer.
+// A result written through a block buffer, rows formatted straight into it.
 class OutputFile {
  public:
-  explicit OutputFile(ResultFiles::File& file) : m_file(file) { m_buffer.reserve(2 * kBlockBytes); }
+  explicit OutputFile(ResultFiles::File& file) : m_file(file), m_buffer(2 * kBlockBytes, '\0') {}
   void write(std::string_view text) {
-    m_buffer += text;
-    if (m_buffer.size() >= kBlockBytes) flush();
+    char* p = room(text.size());
+    std::memcpy(p, text.data(), text.size());
+    used(p + text.size());
+  }
+  // Space for `bytes` more at the end of the buffer; used() says how much of
+  // it was filled.
+  char* room(std::size_t bytes) {
+    if (m_size + bytes > m_buffer.size()) {
+      flush();
+      if (bytes > m_buffer.size()) m_buffer.resize(bytes);
+    }
+    return m_buffer.data() + m_size;
+  }
+  void used(const char* end) {
+    m_size = std::size_t(end - m_buffer.data());
+    if (m_size >= kBlockBytes) flush();
   }
   void close() { flush(); }
 
  private:
   void flush() {
-    m_file.write(m_buffer);
-    m_buffer.clear();
+    m_file.write(std::string_view(m_buffer.data(), m_size));
+    m_size = 0;
   }
   ResultFiles::File& m_file;
   std::string m_buffer;
+  std::size_t m_size = 0;
 };
 
 }  // namespace
@@ -171,18 +192,20 @@ std::size_t remap_series(const std::string& input, ResultFiles::File& output,
                          const SeriesLayout& layout, const std::vector<Sector>& table,
                          bool interpolate, const Bounds& bounds) {
   std::size_t marked = 0;
-  // First pass: the widest data line fixes the cells of every row.
+  // The file is read once; the first pass over its lines finds the widest
+  // data line, which fixes the cells of every row.
+  std::string bytes;
+  const bool opened = read_file_bytes(input, bytes);
+  LineScanner in(bytes);
   std::size_t columns = 0;
-  LineStream in(kBlockBytes);
   std::string_view raw;
-  if (in.open(input)) {
-    while (in.next(raw)) {
-      if (in.line_number() < std::size_t(layout.row_first)) continue;
-      // A comma that ends the line opens no field here either.
-      columns = std::max(columns, std::size_t(ts::count_fields(raw.substr(0, kLineLength), ",")));
-      if (after_last(layout, in.line_number())) break;
-    }
+  while (opened && in.next(raw)) {
+    if (in.line_number() < std::size_t(layout.row_first)) continue;
+    // A comma that ends the line opens no field here either.
+    columns = std::max(columns, std::size_t(count_fields(raw.substr(0, kLineLength), ',')));
+    if (after_last(layout, in.line_number())) break;
   }
+  in.rewind();
 
   OutputFile out(output);
   std::vector<std::string> headers;
@@ -202,41 +225,42 @@ std::size_t remap_series(const std::string& input, ResultFiles::File& output,
     }
   };
 
-  std::vector<std::string> cells;
-  std::string line, row;
+  FieldSplitter splitter;
+  // The longest row: every cell at its longest with its comma, the values.
+  const std::size_t row_bytes = columns * (kCellLength + 1) + 7 * kValueBytes + 1;
   std::size_t data_rows = 0;
-  if (in.open(input)) {
-    while (in.next(raw)) {
-      const std::size_t number = in.line_number();
-      if (number <= std::size_t(layout.header_lines))
-        headers.emplace_back(raw.substr(0, kHeaderLength));
-      if (number < std::size_t(layout.row_first)) continue;
-      if (ts::trim_view(raw).empty()) continue;
-      ++data_rows;
-      if (!headers_written) write_headers();
-      data_line(raw, line);
-      ts::split_fields(line, ",", cells, kCellLength);
-      const float wd_read = cell_value(cells, layout.col_wd, in);
-      const float ws = cell_value(cells, layout.col_ws, in);
-      row.clear();
-      for (std::size_t c = 0; c < columns; ++c) {
-        if (c < cells.size()) row += ts::trim_view(cells[c]);
-        row += ',';
-      }
-      Correction values;
-      if (is_missing_mark(ws) || is_missing_mark(wd_read)) {
-        // A missing reading is no direction or speed to correct: the marks
-        // stay as read, so the output still shows the gap.
-        values = {ws, ws, wd_read, kNotSet, kNotSet, 1.0F, 0.0F};
-        ++marked;
-      } else {
-        values = correct_record(ws, std::fmod(wd_read, 360.0F), table, interpolate, bounds);
-      }
-      for (float v : values) append_value(row, v);
-      row += '\n';
-      out.write(row);
-      if (after_last(layout, number)) break;
+  while (opened && in.next(raw)) {
+    const std::size_t number = in.line_number();
+    if (number <= std::size_t(layout.header_lines))
+      headers.emplace_back(raw.substr(0, kHeaderLength));
+    if (number < std::size_t(layout.row_first)) continue;
+    if (trim_view(raw).empty()) continue;
+    ++data_rows;
+    if (!headers_written) write_headers();
+    const std::vector<std::string_view>& cells = splitter.split(data_line(raw), ',', kCellLength);
+    const float wd_read = cell_value(cells, layout.col_wd, input, number);
+    const float ws = cell_value(cells, layout.col_ws, input, number);
+    char* q = out.room(row_bytes);
+    for (std::size_t c = 0; c < columns; ++c) {
+      if (c < cells.size()) q = std::copy(cells[c].begin(), cells[c].end(), q);
+      *q++ = ',';
     }
+    Correction values;
+    if (is_missing_mark(ws) || is_missing_mark(wd_read)) {
+      // A missing reading is no direction or speed to correct: the marks
+      // stay as read, so the output still shows the gap.
+      values = {ws, ws, wd_read, kNotSet, kNotSet, 1.0F, 0.0F};
+      ++marked;
+    } else {
+      values = correct_record(ws, std::fmod(wd_read, 360.0F), table, interpolate, bounds);
+    }
+    for (float v : values) {
+      q = put_f<12, 5>(q, double(v));
+      *q++ = ',';
+    }
+    *q++ = '\n';
+    out.used(q);
+    if (after_last(layout, number)) break;
   }
   // A series without data would leave a result of headers only.
   if (data_rows == 0) error_stop(kErrorRead, 0, input, int64_t(in.line_number()));

@@ -20,35 +20,21 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
+#include "common/testkit/io_floor.h"
 #include "common/testkit/testkit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using clock_type = std::chrono::steady_clock;
+using tg::bench::clock_type;
+using tg::bench::median;
+using tg::bench::seconds_since;
 using tg::testing::children_cpu_seconds;
 using tg::testing::children_peak_mib;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-double seconds_since(clock_type::time_point t0) {
-  return std::chrono::duration<double>(clock_type::now() - t0).count();
-}
-
-double own_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n == 0 ? 0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 // `rows` step rows written in blocks, speeds spread over 0 .. 120 m/s.
 void write_steps(const std::string& path, long rows) {
@@ -68,25 +54,6 @@ void write_steps(const std::string& path, long rows) {
     }
   }
   std::fwrite(block.data(), 1, block.size(), f.get());
-}
-
-// Wall and processor seconds to read the file through a 128 KiB buffer and
-// to write `result` bytes to a file of their own.
-std::pair<double, double> floor_of(const fs::path& input, const std::string& result,
-                                   const fs::path& scratch) {
-  std::vector<char> buffer(128 << 10);
-  const double c0 = own_cpu_seconds();
-  const auto t0 = clock_type::now();
-  if (std::unique_ptr<std::FILE, FileCloser> f{std::fopen(input.c_str(), "rb")}) {
-    while (std::fread(buffer.data(), 1, buffer.size(), f.get()) == buffer.size()) {
-    }
-  }
-  if (std::unique_ptr<std::FILE, FileCloser> f{std::fopen(scratch.c_str(), "wb")})
-    std::fwrite(result.data(), 1, result.size(), f.get());
-  const double wall = seconds_since(t0);
-  const double cpu = own_cpu_seconds() - c0;
-  fs::remove(scratch);
-  return {wall, cpu};
 }
 
 int bench_rows(const fs::path& root, long rows, int runs, const std::string& engine) {
@@ -115,8 +82,7 @@ int bench_rows(const fs::path& root, long rows, int runs, const std::string& eng
       return 1;
     }
     const auto [floor_wall, floor_cpu] =
-        floor_of(dir / "site01_sw.csv", tg::testing::read_file((dir / "ws_class.dat").string()),
-                 root / "scratch.dat");
+        tg::bench::io_floor({dir / "site01_sw.csv"}, {dir / "ws_class.dat"}, root / "scratch");
     walls.push_back(wall);
     cpus.push_back(cpu);
     ratios.push_back(wall / floor_wall);

@@ -1,17 +1,21 @@
 // Whole-engine run of TsRemap on 47 generated one-year series (1961-2007,
 // 52,560 or 52,704 lines each) with a 16-sector ratio file, interpolation on.
-// Prints the wall and processor time of the run, lines per second and the
-// engine's peak resident set.
+// Prints the wall and processor time of each run, lines per second, the
+// engine's peak resident set, and the ratio to the floor measured in the same
+// run (the series and the ratio file read once through a 128 KiB buffer, the
+// results' bytes written into new files: common/testkit/io_floor.h).
 //
-// usage: bench_tsremap [--runs N] [--dir FOLDER] [--keep]
+// usage: bench_tsremap [--runs N] [--dir FOLDER] [--keep] [--engine PATH]
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sys/resource.h>
 
+#include "common/testkit/io_floor.h"
 #include "common/testkit/testkit.h"
 #include "timeseries/tsb_rirud1/tests/series_generator.h"
 
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
   int runs = 3;
   bool keep = false;
   fs::path dir = fs::temp_directory_path() / "bench_tsremap";
+  std::string engine = tg::testing::engine_path("TsRemap");
   for (int i = 1; i < argc; ++i) {
     const std::string key = argv[i];
     if (key == "--keep") keep = true;
@@ -35,6 +40,8 @@ int main(int argc, char** argv) {
       runs = std::atoi(argv[++i]);
     else if (key == "--dir")
       dir = argv[++i];
+    else if (key == "--engine")
+      engine = argv[++i];
   }
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -60,10 +67,13 @@ int main(int argc, char** argv) {
       "IS_PAUSE = .false.,\n/\n";
   tg::testing::write_file((dir / "TsRemapDesk.tvi").string(), control);
   fs::create_directories(dir / "out");
+  std::vector<fs::path> inputs{dir / "TsRemapDesk.tvi", dir / "ratio.csv"};
+  for (int y = 1961; y <= 2007; ++y) inputs.push_back(dir / fmt::format("{}.csv", y));
+  tg::bench::run_figures figures;
   for (int r = 0; r < runs; ++r) {
     const double cpu0 = children_cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
-    const tg::testing::RunResult res = tg::testing::run_program(tg::testing::engine_path("TsRemap"),
+    const tg::testing::RunResult res = tg::testing::run_program(engine,
                                                                 {"TsRemapDesk.tvi"}, dir.string());
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -72,11 +82,15 @@ int main(int argc, char** argv) {
       fmt::print(stderr, "TsRemap failed ({}):\n{}\n", res.exit_code, res.output.substr(0, 2000));
       return 1;
     }
+    std::vector<fs::path> outputs;
+    for (const auto& e : fs::directory_iterator(dir / "out")) outputs.push_back(e.path());
+    figures.add({wall, cpu}, tg::bench::io_floor(inputs, outputs, dir / "floor_scratch"));
     fmt::print(
-        "TsRemap: 47 series, {} lines in {:.3f} s wall, {:.3f} s cpu ({:.2f} M lines/s cpu); "
-        "peak RSS of the largest child so far {:.1f} MiB\n",
-        lines, wall, cpu, double(lines) / cpu / 1e6, children_peak_mib());
+        "TsRemap: 47 series, {} lines, {} ({:.2f} M lines/s cpu); peak RSS of the largest child "
+        "so far {:.1f} MiB\n",
+        lines, figures.last(), double(lines) / cpu / 1e6, children_peak_mib());
   }
+  fmt::print("TsRemap median: {}\n", figures.medians());
   if (!keep) fs::remove_all(dir);
   return 0;
 }

@@ -1,6 +1,7 @@
 // TsRemap: the direction table of a comparison result, the correction of a
 // record with and without interpolation, and whole runs from the control file
 // TsRemapDesk writes.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/table_text.h"
 #include "common/testkit/testkit.h"
+#include "timeseries/common/ts_csv_gumbel.h"
 #include "timeseries/common/ts_pause.h"
 #include "timeseries/tsremap/series_correction.h"
 #include "timeseries/tsremap/tsremap_parameters.h"
@@ -52,6 +55,22 @@ std::string values(const tg::tsremap::Correction& c) {
   std::string s;
   for (float v : c) s += fmt::format("{:12.5f},", v);
   return s;
+}
+
+// The series reader's splitter (common/table_text.h) gives the fields and
+// counts of the time-series routines on every shape of line.
+TEST(TsRemapCorrection, FieldsAsTheSeriesRoutinesSplitThem) {
+  const std::string lines[] = {"a,b,c",  "  a , b ,c  ", "a,b,",     "a,b,   ",        "a,,b",
+                               ",a",     "a, ,b",        "",         "   \t",          ",",
+                               ",,",     "x  y,z",       "x \t  y,w", "1961,1,1, 10.5 ,", "  ,  "};
+  tg::FieldSplitter splitter;
+  std::vector<std::string> want;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(tg::count_fields(line, ','), tg::ts::count_fields(line, ",")) << '"' << line << '"';
+    tg::ts::split_fields(line, ",", want, 3);
+    const std::vector<std::string_view>& got = splitter.split(line, ',', 3);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), want) << '"' << line << '"';
+  }
 }
 
 TEST(TsRemapCorrection, SixteenSectorsWithAndWithoutInterpolation) {
@@ -369,6 +388,62 @@ TEST(TsRemapEngine, EarlyErrorWithInputAtItsEndDoesNotWait) {
   const RunResult r = run({"missing.tvi"}, dir.path());
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_THAT(r.output, HasSubstr("Press the Enter key"));
+}
+
+}  // namespace
+
+namespace {
+
+// Six series corrected in one run, on one thread and on several: the same
+// results and the same console, file by file in order. A damaged third file
+// ends the run with its file and line, after the lines of the files before
+// it and none after; no result replaces its earlier file and no temporary
+// file stays.
+TEST(TsRemapEngine, SeveralSeriesOnThreadsReportInOrderAndFailAsOne) {
+  const auto case_in = [](const TempDir& dir, bool damaged) {
+    write_file(dir / "extract_101_result.csv", ratio_csv());
+    std::string files;
+    for (int k = 1; k <= 6; ++k) {
+      const bool bad = damaged && k == 3;
+      write_file(dir / fmt::format("s{}.csv", k),
+                 std::string(kSeries) + (bad ? "2001,1,1,1,0,ok,calm,90.0,\r\n" : ""));
+      files += fmt::format("TIMESERIES_FILE({0}) = 's{0}.csv',\r\n", k);
+    }
+    write_file(dir / "c.tvi", desk_control(files, 6));
+    write_file(dir / "s1_conv.csv", "earlier");
+  };
+  std::string console[2], results[2];
+  for (int threads : {1, 4}) {
+    ::setenv("TALVEN_THREADS", std::to_string(threads).c_str(), 1);
+    TempDir dir;
+    case_in(dir, false);
+    const RunResult r = run({"c.tvi"}, dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    // The console names the files by their folder, which differs.
+    std::string text = r.output;
+    for (std::size_t at; (at = text.find(dir.path())) != std::string::npos;)
+      text.replace(at, dir.path().size(), "<dir>/");
+    console[threads == 1 ? 0 : 1] = text;
+    for (int k = 1; k <= 6; ++k)
+      results[threads == 1 ? 0 : 1] += read_file(dir / fmt::format("s{}_conv.csv", k));
+
+    TempDir bad;
+    case_in(bad, true);
+    const RunResult f = run({"c.tvi"}, bad.path());
+    EXPECT_EQ(f.exit_code, 2) << f.output;
+    EXPECT_THAT(f.output, ::testing::ContainsRegex("s3\\.csv, line 8")) << f.output;
+    EXPECT_THAT(f.output, HasSubstr("s2.csv"));
+    EXPECT_THAT(f.output, ::testing::Not(HasSubstr("s4.csv]")));
+    EXPECT_EQ(read_file(bad / "s1_conv.csv"), "earlier");
+    for (int k = 2; k <= 6; ++k) {
+      EXPECT_FALSE(exists(bad / fmt::format("s{}_conv.csv", k))) << k;
+      EXPECT_FALSE(exists(bad / fmt::format("s{}_conv.csv.partial", k))) << k;
+    }
+    EXPECT_FALSE(exists(bad / "s1_conv.csv.partial"));
+  }
+  ::unsetenv("TALVEN_THREADS");
+  EXPECT_EQ(console[0], console[1]);
+  EXPECT_EQ(results[0], results[1]);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "gale5/row_format.h"
+#include "common/fixed_fields.h"
 
-namespace tg::gale5::detail {
+namespace tg::field_detail {
 
 void put_f_slow(char* p, double value, int width, int decimals) {
   std::string s;
@@ -20,4 +20,4 @@ void put_i_slow(char* p, int64_t value, int width) {
   std::memcpy(p, s.data(), static_cast<std::size_t>(width));
 }
 
-}  // namespace tg::gale5::detail
+}  // namespace tg::field_detail

@@ -1,8 +1,11 @@
-// Fast fixed-field writers for the step rows, which Gale5 writes by the
-// hundred million. Each gives exactly the bytes of tg::append_f / append_i
-// (fixed_format.h); a value the fast path cannot decide with certainty (near
-// a rounding tie, too large, not finite, too wide for its field) is handed to
-// those writers.
+// Fixed fields written straight into a row buffer, for the writers of long
+// tables (step rows by the hundred million, corrected series, result tables)
+// whose layouts are fixed when the program is built. Each gives exactly the
+// bytes of tg::append_f / append_e / append_i (fixed_format.h), the asterisks
+// of a value too wide for its field and the dropped leading zero included: a
+// value the fast path cannot decide with certainty (near a rounding tie, too
+// large, not finite, too wide for its field, or one column too wide so that
+// its leading zero would go) is handed to those writers.
 #pragma once
 
 #include <cmath>
@@ -12,9 +15,9 @@
 
 #include "common/fixed_format.h"
 
-namespace tg::gale5 {
+namespace tg {
 
-namespace detail {
+namespace field_detail {
 
 inline constexpr double kPow10[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 inline constexpr uint64_t kPow10u[] = {1,      10,      100,      1000,      10000,
@@ -63,7 +66,7 @@ inline constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-}  // namespace detail
+}  // namespace field_detail
 
 // Fw.d into p[0..W), returns p + W.
 template <int W, int D>
@@ -71,7 +74,7 @@ inline char* put_f(char* p, double value) {
   // Room for a sign and a digit before the point: the drop of a leading zero
   // (".50" in F3.2) is left to the common writer.
   static_assert(D >= 1 && D <= 9 && W >= D + 3 && W - D - 1 <= 9 && W <= 16);
-  const double x = std::fabs(value) * detail::kPow10[D];
+  const double x = std::fabs(value) * field_detail::kPow10[D];
   // x carries at most half an ulp of error (one rounded product), below
   // x * 2^-53; away from a tie by more than twice that, rounding x to the
   // nearest integer rounds the exact value the same way.
@@ -80,19 +83,19 @@ inline char* put_f(char* p, double value) {
     const double frac = x - static_cast<double>(n);
     if (std::fabs(frac - 0.5) > x * 2.3e-16) {
       const uint64_t r = static_cast<uint64_t>(n) + (frac > 0.5 ? 1u : 0u);
-      constexpr uint64_t scale = detail::kPow10u[D];
+      constexpr uint64_t scale = field_detail::kPow10u[D];
       const uint64_t whole = r / scale;
       const bool negative = std::signbit(value);
       // Columns left for the whole part (and the sign) decide the fit.
-      if (whole < detail::kPow10u[W - D - 1 - (negative ? 1 : 0)]) {
-        std::memcpy(p, detail::kBlanks, W);
+      if (whole < field_detail::kPow10u[W - D - 1 - (negative ? 1 : 0)]) {
+        std::memcpy(p, field_detail::kBlanks, W);
         // The decimals: a fixed number of digit pairs from the right.
         uint32_t f = static_cast<uint32_t>(r - whole * scale);
         char* q = p + W;
 #pragma GCC unroll 4
         for (int i = 0; i < D / 2; ++i) {
           q -= 2;
-          std::memcpy(q, detail::kDigitPairs.d + 2 * (f % 100), 2);
+          std::memcpy(q, field_detail::kDigitPairs.d + 2 * (f % 100), 2);
           f /= 100;
         }
         if (D % 2 != 0) *--q = static_cast<char>('0' + f);
@@ -100,12 +103,12 @@ inline char* put_f(char* p, double value) {
         uint32_t w = static_cast<uint32_t>(whole);
         while (w >= 100) {
           q -= 2;
-          std::memcpy(q, detail::kDigitPairs.d + 2 * (w % 100), 2);
+          std::memcpy(q, field_detail::kDigitPairs.d + 2 * (w % 100), 2);
           w /= 100;
         }
         if (w >= 10) {
           q -= 2;
-          std::memcpy(q, detail::kDigitPairs.d + 2 * w, 2);
+          std::memcpy(q, field_detail::kDigitPairs.d + 2 * w, 2);
         } else {
           *--q = static_cast<char>('0' + w);
         }
@@ -114,7 +117,7 @@ inline char* put_f(char* p, double value) {
       }
     }
   }
-  detail::put_f_slow(p, value, W, D);
+  field_detail::put_f_slow(p, value, W, D);
   return p + W;
 }
 
@@ -134,28 +137,28 @@ inline char* put_e(char* p, double value) {
     std::memcpy(&bits, &a, sizeof bits);
     const int b = static_cast<int>(bits >> 52) - 1022;  // 2^(b-1) <= a < 2^b
     int e = (((b - 1) * 78913) >> 18) + 1;              // 78913 / 2^18 just above log10(2)
-    if (e >= 0 && a >= detail::kExactPow10[e]) ++e;
+    if (e >= 0 && a >= field_detail::kExactPow10[e]) ++e;
     for (int tries = 0; tries < 3; ++tries) {
       const int k = D - e;
-      const double x = k >= 0 ? a * detail::kExactPow10[k] : a / detail::kExactPow10[-k];
+      const double x = k >= 0 ? a * field_detail::kExactPow10[k] : a / field_detail::kExactPow10[-k];
       const uint64_t n = static_cast<uint64_t>(x);
       const double frac = x - static_cast<double>(n);
       if (!(std::fabs(frac - 0.5) > x * 2.3e-16)) break;
       const uint64_t r = n + (frac > 0.5 ? 1u : 0u);
-      if (r < detail::kPow10u[D - 1]) {
+      if (r < field_detail::kPow10u[D - 1]) {
         --e;
-      } else if (r >= detail::kPow10u[D]) {
+      } else if (r >= field_detail::kPow10u[D]) {
         ++e;
       } else {
         const bool negative = value < 0;
-        std::memcpy(p, detail::kBlanks, W);  // a fixed size: no call
+        std::memcpy(p, field_detail::kBlanks, W);  // a fixed size: no call
         char* q = p + W;
         const int ae = e < 0 ? -e : e;
         q -= 2;
-        std::memcpy(q, detail::kDigitPairs.d + 2 * ae, 2);
+        std::memcpy(q, field_detail::kDigitPairs.d + 2 * ae, 2);
         *--q = e < 0 ? '-' : '+';
         *--q = 'E';
-        q = detail::put_digits_back(q, r, D);
+        q = field_detail::put_digits_back(q, r, D);
         *--q = '.';
         *--q = '0';
         if (negative) *--q = '-';
@@ -163,7 +166,7 @@ inline char* put_e(char* p, double value) {
       }
     }
   }
-  detail::put_e_slow(p, value, W, D);
+  field_detail::put_e_slow(p, value, W, D);
   return p + W;
 }
 
@@ -171,12 +174,12 @@ inline char* put_e(char* p, double value) {
 template <int W>
 inline char* put_i(char* p, int64_t value) {
   static_assert(W >= 1 && W < 20);
-  if (value >= 0 && value < static_cast<int64_t>(detail::kPow10u[W < 9 ? W : 9])) {
-    std::memcpy(p, detail::kBlanks, W);  // a fixed size: no call
-    detail::put_digits_back(p + W, static_cast<uint64_t>(value), 1);
+  if (value >= 0 && value < static_cast<int64_t>(field_detail::kPow10u[W < 9 ? W : 9])) {
+    std::memcpy(p, field_detail::kBlanks, W);  // a fixed size: no call
+    field_detail::put_digits_back(p + W, static_cast<uint64_t>(value), 1);
     return p + W;
   }
-  detail::put_i_slow(p, value, W);
+  field_detail::put_i_slow(p, value, W);
   return p + W;
 }
 
@@ -203,4 +206,4 @@ class RepeatedField {
   bool valid_ = false;
 };
 
-}  // namespace tg::gale5
+}  // namespace tg

@@ -1,5 +1,5 @@
-// The fast field writers against the common fixed-field writers, which they
-// must match byte for byte.
+// The fixed fields written straight into a row against the common fixed-field
+// writers, which they must match byte for byte.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "common/fixed_format.h"
-#include "gale5/row_format.h"
+#include "common/fixed_fields.h"
 
-namespace tg::gale5 {
+namespace tg {
 namespace {
 
 template <int W, int D>
@@ -78,19 +78,30 @@ void check_values(std::mt19937_64& rng) {
   }
 }
 
-TEST(RowFormat, FixedFieldsMatchCommonWriter) {
+// Every layout the table writers use: step rows (F12.6, F7.3, F10.2),
+// corrected series (F12.5), comparison tables (F10.5, F10.2).
+TEST(FixedFields, FixedFieldsMatchCommonWriter) {
   std::mt19937_64 rng(20261217);
   check_values<12, 6>(rng);
   check_values<7, 3>(rng);
   check_values<10, 2>(rng);
+  check_values<12, 5>(rng);
+  check_values<10, 5>(rng);
 }
 
-// The time-history field E12.5 of single-precision values.
-TEST(RowFormat, ExponentFieldsMatchCommonWriter) {
+template <int W, int D>
+void expect_same_e(double v) {
+  char buf[32];
+  put_e<W, D>(buf, v);
+  ASSERT_EQ(std::string(buf, W), fmt_e(v, W, D)) << "value " << fmt_e(v, 25, 17);
+}
+
+// The time-history field E12.5 and the profile tables' E16.8, of
+// single-precision values.
+TEST(FixedFields, ExponentFieldsMatchCommonWriter) {
   const auto same = [](double v) {
-    char buf[16];
-    put_e<12, 5>(buf, v);
-    ASSERT_EQ(std::string(buf, 12), fmt_e(v, 12, 5)) << "value " << fmt_e(v, 25, 17);
+    expect_same_e<12, 5>(v);
+    expect_same_e<16, 8>(v);
   };
   // Exact decimal ties of the fifth digit (33/32 = 1.03125, 999995, 99999.5),
   // carries into the next power of ten, zeros, the ends of the fast range and
@@ -136,13 +147,18 @@ TEST(RowFormat, ExponentFieldsMatchCommonWriter) {
   }
 }
 
-TEST(RowFormat, IntegerFieldsMatchCommonWriter) {
-  for (int64_t v : {0LL, 1LL, 9LL, 99999LL, 100000LL, -1LL, -9999LL, -10000LL, 123LL}) {
+TEST(FixedFields, IntegerFieldsMatchCommonWriter) {
+  for (int64_t v : {0LL, 1LL, 9LL, 10LL, 99LL, 100LL, 999LL, 1000LL, 99999LL, 100000LL, -1LL,
+                    -9LL, -10LL, -99LL, -9999LL, -10000LL, 123LL}) {
     char buf[8];
     put_i<5>(buf, v);
     EXPECT_EQ(std::string(buf, 5), fmt_i(v, 5)) << v;
+    put_i<3>(buf, v);
+    EXPECT_EQ(std::string(buf, 3), fmt_i(v, 3)) << v;
+    put_i<2>(buf, v);
+    EXPECT_EQ(std::string(buf, 2), fmt_i(v, 2)) << v;
   }
 }
 
 }  // namespace
-}  // namespace tg::gale5
+}  // namespace tg

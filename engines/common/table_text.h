@@ -1,0 +1,99 @@
+// Large text tables read at the speed of their bytes: the lines of a file held
+// in memory as views (no string per line), the fields of a line as views (no
+// string per field), and the encoding of the file's text fields decided once
+// for the whole file, only when a text field is asked for.
+//
+// Which reader for which file:
+//   - a file read whole (it is read once and its lines scanned as often as
+//     the reader needs, e.g. a first pass that sizes the table):
+//     read_file_bytes (text.h), then LineScanner over the bytes;
+//   - a file too large to hold (step files of many thousand years):
+//     LineStream (line_stream.h), the same line rules in chunks;
+//   - numbers of a cell: read_decimal_float below, the general reader
+//     (read_free_line, parse_float in free_format.h) for any other form;
+//   - values written into fixed columns: put_f / put_e / put_i
+//     (fixed_fields.h) straight into a row buffer for layouts fixed in the
+//     program, append_f / append_e / append_i (fixed_format.h) otherwise:
+//     one float formatter, the first the quick path of the second.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tg {
+
+// The lines of bytes held by the caller (they must outlive the scanner):
+// lines end at LF with an optional CR before it, a last line without LF
+// still counts, and a leading UTF-8 byte-order mark is no part of the first
+// line, as LineReader and LineStream take them.
+class LineScanner {
+ public:
+  LineScanner() = default;
+  explicit LineScanner(std::string_view bytes);
+
+  // The next line, a view into the bytes; false at the end.
+  bool next(std::string_view& line);
+  // 1-based number of the line that next() returned last.
+  std::size_t line_number() const { return m_line; }
+  // Back to the first line.
+  void rewind();
+  std::string_view bytes() const { return m_bytes; }
+
+  // The text of a field of these bytes as UTF-8: unchanged when the whole
+  // file is UTF-8, else decoded from code page 932 (decode_text's rule for
+  // the whole file; LF and the field separators are single bytes in both, so
+  // a field decodes alone as it would within the file). The check of the
+  // file runs once, on the first call.
+  std::string text_of(std::string_view field) const;
+  bool is_utf8() const;
+
+ private:
+  std::string_view m_bytes;
+  std::size_t m_start = 0;  // after the byte-order mark
+  std::size_t m_pos = 0;
+  std::size_t m_line = 0;
+  mutable int m_utf8 = -1;  // -1 not checked yet
+};
+
+// The fields of a line separated by one non-blank character (a comma), as
+// the time-series engines count and split them:
+//   - the line is taken without its leading and trailing blanks (space, tab,
+//     CR, LF);
+//   - count_fields: consecutive delimiters count empty fields, a leading one
+//     an empty first field, a trailing one (blanks after it included) none;
+//     an empty line has 0 fields;
+//   - FieldSplitter: each field trimmed the same way, runs of spaces inside
+//     it taken as one, cut to `field_length` bytes; an empty line gives one
+//     empty field.
+int32_t count_fields(std::string_view line, char delimiter);
+
+// A decimal number of a table cell: an optional '-', digits with at most one
+// '.' (at least one digit), then optionally 'E' or 'e', an optional sign and
+// digits ("-1.5", "0.12345678E+02"); nothing else. Reads it into `value` as
+// std::from_chars does (correctly rounded to the nearest float) and returns
+// true; false, with `value` untouched, for anything else (Fortran forms such
+// as "1d3" or "+2", repeats, text), which the caller hands to the general
+// reader (parse_float, read_number_line) for its value or its verdict.
+// Up to 15 significant digits with a power of ten up to 22 take one exact
+// double operation, rounded to float unless the double lies within two of
+// its units of a float halfway point (then, and otherwise, std::from_chars).
+bool read_decimal_float(std::string_view text, float& value);
+
+class FieldSplitter {
+ public:
+  // The fields of `line`, views into the line (or into this splitter, for a
+  // field whose inner spaces are joined), valid until the next split.
+  const std::vector<std::string_view>& split(std::string_view line, char delimiter,
+                                             std::size_t field_length);
+  const std::vector<std::string_view>& fields() const { return m_fields; }
+
+ private:
+  void add(const char* begin, const char* end, bool run, std::size_t field_length);
+  std::vector<std::string_view> m_fields;
+  std::string m_joined;  // fields with inner runs of spaces, joined
+};
+
+}  // namespace tg
