@@ -57,11 +57,14 @@ struct Bracket {
 };
 // locate_capped on the n data rows of a table in non-decreasing order: the
 // bisection ends on the last row at or below x, so counting those rows gives
-// the same row.
+// the same row. The count runs over all 16 places with the rows past n
+// masked off: a loop of fixed length, as cheap as before tables had fewer
+// rows.
 int locate_sorted(const DirectionTable& t, float x) {
   const int n = t.rows;
   int lo = 0;
-  for (int i = 0; i < n; ++i) lo += t.direction[i] <= x ? 1 : 0;
+  for (int i = 0; i < DirectionTable::kMaxDataRows; ++i)
+    lo += (i < n) & (t.direction[i] <= x) ? 1 : 0;
   if (x == t.direction[0]) return 1;
   if (x == t.direction[n - 1]) return n - 1;
   return lo;
