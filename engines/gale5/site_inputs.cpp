@@ -66,11 +66,10 @@ std::string out_of_range(std::string_view what, float v, std::string_view range)
 // it can use all of it); `last` is the index of the table's last data row
 // (a row after it, the closing row, is checked as any other row). The lookup
 // interpolates between ascending directions within one turn; the deflection
-// is wrapped into 0..360 once, so
-// it may be at most a turn; a speed-up ratio or gust factor of kMaxSpeedUp
-// would carry any wind out of the result fields, a negative ratio reverses
-// the wind, and a gust factor below 1 would make the peak wind weaker than
-// the mean wind it is the peak of.
+// is wrapped into 0..360 once, so it may be at most a turn; a speed-up ratio
+// or gust factor of kMaxSpeedUp would carry any wind out of the result
+// fields, a negative ratio reverses the wind, and a gust factor below 1 would
+// make the peak wind weaker than the mean wind it is the peak of.
 std::string direction_row_fault(const DirectionTable& t, int i, bool gust_from_file,
                                 int last = DirectionTable::kMaxDataRows - 1) {
   if (!(t.direction[i] >= -360.0f && t.direction[i] <= 720.0f))

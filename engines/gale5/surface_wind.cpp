@@ -58,8 +58,7 @@ struct Bracket {
 // locate_capped on the n data rows of a table in non-decreasing order: the
 // bisection ends on the last row at or below x, so counting those rows gives
 // the same row. The count runs over all 16 places with the rows past n
-// masked off: a loop of fixed length, as cheap as before tables had fewer
-// rows.
+// masked off: a loop of fixed length, which the compiler unrolls.
 int locate_sorted(const DirectionTable& t, float x) {
   const int n = t.rows;
   int lo = 0;
