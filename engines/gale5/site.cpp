@@ -29,11 +29,12 @@ DirectionTable default_direction_table() {
 }
 
 void close_direction_table(DirectionTable& t) {
-  t.direction[16] = t.direction[0] + 360.0f;
-  t.ratio[16] = t.ratio[0];
-  t.deflection[16] = t.deflection[0];
-  t.turbulence[16] = t.turbulence[0];
-  t.gust[16] = t.gust[0];
+  const int n = t.rows;
+  t.direction[n] = t.direction[0] + 360.0f;
+  t.ratio[n] = t.ratio[0];
+  t.deflection[n] = t.deflection[0];
+  t.turbulence[n] = t.turbulence[0];
+  t.gust[n] = t.gust[0];
 }
 
 SiteModel prepare_site(const SITE& site, const RoughnessTable& roughness,
@@ -53,7 +54,7 @@ SiteModel prepare_site(const SITE& site, const RoughnessTable& roughness,
       std::all_of(roughness.begin(), roughness.end(), [&](double z) { return z == roughness[0]; }))
     m.uniform_z0 = roughness[0];
   m.directions_sorted = true;
-  for (int i = 0; i + 1 < 16; ++i)  // false as well for a direction that is not a number
+  for (int i = 0; i + 1 < directions.rows; ++i)  // false as well for a direction that is not a number
     if (!(directions.direction[i] <= directions.direction[i + 1])) m.directions_sorted = false;
 
   // Every roughness the iteration can reach lies between two table entries,

@@ -33,11 +33,15 @@ SITE& set_site_defaults(SITE& site);
 // degrees, i = 1..36, stored at index i-1 (index 35 is north, 360 degrees).
 using RoughnessTable = std::array<double, 36>;
 
-// The 17-row direction table, one array per column: rows 1..16 from the ratio
-// source (index 0..15), row 17 (index 16) repeats row 1 a full turn later.
-// Directions are compass degrees the wind comes from, ascending.
+// The direction table, one array per column: `rows` data rows from the ratio
+// source (index 0..rows-1; 16 from every source but a ratio text file that
+// closes the circle early), then the closing row (index `rows`) that repeats
+// row 1 a full turn later. Directions are compass degrees the wind comes
+// from, ascending.
 struct DirectionTable {
-  static constexpr int kRows = 17;
+  static constexpr int kMaxDataRows = 16;
+  static constexpr int kRows = kMaxDataRows + 1;  // room for the closing row
+  int rows = kMaxDataRows;  // data rows, 2..kMaxDataRows
   std::array<float, kRows> direction{};
   std::array<float, kRows> ratio{};       // speed-up ratio
   std::array<float, kRows> deflection{};  // degrees
@@ -48,7 +52,7 @@ struct DirectionTable {
 // The table of a site without ratio file: 16 directions 22.5 degrees apart,
 // ratio 1, deflection 0, turbulence 0.15, gust factor 1.995; row 17 closed.
 DirectionTable default_direction_table();
-// Row 17 := row 1 with its direction plus 360.
+// The closing row (index `rows`) := row 1 with its direction plus 360.
 void close_direction_table(DirectionTable& table);
 
 // What the surface wind model needs of one site for a whole run. The
@@ -64,7 +68,7 @@ struct SiteModel {
   RoughnessTable roughness{};
   DirectionTable directions{};
   std::string anomaly_log;  // file that anomaly lines are appended to
-  // True when rows 1..16 of `directions` are in non-decreasing order, which
+  // True when the data rows of `directions` are in non-decreasing order, which
   // lets a lookup count rows instead of bisecting; prepare_site sets it, and
   // whoever changes `directions` afterwards must clear or reset it.
   bool directions_sorted = false;

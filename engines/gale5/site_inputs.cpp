@@ -63,20 +63,22 @@ std::string out_of_range(std::string_view what, float v, std::string_view range)
 }
 
 // What the site model cannot use of row i of a direction table (empty when
-// it can use all of it). The lookup interpolates between ascending
-// directions within one turn; the deflection is wrapped into 0..360 once, so
-// it may be at most a turn; a speed-up ratio or gust factor of kMaxSpeedUp
-// would carry any wind out of the result fields, a negative ratio reverses
-// the wind, and a gust factor below 1 would make the peak wind weaker than
-// the mean wind it is the peak of.
-std::string direction_row_fault(const DirectionTable& t, int i, bool gust_from_file) {
+// it can use all of it); `last` is the index of the table's last data row
+// (a row after it, the closing row, is checked as any other row). The lookup
+// interpolates between ascending directions within one turn; the deflection
+// is wrapped into 0..360 once, so it may be at most a turn; a speed-up ratio
+// or gust factor of kMaxSpeedUp would carry any wind out of the result
+// fields, a negative ratio reverses the wind, and a gust factor below 1 would
+// make the peak wind weaker than the mean wind it is the peak of.
+std::string direction_row_fault(const DirectionTable& t, int i, bool gust_from_file,
+                                int last = DirectionTable::kMaxDataRows - 1) {
   if (!(t.direction[i] >= -360.0f && t.direction[i] <= 720.0f))
     return out_of_range("direction", t.direction[i], "-360 to 720");
   if (i > 0 && !(t.direction[i] > t.direction[i - 1]))
     return fmt::format("direction {} does not follow {} in ascending order", t.direction[i],
                        t.direction[i - 1]);
-  if (i == 15 && !(t.direction[15] < t.direction[0] + 360.0f))
-    return fmt::format("directions {} to {} span a turn or more", t.direction[0], t.direction[15]);
+  if (i == last && !(t.direction[i] < t.direction[0] + 360.0f))
+    return fmt::format("directions {} to {} span a turn or more", t.direction[0], t.direction[i]);
   if (!(t.ratio[i] >= 0.0f && t.ratio[i] < kMaxSpeedUp))
     return out_of_range("speed-up ratio", t.ratio[i], fmt::format("0 to {}", kMaxSpeedUp));
   if (!(std::fabs(t.deflection[i]) <= 360.0f))
@@ -117,21 +119,47 @@ InputFailure read_design_wind_speed(FreeReader& in, const std::string& path, Dir
   return {};
 }
 
-// RATIO_FILE_TYPE 0: a header record, then 16 rows of number, direction,
-// ratio, deflection, turbulence and gust factor.
+// RATIO_FILE_TYPE 0: a header record, then rows of number, direction, ratio,
+// deflection, turbulence and gust factor: the first 16, or the n (2 to 15)
+// before a row that closes the circle (the first direction plus 360, as the
+// comparison tool ends a table of n directions) when only blank lines follow
+// it. The closing row's values give way to row 1's, as row 17 of a 16-row
+// table does.
 InputFailure read_ratio_text(FreeReader& in, const std::string& path, DirectionTable& t,
                              ConsoleText& out) {
   std::string header;
   int st = in.read(header);
   if (st != kReadOk) return read_failure(st, path, in.lines());
   out.line((FreeLine() << kTableHeader).str());
-  for (int i = 0; i < 16; ++i) {
+  LineReader& lines = in.lines();
+  std::size_t last_line = lines.line_number();
+  for (int i = 0; i < DirectionTable::kMaxDataRows; ++i) {
     int32_t number = 0;
     st = in.read_row(number, t.direction[i], t.ratio[i], t.deflection[i], t.turbulence[i],
                      t.gust[i]);
-    if (st != kReadOk) return read_failure(st, path, in.lines());
-    if (const std::string why = direction_row_fault(t, i, true); !why.empty())
-      return value_failure(path, in.lines(), why);
+    if (st == kReadEnd)
+      return fail(kErrorRead, kReadEnd,
+                  fmt::format("{} line {}: the rows end after {} directions, before 16, without "
+                              "a row that closes the circle",
+                              path, last_line, i));
+    if (st != kReadOk) return read_failure(st, path, lines);
+    last_line = lines.line_number();
+    const bool closes = i > 0 && t.direction[i] == t.direction[0] + 360.0f;
+    if (const std::string why = direction_row_fault(t, i, true, closes ? i - 1 : 15); !why.empty())
+      return value_failure(path, lines, why);
+    if (closes) {
+      if (i < 2)
+        return value_failure(path, lines, "the circle closes after one direction; a table needs two");
+      std::string rest;
+      while (lines.next(rest))
+        if (!trim(rest).empty())
+          return value_failure(path, lines,
+                               fmt::format("a line after the row that closes the circle at {} "
+                                           "degrees",
+                                           t.direction[i]));
+      t.rows = i;
+      return {};
+    }
     echo_row(out, number, t, i);
   }
   return {};
@@ -178,7 +206,7 @@ bool roughness_usable(const RoughnessTable& table) {
 InputFailure read_direction_table(const SITE& site, DirectionTable& table, ConsoleText& out) {
   if (site.RATIO_FILE_TYPE != 0 && site.RATIO_FILE_TYPE != 1) {
     table = default_direction_table();
-    for (int i = 0; i < 16; ++i) echo_row(out, i + 1, table, i);
+    for (int i = 0; i < table.rows; ++i) echo_row(out, i + 1, table, i);
   } else {
     LineReader lines;
     std::string path;
@@ -191,7 +219,7 @@ InputFailure read_direction_table(const SITE& site, DirectionTable& table, Conso
     if (f) return f;
   }
   close_direction_table(table);
-  echo_row(out, 17, table, 16);
+  echo_row(out, table.rows + 1, table, table.rows);
   return {};
 }
 

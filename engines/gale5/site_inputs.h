@@ -54,12 +54,17 @@ bool roughness_usable(const RoughnessTable& table);
 // The site's direction table by RATIO_FILE_TYPE: 0 the speed-up ratio text
 // file (or the comparison tool's ratio file), 1 the design-wind-speed result
 // file, any other value none (ratio 1, no deflection). Rows 1..16 from the
-// source, one row a line, row 17 closing the circle. Missing file: code 1; no
-// "&DATA" in a design-wind-speed file or fewer than 16 rows: code 2 with the
-// path; a value that is not a number, a short row, directions that do not
-// ascend within one turn, a speed-up ratio outside 0 to kMaxSpeedUp or a gust
-// factor outside 1 to kMaxSpeedUp (the missing mark -99999.99 among them) or a deflection beyond
-// a turn: code 2 with the path and line.
+// source, one row a line, row 17 closing the circle; a ratio text file may
+// instead close the circle early: n rows (2 to 15), then a row at the first
+// direction plus 360 and nothing but blank lines, make a table of n rows
+// with the closing row n+1. Missing file: code 1; no "&DATA" in a
+// design-wind-speed file or fewer than 16 rows in it: code 2 with the path; a
+// ratio text file whose rows end before 16 without closing the circle, one
+// that closes after a single row or goes on after the closing row, a value
+// that is not a number, a short row, directions that do not ascend within one
+// turn, a speed-up ratio outside 0 to kMaxSpeedUp or a gust factor outside 1
+// to kMaxSpeedUp (the missing mark -99999.99 among them) or a deflection
+// beyond a turn: code 2 with the path and line.
 InputFailure read_direction_table(const SITE& site, DirectionTable& table, ConsoleText& out);
 
 // The annual- and per-typhoon-maximum file names: `tag` ("_ymxV", "_tymxV")

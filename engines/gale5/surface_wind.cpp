@@ -48,28 +48,32 @@ double profile_exponent(double z0) {
 }
 
 // A column of the direction table at compass direction x: linear between the
-// bracketing rows; row 17 closes the circle. A direction before row 1 (a
-// table that starts above 0) is taken a turn later, between rows 16 and 17.
+// bracketing rows; the closing row (row n+1 of n data rows) closes the
+// circle. A direction before row 1 (a table that starts above 0) is taken a
+// turn later, between rows n and n+1.
 struct Bracket {
   int j;    // 0-based lower row
   float x;  // direction, shifted a turn when it lay before row 1
 };
-// locate_capped on rows 1..16 of a table in non-decreasing order: the
+// locate_capped on the n data rows of a table in non-decreasing order: the
 // bisection ends on the last row at or below x, so counting those rows gives
-// the same row.
+// the same row. The count runs over all 16 places with the rows past n
+// masked off: a loop of fixed length, which the compiler unrolls.
 int locate_sorted(const DirectionTable& t, float x) {
+  const int n = t.rows;
   int lo = 0;
-  for (int i = 0; i < 16; ++i) lo += t.direction[i] <= x ? 1 : 0;
+  for (int i = 0; i < DirectionTable::kMaxDataRows; ++i)
+    lo += (i < n) & (t.direction[i] <= x) ? 1 : 0;
   if (x == t.direction[0]) return 1;
-  if (x == t.direction[15]) return 15;
+  if (x == t.direction[n - 1]) return n - 1;
   return lo;
 }
 Bracket bracket(const DirectionTable& t, bool sorted, float x) {
   int j = sorted ? locate_sorted(t, x)
-                 : locate_capped(std::span<const float>(t.direction.data(), 16), x);
+                 : locate_capped(std::span<const float>(t.direction.data(), t.rows), x);
   if (j == 0) {
     x += 360.0f;
-    j = 16;
+    j = t.rows;
   }
   return {j - 1, x};
 }

@@ -139,7 +139,8 @@ std::vector<FailureCase> failure_cases() {
          write_file(d / "ratio.txt", t.substr(0, cut));
        },
        2,
-       {"ratio.txt]"}},
+       {"ratio.txt line 16: the rows end after 15 directions, before 16, without a row that "
+        "closes the circle]"}},
       {"roughness length not positive",
        nullptr,
        [](const TempDir& d) {

@@ -112,6 +112,42 @@ TEST(DirectionTable, RatioTextFile) {
   EXPECT_NE(out.text.find("   17 360.00000   1.00000"), std::string::npos);
 }
 
+// The comparison tool's file of n directions: n rows from 0 in steps of
+// 360/n, then row n+1 repeating row 1 at 360 degrees.
+std::string ratio_text_of(int n) {
+  std::string s = "n   dir      WSRatio  DAngle   EtS      GF\n";
+  for (int i = 0; i <= n; ++i)
+    s += fmt::format("{:3d} {:8.4f} {:8.4f} {:8.4f} {:8.4f} {:8.4f}\n", i + 1, 360.0 / n * i,
+                     1.0 + 0.01 * (i % n), 0.5 * (i % n), 1.0, 1.9);
+  return s;
+}
+
+TEST(DirectionTable, RatioTextFileClosingTheCircleEarly) {
+  const struct {
+    int n;
+    const char* tail;  // after the closing row
+  } cases[] = {{4, ""}, {8, "\n  \n"}, {2, ""}, {15, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    TempDir dir;
+    write_file(dir / "r.txt", ratio_text_of(c.n) + c.tail);
+    SITE site;
+    site.RATIO_FILE = dir / "r.txt";
+    DirectionTable t;
+    ConsoleText out;
+    ASSERT_FALSE(read_direction_table(site, t, out));
+    EXPECT_EQ(t.rows, c.n);
+    EXPECT_EQ(t.direction[1], static_cast<float>(360.0 / c.n));
+    EXPECT_EQ(t.ratio[c.n - 1], static_cast<float>(1.0 + 0.01 * (c.n - 1)));
+    // The closing row n+1 from row 1, echoed with its number.
+    EXPECT_EQ(t.direction[c.n], 360.0f);
+    EXPECT_EQ(t.ratio[c.n], 1.0f);
+    EXPECT_EQ(t.deflection[c.n], 0.0f);
+    EXPECT_NE(out.text.find(fmt::format("{:5d} 360.00000   1.00000", c.n + 1)), std::string::npos)
+        << out.text;
+  }
+}
+
 TEST(DirectionTable, DesignWindSpeedFile) {
   TempDir dir;
   write_file(dir / "s.tpk", tpk_text(20));
@@ -149,6 +185,18 @@ TEST(DirectionTable, Failures) {
   std::string bad = ratio_text(16);
   bad.replace(bad.find("  3  45.0000"), 12, "  3  45.0x00");
   write_file(dir / "bad_ratio.txt", bad);
+  // Short tables that do not close the circle, or close it badly.
+  write_file(dir / "cut4.txt", ratio_text_of(4).substr(0, ratio_text_of(4).rfind("  5 ")));
+  write_file(dir / "five.txt", ratio_text(5));
+  write_file(dir / "heading.txt", ratio_text(0));
+  write_file(dir / "one.txt", ratio_text_of(1));
+  write_file(dir / "more.txt", ratio_text_of(4) + "  6  10.0000 1 0 1 1.9\n");
+  write_file(dir / "words.txt", ratio_text_of(4) + "end\n");
+  std::string bad_close = ratio_text_of(4);
+  bad_close.replace(bad_close.find("360.0000   1.0000"), 17, "360.0000  -1.0000");
+  write_file(dir / "bad_close.txt", bad_close);
+  const std::string ends = ": the rows end after {} directions, before 16, without a row that "
+                           "closes the circle";
   struct Case {
     int32_t type;
     std::string name;
@@ -157,7 +205,20 @@ TEST(DirectionTable, Failures) {
   } cases[] = {
       {0, dir / "missing.txt", kErrorNotFound, dir / "missing.txt"},
       {1, "", kErrorNotFound, ""},
-      {0, dir / "short_ratio.txt", kErrorRead, dir / "short_ratio.txt"},
+      {0, dir / "short_ratio.txt", kErrorRead,
+       dir / "short_ratio.txt line 16" + fmt::format(fmt::runtime(ends), 15)},
+      {0, dir / "cut4.txt", kErrorRead, dir / "cut4.txt line 5" + fmt::format(fmt::runtime(ends), 4)},
+      {0, dir / "five.txt", kErrorRead, dir / "five.txt line 6" + fmt::format(fmt::runtime(ends), 5)},
+      {0, dir / "heading.txt", kErrorRead,
+       dir / "heading.txt line 1" + fmt::format(fmt::runtime(ends), 0)},
+      {0, dir / "one.txt", kErrorRead,
+       dir / "one.txt line 3: the circle closes after one direction; a table needs two"},
+      {0, dir / "more.txt", kErrorRead,
+       dir / "more.txt line 7: a line after the row that closes the circle at 360 degrees"},
+      {0, dir / "words.txt", kErrorRead,
+       dir / "words.txt line 7: a line after the row that closes the circle at 360 degrees"},
+      {0, dir / "bad_close.txt", kErrorRead,
+       dir / "bad_close.txt line 6: speed-up ratio -1 is not in 0 to 10"},
       {0, dir / "bad_ratio.txt", kErrorRead, dir / "bad_ratio.txt line 4"},
       {1, dir / "nodata.tpk", kErrorRead, dir / "nodata.tpk"},
       {1, dir / "short.tpk", kErrorRead, dir / "short.tpk"},

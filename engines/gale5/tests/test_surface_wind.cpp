@@ -207,11 +207,12 @@ class DirectionLookup : public ::testing::Test {
     EXPECT_EQ(out.usdir, u0_);
     return out;
   }
-  // 16 rows 22.5 degrees apart from `first`, ratio 1 + 0.1 i, gust 2 + 0.1 i.
-  static DirectionTable table_from(float first, float deflection = 0.0f) {
+  // n rows 360/n degrees apart from `first`, ratio 1 + 0.1 i, gust 2 + 0.1 i.
+  static DirectionTable table_from(float first, float deflection = 0.0f, int n = 16) {
     DirectionTable t;
-    for (int i = 0; i < 16; ++i) {
-      t.direction[i] = first + 22.5f * static_cast<float>(i);
+    t.rows = n;
+    for (int i = 0; i < n; ++i) {
+      t.direction[i] = first + 360.0f / static_cast<float>(n) * static_cast<float>(i);
       t.ratio[i] = 1.0f + 0.1f * static_cast<float>(i);
       t.deflection[i] = deflection;
       t.gust[i] = 2.0f + 0.1f * static_cast<float>(i);
@@ -258,6 +259,30 @@ TEST_F(DirectionLookup, DirectionBeforeFirstRowWrapsAround) {
   const float ratio = t.ratio[15] + (x - t.direction[15]) * (t.ratio[16] - t.ratio[15]) /
                                         (t.direction[16] - t.direction[15]);
   EXPECT_EQ(out.convUs, static_cast<float>(out.us * static_cast<double>(ratio)));
+}
+
+TEST_F(DirectionLookup, TablesOfFewerRows) {
+  for (const int n : {2, 4, 8, 15}) {
+    SCOPED_TRACE(n);
+    const float step = 360.0f / static_cast<float>(n);
+    // u0 a third of the way from row 2 to row 3 (rows 1 and 2 for n = 2,
+    // where row 3 is the closing row).
+    const int lower = n == 2 ? 0 : 1;
+    DirectionTable t = table_from(u0_ - step / 3.0f - step * static_cast<float>(lower), 0.0f, n);
+    SiteStep out = run(t);
+    float ratio = t.ratio[lower] + (u0_ - t.direction[lower]) *
+                                       (t.ratio[lower + 1] - t.ratio[lower]) /
+                                       (t.direction[lower + 1] - t.direction[lower]);
+    EXPECT_EQ(out.convUs, static_cast<float>(out.us * static_cast<double>(ratio)));
+    // Before row 1: a turn later, between row n and the closing row n+1.
+    t = table_from(u0_ + 5.0f, 0.0f, n);
+    ASSERT_EQ(t.direction[n], t.direction[0] + 360.0f);
+    out = run(t);
+    const float x = u0_ + 360.0f;
+    ratio = t.ratio[n - 1] + (x - t.direction[n - 1]) * (t.ratio[n] - t.ratio[n - 1]) /
+                                 (t.direction[n] - t.direction[n - 1]);
+    EXPECT_EQ(out.convUs, static_cast<float>(out.us * static_cast<double>(ratio)));
+  }
 }
 
 TEST_F(DirectionLookup, DeflectionWrapsDirection) {

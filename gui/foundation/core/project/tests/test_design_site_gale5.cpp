@@ -2,6 +2,7 @@
 // result file (ratio type 1) and speed-up ratio file (ratio type 0), written
 // here, run through the built engine, whose echo of the direction table must
 // show the written values.
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -147,15 +148,17 @@ void ExpectVerdicts(int ratioType, const std::vector<Verdict>& cases,
 
 // A speed-up ratio file gets one verdict from Gale5 and the desktop side.
 // Where they part, the file is whole but Gale5's site model cannot run on it:
-// the model takes 16 directions with a ratio, a deflection and a gust factor
-// each, while the design-site view shows what the file holds and marks the
-// rest missing.
+// the model takes 16 directions, or fewer ending in a row that closes the
+// circle, with a ratio, a deflection and a gust factor each, while the
+// design-site view shows what the file holds and marks the rest missing.
 TEST(DesignSiteFilesInGale5, RatioFileVerdicts) {
   const DesignWindSpeedResult r16 = SiteResult(16);
   const auto cut = [](std::string& t) { t.pop_back(); };
   const std::vector<Verdict> cases = {
       {"16 directions", Written(WriteRatio, r16), true, true},
       {"36 directions: the first lines", Written(WriteRatio, SiteResult(36)), true, true},
+      {"4 directions: 5 data lines", Written(WriteRatio, SiteResult(4)), true, true},
+      {"8 directions: 9 data lines", Written(WriteRatio, SiteResult(8)), true, true},
       {"the comparison tool's file: its heading, EtS never filled",
        Written(
            [](const std::string& p, const DesignWindSpeedResult& r) {
@@ -189,14 +192,104 @@ TEST(DesignSiteFilesInGale5, RatioFileVerdicts) {
        false, false},
       {"empty", "", false, false},
       // Whole files the site model cannot run on.
-      {"4 directions: 5 data lines", Written(WriteRatio, SiteResult(4)), false, true},
-      {"8 directions: 9 data lines", Written(WriteRatio, SiteResult(8)), false, true},
+      {"4 directions without the closing line",
+       Written(WriteRatio, SiteResult(4), [](std::string& t) { t.erase(t.find("\n  5 ") + 1); }),
+       false, true},
       {"the heading alone", Written(WriteRatio, DesignWindSpeedResult{}), false, true},
       {"a line of three fields", Written(WriteRatio, r16, Replace("  5", "5 90 1.1")), false, true},
       {"a missing speed-up ratio", Written(WriteRatio, r16, Replace("  5", "5 90 -99999.99 0 1 1.995")),
        false, true},
   };
   ExpectVerdicts(0, cases, ReadSpeedUpRatioFile);
+}
+
+// The annual maxima of the site of a case whose site 1 takes the ratio file
+// `ratio` (ratio type 0), and the run's exit code and console.
+struct SiteRun {
+  tg::testing::RunResult run;
+  std::string annual;   // the annual-maximum file
+  std::string typhoon;  // the per-typhoon maximum file
+  std::string steps;    // the step rows
+};
+SiteRun RunWithRatioFile(const DesignWindSpeedResult& ratio) {
+  tc::TempDir dir;
+  tc::Case gale;
+  gale.sites[0].ratio_type = 0;
+  gale.sites[0].ratio_file = "S1_Ratio.txt";
+  tc::write_case(dir, gale);
+  EXPECT_TRUE(WriteSpeedUpRatioFile(dir / "S1_Ratio.txt", ratio,
+                                    "n   dir      WSRatio  DAngle   EtS      GF"));
+  SiteRun r;
+  r.run = tc::run_gale5(dir);
+  r.annual = tg::testing::read_file(dir / "site_result_ymxV.txt");
+  r.typhoon = tg::testing::read_file(dir / "site_result_tymxV.txt");
+  r.steps = tg::testing::read_file(dir / "site_result.txt");
+  return r;
+}
+
+// The comparison tool writes a ratio file of as many directions as its
+// solver case has; Gale5 runs a site on the 4- and 8-direction files.
+TEST(DesignSiteFilesInGale5, FewerDirectionsRunTheSite) {
+  for (const int n : {4, 8}) {
+    SCOPED_TRACE(n);
+    const SiteRun r = RunWithRatioFile(SiteResult(n));
+    ASSERT_EQ(r.run.exit_code, 0) << r.run.output;
+    // The closing row, number n+1, echoed from row 1.
+    EXPECT_NE(r.run.output.find(EchoRow(n + 1, 360.0, 0.85, -5.0, 1.0, 1.995)), std::string::npos)
+        << r.run.output;
+    const auto years = tc::numeric_rows(r.annual);
+    ASSERT_EQ(years.size(), 3u) << r.annual;
+    for (const auto& year : years) {
+      ASSERT_EQ(year.size(), 13u);
+      for (double v : year) EXPECT_TRUE(std::isfinite(v)) << r.annual;
+    }
+    EXPECT_GT(years[1][0], 0.0) << r.annual;  // year 2 has typhoons
+  }
+}
+
+// A 4-direction file at 0, 90, 180 and 270 degrees gives the results of the
+// 16-direction file that holds its ratios and deflections interpolated at
+// 22.5 degrees (built here, values exact at the file's four decimals).
+TEST(DesignSiteFilesInGale5, FourDirectionsMatchTheirSixteenDirectionInterpolation) {
+  const double etv[4] = {1.0, 1.2, 0.8, 1.4};
+  const double yaw[4] = {0.0, 4.0, -4.0, 8.0};
+  DesignWindSpeedResult four = SiteResult(4);
+  for (int i = 0; i < 4; ++i) {
+    four.rows[i].Etv = etv[i];
+    four.rows[i].yaw = yaw[i];
+  }
+  DesignWindSpeedResult sixteen = SiteResult(16);
+  for (int k = 0; k < 16; ++k) {
+    const int a = k / 4, b = (a + 1) % 4;
+    const double w = (k % 4) / 4.0;
+    sixteen.rows[k].Etv = etv[a] + w * (etv[b] - etv[a]);
+    sixteen.rows[k].yaw = yaw[a] + w * (yaw[b] - yaw[a]);
+    sixteen.rows[k].Ets = four.rows[0].Ets;
+  }
+  EXPECT_DOUBLE_EQ(sixteen.rows[5].Etv, 1.1);  // 112.5 degrees: a quarter from 1.2 to 0.8
+  EXPECT_DOUBLE_EQ(sixteen.rows[15].yaw, 2.0);  // 337.5 degrees: 8 to 0 across north
+  const SiteRun a = RunWithRatioFile(four);
+  const SiteRun b = RunWithRatioFile(sixteen);
+  ASSERT_EQ(a.run.exit_code, 0) << a.run.output;
+  ASSERT_EQ(b.run.exit_code, 0) << b.run.output;
+  // Single-precision interpolation over other brackets: the written values
+  // agree to their last decimal; a direction may stand at 0 or 360.
+  for (const auto& [x, y] : {std::pair{&a.annual, &b.annual}, std::pair{&a.typhoon, &b.typhoon},
+                             std::pair{&a.steps, &b.steps}}) {
+    const auto rx = tc::numeric_rows(*x);
+    const auto ry = tc::numeric_rows(*y);
+    ASSERT_EQ(rx.size(), ry.size());
+    ASSERT_FALSE(rx.empty());
+    for (std::size_t i = 0; i < rx.size(); ++i) {
+      ASSERT_EQ(rx[i].size(), ry[i].size());
+      for (std::size_t k = 0; k < rx[i].size(); ++k) {
+        const double d = std::fabs(rx[i][k] - ry[i][k]);
+        EXPECT_LE(std::min(d, std::fabs(d - 360.0)), 0.0101) << "row " << i << " value " << k;
+      }
+    }
+  }
+  // A different table would not pass: the ratios change the maxima.
+  EXPECT_NE(RunWithRatioFile(SiteResult(16)).annual, a.annual);
 }
 
 // The same for a design-wind-speed result file read as a ratio file of type
