@@ -57,33 +57,64 @@ int32_t count_fields(std::string_view line, char delimiter) {
   return count;
 }
 
-bool read_decimal_float(std::string_view text, float& value) {
+namespace {
+
+// The digits of a decimal cell (read_decimal_float's grammar): n times ten
+// to the power `scale`, exact while `exact` holds; false for other forms.
+struct DecimalDigits {
+  bool negative = false, exact = true;
+  uint64_t n = 0;       // the significant digits kept
+  int significant = 0;  // digits in n, leading zeros not counted
+  int scale = 0;        // the power of ten of n's last digit
+};
+
+bool scan_decimal(std::string_view text, DecimalDigits& d) {
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
-  uint64_t n = 0;        // the significant digits kept
-  int significant = 0;   // digits in n, leading zeros not counted
-  int scale = 0;         // the power of ten of n's last digit
-  bool digits = false, exact = true;
-  const auto digit = [&](char c, bool fraction) {
-    digits = true;
-    if (n == 0 && c == '0') {
-      if (fraction) --scale;
+  uint64_t n = 0;
+  int significant = 0;
+  int scale = 0;
+  bool exact = true;
+  const auto is_digit = [](char c) { return unsigned(c - '0') < 10U; };
+  // Leading zeros, of the whole part and (when it has no other digit) of the
+  // fraction, only count as digits; the digits after them go into n.
+  const char* const first = p;
+  while (p < end && *p == '0') ++p;
+  const char* run = p;
+  while (p < end && is_digit(*p)) ++p;
+  bool digits = p != first;
+  const auto keep = [&](const char* b, const char* e, bool fraction) {
+    const int count = int(e - b);
+    if (significant + count <= 19) {
+      for (; b < e; ++b) n = n * 10 + uint64_t(*b - '0');
+      significant += count;
+      if (fraction) scale -= count;
       return;
     }
-    if (significant < 19) {
-      n = n * 10 + uint64_t(c - '0');
-      ++significant;
-      if (fraction) --scale;
-    } else {
-      exact = false;  // more digits than the quick path holds
+    for (; b < e; ++b) {  // more digits than the quick path holds
+      if (significant < 19) {
+        n = n * 10 + uint64_t(*b - '0');
+        ++significant;
+        if (fraction) --scale;
+      } else {
+        exact = false;
+        if (!fraction) ++scale;
+      }
     }
   };
-  while (p < end && *p >= '0' && *p <= '9') digit(*p++, false);
+  keep(run, p, false);
   if (p < end && *p == '.') {
     ++p;
-    while (p < end && *p >= '0' && *p <= '9') digit(*p++, true);
+    const char* fraction = p;
+    if (n == 0)
+      while (p < end && *p == '0') ++p;
+    scale -= int(p - fraction);
+    run = p;
+    while (p < end && is_digit(*p)) ++p;
+    digits = digits || p != fraction;
+    keep(run, p, true);
   }
   if (!digits) return false;
   if (p < end && (*p == 'e' || *p == 'E')) {
@@ -97,15 +128,31 @@ bool read_decimal_float(std::string_view text, float& value) {
     scale += minus ? -exponent : exponent;
   }
   if (p != end) return false;
+  d.negative = negative;
+  d.exact = exact;
+  d.n = n;
+  d.significant = significant;
+  d.scale = scale;
+  return true;
+}
+
+// Powers of ten that are exact doubles.
+constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+bool read_decimal_float(std::string_view text, float& value) {
+  DecimalDigits digits;
+  if (!scan_decimal(text, digits)) return false;
+  const auto [negative, exact, n, significant, scale] = digits;
+  const char* const end = text.data() + text.size();
   if (exact && n == 0) {
     value = negative ? -0.0F : 0.0F;
     return true;
   }
   if (exact && significant <= 15 && scale >= -22 && scale <= 22) {
     // n < 10^15 and 10^|scale| are exact doubles: one operation rounds once.
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double d = scale >= 0 ? double(n) * kTens[scale] : double(n) / kTens[-scale];
     // Within the normal floats, a double that is not near a halfway point
     // between two floats rounds to the float the exact value rounds to (the
@@ -121,6 +168,23 @@ bool read_decimal_float(std::string_view text, float& value) {
     }
   }
   float v = 0.0F;
+  const auto r = std::from_chars(text.data(), end, v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  value = v;
+  return true;
+}
+
+bool read_decimal_double(std::string_view text, double& value) {
+  DecimalDigits d;
+  if (!scan_decimal(text, d)) return false;
+  if (d.exact && d.significant <= 15 && d.scale >= -22 && d.scale <= 22) {
+    // n < 10^15 and 10^|scale| are exact doubles: one operation rounds once.
+    const double v = d.scale >= 0 ? double(d.n) * kTens[d.scale] : double(d.n) / kTens[-d.scale];
+    value = d.negative ? -v : v;
+    return true;
+  }
+  double v = 0.0;
+  const char* const end = text.data() + text.size();
   const auto r = std::from_chars(text.data(), end, v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != end) return false;
   value = v;

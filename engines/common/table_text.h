@@ -38,6 +38,8 @@ class LineScanner {
   bool next(std::string_view& line);
   // 1-based number of the line that next() returned last.
   std::size_t line_number() const { return m_line; }
+  // True once next() has returned the last line.
+  bool at_end() const { return m_pos >= m_bytes.size(); }
   // Back to the first line.
   void rewind();
   std::string_view bytes() const { return m_bytes; }
@@ -81,6 +83,12 @@ int32_t count_fields(std::string_view line, char delimiter);
 // double operation, rounded to float unless the double lies within two of
 // its units of a float halfway point (then, and otherwise, std::from_chars).
 bool read_decimal_float(std::string_view text, float& value);
+
+// The same forms read into a double, as std::from_chars reads them: up to 15
+// significant digits with a power of ten up to 22 take one exact double
+// operation (correctly rounded), anything longer std::from_chars. False, with
+// `value` untouched, for any other form and for a value beyond the doubles.
+bool read_decimal_double(std::string_view text, double& value);
 
 class FieldSplitter {
  public:

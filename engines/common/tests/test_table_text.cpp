@@ -139,4 +139,38 @@ TEST(TableFields, DecimalFloatsReadAsFromChars) {
   EXPECT_EQ(v, 7.0F);
 }
 
+// The double reader: the same forms, bit for bit as std::from_chars reads
+// them, the quick path's 15 digits and powers up to 22 and beyond.
+TEST(TableFields, DecimalDoublesReadAsFromChars) {
+  const auto same = [](const std::string& text) {
+    double want = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), want);
+    double got = 1.0;
+    ASSERT_EQ(tg::read_decimal_double(text, got),
+              r.ec == std::errc() && r.ptr == text.data() + text.size())
+        << text;
+    if (r.ec != std::errc()) return;
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
+  };
+  for (const char* text :
+       {"0", "-0", "-0.00", "1.", ".5", "007", "99.99", "123456789012345", "1234567890123456",
+        "0.000000000000000000001", "9007199254740993", "1e22", "1e23", "1.7976931348623157e308",
+        "1e309", "4.9e-324", "1e-400", "-12345.678e-3", "0.10000000000000000555"})
+    same(text);
+  std::mt19937 rng(20261218);
+  for (int i = 0; i < 200000; ++i) {
+    const int whole = int(rng() % 9), decimals = int(rng() % 18);
+    std::string text = rng() % 2 ? "-" : "";
+    for (int k = 0; k < whole; ++k) text += char('0' + rng() % 10);
+    if (decimals > 0 || whole == 0) text += '.';
+    for (int k = 0; k < std::max(decimals, whole == 0 ? 1 : 0); ++k) text += char('0' + rng() % 10);
+    same(text);
+    same(text + (rng() % 2 ? "E" : "e") + (rng() % 2 ? "-" : "+") + std::to_string(rng() % 40));
+  }
+  double v = 7.0;
+  for (const char* text : {"", "-", ".", "+1", "1.2.3", " 1", "1 ", "0x1", "1e", "inf", "nan"})
+    EXPECT_FALSE(tg::read_decimal_double(text, v)) << text;
+  EXPECT_EQ(v, 7.0);
+}
+
 }  // namespace

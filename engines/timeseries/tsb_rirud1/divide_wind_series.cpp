@@ -11,9 +11,10 @@
 
 #include "common/console.h"
 #include "common/error_stop.h"
-#include "common/fixed_format.h"
+#include "common/fixed_fields.h"
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/table_text.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
 #include "timeseries/common/ts_rows.h"
@@ -23,97 +24,42 @@ namespace {
 
 constexpr std::size_t kFieldLength = 20;  // the widest field of the layout
 
-// The row writer and the number readers below run once per observation (tens
-// of millions of calls per run); they take the common helpers' path whenever a
-// value is outside their plain fast cases, so their output is the same.
-
-// Iw of 0 <= v < 10^width written digit by digit; anything else by append_i.
-void append_int(std::string& out, int32_t v, int width) {
-  char buf[12];
-  int n = 0;
-  if (v >= 0) {
-    uint32_t u = uint32_t(v);
-    do {
-      buf[n++] = char('0' + u % 10);
-      u /= 10;
-    } while (u != 0);
-  }
-  if (v < 0 || n > width) {
-    append_i(out, v, width);
-    return;
-  }
-  out.append(std::size_t(width - n), ' ');
-  while (n > 0) out += buf[--n];
-}
-
-// F6.1 of a single-precision value. double(v) * 10 is exact (24 + 4 bits),
-// so rounding it to the nearest integer, ties to even, rounds the exact value
-// as "%.1f" does.
-void append_f6_1(std::string& out, float v) {
-  const double tenths = std::nearbyint(double(v) * 10.0);
-  if (!(std::fabs(tenths) < 1e4)) {  // wider values, and what is not finite
-    append_f(out, double(v), 6, 1);
-    return;
-  }
-  uint32_t u = uint32_t(std::fabs(tenths));
-  char buf[8];
-  int n = 0;
-  buf[n++] = char('0' + u % 10);
-  buf[n++] = '.';
-  u /= 10;
-  do {
-    buf[n++] = char('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  if (std::signbit(tenths)) buf[n++] = '-';
-  out.append(std::size_t(6 - n), ' ');
-  while (n > 0) out += buf[--n];
-}
-
-// Plain decimal fields ([-]digits[.digits]) are read by std::from_chars
-// directly; every other form goes through the common parsers.
-bool is_plain_number(std::string_view t) {
-  if (t.empty()) return false;
-  for (char c : t)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return false;
-  return true;
-}
+// The number readers below run once per field of each observation (tens of
+// millions of calls per run): the plain forms are read directly, every other
+// form by the common parsers, so the values and verdicts are theirs.
 
 bool read_int(std::string_view t, int32_t& v) {
-  if (is_plain_number(t)) {
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return true;
+  // One to nine digits: the value cannot overflow.
+  if (!t.empty() && t.size() <= 9) {
+    int32_t n = 0;
+    std::size_t i = 0;
+    for (; i < t.size() && unsigned(t[i] - '0') < 10U; ++i) n = n * 10 + (t[i] - '0');
+    if (i == t.size()) {
+      v = n;
+      return true;
+    }
   }
   return parse_int32(t, v);
 }
 
 bool read_float(std::string_view t, float& v) {
-  if (is_plain_number(t)) {
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return true;
-  }
-  return parse_float(t, v);
+  return read_decimal_float(t, v) || parse_float(t, v);
 }
 
-// The fields of one comma-separated data line, trimmed; a trailing comma
-// closes the last field rather than opening an empty one (as split_fields
-// counts them), so the counts agree with the file's first data line.
-void split_commas(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
-  if (!line.empty() && line.back() == ',') line.remove_suffix(1);
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    std::string_view f =
-        line.substr(start, comma == std::string_view::npos ? line.npos : comma - start);
-    while (!f.empty() && is_blank(f.front())) f.remove_prefix(1);
-    while (!f.empty() && is_blank(f.back())) f.remove_suffix(1);
-    fields.push_back(f);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+// "yyyy, mm, dd, hh, mi, ddd.d, sss.s": I4, then I2 and F6.1 fields after
+// ", ", into p[0..kObservationBytes).
+constexpr std::size_t kObservationBytes = 4 + 4 * 4 + 2 * 8;
+
+char* put_observation(char* p, const year_max_rec& r) {
+  p = put_i<4>(p, r.t.year);
+  for (int32_t v : {r.t.month, r.t.day, r.t.hour, r.t.minute}) {
+    p[0] = ',', p[1] = ' ';
+    p = put_i<2>(p + 2, v);
   }
+  p[0] = ',', p[1] = ' ';
+  p = put_f<6, 1>(p + 2, double(r.direction));
+  p[0] = ',', p[1] = ' ';
+  return put_f<6, 1>(p + 2, double(r.speed));
 }
 
 // The head checks on the first data line; `fail` throws with the line named.
@@ -208,15 +154,8 @@ bool can_be_maximum(const year_max_rec& r, const year_max_rec& max) {
 }  // namespace
 
 void append_observation(std::string& out, const year_max_rec& r) {
-  append_int(out, r.t.year, 4);
-  for (int32_t v : {r.t.month, r.t.day, r.t.hour, r.t.minute}) {
-    out += ", ";
-    append_int(out, v, 2);
-  }
-  out += ", ";
-  append_f6_1(out, r.direction);
-  out += ", ";
-  append_f6_1(out, r.speed);
+  char row[kObservationBytes];
+  out.append(row, std::size_t(put_observation(row, r) - row));
 }
 
 bool is_header_line(std::string_view line) {
@@ -245,17 +184,25 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
   for (year_max_rec* m : {&result.tc, &result.ec}) m->t = ts::datetime_rec{};
   console(FreeLine() << std::string(57, '-'));
 
-  LineReader lines;
-  if (!lines.open(find_path(path))) error_stop(kErrorNotFound, 0, path);
+  // The file is read once and scanned as views: the values are numbers,
+  // which read the same from the bytes as from the decoded text, and every
+  // line break is a single byte in either encoding.
+  const std::string found_path = find_path(path);
+  std::string bytes;
+  if (!read_file_bytes(found_path, bytes)) error_stop(kErrorNotFound, 0, path);
+  LineScanner lines(bytes);
   console(FreeLine() << "AMeDAS_TS_DATA file=[" << path << "]");
+  // A line that does not read names the file as it was found.
+  const auto line_error = [&](int32_t status) {
+    error_stop(kErrorRead, status, found_path, int64_t(lines.line_number()));
+  };
 
-  std::string line;
+  std::string_view line;
   bool found = false;
   while (!found && lines.next(line)) found = !is_header_line(line);
   if (!found) error_stop(kErrorRead, 0, path);  // no data line
-  const ObservationHead head = head_of(line, int64_t(lines.line_number()), s,
-                                       [&](int32_t status) { read_error_stop(lines, status); });
-  lines.set_position(lines.position() - 1);  // the first data line is a record too
+  const ObservationHead head =
+      head_of(std::string(line), int64_t(lines.line_number()), s, line_error);
 
   ts::datetime_rec start;
   start.year = head.year, start.month = 1, start.day = 1, start.hour = 0, start.minute = 10;
@@ -275,23 +222,31 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
 
   // A series that one engine writes for another ends its last row with a
   // line end; without it the row may be cut inside its last value.
-  const bool cut_at_end = !ts::ends_with_line_end(path);
+  const bool cut_at_end = !bytes.empty() && bytes.back() != '\n';
   int64_t previous_minute = 0, previous_line = 0;
   ts::datetime_rec previous_time;
 
-  std::vector<std::string_view> fields;
+  // The first data line is a record too.
+  const std::string_view first = line;
+  bool at_first = true;
+  FieldSplitter splitter;
   const auto ws = std::size_t(s.col_ws - 1);
   const auto wd = std::size_t(s.col_wd - 1);
-  while (lines.next(line)) {
+  char row[kObservationBytes + 1];
+  row[kObservationBytes] = '\n';
+  while (at_first || lines.next(line)) {
+    if (at_first) line = first, at_first = false;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank
-    split_commas(line, fields);
-    if (int32_t(fields.size()) < head.fields) read_error_stop(lines, kReadShortRow);
+    // A trailing comma closes the last field rather than opening an empty
+    // one; fields are not cut.
+    const auto& fields = splitter.split(line, ',', std::string_view::npos);
+    if (int32_t(fields.size()) < head.fields) line_error(kReadShortRow);
     year_max_rec r;
     if (!read_int(fields[0], r.t.year) || !read_int(fields[1], r.t.month) ||
         !read_int(fields[2], r.t.day) || !read_int(fields[3], r.t.hour) ||
         !read_int(fields[4], r.t.minute) || !read_float(fields[wd], r.direction) ||
         !read_float(fields[ws], r.speed)) {
-      read_error_stop(lines, kReadBadValue);
+      line_error(kReadBadValue);
     }
     if (r.t.year < s.period_s) continue;
     if (r.t.year > s.period_e) break;
@@ -341,10 +296,9 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
 
     OutputFile& year_file = typhoon ? tc_year : ec_year;
     OutputFile& all_file = typhoon ? tc_all : ec_all;
-    const std::size_t from = year_file.buffer().size();
-    append_observation(year_file.buffer(), r);
-    year_file.buffer() += '\n';
-    all_file.buffer().append(year_file.buffer(), from);
+    put_observation(row, r);
+    year_file.buffer().append(row, sizeof row);
+    all_file.buffer().append(row, sizeof row);
     year_file.row_done();
     all_file.row_done();
 

@@ -1,23 +1,23 @@
 // Whole-engine run of TSB_Rirud1 on generated input: 47 yearly series
 // (1961-2007, 52,560 or 52,704 lines each) and a closest-approach time table
-// of 3,000 lines listed typhoon by typhoon. Prints the wall time of the run,
-// observation lines per second and the bytes written.
+// of 3,000 lines listed typhoon by typhoon. Prints, for each run, the wall
+// and processor time of the engine (user + system, from the child's resource
+// usage: on a busy machine the steadier figure), the floor measured in the
+// same run (the inputs read once through a 128 KiB buffer, the results' bytes
+// written into new files: common/testkit/io_floor.h) and the ratios; then
+// the medians.
 //
-// The engine's processor time (user + system, from the child's resource
-// usage) is printed beside the wall time: on a busy machine it is the steadier
-// figure.
-//
-// usage: bench_tsb_rirud1 [--runs N] [--dir FOLDER] [--keep]
-#include <algorithm>
+// usage: bench_tsb_rirud1 [--runs N] [--dir FOLDER] [--keep] [--engine PATH]
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sys/resource.h>
 
+#include "common/testkit/io_floor.h"
 #include "common/testkit/testkit.h"
 #include "timeseries/tsb_rirud1/tests/rirud1_test_support.h"
 #include "timeseries/tsb_rirud1/tests/series_generator.h"
@@ -46,9 +46,10 @@ std::string generate_table() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 3;
+  int runs = 5;
   bool keep = false;
   fs::path dir = fs::temp_directory_path() / "bench_tsb_rirud1";
+  std::string engine = tg::testing::engine_path("TSB_Rirud1");
   for (int i = 1; i < argc; ++i) {
     const std::string key = argv[i];
     if (key == "--keep") keep = true;
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
       runs = std::atoi(argv[++i]);
     else if (key == "--dir")
       dir = argv[++i];
+    else if (key == "--engine")
+      engine = argv[++i];
   }
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -74,35 +77,39 @@ int main(int argc, char** argv) {
   tg::testing::write_file(control, rirud1_test::blenddesk_control("", files, 47, ".\\",
                                                                   "rsim_time101.txt", 1961, 2007));
 
-  double best = 1e9;
-  double best_cpu = 1e9;
+  std::vector<fs::path> inputs{control, dir / "rsim_time101.txt"};
+  for (int y = 1961; y <= 2007; ++y) inputs.push_back(dir / fmt::format("{}.csv", y));
+  const auto is_result = [](const std::string& name) {
+    return name.ends_with("_tc.csv") || name.ends_with("_ec.csv") ||
+           name == "TropicalCyclone.csv" || name == "ExtratropicalCyclone.csv" ||
+           name == "ymax.dat";
+  };
+  fmt::print("TSB_Rirud1: 47 years, {} observation lines, 3000-line table\n", lines);
+  tg::bench::run_figures figures;
   for (int r = 0; r < runs; ++r) {
     const double cpu0 = children_cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
-    const tg::testing::RunResult result =
-        tg::testing::run_program(tg::testing::engine_path("TSB_Rirud1"), {control}, dir.string());
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const tg::testing::RunResult result = tg::testing::run_program(engine, {control}, dir.string());
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = children_cpu_seconds() - cpu0;
     if (result.exit_code != 0) {
-      std::fprintf(stderr, "TSB_Rirud1 ended with %d\n%s\n", result.exit_code,
-                   result.output.c_str());
+      fmt::print(stderr, "TSB_Rirud1 ended with {}\n{}\n", result.exit_code,
+                 result.output.substr(0, 2000));
       return 1;
     }
-    best = std::min(best, s);
-    best_cpu = std::min(best_cpu, children_cpu_seconds() - cpu0);
+    std::vector<fs::path> outputs;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (is_result(e.path().filename().string())) outputs.push_back(e.path());
+    figures.add({wall, cpu}, tg::bench::io_floor(inputs, outputs, dir / "floor_scratch"));
+    fmt::print("TSB_Rirud1: {} ({:.2f} M lines/s wall)\n", figures.last(),
+               double(lines) / wall / 1e6);
   }
   std::uintmax_t bytes = 0;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (name.ends_with("_tc.csv") || name.ends_with("_ec.csv") || name == "TropicalCyclone.csv" ||
-        name == "ExtratropicalCyclone.csv" || name == "ymax.dat") {
-      bytes += e.file_size();
-    }
-  }
-  fmt::print("TSB_Rirud1: 47 years, {} observation lines, 3000-line table\n", lines);
-  fmt::print("wall time (best of {}): {:.3f} s\n", runs, best);
-  fmt::print("processor time (best of {}): {:.3f} s\n", runs, best_cpu);
-  fmt::print("lines per second (wall): {:.0f}\n", double(lines) / best);
+  for (const auto& e : fs::directory_iterator(dir))
+    if (is_result(e.path().filename().string())) bytes += e.file_size();
   fmt::print("bytes written: {}\n", bytes);
+  fmt::print("TSB_Rirud1 median of {}: {}\n", runs, figures.medians());
   if (!keep) fs::remove_all(dir);
   return 0;
 }

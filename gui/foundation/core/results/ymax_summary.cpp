@@ -6,17 +6,22 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <limits>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "common/fixed_fields.h"
 #include "common/fixed_format.h"
 #include "common/paths.h"
+#include "common/table_text.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
@@ -50,6 +55,12 @@ std::optional<double> StrictCellValue(std::string_view t) {
   if (t.size() > 1 && t.front() == '+' && t[1] != '-') t.remove_prefix(1);
   if (t.empty()) return std::nullopt;
   double v = 0.0;
+  // The plain decimal forms the engines write, then every other form
+  // std::from_chars takes (and refuses).
+  if (tg::read_decimal_double(t, v)) {
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+  }
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
   return v;
@@ -91,9 +102,11 @@ class LineCursor {
 // which need its further rules; without the copies it makes. The first
 // pieces.size() pieces are stored; returns the count of all, or -1 when the
 // row needs SplitValueList.
-int SplitPlainRow(std::string_view line, std::array<std::string_view, 16>& pieces) {
-  for (const char c : line)
-    if (c == '"' || static_cast<unsigned char>(c) >= 0x80) return -1;
+int SplitPlainRow(std::string_view line, std::array<std::string_view, 16>& pieces,
+                  bool plainText) {
+  if (!plainText)
+    for (const char c : line)
+      if (c == '"' || static_cast<unsigned char>(c) >= 0x80) return -1;
   auto isWhite = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   int count = 0;
   std::size_t start = 0;
@@ -113,19 +126,63 @@ int SplitPlainRow(std::string_view line, std::array<std::string_view, 16>& piece
   return count;
 }
 
-// "{:width.decimalsf}" as {fmt} writes it, through the engines' fast fixed
-// writer. That writer fills a field too narrow for the value with asterisks,
-// where {fmt} widens the field, and aligns "inf" and "nan" right, where
-// {fmt} aligns them left: such values are handed to {fmt}. (Its other rule,
-// a dropped leading zero, needs a field one column narrower than "0." and
-// the decimals, which the widths here never are.)
-void AppendFixed(std::string& out, double value, int width, int decimals) {
-  const std::size_t at = out.size();
-  if (std::isfinite(value)) tg::append_f(out, value, width, decimals);
-  if (out.size() == at || out[at] == '*') {
-    out.resize(at);
-    fmt::format_to(std::back_inserter(out), "{:{}.{}f}", value, width, decimals);
+// "{:W.Df}" as {fmt} writes it, through the engines' fast fixed writer.
+// That writer fills a field too narrow for the value with asterisks, where
+// {fmt} widens the field, and aligns "inf" and "nan" right, where {fmt}
+// aligns them left: such values are handed to {fmt}. (Its other rule, a
+// dropped leading zero, needs a field one column narrower than "0." and the
+// decimals, which the widths here never are.)
+template <int W, int D>
+void AppendFixed(std::string& out, double value) {
+  char field[W];
+  tg::put_f<W, D>(field, value);
+  if (std::isfinite(value) && field[0] != '*')
+    out.append(field, W);
+  else
+    fmt::format_to(std::back_inserter(out), "{:{}.{}f}", value, W, D);
+}
+
+// The elements of `items` in ascending order of value_of(item), equal values
+// in their order before (as std::stable_sort orders them; -0.0 and 0.0 are
+// equal), by a least-significant-digit radix sort on the bits of the values
+// (eight passes of a byte, those skipped whose byte all values share). The
+// values are finite: the reader refuses anything else.
+template <typename T, typename ValueOf>
+void StableSortByValue(std::vector<T>& items, const ValueOf& value_of) {
+  const std::size_t n = items.size();
+  if (n < 2) return;
+  // Order-preserving keys: adding 0.0 makes -0.0 the key of 0.0; a negative
+  // value has all its bits inverted, a positive one its sign bit set.
+  std::vector<std::pair<uint64_t, T>> a(n), b(n);
+  std::array<std::array<std::size_t, 256>, 8> counts{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = value_of(items[i]) + 0.0;
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    u = (u >> 63) != 0 ? ~u : u | (uint64_t(1) << 63);
+    a[i] = {u, items[i]};
+    for (int d = 0; d < 8; ++d) ++counts[d][(u >> (8 * d)) & 0xFF];
   }
+  for (int d = 0; d < 8; ++d) {
+    std::array<std::size_t, 256>& c = counts[d];
+    if (c[(a[0].first >> (8 * d)) & 0xFF] == n) continue;  // one byte for all
+    std::size_t sum = 0;
+    for (std::size_t& k : c) sum += std::exchange(k, sum);
+    for (const auto& e : a) b[c[(e.first >> (8 * d)) & 0xFF]++] = e;
+    a.swap(b);
+  }
+  for (std::size_t i = 0; i < n; ++i) items[i] = a[i].second;
+}
+
+// The field and a comma at p, p moved past them: false when the value needs
+// AppendFixed's {fmt} path.
+template <int W, int D>
+bool PutFixed(char*& p, double value) {
+  tg::put_f<W, D>(p, value);
+  const bool plain = std::isfinite(value) && *p != '*';
+  p += W;
+  *p++ = ',';
+  return plain;
 }
 
 // Fills the thirteen value columns of row r from `values`.
@@ -268,7 +325,11 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   // Decoded as LineReader decodes, but cut into views: a table of 10,000 rows
   // is read without a string per row.
   if (!tg::read_file_bytes(path, text)) return FailOpen(error, path);
-  if (!tg::is_valid_utf8(text)) text = tg::decode_text(text);
+  // A text of ASCII without double quotes (what the engines write) is UTF-8
+  // and every row of it a plain one: checked once for the whole file.
+  bool plainText = true;
+  for (const char c : text) plainText &= c != '"' && static_cast<unsigned char>(c) < 0x80;
+  if (!plainText && !tg::is_valid_utf8(text)) text = tg::decode_text(text);
   LineCursor reader(text);
   std::string_view line;
   if (!reader.next(line) || IsBlank(line))
@@ -315,7 +376,7 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
       SetRow(result, r++, values);
       continue;
     }
-    int count = SplitPlainRow(row, pieces);
+    int count = SplitPlainRow(row, pieces, plainText);
     if (count < 0) {
       parts.clear();  // the splitter appends
       SplitValueList(parts, row, ",");
@@ -368,10 +429,8 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
 
   if (!sorted) {
     for (auto* list : PairLists(result))
-      std::stable_sort(
-          list->begin(), list->end(),
-          [](const SpeedDirection& a, const SpeedDirection& b) { return a.value < b.value; });
-    std::stable_sort(result.Peak.begin(), result.Peak.end());
+      StableSortByValue(*list, [](const SpeedDirection& e) { return e.value; });
+    StableSortByValue(result.Peak, [](double v) { return v; });
     for (std::size_t i = 0; i < size; ++i) {
       result.F[i] = static_cast<double>(i + 1) / (static_cast<double>(L) + 1.0);
       result.Y[i] = ReducedVariate(result.F[i]);
@@ -400,20 +459,41 @@ bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& re
   out += kYmaxHeader;
   out += '\n';
   const auto lists = PairLists(result);
+  // A row is written in place through the fast writer; a row with a value
+  // it cannot write as {fmt} does is written again field by field.
   for (std::size_t r = 0; r < size; ++r) {
+    const std::size_t at = out.size();
+    out.resize(at + kRowBytes);
+    char* p = out.data() + at;
+    bool plain = true;
     for (const auto* list : lists) {
-      AppendFixed(out, (*list)[r].value, 10, 2);
+      plain &= PutFixed<10, 2>(p, (*list)[r].value);
+      plain &= PutFixed<10, 2>(p, (*list)[r].direction);
+    }
+    plain &= PutFixed<10, 2>(p, result.Peak[r]);
+    tg::put_i<10>(p, static_cast<int64_t>(r + 1));  // r < L <= 10^7: always fits
+    p += 10;
+    *p++ = ',';
+    plain &= PutFixed<12, 8>(p, result.F[r]);
+    plain &= PutFixed<12, 8>(p, result.Y[r]);
+    p[-1] = '\n';
+    if (plain) continue;
+    out.resize(at);
+    for (const auto* list : lists) {
+      AppendFixed<10, 2>(out, (*list)[r].value);
       out += ',';
-      AppendFixed(out, (*list)[r].direction, 10, 2);
+      AppendFixed<10, 2>(out, (*list)[r].direction);
       out += ',';
     }
-    AppendFixed(out, result.Peak[r], 10, 2);
+    AppendFixed<10, 2>(out, result.Peak[r]);
     out += ',';
-    tg::append_i(out, static_cast<int64_t>(r + 1), 10);  // r < L <= 10^7: always fits
+    char rank[10];
+    tg::put_i<10>(rank, static_cast<int64_t>(r + 1));
+    out.append(rank, sizeof rank);
     out += ',';
-    AppendFixed(out, result.F[r], 12, 8);
+    AppendFixed<12, 8>(out, result.F[r]);
     out += ',';
-    AppendFixed(out, result.Y[r], 12, 8);
+    AppendFixed<12, 8>(out, result.Y[r]);
     out += '\n';
   }
   return WriteWholeFile(path, out);

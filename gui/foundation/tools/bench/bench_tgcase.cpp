@@ -1,0 +1,181 @@
+// tgcase run as a program on generated projects, each command against the
+// floor measured in the same run (the files the command finds in the
+// project read once through a 128 KiB buffer, the bytes of the files it
+// wrote written into new files: common/testkit/io_floor.h):
+//   - convert: one typhoon case of 100 design sites, each with an annual-
+//     maximum table of 10,000 simulated years in Gale5's layout (thirteen
+//     "%10.2f" fields a row), turned into the sorted tables, their parameter
+//     files and the case's drawing data;
+//   - open-save: one typhoon case of 1,000 design sites, opened and saved.
+// Prints each run's wall and processor time (user + system of the child),
+// the floor's and the ratios, then the medians.
+//
+// usage: bench_tgcase [--runs N] [--dir FOLDER] [--keep] [--tgcase PATH]
+//                     [--only convert|open-save]
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "common/fixed_format.h"
+#include "common/testkit/io_floor.h"
+#include "common/testkit/testkit.h"
+#include "gui/foundation/core/chain/chain_control_files.h"
+#include "gui/foundation/core/kit/file_writer.h"
+#include "gui/foundation/core/project/case_file.h"
+#include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/project_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tg::gui;
+
+void Write(const std::string& path, const std::string& text) {
+  if (!WriteWholeFile(path, text)) throw std::runtime_error("cannot write " + path);
+}
+
+// A project `folder`/bench.tgp with one typhoon case "Large" of `sites`
+// design sites written by the project's own writers; with `years` > 0 each
+// site has an annual-maximum table of that many rows, values drawn from a
+// fixed generator. Returns the project file.
+std::string GenerateProject(const fs::path& folder, int sites, int years) {
+  fs::remove_all(folder);
+  ProjectData p;
+  p.Folder = folder.string() + "/";
+  p.Title = "bench";
+  CaseData c;
+  c.CaseName = "Large";
+  c.Z0 = 0.05;
+  if (years > 0) c.L = years;
+  const std::string caseFolder = p.Folder + "Project/EtV/Large/";
+  fs::create_directories(caseFolder);
+  c.DesignSite_list_file = caseFolder + "DesignSites.txt";
+  for (int i = 1; i <= sites; ++i) {
+    DesignSite s;
+    s.SiteName = fmt::format("Site{:04d}", i);
+    s.Latitude = 35.0 + i * 1e-3;
+    s.Longitude = 139.0 + i * 1e-3;
+    s.Height = 10.0 + i % 7;
+    s.roughness_file = caseFolder + s.SiteName + "_roughness.txt";
+    s.ratio_file_type = 0;
+    s.ratio_file = caseFolder + s.SiteName + "_ratio.txt";
+    s.output_file = caseFolder + s.SiteName + "_result.txt";
+    c.Sites.push_back(s);
+  }
+  p.TyphoonCases.push_back(c);
+  const std::string path = p.Folder + "bench.tgp";
+  if (!SaveProject(p, path, ProjectSettings()) ||
+      !WriteDesignSiteList(c.DesignSite_list_file, c) ||
+      !WriteCaseFile(caseFolder + kCaseFileName, c, 0) ||
+      !WriteGale5Control(caseFolder + kGale5ControlName, p, c))
+    throw std::runtime_error("cannot write the benchmark project");
+  std::minstd_rand random(20261217);
+  std::uniform_real_distribution<double> speed(0.0, 80.0), direction(0.0, 360.0);
+  for (int i = 1; i <= sites && years > 0; ++i) {
+    std::string text =
+        "      ymxg,   ymxgdir,   ymxgAve, ymxgAve_d,       ymx,    ymxdir,    ymxAve, "
+        "ymxAvedir,   con_ymx, conymxdir, conymxAve, conymxA_d,      Peak\n";
+    for (int y = 0; y < years; ++y) {
+      for (int k = 0; k < 13; ++k) {
+        if (k > 0) text += ',';
+        tg::append_f(text, k % 2 == 1 && k < 12 ? direction(random) : speed(random), 10, 2);
+      }
+      text += '\n';
+    }
+    Write(caseFolder + c.Sites[std::size_t(i - 1)].SiteName + "_result_ymxV.txt", text);
+  }
+  return path;
+}
+
+// Every file under `folder` with its last write time.
+std::map<fs::path, fs::file_time_type> Snapshot(const fs::path& folder) {
+  std::map<fs::path, fs::file_time_type> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path()] = e.last_write_time();
+  return files;
+}
+
+// Runs `args` on tgcase `runs` times, each run followed by its floor.
+bool Measure(const std::string& label, const std::string& tgcase,
+             const std::vector<std::string>& args, const fs::path& folder, int runs) {
+  // The inputs: what the project holds before the command first runs.
+  std::vector<fs::path> inputs;
+  for (const auto& [path, time] : Snapshot(folder)) inputs.push_back(path);
+  tg::bench::run_figures figures;
+  for (int r = 0; r < runs; ++r) {
+    const auto before = Snapshot(folder);
+    const double cpu0 = tg::testing::children_cpu_seconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    const tg::testing::RunResult res = tg::testing::run_program(tgcase, args, folder.string());
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = tg::testing::children_cpu_seconds() - cpu0;
+    if (res.exit_code != 0) {
+      fmt::print(stderr, "tgcase {} failed ({}):\n{}\n", label, res.exit_code,
+                 res.output.substr(0, 2000));
+      return false;
+    }
+    // The outputs: the files the run made or rewrote.
+    std::vector<fs::path> outputs;
+    for (const auto& [path, time] : Snapshot(folder)) {
+      const auto was = before.find(path);
+      if (was == before.end() || was->second != time) outputs.push_back(path);
+    }
+    figures.add({wall, cpu}, tg::bench::io_floor(inputs, outputs, folder.parent_path() /
+                                                                      "floor_scratch"));
+    fmt::print("tgcase {}: {} in, {} files out: {}\n", label, inputs.size(), outputs.size(),
+               figures.last());
+  }
+  fmt::print("tgcase {} median of {}: {}\n", label, runs, figures.medians());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 7;
+  bool keep = false;
+  fs::path dir = fs::temp_directory_path() / "bench_tgcase";
+  std::string tgcase = TGCASE_PATH;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string key = argv[i];
+    if (key == "--keep") keep = true;
+    if (i + 1 >= argc) continue;
+    if (key == "--runs")
+      runs = std::atoi(argv[++i]);
+    else if (key == "--dir")
+      dir = argv[++i];
+    else if (key == "--tgcase")
+      tgcase = argv[++i];
+    else if (key == "--only")
+      only = argv[++i];
+  }
+  try {
+    fs::create_directories(dir);
+    if (only.empty() || only == "convert") {
+      const std::string project = GenerateProject(dir / "convert", 100, 10000);
+      if (!Measure("convert (100 sites x 10,000 years)", tgcase,
+                   {"convert", project, "--years", "10000"}, dir / "convert", runs))
+        return 1;
+    }
+    if (only.empty() || only == "open-save") {
+      const std::string project = GenerateProject(dir / "open-save", 1000, 0);
+      if (!Measure("open-save (1,000 sites)", tgcase, {"open-save", project}, dir / "open-save",
+                   runs))
+        return 1;
+    }
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "{}\n", e.what());
+    return 1;
+  }
+  if (!keep) fs::remove_all(dir);
+  return 0;
+}
