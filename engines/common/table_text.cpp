@@ -68,7 +68,7 @@ struct DecimalDigits {
   int scale = 0;        // the power of ten of n's last digit
 };
 
-bool scan_decimal(std::string_view text, DecimalDigits& d) {
+[[gnu::always_inline]] inline bool scan_decimal(std::string_view text, DecimalDigits& d) {
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = p < end && *p == '-';
@@ -191,7 +191,9 @@ bool read_decimal_double(std::string_view text, double& value) {
   return true;
 }
 
-void FieldSplitter::add(const char* b, const char* e, bool run, std::size_t field_length) {
+// Inlined into split(), its one caller: a call per field of every row costs.
+[[gnu::always_inline]] inline void FieldSplitter::add(const char* b, const char* e, bool run,
+                                                      std::size_t field_length) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (b < e && blank(*b)) ++b;
   while (e > b && blank(e[-1])) --e;

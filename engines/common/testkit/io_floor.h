@@ -16,6 +16,8 @@
 
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tg::bench {
 
@@ -110,6 +112,73 @@ inline timing io_floor(const std::vector<fs::path>& inputs, const std::vector<fs
   timing t = read_floor(inputs);
   t += write_floor(sizes, scratch);
   return t;
+}
+
+// The same floor in a process of its own, for jobs so small that starting
+// the job's program is a good part of its time: this program started again
+// (fork and exec) with "--io-floor-child LIST", which reads the inputs and
+// writes the outputs' byte counts that LIST names; the wall time from the
+// start to the end of that process, its processor time from its resource
+// usage. A benchmark that uses it calls io_floor_child() first thing in main.
+inline timing io_floor_process(const std::vector<fs::path>& inputs,
+                               const std::vector<fs::path>& outputs, const fs::path& scratch) {
+  const std::vector<std::uintmax_t> sizes = file_sizes(outputs);
+  fs::create_directories(scratch);
+  const fs::path list = scratch.string() + ".list";
+  {
+    std::FILE* f = std::fopen(list.c_str(), "wb");
+    if (f == nullptr) return {};
+    fmt::print(f, "{}\n", scratch.string());
+    for (const fs::path& p : inputs) fmt::print(f, "r {}\n", p.string());
+    for (std::uintmax_t s : sizes) fmt::print(f, "w {}\n", s);
+    std::fclose(f);
+  }
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  rusage before{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const auto t0 = clock_type::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(self.c_str(), self.c_str(), "--io-floor-child", list.c_str(), nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  if (pid > 0) ::waitpid(pid, &status, 0);
+  const double wall = seconds_since(t0);
+  rusage after{};
+  getrusage(RUSAGE_CHILDREN, &after);
+  const auto cpu_of = [](const rusage& u) {
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+  };
+  fs::remove(list);
+  return {wall, cpu_of(after) - cpu_of(before)};
+}
+
+// The child of io_floor_process: when argv asks for it, does the floor's
+// work and returns true (main then returns 0); false otherwise.
+inline bool io_floor_child(int argc, char** argv) {
+  if (argc != 3 || std::string(argv[1]) != "--io-floor-child") return false;
+  std::FILE* f = std::fopen(argv[2], "rb");
+  if (f == nullptr) return true;
+  std::vector<fs::path> inputs;
+  std::vector<std::uintmax_t> sizes;
+  fs::path scratch;
+  char line[4096];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    std::string text(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (scratch.empty())
+      scratch = text;
+    else if (text.rfind("r ", 0) == 0)
+      inputs.emplace_back(text.substr(2));
+    else if (text.rfind("w ", 0) == 0)
+      sizes.push_back(std::stoull(text.substr(2)));
+  }
+  std::fclose(f);
+  read_floor(inputs);
+  write_floor(sizes, scratch);
+  return true;
 }
 
 // Runs of one kind against their floors: each printed, then the medians.

@@ -327,8 +327,9 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   if (!tg::read_file_bytes(path, text)) return FailOpen(error, path);
   // A text of ASCII without double quotes (what the engines write) is UTF-8
   // and every row of it a plain one: checked once for the whole file.
-  bool plainText = true;
-  for (const char c : text) plainText &= c != '"' && static_cast<unsigned char>(c) < 0x80;
+  unsigned char bits = 0;
+  for (const char c : text) bits |= static_cast<unsigned char>(c);  // a loop the compiler widens
+  const bool plainText = bits < 0x80 && text.find('"') == std::string::npos;
   if (!plainText && !tg::is_valid_utf8(text)) text = tg::decode_text(text);
   LineCursor reader(text);
   std::string_view line;

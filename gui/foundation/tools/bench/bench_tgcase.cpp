@@ -8,7 +8,10 @@
 //     files and the case's drawing data;
 //   - open-save: one typhoon case of 1,000 design sites, opened and saved.
 // Prints each run's wall and processor time (user + system of the child),
-// the floor's and the ratios, then the medians.
+// the floor's and the ratios, then the medians. A job of a megabyte takes
+// a few milliseconds to start alone, which the floor of its bytes (well
+// below one) does not hold: its floor is also measured as a process of its
+// own, started as tgcase is (io_floor_process), and printed beside.
 //
 // usage: bench_tgcase [--runs N] [--dir FOLDER] [--keep] [--tgcase PATH]
 //                     [--only convert|open-save]
@@ -108,7 +111,7 @@ bool Measure(const std::string& label, const std::string& tgcase,
   // The inputs: what the project holds before the command first runs.
   std::vector<fs::path> inputs;
   for (const auto& [path, time] : Snapshot(folder)) inputs.push_back(path);
-  tg::bench::run_figures figures;
+  tg::bench::run_figures figures, process_figures;
   for (int r = 0; r < runs; ++r) {
     const auto before = Snapshot(folder);
     const double cpu0 = tg::testing::children_cpu_seconds();
@@ -128,18 +131,23 @@ bool Measure(const std::string& label, const std::string& tgcase,
       const auto was = before.find(path);
       if (was == before.end() || was->second != time) outputs.push_back(path);
     }
-    figures.add({wall, cpu}, tg::bench::io_floor(inputs, outputs, folder.parent_path() /
-                                                                      "floor_scratch"));
+    const fs::path scratch = folder.parent_path() / "floor_scratch";
+    figures.add({wall, cpu}, tg::bench::io_floor(inputs, outputs, scratch));
+    process_figures.add({wall, cpu}, tg::bench::io_floor_process(inputs, outputs, scratch));
     fmt::print("tgcase {}: {} in, {} files out: {}\n", label, inputs.size(), outputs.size(),
                figures.last());
+    fmt::print("  against the floor as a process: {}\n", process_figures.last());
   }
   fmt::print("tgcase {} median of {}: {}\n", label, runs, figures.medians());
+  fmt::print("tgcase {} median of {} against the floor as a process: {}\n", label, runs,
+             process_figures.medians());
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tg::bench::io_floor_child(argc, argv)) return 0;
   int runs = 7;
   bool keep = false;
   fs::path dir = fs::temp_directory_path() / "bench_tgcase";
