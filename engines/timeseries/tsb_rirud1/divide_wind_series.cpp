@@ -4,7 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
+#include <exception>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -14,6 +20,7 @@
 #include "common/fixed_fields.h"
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/run_threads.h"
 #include "common/table_text.h"
 #include "common/text.h"
 #include "timeseries/common/ts_csv_gumbel.h"
@@ -63,9 +70,9 @@ char* put_observation(char* p, const year_max_rec& r) {
 }
 
 // The head checks on the first data line; `fail` throws with the line named.
-template <class Fail>
+template <class Note, class Fail>
 ObservationHead head_of(const std::string& line, int64_t line_number, const DivideSettings& s,
-                        Fail fail) {
+                        Note note, Fail fail) {
   ObservationHead head;
   head.line = line_number;
   std::vector<std::string> fields;
@@ -73,8 +80,8 @@ ObservationHead head_of(const std::string& line, int64_t line_number, const Divi
   if (fields.empty() || !parse_int32(fields[0], head.year)) fail(kReadBadValue);
   if (head.year < s.period_s || head.year > s.period_e) {
     // A year outside the period would count as a year without typhoons.
-    console_line(fmt::format(" The observation year {} lies outside PERIOD_S = {} .. PERIOD_E = {}",
-                             head.year, s.period_s, s.period_e));
+    note(fmt::format(" The observation year {} lies outside PERIOD_S = {} .. PERIOD_E = {}",
+                     head.year, s.period_s, s.period_e));
     fail(0);
   }
   // Year to minute and both used columns must lie within the line.
@@ -82,27 +89,6 @@ ObservationHead head_of(const std::string& line, int64_t line_number, const Divi
   if (head.fields < needed || s.col_ws < 1 || s.col_wd < 1) fail(kReadShortRow);
   return head;
 }
-
-// One result written through a buffer.
-class OutputFile {
- public:
-  explicit OutputFile(ResultFiles::File& file) : m_file(file) { m_buffer.reserve(kFlushSize + 64); }
-  std::string& buffer() { return m_buffer; }
-  void row_done() {
-    if (m_buffer.size() >= kFlushSize) flush();
-  }
-  // Writes what is buffered; the result exists afterwards, empty or not.
-  void close() { flush(); }
-
- private:
-  static constexpr std::size_t kFlushSize = 1 << 16;
-  void flush() {
-    m_file.write(m_buffer);
-    m_buffer.clear();
-  }
-  ResultFiles::File& m_file;
-  std::string m_buffer;
-};
 
 // A date of the calendar as the series write it: 24:00 ends a day.
 bool is_calendar_time(const ts::datetime_rec& t) {
@@ -172,17 +158,28 @@ ObservationHead check_observation_head(const std::string& path, const DivideSett
   while (std::getline(in, line)) {
     ++number;
     if (is_header_line(line)) continue;
-    return head_of(line, number, s,
+    return head_of(line, number, s, [](const std::string& text) { console_line(text); },
                    [&](int32_t status) { error_stop(kErrorRead, status, path, number); });
   }
   error_stop(kErrorRead, 0, path);  // no data line
 }
 
-DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& table,
-                                  const DivideSettings& s, const DivisionFiles& files) {
-  DivisionResult result;
+namespace {
+
+// Divides one file into `y` (its console lines, rows and maxima); throws
+// the error that stops it, its console lines before it in `y`.
+void divide_into(YearDivision& y, const std::string& path, const TyphoonTimes& table,
+                 const DivideSettings& s) {
+  const auto note = [&y](std::string text) { y.console.push_back(std::move(text)); };
+  // What the formulas cannot take: a console line, then error stop 2 naming
+  // the file and the line (ts::value_error's output, kept in order).
+  const auto value_error = [&](std::string_view what, int64_t line) {
+    note(fmt::format(" {}", what));
+    error_stop(kErrorRead, 0, path, line);
+  };
+  DivisionResult& result = y.result;
   for (year_max_rec* m : {&result.tc, &result.ec}) m->t = ts::datetime_rec{};
-  console(FreeLine() << std::string(57, '-'));
+  note((FreeLine() << std::string(57, '-')).str());
 
   // The file is read once and scanned as views: the values are numbers,
   // which read the same from the bytes as from the decoded text, and every
@@ -191,7 +188,7 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
   std::string bytes;
   if (!read_file_bytes(found_path, bytes)) error_stop(kErrorNotFound, 0, path);
   LineScanner lines(bytes);
-  console(FreeLine() << "AMeDAS_TS_DATA file=[" << path << "]");
+  note((FreeLine() << "AMeDAS_TS_DATA file=[" << path << "]").str());
   // A line that does not read names the file as it was found.
   const auto line_error = [&](int32_t status) {
     error_stop(kErrorRead, status, found_path, int64_t(lines.line_number()));
@@ -202,23 +199,21 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
   while (!found && lines.next(line)) found = !is_header_line(line);
   if (!found) error_stop(kErrorRead, 0, path);  // no data line
   const ObservationHead head =
-      head_of(std::string(line), int64_t(lines.line_number()), s, line_error);
+      head_of(std::string(line), int64_t(lines.line_number()), s, note, line_error);
 
   ts::datetime_rec start;
   start.year = head.year, start.month = 1, start.day = 1, start.hour = 0, start.minute = 10;
-  console_line("ts_date  =" + date_text(start));
+  note("ts_date  =" + date_text(start));
   result.tc.t.year = result.ec.t.year = head.year;
 
   // The first table time not earlier than the year's first observation.
   auto next = std::lower_bound(table.keys.begin(), table.keys.end(), ts::datetime_key(start));
-  if (next != table.keys.end()) console_line("rsim_date=" + date_text(time_of_key(*next)));
+  if (next != table.keys.end()) note("rsim_date=" + date_text(time_of_key(*next)));
   result.tc.speed = result.tc.direction = 0.0f;
   result.ec.speed = result.ec.direction = 0.0f;
 
-  OutputFile ec_year(*files.ec_year);
-  OutputFile tc_year(*files.tc_year);
-  OutputFile ec_all(*files.ec_all);
-  OutputFile tc_all(*files.tc_all);
+  // The rows of a year take some 40 bytes each, of ten-minute steps.
+  y.ec.reserve(bytes.size() / 2 * 3);
 
   // A series that one engine writes for another ends its last row with a
   // line end; without it the row may be cut inside its last value.
@@ -252,10 +247,10 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
     if (r.t.year > s.period_e) break;
     const int64_t line_number = int64_t(lines.line_number());
     if (cut_at_end && lines.at_end()) {
-      ts::value_error(path, "the last row has no line end: the file is cut inside it", line_number);
+      value_error("the last row has no line end: the file is cut inside it", line_number);
     }
     if (!is_calendar_time(r.t)) {
-      ts::value_error(path,
+      value_error(
                       fmt::format("{}/{}/{} {}:{} is no date and time of the calendar", r.t.year,
                                   r.t.month, r.t.day, r.t.hour, r.t.minute),
                       line_number);
@@ -264,15 +259,14 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
     // would put a typhoon record among the seasonal ones and the other way
     // round, a row of another year would lend its maximum to this one.
     if (r.t.year != head.year) {
-      ts::value_error(path,
+      value_error(
                       fmt::format("{} leaves the file's year {} (its first data line, line {})",
                                   row_time_text(r.t), head.year, head.line),
                       line_number);
     }
     const int64_t minute = minute_of_year(r.t);
     if (previous_line > 0 && minute <= previous_minute) {
-      ts::value_error(
-          path,
+      value_error(
           fmt::format("{} {} the time of line {} ({}): the rows must follow each other in time",
                       row_time_text(r.t),
                       minute == previous_minute ? "repeats" : "runs back before", previous_line,
@@ -283,10 +277,10 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
     previous_line = line_number;
     previous_time = r.t;
     if (!(r.speed >= 0.0f)) {
-      ts::value_error(path, fmt::format("the speed {} m/s is negative", r.speed), line_number);
+      value_error(fmt::format("the speed {} m/s is negative", r.speed), line_number);
     }
     if (!(r.direction >= 0.0f)) {
-      ts::value_error(path, fmt::format("the direction {} degrees is negative", r.direction),
+      value_error(fmt::format("the direction {} degrees is negative", r.direction),
                       line_number);
     }
 
@@ -294,26 +288,112 @@ DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& t
     while (next != table.keys.end() && *next < key) ++next;
     const bool typhoon = next != table.keys.end() && *next == key;
 
-    OutputFile& year_file = typhoon ? tc_year : ec_year;
-    OutputFile& all_file = typhoon ? tc_all : ec_all;
     put_observation(row, r);
-    year_file.buffer().append(row, sizeof row);
-    all_file.buffer().append(row, sizeof row);
-    year_file.row_done();
-    all_file.row_done();
+    (typhoon ? y.tc : y.ec).append(row, sizeof row);
 
     year_max_rec& max = typhoon ? result.tc : result.ec;
     if (can_be_maximum(r, max)) max = r;
   }
-  ec_year.close();
-  tc_year.close();
-  ec_all.close();
-  tc_all.close();
+  note("");
+  note((FreeLine() << "year [" << head.year << "] end.").str());
+  note("");
+}
 
-  console_line("");
-  console(FreeLine() << "year [" << head.year << "] end.");
-  console_line("");
-  return result;
+}  // namespace
+
+YearDivision divide_year(const std::string& path, const TyphoonTimes& table,
+                         const DivideSettings& s) noexcept {
+  YearDivision y;
+  try {
+    divide_into(y, path, table, s);
+  } catch (...) {
+    y.error = std::current_exception();
+  }
+  return y;
+}
+
+DivisionResult emit_year(const YearDivision& y, const DivisionFiles& files) {
+  for (const std::string& line : y.console) console_line(line);
+  if (y.error) std::rethrow_exception(y.error);
+  // Each result exists afterwards, empty or not.
+  files.tc_year->write(y.tc);
+  files.ec_year->write(y.ec);
+  files.tc_all->write(y.tc);
+  files.ec_all->write(y.ec);
+  return y.result;
+}
+
+DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& table,
+                                  const DivideSettings& s, const DivisionFiles& files) {
+  return emit_year(divide_year(path, table, s), files);
+}
+
+void divide_wind_series(const std::vector<std::string>& paths, const TyphoonTimes& table,
+                        const DivideSettings& s, const std::vector<DivisionFiles>& files,
+                        const std::function<void(const DivisionResult&)>& divided) {
+  const std::size_t n = paths.size();
+  const std::size_t thread_count = std::min<std::size_t>(std::size_t(run_threads()), n);
+  // Files are divided ahead on the threads, at most `window` of them held at
+  // once, and emitted here in order: the console lines and results are those
+  // of one thread, and the first file in order that fails stops the run.
+  const std::size_t window = 2 * std::max<std::size_t>(thread_count, 1);
+  std::vector<std::optional<YearDivision>> divided_years(n);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t next = 0, emitted = 0;
+  bool stop = false;
+  const auto work = [&] {
+    for (;;) {
+      std::size_t i = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return stop || next >= n || next < emitted + window; });
+        if (stop || next >= n) return;
+        i = next++;
+      }
+      YearDivision y = divide_year(paths[i], table, s);
+      const std::lock_guard<std::mutex> lock(mutex);
+      divided_years[i] = std::move(y);
+      changed.notify_all();
+    }
+  };
+  // Every thread ends before this function does, whichever way it leaves.
+  struct Threads {
+    std::vector<std::thread> list;
+    std::mutex& mutex;
+    std::condition_variable& changed;
+    bool& stop;
+    ~Threads() {
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+      }
+      changed.notify_all();
+      for (std::thread& t : list) t.join();
+    }
+  } threads{{}, mutex, changed, stop};
+  if (thread_count > 1) {
+    // A thread that cannot start leaves its files to the others, or to this
+    // one below.
+    try {
+      for (std::size_t t = 0; t < thread_count; ++t) threads.list.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    YearDivision y;
+    if (threads.list.empty()) {
+      y = divide_year(paths[i], table, s);
+    } else {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return divided_years[i].has_value(); });
+      y = std::move(*divided_years[i]);
+      divided_years[i].reset();
+      ++emitted;
+      changed.notify_all();
+    }
+    divided(emit_year(y, files[i]));
+  }
 }
 
 DivisionResult divide_wind_series(const std::string& work_folder, const std::string& path,

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result_files.h"
 #include "timeseries/common/ts_datetime.h"
@@ -90,6 +93,30 @@ struct DivisionFiles {
 //     as read and never become a maximum.
 DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& table,
                                   const DivideSettings& s, const DivisionFiles& files);
+
+// The files `paths` divided as above, file i into files[i]: they are read
+// and divided on several threads (run_threads()) and emitted here in their
+// order, each file's console lines and rows as one thread gives them;
+// `divided` is called with each file's maxima in turn. The first file in
+// order that fails stops the run with its error.
+void divide_wind_series(const std::vector<std::string>& paths, const TyphoonTimes& table,
+                        const DivideSettings& s, const std::vector<DivisionFiles>& files,
+                        const std::function<void(const DivisionResult&)>& divided);
+
+// One file divided in memory, nothing printed or written yet: its console
+// lines, its typhoon and seasonal rows, its maxima, or the error that stopped
+// it (after the console lines it printed first).
+struct YearDivision {
+  std::vector<std::string> console;
+  std::string tc, ec;
+  DivisionResult result;
+  std::exception_ptr error;
+};
+YearDivision divide_year(const std::string& path, const TyphoonTimes& table,
+                         const DivideSettings& s) noexcept;
+// Prints the console lines, then ends with the error, or writes the rows to
+// the year's files and appends them to the combined ones.
+DivisionResult emit_year(const YearDivision& y, const DivisionFiles& files);
 
 // The same for one file on its own: the four results in `work_folder`
 // (ending in '/'), the combined ones holding this file's records only.

@@ -98,12 +98,11 @@ void run_rirud1(const EngineFrame& frame, Rirud1Parameters& p) {
   std::vector<year_max_rec> tc_max, ec_max;
   tc_max.reserve(files.size());
   ec_max.reserve(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const DivisionResult r = divide_wind_series(files[i], table, settings, year_files[i]);
+  divide_wind_series(files, table, settings, year_files, [&](const DivisionResult& r) {
     tc_max.push_back(r.tc);
     ec_max.push_back(r.ec);
     text += ymax_row(r.tc, r.ec);
-  }
+  });
 
   const MaximaStatistics tc = maxima_statistics(tc_max);
   const MaximaStatistics ec = maxima_statistics(ec_max);
