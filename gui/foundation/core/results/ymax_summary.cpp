@@ -145,30 +145,34 @@ void AppendFixed(std::string& out, double value) {
 // The elements of `items` in ascending order of value_of(item), equal values
 // in their order before (as std::stable_sort orders them; -0.0 and 0.0 are
 // equal), by a least-significant-digit radix sort on the bits of the values
-// (eight passes of a byte, those skipped whose byte all values share). The
+// (six passes of 11 bits, those skipped whose digit all values share). The
 // values are finite: the reader refuses anything else.
 template <typename T, typename ValueOf>
 void StableSortByValue(std::vector<T>& items, const ValueOf& value_of) {
+  constexpr int kBits = 11, kPasses = 6, kBuckets = 1 << kBits;
   const std::size_t n = items.size();
   if (n < 2) return;
   // Order-preserving keys: adding 0.0 makes -0.0 the key of 0.0; a negative
   // value has all its bits inverted, a positive one its sign bit set.
   std::vector<std::pair<uint64_t, T>> a(n), b(n);
-  std::array<std::array<std::size_t, 256>, 8> counts{};
+  std::vector<std::size_t> counts(std::size_t(kPasses) * kBuckets, 0);
+  const auto digit = [](uint64_t key, int pass) {
+    return static_cast<std::size_t>((key >> (kBits * pass)) & (kBuckets - 1));
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const double v = value_of(items[i]) + 0.0;
     uint64_t u;
     std::memcpy(&u, &v, sizeof u);
     u = (u >> 63) != 0 ? ~u : u | (uint64_t(1) << 63);
     a[i] = {u, items[i]};
-    for (int d = 0; d < 8; ++d) ++counts[d][(u >> (8 * d)) & 0xFF];
+    for (int d = 0; d < kPasses; ++d) ++counts[std::size_t(d) * kBuckets + digit(u, d)];
   }
-  for (int d = 0; d < 8; ++d) {
-    std::array<std::size_t, 256>& c = counts[d];
-    if (c[(a[0].first >> (8 * d)) & 0xFF] == n) continue;  // one byte for all
+  for (int d = 0; d < kPasses; ++d) {
+    std::size_t* c = counts.data() + std::size_t(d) * kBuckets;
+    if (c[digit(a[0].first, d)] == n) continue;  // one digit for all
     std::size_t sum = 0;
-    for (std::size_t& k : c) sum += std::exchange(k, sum);
-    for (const auto& e : a) b[c[(e.first >> (8 * d)) & 0xFF]++] = e;
+    for (int k = 0; k < kBuckets; ++k) sum += std::exchange(c[k], sum);
+    for (const auto& e : a) b[c[digit(e.first, d)]++] = e;
     a.swap(b);
   }
   for (std::size_t i = 0; i < n; ++i) items[i] = a[i].second;
@@ -327,9 +331,16 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   if (!tg::read_file_bytes(path, text)) return FailOpen(error, path);
   // A text of ASCII without double quotes (what the engines write) is UTF-8
   // and every row of it a plain one: checked once for the whole file.
-  unsigned char bits = 0;
-  for (const char c : text) bits |= static_cast<unsigned char>(c);  // a loop the compiler widens
-  const bool plainText = bits < 0x80 && text.find('"') == std::string::npos;
+  uint64_t high = 0;  // the bytes' high bits, eight bytes at a time
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    high |= word;
+  }
+  for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
+  const bool plainText =
+      (high & 0x8080808080808080ULL) == 0 && text.find('"') == std::string::npos;
   if (!plainText && !tg::is_valid_utf8(text)) text = tg::decode_text(text);
   LineCursor reader(text);
   std::string_view line;
