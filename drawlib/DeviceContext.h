@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drawlib/gdi.h"
+#include "drawlib/drawing_types.h"
 
 class QIcon;
 class QImage;

@@ -1,4 +1,4 @@
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 
 #include <QFontDatabase>
 #include <QIcon>
