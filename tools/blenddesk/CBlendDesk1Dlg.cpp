@@ -18,7 +18,7 @@
 #include <system_error>
 
 #include "gui/foundation/core/chain/wind_class_control_file.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "tools/blenddesk/CDlgViewGraph.h"
 #include "tools/blenddesk/dialog_support.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"

@@ -18,8 +18,8 @@
 
 #include <fmt/format.h>
 
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/core/kit/namelist.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/core/project/design_site_list.h"
 #include "tools/blenddesk/CDlgDetail.h"

@@ -1,4 +1,4 @@
-#include "gui/foundation/core/kit/dib.h"
+#include "gui/foundation/core/kit/bmp_bitmap.h"
 
 #include <algorithm>
 #include <cmath>

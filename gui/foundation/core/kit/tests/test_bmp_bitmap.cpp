@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/foundation/core/kit/dib.h"
+#include "gui/foundation/core/kit/bmp_bitmap.h"
 #include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/core/kit/tests/bmp_bytes.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/core/kit/scripted_ui_service.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
 
 namespace tg::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 
 #include <algorithm>
 
