@@ -13,12 +13,12 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "gale3/part3_limits.h"
-#include "galewsr/calucwsr_parameters.h"
 #include "galewsr/recurrence_uncertainty.h"
-#include "windfield/site_limits.h"
+#include "galewsr/wsr_control_group.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "windfield/site_limits.h"
 
 namespace tg::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "galewsr/calucwsr_parameters.h"
+#include "galewsr/wsr_control_group.h"
 
 #include <string>
 
