@@ -8,8 +8,8 @@
 #include "common/paths.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CGraphListFrame.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
-#include "tools/blenddesk/dialog_support.h"
 
 namespace tg::tools {
 

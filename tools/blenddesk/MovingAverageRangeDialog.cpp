@@ -1,4 +1,4 @@
-#include "tools/blenddesk/CDlgDetail2.h"
+#include "tools/blenddesk/MovingAverageRangeDialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "tools/blenddesk/dialog_support.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 
 namespace tg::tools {
 

@@ -1,6 +1,7 @@
-// Small pieces both composition dialogs build with: controls named by their
-// resource ids, the conversions between Qt and UTF-8 texts, the paths the
-// user types, the messages both dialogs share.
+// What both composition dialogs build with: the case choice they start with
+// (project cases or a case file, and the output folder), the messages they
+// share, controls named by their resource ids, the conversions between Qt and
+// UTF-8 texts and the paths the user types.
 #pragma once
 
 #include <QComboBox>
