@@ -31,7 +31,7 @@ CDlgGraphList::CDlgGraphList(std::vector<GraphStyle> styles, gui::UiService* ui,
 CDlgGraphList::~CDlgGraphList() = default;
 
 void CDlgGraphList::OnInitDialog() {
-  m_frame = new CGraphListFrame(this);
+  m_frame = new CGraphListFrame(this, this);
   m_frame->setGeometry(rect());
   m_frame->show();
   m_Scale = blenddesk::BuildReturnPeriodScale();
