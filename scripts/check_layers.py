@@ -67,7 +67,8 @@ GUI_CORE = [
     "gui/foundation/core/project",
     "gui/foundation/core/drawdata",
 ]
-GUI_BASE = ["engines/common", "engines/windfield", "drawlib"] + GUI_CORE + ["gui/foundation/qt"]
+ENGINE_LIMITS = ["engines/common", "engines/windfield"]  # what the desktop side takes from the engines
+GUI_BASE = ENGINE_LIMITS + ["drawlib"] + GUI_CORE + ["gui/foundation/qt"]
 DOCVIEW = ["gui/talvengale/docview/core", "gui/talvengale/docview"]
 PART_CORES = [
     "gui/talvengale/views/core",
@@ -106,12 +107,12 @@ FOLDERS = [
     ("gui/testkit", 10, []),
     # The GUI core, toolkit-free, floor by floor.
     ("gui/foundation/core/kit", 20, ["engines/common"]),
-    ("gui/foundation/core/model", 21, ENGINE_SHARED + GUI_CORE[:1]),
-    ("gui/foundation/core/results", 22, ENGINE_SHARED + GUI_CORE[:2]),
+    ("gui/foundation/core/model", 21, ENGINE_LIMITS + GUI_CORE[:1]),
+    ("gui/foundation/core/results", 22, ENGINE_LIMITS + GUI_CORE[:2]),
     ("gui/foundation/core/chain", 23,
-     ENGINE_SHARED + GUI_CORE[:3] + ["engines/gale3", "engines/galewsr"]),
-    ("gui/foundation/core/project", 24, ENGINE_SHARED + GUI_CORE[:4]),
-    ("gui/foundation/core/drawdata", 25, ENGINE_SHARED + GUI_CORE[:5]),
+     ENGINE_LIMITS + GUI_CORE[:3] + ["engines/gale3", "engines/galewsr"]),
+    ("gui/foundation/core/project", 24, ENGINE_LIMITS + GUI_CORE[:4]),
+    ("gui/foundation/core/drawdata", 25, ENGINE_LIMITS + GUI_CORE[:5]),
     # The Qt foundation and tgcase, the command-line driver of the core.
     ("gui/foundation/qt", 30, ["engines/common", "engines/windfield", "drawlib"] + GUI_CORE),
     ("gui/foundation/tools", 31, ["engines/common"] + GUI_CORE),
