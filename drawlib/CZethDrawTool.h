@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 
 class QWidget;
 

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 
 namespace zeth {
 

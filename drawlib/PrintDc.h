@@ -3,7 +3,7 @@
 // the printable area, and PHYSICAL* report the paper and its margins.
 #pragma once
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 
 class QPagedPaintDevice;
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 
 class QIODevice;
 class QSvgGenerator;

@@ -3,7 +3,7 @@
 // extents, no drawing), for measuring outside a paint event.
 #pragma once
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 
 class QWidget;
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "drawlib/gdi.h"
+#include "drawlib/drawing_types.h"
 
 namespace zeth::raster {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drawlib/gdi.h"
+#include "drawlib/drawing_types.h"
 
 namespace zeth::textlines {
 

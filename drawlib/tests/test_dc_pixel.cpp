@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "drawlib/ImageDc.h"
 #include "drawlib/PrintDc.h"
 #include "drawlib/SvgDc.h"

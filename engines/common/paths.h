@@ -1,5 +1,6 @@
-// Paths as the engines use them: '/' separated, '\' from Windows-made files
-// taken as a separator too, names found without regard to ASCII case.
+// Paths as the engines and the desktop programs use them: '/' separated, '\'
+// from Windows-made files taken as a separator too, names found without
+// regard to ASCII case, a folder text ending in '/'.
 #pragma once
 
 #include <ctime>
@@ -14,6 +15,8 @@ std::string to_slash(std::string_view path);
 // Appends '/' unless the text already ends in one. An empty text stays empty:
 // it names no folder.
 std::string with_trailing_slash(std::string_view path);
+// The path without its trailing '/'s; the root "/" stays.
+std::string without_trailing_slash(std::string_view path);
 // trim + to_slash + with_trailing_slash, the form of every folder key.
 std::string folder_key(std::string_view raw);
 
@@ -60,5 +63,69 @@ bool is_safe_name_part(std::string_view name);
 // ("" when it can): it is empty, holds a folder separator, or is "." or ".."
 // (which name folders).
 std::string_view name_part_fault(std::string_view name);
+
+// Path texts of the desktop side, under the design's names: splitting a path,
+// storing a path relative to a file's folder and turning it back into a full
+// path, and the check of names the user types. A path that begins with a
+// drive letter ("C:") names nothing here: it is kept as it stands, so that the
+// code that uses it reports it missing by its name.
+
+// True for a path that is not relative to anything: it begins with '/' (or
+// '\'), or with a drive letter and ':' (kept, and reported missing when used).
+bool IsAbsolutePath(std::string_view path);
+
+// The parts of a path: drive ("C:" for a drive-letter path, else empty),
+// folder (up to and including the last '/'), name (without extension) and
+// extension (from the last '.' of the name, point included).
+struct PathParts {
+  std::string drive;
+  std::string folder;
+  std::string name;
+  std::string extension;
+};
+PathParts SplitPathParts(std::string_view path);
+
+// Folder (drive and folder part, ending in '/' when the path has one) and
+// file name (name and extension).
+struct FolderAndFileName {
+  std::string folder;
+  std::string fileName;
+};
+FolderAndFileName SplitFolderAndFileName(std::string_view path);
+
+// `path` relative to the folder `base`, for storing in a file: "./" or one
+// "../" per folder of `base` below the folders they share, then the rest of
+// the path ("/P/A/x.txt" against "/P/B/" gives "../A/x.txt", a path equal to
+// the base gives "./"). A base without trailing '/' is a folder all the same.
+// The path (trimmed) is returned unchanged when it is empty or relative, or
+// when its first component differs from the base's (another drive), or,
+// below "/", when its first folder differs from the base's (nothing shared
+// below the root). Components compare exactly, with case.
+std::string MakeRelativePath(std::string_view path, std::string_view base);
+
+// `path` made full against the folder `base` ("." and ".." resolved by text,
+// a trailing '/' kept): an absolute path is only normalised, a drive-letter
+// path only gets '/' for '\', and an empty path gives the base without its
+// trailing '/'. A relative base is taken against the current folder, and an
+// empty base means the current folder. The base need not exist; the current
+// folder is never changed.
+std::string MakeAbsolutePath(std::string_view path, std::string_view base);
+
+// `path` made full against the current folder, by text.
+std::string GetShortFullPath(std::string_view path);
+
+// A stored relative path resolved against `base` by text alone: "./" and
+// "../" components, then the rest ("../../x/y.tpk" against "/A/B/C" gives
+// "/A/x/y.tpk"). An absolute path is returned unchanged (with '/' for '\'), a
+// drive-letter path as given. Empty when the path has no components, when it
+// does not begin with a "." or ".." component ("Data/x" names nothing), or
+// when it climbs above the root.
+std::string ResolveRelativePath(std::string_view path, std::string_view base);
+
+// True when every character of `text` may stand in a file or folder name: no
+// control character, no '"', '<', '>', '|', no wildcard '*' or '?', no
+// separator '\', '/' or ':'. Checked by character, so every Japanese character
+// passes. The empty text is valid.
+bool IsValidPathText(std::string_view text);
 
 }  // namespace tg

@@ -19,8 +19,8 @@
 #include "common/fixed_format.h"
 #include "common/free_format.h"
 #include "common/paths.h"
-#include "galewsr/calucwsr_parameters.h"
 #include "galewsr/recurrence_uncertainty.h"
+#include "galewsr/wsr_control_group.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "galewsr/calucwsr_parameters.h"
+#include "galewsr/wsr_control_group.h"
 
 namespace tg::galewsr {
 

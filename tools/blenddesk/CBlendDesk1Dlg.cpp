@@ -18,9 +18,9 @@
 #include <system_error>
 
 #include "gui/foundation/core/chain/wind_class_control_file.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "tools/blenddesk/CDlgViewGraph.h"
-#include "tools/blenddesk/dialog_support.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
 

@@ -18,20 +18,20 @@
 
 #include <fmt/format.h>
 
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/core/kit/namelist.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/core/project/design_site_list.h"
 #include "tools/blenddesk/CDlgDetail.h"
-#include "tools/blenddesk/CDlgDetail2.h"
 #include "tools/blenddesk/CDlgGraphList.h"
 #include "tools/blenddesk/CDlgSiteEdit.h"
 #include "tools/blenddesk/GumbelGraph.h"
+#include "tools/blenddesk/MovingAverageRangeDialog.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 #include "tools/blenddesk/core/blenddesk3_control_files.h"
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
 #include "tools/blenddesk/core/control_text.h"
 #include "tools/blenddesk/core/recurrence_analysis.h"
-#include "tools/blenddesk/dialog_support.h"
 #include "tools/common/CMyEditBrowseCtrl_Local.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"
 

@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "tools/blenddesk/dialog_support.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 
 namespace tg::tools {
 

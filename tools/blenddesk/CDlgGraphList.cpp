@@ -8,8 +8,8 @@
 #include "common/paths.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CGraphListFrame.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
-#include "tools/blenddesk/dialog_support.h"
 
 namespace tg::tools {
 
@@ -31,7 +31,7 @@ CDlgGraphList::CDlgGraphList(std::vector<GraphStyle> styles, gui::UiService* ui,
 CDlgGraphList::~CDlgGraphList() = default;
 
 void CDlgGraphList::OnInitDialog() {
-  m_frame = new CGraphListFrame(this);
+  m_frame = new CGraphListFrame(this, this);
   m_frame->setGeometry(rect());
   m_frame->show();
   m_Scale = blenddesk::BuildReturnPeriodScale();

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/blenddesk/core/blenddesk3_records.h"
-#include "tools/blenddesk/core/gumbel_graph_plan.h"
-#include "tools/common/graph_style.h"
+#include "tools/blenddesk/GraphListHost.h"
 
 namespace tg::gui {
 class UiService;
@@ -23,14 +21,7 @@ namespace tg::tools {
 
 class CGraphListFrame;
 
-// One graph of the page: its site, the site's annual maxima and curve rows.
-struct GraphPageEntry {
-  int Site = -1;  // index into the dialog's sites
-  blenddesk::YmaxData Ymax;
-  std::vector<blenddesk::ResultRow> Rows;
-};
-
-class CDlgGraphList : public QDialog {
+class CDlgGraphList : public QDialog, public GraphListHost {
   Q_OBJECT
 
  public:
@@ -40,30 +31,20 @@ class CDlgGraphList : public QDialog {
                 QWidget* parent = nullptr);
   ~CDlgGraphList() override;
 
-  // --- Set by the opener before OnInitDialog ---
-  std::vector<blenddesk::CompositionSiteEntry> m_Sites;
-  std::string m_ResultFolder;  // ends in '/'
-  int m_ResultKind = blenddesk::kMethodMcs;
-  bool m_IsConsideration = false;  // the run considered the uncertainty
-  std::string m_ExportFolder;      // where the List exports; empty: the dialog's default
-
-  // --- State ---
-  std::vector<blenddesk::ReturnPeriodMark> m_Scale;
-  int m_PageCount = 1;
-  int m_CurrentPage = 0;   // 1-based; 0 before the first page
-  int m_SeriesFilter = 3;  // 0 TC, 1 EC, 2 combined, 3 all
-  std::vector<GraphPageEntry> m_PageEntries;
+  // The sites, folders and page state are GraphListHost's members; the
+  // opener sets the sites, folders, result kind and uncertainty flag before
+  // OnInitDialog.
 
   // Builds the frame, reads the result table and loads page 1.
   void OnInitDialog();
   // Loads page `page` (the same page again reloads nothing); returns 1.
-  int LoadGraphPage(int page);
+  int LoadGraphPage(int page) override;
   // The result table's name: TSB_RodizAze_XXXX_result.dat with the
   // uncertainty, else NonConsideration_XXXX.dat (XXXX MCS or MCP).
   std::string ResultTablePath() const;
 
-  const std::vector<GraphStyle>& Styles() const { return m_Styles; }
-  gui::UiService& Ui() { return *m_ui; }
+  const std::vector<GraphStyle>& Styles() const override { return m_Styles; }
+  gui::UiService& Ui() override { return *m_ui; }
   CGraphListFrame* Frame() const { return m_frame; }
 
  protected:

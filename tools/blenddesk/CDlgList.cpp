@@ -12,9 +12,9 @@
 
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/qt/QtUiService.h"
-#include "tools/blenddesk/dialog_support.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 
 namespace tg::tools {
 

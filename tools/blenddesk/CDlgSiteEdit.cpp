@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tools/blenddesk/dialog_support.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 #include "tools/common/CMyEditBrowseCtrl.h"
 
 namespace tg::tools {

@@ -10,9 +10,9 @@
 #include "common/text.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "tools/blenddesk/CDlgList.h"
+#include "tools/blenddesk/case_choice_and_messages.h"
 #include "tools/blenddesk/core/blenddesk3_result_files.h"
 #include "tools/blenddesk/core/recurrence_analysis.h"
-#include "tools/blenddesk/dialog_support.h"
 
 namespace tg::tools {
 

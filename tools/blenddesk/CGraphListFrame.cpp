@@ -5,15 +5,16 @@
 #include <QToolBar>
 
 #include "gui/foundation/qt/dialog_controls.h"
-#include "tools/blenddesk/CDlgGraphList.h"
 #include "tools/blenddesk/CDlgList.h"
 #include "tools/blenddesk/CGraphListView.h"
+#include "tools/blenddesk/GraphListHost.h"
 
 namespace tg::tools {
 
 using gui::Named;
 
-CGraphListFrame::CGraphListFrame(CDlgGraphList* host) : QMainWindow(host), m_host(host) {
+CGraphListFrame::CGraphListFrame(GraphListHost* host, QWidget* parent)
+    : QMainWindow(parent), m_host(host) {
   setWindowFlags(Qt::Widget);
   m_toolbar = Named(new QToolBar(this), 192);
   m_toolbar->setWindowTitle(tr("Page Control"));

@@ -12,7 +12,7 @@ class QToolBar;
 
 namespace tg::tools {
 
-class CDlgGraphList;
+class GraphListHost;
 class CDlgList;
 class CGraphListView;
 
@@ -20,7 +20,8 @@ class CGraphListFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit CGraphListFrame(CDlgGraphList* host);
+  // `parent` is the host dialog's window.
+  CGraphListFrame(GraphListHost* host, QWidget* parent);
   ~CGraphListFrame() override;
 
   CGraphListView* View() const { return m_view; }
@@ -36,7 +37,7 @@ class CGraphListFrame : public QMainWindow {
   void UpdatePageButtons();
 
  private:
-  CDlgGraphList* m_host;
+  GraphListHost* m_host;
   QToolBar* m_toolbar = nullptr;  // 192
   QAction* m_previous = nullptr;  // 32912
   QAction* m_next = nullptr;      // 32913

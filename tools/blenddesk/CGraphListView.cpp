@@ -6,8 +6,8 @@
 
 #include "gui/foundation/core/kit/geometry.h"
 #include "gui/foundation/core/kit/ui_service.h"
-#include "tools/blenddesk/CDlgGraphList.h"
 #include "tools/blenddesk/CDlgViewGraph.h"
+#include "tools/blenddesk/GraphListHost.h"
 
 namespace tg::tools {
 
@@ -22,7 +22,7 @@ bool Contains(const zeth::RECT& rc, const QPoint& p) {
 
 }  // namespace
 
-CGraphListView::CGraphListView(CDlgGraphList* host, QWidget* parent)
+CGraphListView::CGraphListView(GraphListHost* host, QWidget* parent)
     : QWidget(parent), m_host(host) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);

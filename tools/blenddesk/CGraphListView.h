@@ -13,14 +13,14 @@
 
 namespace tg::tools {
 
-class CDlgGraphList;
+class GraphListHost;
 class CDlgViewGraph;
 
 class CGraphListView : public QWidget {
   Q_OBJECT
 
  public:
-  CGraphListView(CDlgGraphList* host, QWidget* parent);
+  CGraphListView(GraphListHost* host, QWidget* parent);
   ~CGraphListView() override;
 
   // 1: loads page lParam (1 when 0) and sets the cells' titles; 0: redraws
@@ -45,7 +45,7 @@ class CGraphListView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  CDlgGraphList* m_host;
+  GraphListHost* m_host;
   std::array<GumbelCell, 9> m_Cells;
   int m_CellsShown = 0;
   GraphBitmapCache m_Cache;

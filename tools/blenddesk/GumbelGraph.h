@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "tools/blenddesk/core/blenddesk3_records.h"
 #include "tools/blenddesk/core/gumbel_graph_plan.h"
 #include "tools/common/graph_style.h"

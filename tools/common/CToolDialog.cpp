@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CAboutDlg.h"

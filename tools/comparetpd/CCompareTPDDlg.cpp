@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "common/error.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/qt/QtUiService.h"
 #include "gui/foundation/qt/UiUtilities.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "gui/foundation/core/drawdata/contours.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/design_wind_speed_result.h"

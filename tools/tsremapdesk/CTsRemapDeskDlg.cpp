@@ -19,9 +19,9 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
 #include "gui/foundation/qt/dialog_controls.h"
 #include "tools/common/CMyEditBrowseCtrl.h"
 #include "tools/common/CMyEditBrowseFolderCtrl.h"

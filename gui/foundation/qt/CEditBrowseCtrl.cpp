@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
-#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/qt/QtUiService.h"
 
 namespace tg::gui {

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "gui/foundation/core/kit/dib.h"
+#include "gui/foundation/core/kit/bmp_bitmap.h"
 
 namespace tg::gui {
 

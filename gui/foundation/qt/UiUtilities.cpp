@@ -9,7 +9,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 
 namespace tg::gui {
 

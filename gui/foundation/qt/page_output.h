@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 
 class QPrinter;
 

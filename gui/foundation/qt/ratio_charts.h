@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "gui/foundation/core/drawdata/design_site_layout.h"
 #include "gui/foundation/core/model/design_wind_speed_result.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "gui/foundation/core/model/case_model.h"
 
 namespace tg::gui {

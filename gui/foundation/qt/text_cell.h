@@ -2,7 +2,7 @@
 // that size their text from the page.
 #pragma once
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 
 namespace tg::gui {
 

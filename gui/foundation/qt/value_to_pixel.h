@@ -2,7 +2,7 @@
 // side of a device rectangle.
 #pragma once
 
-#include "drawlib/gdi.h"
+#include "drawlib/drawing_types.h"
 
 namespace tg::gui {
 

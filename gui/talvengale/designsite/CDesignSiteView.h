@@ -12,7 +12,7 @@
 #include <QString>
 #include <functional>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "gui/foundation/core/drawdata/contours.h"
 #include "gui/foundation/core/drawdata/design_site_layout.h"
 #include "gui/foundation/core/model/project_settings.h"

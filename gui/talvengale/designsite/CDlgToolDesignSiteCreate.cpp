@@ -12,7 +12,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "gui/foundation/core/kit/ui_utilities.h"
+#include "gui/foundation/core/kit/menus_and_file_dialogs.h"
 #include "gui/foundation/core/project/project_layout.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteRatio.h"
 #include "gui/talvengale/designsite/CDlgToolDesignSiteView.h"

@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QString>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "gui/talvengale/docview/ResultView.h"
 #include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/views/ViewServices.h"

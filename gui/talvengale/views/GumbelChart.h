@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "gui/foundation/core/drawdata/wind_speed_drawdata.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/project_settings.h"

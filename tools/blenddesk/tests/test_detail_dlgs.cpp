@@ -9,8 +9,8 @@
 
 #include "gui/foundation/qt/CEditBrowseCtrl.h"
 #include "tools/blenddesk/CDlgDetail.h"
-#include "tools/blenddesk/CDlgDetail2.h"
 #include "tools/blenddesk/CDlgSiteEdit.h"
+#include "tools/blenddesk/MovingAverageRangeDialog.h"
 #include "tools/blenddesk/tests/dlg_test_support.h"
 
 namespace tg::tools {

@@ -13,13 +13,12 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "gale3/part3_limits.h"
-#include "gale5/input_checks.h"
-#include "gale5/site_inputs.h"
-#include "galewsr/calucwsr_parameters.h"
 #include "galewsr/recurrence_uncertainty.h"
+#include "galewsr/wsr_control_group.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "windfield/site_limits.h"
 
 namespace tg::gui {
 namespace {
@@ -107,9 +106,9 @@ bool CheckBasePoint(const CaseData& c, const std::string& path, ErrorSlot error)
     return Refuse(error, path, "base latitude", lat, "-90 to 90 degrees");
   if (!std::isfinite(lon) || std::fabs(lon) > 360.0)
     return Refuse(error, path, "base longitude", lon, "-360 to 360 degrees");
-  if (!std::isfinite(c.Height) || c.Height < 0.0 || c.Height >= tg::gale5::kMaxHeight)
+  if (!std::isfinite(c.Height) || c.Height < 0.0 || c.Height >= tg::windfield::kMaxHeight)
     return Refuse(error, path, "Height", c.Height,
-                  fmt::format("0 to below {} m", tg::gale5::kMaxHeight));
+                  fmt::format("0 to below {} m", tg::windfield::kMaxHeight));
   return true;
 }
 
@@ -165,7 +164,7 @@ bool CheckFinite(const std::string& path, ErrorSlot error,
 
 // The search radius, km, within Gale5's limit for dsmax.
 bool CheckSearchRadius(const CaseData& c, const std::string& path, ErrorSlot error) {
-  const double hi = tg::gale5::kMaxDsmax;
+  const double hi = tg::windfield::kMaxDsmax;
   if (std::isfinite(c.rsim) && c.rsim > 0.0 && c.rsim <= hi) return true;
   return Refuse(error, path, "rsim", c.rsim, fmt::format("above 0, at most {} km", hi));
 }
@@ -174,21 +173,21 @@ bool CheckSearchRadius(const CaseData& c, const std::string& path, ErrorSlot err
 // 1000 m, the case's z0 below 100 m, the sigmas 0 <= sigma_speed < 100 m/s
 // and 0 <= sigma_ratio <= 1.
 bool CheckGale5Values(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (c.Z0 >= tg::gale5::kMaxRoughness)
+  if (c.Z0 >= tg::windfield::kMaxRoughness)
     return Refuse(error, path, "roughness length Z0", c.Z0,
-                  fmt::format("below {} m", tg::gale5::kMaxRoughness));
+                  fmt::format("below {} m", tg::windfield::kMaxRoughness));
   if (!std::isfinite(c.sigma_speed) || c.sigma_speed < 0.0 ||
-      c.sigma_speed >= tg::gale5::kMaxSigmaSpeed)
+      c.sigma_speed >= tg::windfield::kMaxSigmaSpeed)
     return Refuse(error, path, "sigma_speed", c.sigma_speed,
-                  fmt::format("0 to below {} m/s", tg::gale5::kMaxSigmaSpeed));
+                  fmt::format("0 to below {} m/s", tg::windfield::kMaxSigmaSpeed));
   if (!std::isfinite(c.sigma_ratio) || c.sigma_ratio < 0.0 ||
-      c.sigma_ratio > tg::gale5::kMaxSigmaRatio)
+      c.sigma_ratio > tg::windfield::kMaxSigmaRatio)
     return Refuse(error, path, "sigma_ratio", c.sigma_ratio,
-                  fmt::format("0 to {}", tg::gale5::kMaxSigmaRatio));
+                  fmt::format("0 to {}", tg::windfield::kMaxSigmaRatio));
   for (const DesignSite& s : c.Sites)
-    if (!std::isfinite(s.Height) || s.Height <= 0.0 || s.Height >= tg::gale5::kMaxHeight)
+    if (!std::isfinite(s.Height) || s.Height <= 0.0 || s.Height >= tg::windfield::kMaxHeight)
       return Refuse(error, path, fmt::format("height of design site '{}'", s.SiteName), s.Height,
-                    fmt::format("above 0, below {} m", tg::gale5::kMaxHeight));
+                    fmt::format("above 0, below {} m", tg::windfield::kMaxHeight));
   return true;
 }
 
@@ -324,7 +323,7 @@ bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error) {
   constexpr std::string_view g = "Part2_Parameters";
   CaseData r = c;
   f.Int("General", "station_id", r.station_id);
-  f.Real(g, "rsim", r.rsim, {0.0, tg::gale5::kMaxDsmax, true, false});
+  f.Real(g, "rsim", r.rsim, {0.0, tg::windfield::kMaxDsmax, true, false});
   f.Real(g, "pc0", r.pc0);
   int32_t flag = r.TyphoonDb.Period_of_extract_type;
   f.Int(g, "db_period_flag", flag);
@@ -556,7 +555,7 @@ bool ReadGale5Control(const std::string& path, CaseData& into,
     used[static_cast<std::size_t>(j - 1)] = true;
     const std::string site = fmt::format("Site({}).", j);
     const double listHeight = s.Height;
-    checked.Real(g, site + "height", s.Height, {0.0, tg::gale5::kMaxHeight, true, true});
+    checked.Real(g, site + "height", s.Height, {0.0, tg::windfield::kMaxHeight, true, true});
     if (s.Height != listHeight)
       note(fmt::format("design site '{}': height {} of the file kept (the list gives {})",
                        s.SiteName, FormatReal(8, false, s.Height),
@@ -565,11 +564,11 @@ bool ReadGale5Control(const std::string& path, CaseData& into,
     checked.Int(g, site + "flag_hi", flagHi);
     s.flag_hi = flagHi == 1;
     double siteZ0 = 0.01;
-    checked.Real(g, site + "z0", siteZ0, {0.0, tg::gale5::kMaxRoughness, true, true});
+    checked.Real(g, site + "z0", siteZ0, {0.0, tg::windfield::kMaxRoughness, true, true});
     z0.push_back(siteZ0);
     checked.Real(g, site + "sigma_speed", c.sigma_speed,
-                 {0.0, tg::gale5::kMaxSigmaSpeed, false, true});
-    checked.Real(g, site + "sigma_ratio", c.sigma_ratio, Between(0.0, tg::gale5::kMaxSigmaRatio));
+                 {0.0, tg::windfield::kMaxSigmaSpeed, false, true});
+    checked.Real(g, site + "sigma_ratio", c.sigma_ratio, Between(0.0, tg::windfield::kMaxSigmaRatio));
     // The terrain comes whole from one source: the file's, when it names a
     // roughness file; else the list's.
     DesignSite fromFile;

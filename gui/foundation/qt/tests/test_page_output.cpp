@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "drawlib/gdi.h"
+#include "drawlib/drawing_types.h"
 #include "gui/foundation/qt/page_output.h"
 
 namespace tg::gui {

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "drawlib/Dc.h"
+#include "drawlib/DeviceContext.h"
 #include "gui/foundation/core/drawdata/tc_graph_data.h"
 #include "gui/foundation/core/model/project_settings.h"
 #include "gui/talvengale/views/core/chart_axes.h"

@@ -1,0 +1,1 @@
+#include <gui/foundation/core/drawdata/drawing_data.h>

@@ -1,0 +1,1 @@
+#include "gui/foundation/core/kit/folders.h"

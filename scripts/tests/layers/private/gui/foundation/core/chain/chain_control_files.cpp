@@ -1,0 +1,1 @@
+#include "galewsr/site_table.h"

@@ -1,0 +1,1 @@
+#include "gui/talvengale/designsite/CDlgToolDesignSiteEdit.h"

@@ -1,0 +1,1 @@
+#include "../project/case_file.h"

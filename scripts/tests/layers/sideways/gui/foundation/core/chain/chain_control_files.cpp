@@ -1,0 +1,1 @@
+#include "gale5/input_checks.h"

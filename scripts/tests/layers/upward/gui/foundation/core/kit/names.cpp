@@ -1,0 +1,1 @@
+#include "gui/foundation/core/model/case_record.h"
