@@ -1,0 +1,2 @@
+#include "gui/part/Document.h"
+#include "gui/part/Frame.h"

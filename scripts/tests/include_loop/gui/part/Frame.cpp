@@ -1,0 +1,1 @@
+#include "gui/part/Frame.h"
