@@ -202,15 +202,6 @@ KNOWN_REACHES = [
 # Include cycles between production units that are being removed; each
 # passes with a note until its entry goes. Units are paths without extension.
 KNOWN_CYCLES = [
-    # The shell's hub: the application object hands out the frame, project
-    # view, lifecycle and run control, which include it and one another.
-    {"gui/talvengale/shell/CMainFrame", "gui/talvengale/shell/CProjectView",
-     "gui/talvengale/shell/CTalvenGaleApp", "gui/talvengale/shell/ProjectLifecycle",
-     "gui/talvengale/shell/RunControl"},
-    # A result frame creates its document's views; the document finds its frame.
-    {"gui/talvengale/docview/ResultDocument", "gui/talvengale/docview/ResultFrame"},
-    # The data-list frame and its view reach each other.
-    {"gui/talvengale/views/topo/CDataListFrame", "gui/talvengale/views/topo/CDataListView"},
     # Gale5's time history and the steps it shares with the site runs.
     {"engines/gale5/shared_steps", "engines/gale5/time_history"},
 ]

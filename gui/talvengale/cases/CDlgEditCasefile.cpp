@@ -276,7 +276,7 @@ void CDlgEditCasefile::OnReference() {
 
 void CDlgEditCasefile::OnSelectSiteList() {
   if (!m_chooseSiteList) return;
-  tg::shell::DesignSiteEditRequest request;
+  tg::docview::DesignSiteEditRequest request;
   request.folder = m_project.Folder + "Library/WS_Ratio/";
   request.siteListPath = m_case.DesignSite_list_file;
   request.selectMode = true;

@@ -29,7 +29,7 @@ class CDlgEditCasefile : public QDialog {
  public:
   // Dialog 337 in its select mode; empty: "Select..." does nothing.
   using SiteListChooser = std::function<std::optional<std::string>(
-      QWidget* parent, const tg::shell::DesignSiteEditRequest& request)>;
+      QWidget* parent, const tg::docview::DesignSiteEditRequest& request)>;
 
   // Works on a copy of `c`. `otherNames` are the names the case must not
   // take; `isNew` makes the name editable and the title "Create New Case".

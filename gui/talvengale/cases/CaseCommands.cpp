@@ -20,7 +20,7 @@
 
 namespace tg::cases {
 
-using namespace tg::shell;  // the command ids
+using namespace tg::docview;  // the command ids
 
 namespace {
 

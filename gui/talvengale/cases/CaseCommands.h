@@ -17,7 +17,7 @@ class QWidget;
 namespace tg::cases {
 
 // The site-list dialog as the design-site part registers it.
-using SiteListDialog = decltype(tg::shell::DesignSiteDialogFactory::editSiteList);
+using SiteListDialog = decltype(tg::docview::DesignSiteDialogFactory::editSiteList);
 
 // What the case commands need of the program around them.
 class CaseCommandHost {

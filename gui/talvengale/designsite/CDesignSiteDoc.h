@@ -19,12 +19,12 @@ namespace tg::designsite {
 // The view kind of the design-site document.
 inline constexpr int kDesignSiteViewKind = 15;
 
-class CDesignSiteDoc : public tg::shell::ResultDocument {
+class CDesignSiteDoc : public tg::docview::ResultDocument {
   Q_OBJECT
 
  public:
   explicit CDesignSiteDoc(QObject* parent = nullptr)
-      : tg::shell::ResultDocument(kDesignSiteViewKind, parent) {}
+      : tg::docview::ResultDocument(kDesignSiteViewKind, parent) {}
 
   // Keeps a copy of `site` and fills the direction table from it or from
   // `path` (its speed-up ratio file, or its design-wind-speed result file

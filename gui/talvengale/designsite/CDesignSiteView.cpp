@@ -39,12 +39,12 @@ zeth::COLORREF ToColorRef(const QColor& c) { return zeth::RGB(c.red(), c.green()
 
 CDesignSiteView::CDesignSiteView(CDesignSiteDoc* document, DesignSiteViewEnvironment environment,
                                  QWidget* parent)
-    : tg::shell::ResultView(document, parent), m_env(std::move(environment)) {
+    : tg::docview::ResultView(document, parent), m_env(std::move(environment)) {
   setObjectName("130");
   setFocusPolicy(Qt::StrongFocus);
   if (m_env.printer) {
     // A new printer or page setup: the page's proportions are read again.
-    connect(m_env.printer, &tg::shell::PrinterService::printerChanged, this,
+    connect(m_env.printer, &tg::docview::PrinterService::printerChanged, this,
             &CDesignSiteView::ResetPage);
   }
 }
@@ -213,11 +213,11 @@ bool CDesignSiteView::Print() {
 }
 
 bool CDesignSiteView::OnCommand(int id) {
-  if (id == tg::shell::ID_EDIT_COPY) {
+  if (id == tg::docview::ID_EDIT_COPY) {
     CopyViewToClipboard();
     return true;
   }
-  if (id == tg::shell::ID_FILE_PRINT) {
+  if (id == tg::docview::ID_FILE_PRINT) {
     Print();
     return true;
   }
@@ -225,7 +225,7 @@ bool CDesignSiteView::OnCommand(int id) {
 }
 
 bool CDesignSiteView::IsCommandEnabled(int id) const {
-  return id == tg::shell::ID_EDIT_COPY || id == tg::shell::ID_FILE_PRINT;
+  return id == tg::docview::ID_EDIT_COPY || id == tg::docview::ID_FILE_PRINT;
 }
 
 bool CDesignSiteView::event(QEvent* event) {
@@ -235,7 +235,7 @@ bool CDesignSiteView::event(QEvent* event) {
     event->accept();
     return true;
   }
-  return tg::shell::ResultView::event(event);
+  return tg::docview::ResultView::event(event);
 }
 
 void CDesignSiteView::keyPressEvent(QKeyEvent* event) {
@@ -244,7 +244,7 @@ void CDesignSiteView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  tg::shell::ResultView::keyPressEvent(event);
+  tg::docview::ResultView::keyPressEvent(event);
 }
 
 }  // namespace tg::designsite

@@ -25,7 +25,7 @@ class QPrinter;
 namespace tg::gui {
 class UiService;
 }
-namespace tg::shell {
+namespace tg::docview {
 class PrinterService;
 }
 
@@ -36,7 +36,7 @@ class CDesignSiteDoc;
 // What the design-site view takes from the application; each may be left
 // out: no printer, the default project settings, no wait cursor.
 struct DesignSiteViewEnvironment {
-  tg::shell::PrinterService* printer = nullptr;
+  tg::docview::PrinterService* printer = nullptr;
   // The open project's settings (chart ranges, the copy's image size).
   std::function<const tg::gui::ProjectSettings*()> projectSettings;
   int ellipsoidIndex = 2;                  // of the site map's projection
@@ -44,7 +44,7 @@ struct DesignSiteViewEnvironment {
   QString applicationName = "TalvenGale";  // the SVG copy's title
 };
 
-class CDesignSiteView : public tg::shell::ResultView {
+class CDesignSiteView : public tg::docview::ResultView {
   Q_OBJECT
 
  public:

@@ -72,7 +72,7 @@ bool CDlgToolDesignSiteView::OnInitDialog() {
   m_toolBar->setFloatable(false);
   m_toolBar->setIconSize(QSize(16, 15));
   QAction* copy = m_toolBar->addAction(CopyIcon(), tr("Copy"));
-  copy->setObjectName(QString::number(tg::shell::ID_EDIT_COPY));
+  copy->setObjectName(QString::number(tg::docview::ID_EDIT_COPY));
   copy->setToolTip(tr("Copy"));
   copy->setStatusTip(tr("Copy"));
   connect(copy, &QAction::triggered, this, &CDlgToolDesignSiteView::OnEditCopy);
@@ -159,10 +159,10 @@ int CDlgToolDesignSiteView::OnRefresh(int w, int l) {
 }
 
 void CDlgToolDesignSiteView::OnEditCopy() {
-  if (m_frame) m_frame->OnCommand(tg::shell::ID_EDIT_COPY);
+  if (m_frame) m_frame->OnCommand(tg::docview::ID_EDIT_COPY);
 }
 
-QRect CDlgToolDesignSiteView::FitLandscapePage(const tg::shell::PageMetrics& metrics) {
+QRect CDlgToolDesignSiteView::FitLandscapePage(const tg::docview::PageMetrics& metrics) {
   const int w = metrics.physicalWidth - 2 * metrics.offsetX;
   const int h = metrics.physicalHeight - 2 * metrics.offsetY;
   const tg::gui::Rect page{0, 0, std::max(w, h), std::min(w, h)};

@@ -70,7 +70,7 @@ class CDlgToolDesignSiteView : public QDialog {
   QRect InitialRect(bool toolbarAllowance) const;
   // The printer's printable area turned landscape and fitted into 800 x 530
   // at (0, 0): a portrait 2000 x 2828 gives 749 x 530.
-  static QRect FitLandscapePage(const tg::shell::PageMetrics& metrics);
+  static QRect FitLandscapePage(const tg::docview::PageMetrics& metrics);
 
   CDesignSiteDoc* document() const { return m_document; }
   CDlgDesignSiteFrame* frame() const { return m_frame; }

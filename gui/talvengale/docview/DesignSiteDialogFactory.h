@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace tg::shell {
+namespace tg::docview {
 
 // What the site-list dialog (337) opens on.
 struct DesignSiteEditRequest {
@@ -46,4 +46,4 @@ struct DesignSiteDialogFactory {
   std::function<void(QWidget* parent, const DesignSiteViewRequest& request)> viewSite;
 };
 
-}  // namespace tg::shell
+}  // namespace tg::docview

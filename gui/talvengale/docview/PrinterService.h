@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace tg::shell {
+namespace tg::docview {
 
 inline constexpr int kPortrait = 1;
 inline constexpr int kLandscape = 2;
@@ -42,4 +42,4 @@ class PrinterService : public QObject {
   void printerChanged();
 };
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace tg::shell {
+namespace tg::docview {
 
 QtPrinterService::QtPrinterService(QObject* parent) : PrinterService(parent) {
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -58,4 +58,4 @@ bool QtPrinterService::RunPageSetup(QWidget* parent) {
   return true;
 }
 
-}  // namespace tg::shell
+}  // namespace tg::docview

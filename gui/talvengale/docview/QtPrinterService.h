@@ -8,7 +8,7 @@
 
 class QPrinter;
 
-namespace tg::shell {
+namespace tg::docview {
 
 class QtPrinterService : public PrinterService {
   Q_OBJECT
@@ -29,4 +29,4 @@ class QtPrinterService : public PrinterService {
   std::unique_ptr<QPrinter> m_printer;
 };
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -1,13 +1,15 @@
 // A document of one view kind: what one or more result frames show of a
 // case. It lives while it has frames; the registry deletes it when its last
-// frame closes or when it is closed for a case.
+// frame closes or when it is closed for a case. Its frames register
+// themselves with their views; the document holds both as it got them and
+// needs nothing more of a frame.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <vector>
 
-namespace tg::shell {
+namespace tg::docview {
 
 class ResultFrame;
 class ResultView;
@@ -33,16 +35,18 @@ class ResultDocument : public QObject {
 
  Q_SIGNALS:
   // The last frame has gone; the registry deletes the document.
-  void lastFrameClosed(tg::shell::ResultDocument* document);
+  void lastFrameClosed(tg::docview::ResultDocument* document);
 
  private:
   friend class ResultFrame;
-  void AddFrame(ResultFrame* frame) { m_frames.push_back(frame); }
+  // `view` is what `frame` shows (null for none).
+  void AddFrame(ResultFrame* frame, ResultView* view);
   void RemoveFrame(ResultFrame* frame);
 
   int m_kind = 0;
   QString m_title;
   std::vector<ResultFrame*> m_frames;
+  std::vector<ResultView*> m_frameViews;  // m_frames[i] shows m_frameViews[i]
 };
 
-}  // namespace tg::shell
+}  // namespace tg::docview

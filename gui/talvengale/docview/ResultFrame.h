@@ -5,7 +5,7 @@
 
 #include <QMdiSubWindow>
 
-namespace tg::shell {
+namespace tg::docview {
 
 class ResultDocument;
 class ResultView;
@@ -28,4 +28,4 @@ class ResultFrame : public QMdiSubWindow {
   ResultView* m_view = nullptr;
 };
 
-}  // namespace tg::shell
+}  // namespace tg::docview

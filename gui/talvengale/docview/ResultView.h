@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace tg::shell {
+namespace tg::docview {
 
 class ResultDocument;
 
@@ -38,4 +38,4 @@ class ResultView : public QWidget {
   ResultDocument* m_document = nullptr;
 };
 
-}  // namespace tg::shell
+}  // namespace tg::docview

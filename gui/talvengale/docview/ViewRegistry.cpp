@@ -8,7 +8,7 @@
 #include "gui/talvengale/docview/ResultView.h"
 #include "gui/talvengale/docview/core/view_titles.h"
 
-namespace tg::shell {
+namespace tg::docview {
 
 namespace {
 
@@ -151,4 +151,4 @@ bool ViewRegistry::Forget(ResultDocument* document) {
   return true;
 }
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -18,7 +18,7 @@ namespace tg::gui {
 struct ProjectData;
 }
 
-namespace tg::shell {
+namespace tg::docview {
 
 class ResultDocument;
 class ResultFrame;
@@ -100,4 +100,4 @@ class ViewRegistry : public QObject {
   std::array<std::vector<ResultDocument*>, kViewKindCount> m_documents;
 };
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -28,12 +28,15 @@
 #include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/COutputList.h"
 #include "gui/talvengale/shell/COutputWnd.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/CommandTarget.h"
 #include "gui/talvengale/shell/PaneCommandTarget.h"
-#include "gui/talvengale/shell/RunControl.h"
+#include "gui/talvengale/shell/ProjectHooks.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/core/shell_texts.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {
 
@@ -141,19 +144,21 @@ constexpr std::initializer_list<int> kViewCommands = {ID_VIEW_BEST_TRACK,
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(parent), m_app(app) {
+CMainFrame::CMainFrame(tg::gui::UiService& ui, ProjectSession& session,
+                       tg::docview::ViewRegistry& views, ProjectHooks& hooks, QWidget* parent)
+    : QMainWindow(parent), m_ui(ui), m_session(session), m_views(views), m_hooks(hooks) {
   setObjectName(QString::number(kMainFrameId));
   QSettings settings("QUORVEL", "TALVEN");
   bool ok = false;
   const int look = settings.value("ApplicationLook", kDefaultLook).toInt(&ok);
-  m_app.SetApplicationLook(ok && *LookMenuText(look) ? look : kDefaultLook);
+  m_applicationLook = ok && *LookMenuText(look) ? look : kDefaultLook;
 
   m_mdiArea = new QMdiArea(this);
   m_mdiArea->setViewMode(QMdiArea::SubWindowView);  // no tabs
   setCentralWidget(m_mdiArea);
 
   BuildActions();
-  OnApplicationLook(m_app.applicationLook());
+  OnApplicationLook(m_applicationLook);
 
   auto* toolbar = addToolBar(tr("Standard"));
   toolbar->setObjectName(QString::number(kStandardToolBarId));
@@ -172,13 +177,11 @@ CMainFrame::CMainFrame(CTalvenGaleApp& app, QWidget* parent) : QMainWindow(paren
   m_projectDock->setObjectName(QString::number(ID_VIEW_PROJECTWND));
   m_projectDock->setWidget(new QWidget(m_projectDock));
   addDockWidget(Qt::LeftDockWidgetArea, m_projectDock);
-  m_output = new COutputWnd(m_app.ui(), this);
+  m_output = new COutputWnd(m_ui, this);
   m_output->list()->SetContextMenuFactory([this](QWidget* p) { return MakeCaseMenu(p); });
   addDockWidget(Qt::BottomDockWidgetArea, m_output);
   resizeDocks({m_projectDock}, {200}, Qt::Horizontal);
   resizeDocks({m_output}, {100}, Qt::Vertical);
-
-  m_runControl = std::make_unique<RunControl>(m_app, *this);
 
   m_menuId = 0;
   BuildMenus();
@@ -289,7 +292,7 @@ void CMainFrame::AddHelpMenu() {
 }
 
 void CMainFrame::BuildMenus() {
-  const int wanted = m_app.projectDocument() ? kMenuProject : kMenuNoProject;
+  const int wanted = m_session.projectDocument() ? kMenuProject : kMenuNoProject;
   if (wanted == m_menuId) return;
   m_menuId = wanted;
   for (QMenu* old : menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
@@ -372,7 +375,7 @@ QMenu* CMainFrame::MakeCaseMenu(QWidget* parent) {
 }
 
 void CMainFrame::PruneMainMenu(QMenu* popup) const {
-  const bool wcd = m_app.projectSettings().IsCalcWCD;
+  const bool wcd = m_session.projectSettings().IsCalcWCD;
   for (QAction* act : popup->actions()) {
     bool ok = false;
     const int id = act->objectName().toInt(&ok);
@@ -398,8 +401,19 @@ void CMainFrame::SetProjectPane(QWidget* pane, PaneCommandTarget* target) {
   UpdateCommandUi();
 }
 
+void CMainFrame::AddCommandTarget(CommandTarget* target) {
+  m_targets.push_back(target);
+  UpdateCommandUi();
+}
+
+CommandTarget* CMainFrame::TargetOf(int id) const {
+  for (CommandTarget* target : m_targets)
+    if (target->HandlesCommand(id)) return target;
+  return nullptr;
+}
+
 bool CMainFrame::IsCommandEnabled(int id) const {
-  if (RunControl::HandlesCommand(id)) return m_runControl->IsCommandEnabled(id);
+  if (const CommandTarget* target = TargetOf(id)) return target->IsCommandEnabled(id);
   if (IsPaneCommand(id)) return m_pane && m_pane->IsPaneCommandEnabled(id);
   switch (id) {
     case ID_FILE_PRINT:  // the active result view prints, copies and exports
@@ -410,12 +424,15 @@ bool CMainFrame::IsCommandEnabled(int id) const {
       auto* frame = qobject_cast<ResultFrame*>(active);
       return frame && frame->view() && frame->view()->IsCommandEnabled(id);
     }
+    case ID_APP_EXIT:
+      return !m_session.isRunning();
     default:
-      return m_app.IsCommandEnabled(id);
+      return true;
   }
 }
 
 std::string CMainFrame::CommandDisabledReason(int id) const {
+  if (const CommandTarget* target = TargetOf(id)) return target->CommandDisabledReason(id);
   return IsPaneCommand(id) && m_pane ? m_pane->PaneCommandDisabledReason(id) : std::string();
 }
 
@@ -429,14 +446,14 @@ void ShowCommandState(QAction* act, bool enabled, const std::string& reason) {
 void CMainFrame::UpdateCommandUi() {
   for (const auto& [id, act] : m_actions)
     ShowCommandState(act, IsCommandEnabled(id), CommandDisabledReason(id));
-  if (QAction* look = action(m_app.applicationLook())) look->setChecked(true);
+  if (QAction* look = action(m_applicationLook)) look->setChecked(true);
   action(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
 }
 
 void CMainFrame::OnCommand(int id) {
   if (IsCommandEnabled(id)) {
-    if (RunControl::HandlesCommand(id)) {
-      m_runControl->OnCommand(id);
+    if (CommandTarget* target = TargetOf(id)) {
+      target->OnCommand(id);
     } else if (IsPaneCommand(id)) {
       m_pane->OnPaneCommand(id);
     } else if (id >= kFirstLook && id <= kLastLook) {
@@ -465,7 +482,6 @@ void CMainFrame::OnCommand(int id) {
             frame->view()->OnCommand(id);
           break;
         default:
-          m_app.OnCommand(id);
           break;
       }
     }
@@ -475,8 +491,8 @@ void CMainFrame::OnCommand(int id) {
 
 void CMainFrame::OnApplicationLook(int id) {
   if (!*LookMenuText(id)) return;
-  tg::gui::WaitCursor wait(m_app.ui());
-  m_app.SetApplicationLook(id);
+  tg::gui::WaitCursor wait(m_ui);
+  m_applicationLook = id;
   for (std::size_t i = 0; i < std::size(kLookIds); ++i) {
     if (kLookIds[i] != id) continue;
     const LookStyle& look = kLookStyles[i];
@@ -497,8 +513,8 @@ void CMainFrame::OnApplicationLook(int id) {
 }
 
 void CMainFrame::OnResultFrameDestroyed() {
-  if (!m_app.projectDocument()) return;
-  if (m_app.views().ResultDocumentCount() == 0) refreshMenus();
+  if (!m_session.projectDocument()) return;
+  if (m_views.ResultDocumentCount() == 0) refreshMenus();
 }
 
 void CMainFrame::ClearProjectTree() {
@@ -514,7 +530,7 @@ void CMainFrame::ClearOutput() { m_output->Clear(); }
 void CMainFrame::AppendOutput(const QString& text) { m_output->AddLine(text); }
 
 void CMainFrame::OnTimer() {
-  m_runControl->OnTimer();
+  Q_EMIT timerTick();
   if (m_onTimer) m_onTimer();
   UpdateCommandUi();
 }
@@ -545,21 +561,20 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   QMetaObject::invokeMethod(
       this,
       [this, path = file.toStdString()] {
-        if (const auto& open = m_app.projectHooks().openDroppedFile) open(path);
+        if (const auto& open = m_hooks.openDroppedFile) open(path);
       },
       Qt::QueuedConnection);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (m_app.isRunning()) {
-    m_app.ui().ShowMessage(
-        tr("%1 are calculating. Please wait a few minutes or terminate processing.")
-            .arg(tr("TALVEN Gale"))
-            .toStdString());
+  if (m_session.isRunning()) {
+    m_ui.ShowMessage(tr("%1 are calculating. Please wait a few minutes or terminate processing.")
+                         .arg(tr("TALVEN Gale"))
+                         .toStdString());
     event->ignore();
     return;
   }
-  const auto& save = m_app.projectHooks().saveModifiedProject;
+  const auto& save = m_hooks.saveModifiedProject;
   if (save && !save()) {
     event->ignore();
     return;

@@ -1,7 +1,10 @@
 // The main window of TalvenGale: the menus (one set without a project, one
 // with), toolbar, status bar, the project pane docked left and the output
 // pane docked bottom, the MDI area of the result windows, the application
-// looks and the half-second timer that drives the run monitor.
+// looks and the half-second timer that drives the run monitor. Its commands
+// go to the command targets it is given (the run control, the application),
+// to the project pane, or to the window itself; it knows the open project
+// through the session and the project lifecycle through its hooks.
 //
 // Left out from the desktop framework this window copies: toolbar and menu
 // customisation (command 126 and the stored menu state: the menus are always
@@ -16,6 +19,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "gui/talvengale/shell/ShellWindow.h"
 
 class QAction;
 class QActionGroup;
@@ -23,28 +29,43 @@ class QMdiArea;
 class QMenu;
 class QTimer;
 
+namespace tg::gui {
+class UiService;
+}
+
+namespace tg::docview {
+class ViewRegistry;
+}
+
 namespace tg::shell {
 
-class CTalvenGaleApp;
 class COutputWnd;
+class CommandTarget;
 class PaneCommandTarget;
-class RunControl;
+class ProjectSession;
+struct ProjectHooks;
 
-// Enables or disables a command's action; a disabled one says why (`reason`,
-// when there is one) in its tooltip and status tip.
-void ShowCommandState(QAction* act, bool enabled, const std::string& reason);
-
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public ShellWindow {
   Q_OBJECT
 
  public:
-  explicit CMainFrame(CTalvenGaleApp& app, QWidget* parent = nullptr);
+  // `views` holds the result windows shown in the MDI area; `hooks` are the
+  // project lifecycle's (closing asks to save, a dropped file opens).
+  CMainFrame(tg::gui::UiService& ui, ProjectSession& session, tg::docview::ViewRegistry& views,
+             ProjectHooks& hooks, QWidget* parent = nullptr);
   ~CMainFrame() override;
+
+  // Adds a handler of commands, asked after those added before it and
+  // before the project pane.
+  void AddCommandTarget(CommandTarget* target);
+  // Forgets every command target (before they go, at shut-down).
+  void ClearCommandTargets() { m_targets.clear(); }
 
   // The command's action (object name = the id); null for an unknown id.
   QAction* action(int id) const;
   // Runs a command as its menu item, shortcut or toolbar button would.
-  void OnCommand(int id);
+  void OnCommand(int id) override;
+  bool IsCommandEnabled(int id) const override;
   // Re-evaluates every command's enable rule.
   void UpdateCommandUi();
   // Which menu the bar shows: 128 without a project, 130 with one.
@@ -59,26 +80,31 @@ class CMainFrame : public QMainWindow {
   COutputWnd* outputPane() const { return m_output; }
   QMdiArea* mdiArea() const { return m_mdiArea; }
 
-  // Notifications of the other parts of the program.
-  void OnResultFrameDestroyed();           // a result window went away
-  void ClearProjectTree();                 // the project was closed
-  void RebuildProjectTree();               // a project was opened or made
-  void ClearOutput();                      // a run or a project load begins
-  void AppendOutput(const QString& text);  // one more log text
+  // A result window went away.
+  void OnResultFrameDestroyed();
 
-  // Hides the items that a popup never shows (see IsPrunedMenuCommand).
-  void PruneMainMenu(QMenu* popup) const;
+  // --- ShellWindow ---
+  QWidget* DialogParent() override { return this; }
+  void ClearProjectTree() override;
+  void RebuildProjectTree() override;
+  void ClearOutput() override;
+  void AppendOutput(const QString& text) override;
+  void SetCaption(const QString& caption) override { setWindowTitle(caption); }
+  void PruneMainMenu(QMenu* popup) const override;
   // The case menu, for the output list's context menu.
   QMenu* MakeCaseMenu(QWidget* parent);
 
   // Applies an application look (one of kLookIds) and stores it.
   void OnApplicationLook(int id);
+  // The look in use (read from the per-user settings at construction).
+  int applicationLook() const { return m_applicationLook; }
 
-  // The Run and Tool commands and the run monitor.
-  RunControl& runControl() const { return *m_runControl; }
-
-  // Called on each timer tick, after the run monitor's work.
+  // Called on each timer tick, after the tick's listeners (the run monitor).
   void SetTimerHandler(std::function<void()> handler) { m_onTimer = std::move(handler); }
+
+ Q_SIGNALS:
+  // The half-second timer ticked; the command states are updated after it.
+  void timerTick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -96,11 +122,15 @@ class CMainFrame : public QMainWindow {
   void AddItems(QMenu* menu, std::initializer_list<int> ids);
   void AddViewBarItems(QMenu* view);
   void AddHelpMenu();
-  bool IsCommandEnabled(int id) const;
+  CommandTarget* TargetOf(int id) const;
   std::string CommandDisabledReason(int id) const;
   void OnTimer();
 
-  CTalvenGaleApp& m_app;
+  tg::gui::UiService& m_ui;
+  ProjectSession& m_session;
+  tg::docview::ViewRegistry& m_views;
+  ProjectHooks& m_hooks;
+  std::vector<CommandTarget*> m_targets;
   QMdiArea* m_mdiArea = nullptr;
   QDockWidget* m_projectDock = nullptr;
   COutputWnd* m_output = nullptr;
@@ -109,7 +139,7 @@ class CMainFrame : public QMainWindow {
   std::map<int, QAction*> m_actions;
   PaneCommandTarget* m_pane = nullptr;
   std::function<void()> m_onTimer;
-  std::unique_ptr<RunControl> m_runControl;
+  int m_applicationLook = 0;
   int m_menuId = 0;
   bool m_menuRefreshQueued = false;
 };

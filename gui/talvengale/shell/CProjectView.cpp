@@ -17,14 +17,16 @@
 #include "gui/foundation/core/project/case_results_cleanup.h"
 #include "gui/foundation/qt/CDlgProgress.h"
 #include "gui/talvengale/cases/CaseCommands.h"
+#include "gui/talvengale/docview/DesignSiteDialogFactory.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
-#include "gui/talvengale/shell/CMainFrame.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
-#include "gui/talvengale/shell/RunControl.h"
+#include "gui/talvengale/shell/ProjectSession.h"
+#include "gui/talvengale/shell/ShellWindow.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {
 
@@ -88,24 +90,24 @@ void ForgetItems(std::vector<ProjectData>& projects) {
 
 // --- Case and option commands ------------------------------------------------
 
-// The pane as the case commands see it: its application, its selection and
-// its tree.
+// The pane as the case commands see it: its services, its selection and its
+// tree.
 class CProjectView::CaseHost : public tg::cases::CaseCommandHost {
  public:
   explicit CaseHost(CProjectView& pane) : m_pane(pane) {}
 
-  tg::gui::UiService& Ui() override { return m_pane.m_app.ui(); }
+  tg::gui::UiService& Ui() override { return m_pane.m_ui; }
   QWidget* DialogParent() override { return &m_pane; }
-  ProjectData* CurrentProject() override { return m_pane.m_app.GetCurrentProject(); }
-  bool IsRunning() override { return m_pane.m_app.isRunning(); }
+  ProjectData* CurrentProject() override { return m_pane.m_session.GetCurrentProject(); }
+  bool IsRunning() override { return m_pane.m_session.isRunning(); }
   CaseData* SelectedCase(ProjectData* project) override { return m_pane.GetSelectedCase(project); }
   CaseData* CaretCase(ProjectData** project) override { return m_pane.FindCaretCase(project); }
   tg::cases::CaseServices MakeCaseServices() override { return m_pane.MakeCaseServices(); }
   tg::cases::SiteListDialog SiteListChooser() override {
-    return m_pane.m_app.designSiteDialogs().editSiteList;
+    return m_pane.m_services.designSiteDialogs->editSiteList;
   }
   void CloseCaseWindows(const std::string& caseName) override {
-    m_pane.m_app.views().CloseResultDocuments(QString::fromStdString(caseName));
+    m_pane.m_views.CloseResultDocuments(QString::fromStdString(caseName));
   }
 
   void ShowAddedCase(ProjectData& project, CaseData& c, bool select) override {
@@ -129,7 +131,13 @@ class CProjectView::CaseHost : public tg::cases::CaseCommandHost {
   CProjectView& m_pane;
 };
 
-CProjectView::CProjectView(CTalvenGaleApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
+CProjectView::CProjectView(ProjectPaneServices services, QWidget* parent)
+    : QWidget(parent),
+      m_services(std::move(services)),
+      m_ui(*m_services.ui),
+      m_session(*m_services.session),
+      m_views(*m_services.views),
+      m_window(*m_services.window) {
   setObjectName("CProjectView");
   m_tree = new CViewTree(*this, this);
   auto* layout = new QVBoxLayout(this);
@@ -157,7 +165,7 @@ CProjectView::~CProjectView() {
 // --- The tree ---------------------------------------------------------------
 
 void CProjectView::ResetProjectTree() {
-  ForgetItems(m_app.projects());
+  ForgetItems(m_session.projects());
   m_tree->clear();
   auto* root = new QTreeWidgetItem(QStringList(QStringLiteral("None") + kProjectSuffix));
   m_tree->addTopLevelItem(root);
@@ -166,7 +174,7 @@ void CProjectView::ResetProjectTree() {
 }
 
 void CProjectView::RebuildProjectTree() {
-  std::vector<ProjectData>& projects = m_app.projects();
+  std::vector<ProjectData>& projects = m_session.projects();
   ForgetItems(projects);
   m_tree->clear();
   for (ProjectData& project : projects) {
@@ -236,7 +244,7 @@ QTreeWidgetItem* CProjectView::InsertCaseNode(CaseData& c, QTreeWidgetItem* pare
 }
 
 void CProjectView::OnSelectionChanged(QTreeWidgetItem* item) {
-  for (ProjectData& project : m_app.projects()) {
+  for (ProjectData& project : m_session.projects()) {
     project.SelectedItem = 0;
     project.SelectedIndex = -1;
     for (std::size_t i = 0; i < project.TyphoonCases.size(); ++i) {
@@ -255,7 +263,7 @@ void CProjectView::OnItemExpanded(QTreeWidgetItem* item, bool expanded) {
 
 ProjectData* CProjectView::ProjectOfRoot(QTreeWidgetItem* item) const {
   if (!item) return nullptr;
-  for (ProjectData& project : m_app.projects())
+  for (ProjectData& project : m_session.projects())
     if (project.TreeItem != 0 && project.TreeItem == Handle(item)) return &project;
   return nullptr;
 }
@@ -287,7 +295,7 @@ int CProjectView::GetSelectedSite(ProjectData* project, int& caseIndex) const {
 }
 
 bool CProjectView::HasClosestApproachResult(const CaseData* c) const {
-  ProjectData* project = m_app.GetCurrentProject();
+  const ProjectData* project = m_session.GetCurrentProject();
   if (!project || !c) return false;
   const std::string folder = tg::gui::GetCaseFolder(c, project, tg::gui::kTyphoonCaseKind);
   return !folder.empty() && tg::file_exists(folder + "y2out/y2out101");
@@ -307,9 +315,9 @@ int CProjectView::OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) {
   ProjectData* project = ProjectOfRoot(item);
   if (!project) return 1;
   const std::string name = text.toStdString();
-  for (const ProjectData& other : m_app.projects()) {
+  for (const ProjectData& other : m_session.projects()) {
     if (&other != project && tg::iequals(other.Title, name)) {
-      m_app.ui().ShowMessage(kDuplicateName);
+      m_ui.ShowMessage(kDuplicateName);
       return 2;
     }
   }
@@ -401,23 +409,15 @@ void CProjectView::UpdateMenu(QMenu* menu) const {
 
 bool CProjectView::IsMenuCommandEnabled(int id) const {
   if (id == ID_PROJECT_EDIT) return false;  // no handler
-  // The Run and Tool commands are the main window's run control's.
-  if (RunControl::HandlesCommand(id) && m_app.mainFrame())
-    return m_app.mainFrame()->runControl().IsCommandEnabled(id);
-  if (IsPaneCommand(id)) return IsPaneCommandEnabled(id);
-  return m_app.IsCommandEnabled(id);
+  // The main window knows which part serves each command (the run control,
+  // the application, this pane).
+  return m_window.IsCommandEnabled(id);
 }
 
 void CProjectView::OnMenuCommand(int id) {
   // Through the main window, so that the project commands reach the
   // application's handlers and every enable rule holds.
-  if (CMainFrame* frame = m_app.mainFrame()) {
-    frame->OnCommand(id);
-  } else if (IsPaneCommand(id)) {
-    if (IsPaneCommandEnabled(id)) OnPaneCommand(id);
-  } else if (m_app.IsCommandEnabled(id)) {
-    m_app.OnCommand(id);
-  }
+  m_window.OnCommand(id);
 }
 
 void CProjectView::OnTreeContextMenu(const QPoint& globalPos, bool fromKeyboard) {
@@ -428,7 +428,7 @@ void CProjectView::OnTreeContextMenu(const QPoint& globalPos, bool fromKeyboard)
   }
   m_tree->setFocus();
   if (!hit) return;
-  std::vector<ProjectData>& projects = m_app.projects();
+  std::vector<ProjectData>& projects = m_session.projects();
   if (projects.empty()) {
     m_showMenu(m_projectMenu, globalPos);
     return;
@@ -444,7 +444,7 @@ void CProjectView::OnTreeContextMenu(const QPoint& globalPos, bool fromKeyboard)
         const QList<QAction*> entries = m_caseMenu->actions();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
           if ((*it)->menu() && (*it)->text().compare("&View", Qt::CaseInsensitive) == 0) {
-            if (CMainFrame* frame = m_app.mainFrame()) frame->PruneMainMenu((*it)->menu());
+            m_window.PruneMainMenu((*it)->menu());
             break;
           }
         }
@@ -474,17 +474,18 @@ bool CProjectView::IsPaneCommandEnabled(int id) const {
 std::string CProjectView::PaneCommandDisabledReason(int id) const {
   const ViewCommand* command = FindViewCommand(id);
   if (!command || OnUpdateCaseView(id)) return {};
-  ProjectData* project = m_app.GetCurrentProject();
+  ProjectData* project = m_session.GetCurrentProject();
   const CaseData* c = GetSelectedCase(project);
   if (!c) return "Select a case in the project tree.";
   if (!tg::gui::IsCaseReadable(*c))
     return fmt::format("The case [{}] cannot be read.", c->CaseName);
-  if (m_app.isRunning()) return "A calculation is running.";
+  if (m_session.isRunning()) return "A calculation is running.";
   if (!HasClosestApproachResult(c))
-    return fmt::format("The case [{}] has no closest-approach result (y2out/y2out101): save the "
-                       "case to extract the typhoons.",
-                       c->CaseName);
-  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_app.projectSettings().IsCalcWCD)
+    return fmt::format(
+        "The case [{}] has no closest-approach result (y2out/y2out101): save the "
+        "case to extract the typhoons.",
+        c->CaseName);
+  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_session.projectSettings().IsCalcWCD)
     return "The wind speed classes are not calculated (project settings).";
   const std::string why = tg::gui::MissingCaseResult(*c, *project, command->checks);
   return why.empty() ? std::string() : fmt::format("Case [{}]: {}.", c->CaseName, why);
@@ -493,11 +494,11 @@ std::string CProjectView::PaneCommandDisabledReason(int id) const {
 bool CProjectView::OnUpdateCaseView(int id) const {
   const ViewCommand* command = FindViewCommand(id);
   if (!command) return false;
-  ProjectData* project = m_app.GetCurrentProject();
+  ProjectData* project = m_session.GetCurrentProject();
   const CaseData* c = GetSelectedCase(project);
-  if (!c || !tg::gui::IsCaseReadable(*c) || !HasClosestApproachResult(c) || m_app.isRunning())
+  if (!c || !tg::gui::IsCaseReadable(*c) || !HasClosestApproachResult(c) || m_session.isRunning())
     return false;
-  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_app.projectSettings().IsCalcWCD) return false;
+  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_session.projectSettings().IsCalcWCD) return false;
   if (id == ID_VIEW_ANNUAL_MAXIMUM) return true;
   return tg::gui::CaseResultsExist(*c, *project, command->checks);
 }
@@ -531,33 +532,35 @@ void CProjectView::OnPaneCommand(int id) {
 
 void CProjectView::OnViewCommand(int id) {
   const ViewCommand* command = FindViewCommand(id);
-  const CaseData* c = GetSelectedCase(m_app.GetCurrentProject());
+  const CaseData* c = GetSelectedCase(m_session.GetCurrentProject());
   if (!command || !c || !tg::gui::IsCaseReadable(*c)) return;
-  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_app.projectSettings().IsCalcWCD) return;
-  if (!m_app.views().GetDocTemplate(command->kind)) return;
-  m_app.views().OpenCaseView(command->kind, QString::fromStdString(c->CaseName));
+  if (id == ID_VIEW_WIND_SPEED_CLASS && !m_session.projectSettings().IsCalcWCD) return;
+  if (!m_views.GetDocTemplate(command->kind)) return;
+  m_views.OpenCaseView(command->kind, QString::fromStdString(c->CaseName));
 }
 
 void CProjectView::OnToolTyphoonDatabase() {
   // A new record: the folder last used, its defaults otherwise.
   tg::gui::TyphoonDbInfo record;
-  record.Typhoon_DB_Path = m_app.GetTyphoonDbFolder();
-  const ProjectData* project = m_app.GetCurrentProject();
-  CDlgToolTyphoonDB dialog(m_app.ui(), record, m_app.GetTyphoonDbFolder(),
+  UserFolders& folders = *m_services.folders;
+  record.Typhoon_DB_Path = folders.typhoonDb;
+  const ProjectData* project = m_session.GetCurrentProject();
+  CDlgToolTyphoonDB dialog(m_ui, record, folders.typhoonDb,
                            project ? project->Folder : std::string(), this);
   if (dialog.exec() == QDialog::Accepted)
-    m_app.SetTyphoonDbFolder(dialog.GetTyphoonDbResult().Typhoon_DB_Path);
+    folders.typhoonDb = dialog.GetTyphoonDbResult().Typhoon_DB_Path;
 }
 
 void CProjectView::OnToolDesignSiteCreate() {
-  const auto& create = m_app.designSiteDialogs().createSiteList;
+  const auto& create = m_services.designSiteDialogs->createSiteList;
   if (!create) return;
-  if (const auto path = create(this, m_app.designSiteFolder())) m_app.SetDesignSiteFolder(*path);
+  UserFolders& folders = *m_services.folders;
+  if (const auto path = create(this, folders.designSite)) folders.designSite = *path;
 }
 
 void CProjectView::OnToolDesignSiteEdit() {
-  const auto& edit = m_app.designSiteDialogs().editSiteList;
-  const ProjectData* project = m_app.GetCurrentProject();
+  const auto& edit = m_services.designSiteDialogs->editSiteList;
+  const ProjectData* project = m_session.GetCurrentProject();
   if (!edit || !project) return;
   DesignSiteEditRequest request;
   request.folder = project->Folder + "Library/WS_Ratio/";
@@ -565,13 +568,13 @@ void CProjectView::OnToolDesignSiteEdit() {
 }
 
 void CProjectView::OnViewDesignSite() {
-  ProjectData* project = m_app.GetCurrentProject();
+  ProjectData* project = m_session.GetCurrentProject();
   int caseIndex = -1;
   const int site = GetSelectedSite(project, caseIndex);
   if (site < 0 || caseIndex < 0) return;
-  const auto& view = m_app.designSiteDialogs().viewSite;
+  const auto& view = m_services.designSiteDialogs->viewSite;
   if (!view) return;
-  m_app.ReloadProjectSettings();
+  m_session.ReloadProjectSettings();
   const CaseData& c = project->TyphoonCases[static_cast<std::size_t>(caseIndex)];
   if (!tg::gui::IsCaseReadable(c)) return;
   DesignSiteViewRequest request;
@@ -589,14 +592,9 @@ void CProjectView::OnViewDesignSite() {
 // --- Case and option commands ------------------------------------------------
 
 tg::cases::CaseServices CProjectView::MakeCaseServices() {
-  tg::cases::CaseServices services(m_app.ui());
-  services.roughnessTable = m_app.settings().roughnessClasses;
-  services.runGale2 = m_caseRunHooks.runGale2;
-  if (!services.runGale2)
-    services.runGale2 = [this](const std::string& caseFolder) {
-      CMainFrame* frame = m_app.mainFrame();
-      return frame && frame->runControl().queue().RunGale2(caseFolder);
-    };
+  tg::cases::CaseServices services(m_ui);
+  services.roughnessTable = m_services.settings->roughnessClasses;
+  services.runGale2 = m_caseRunHooks.runGale2 ? m_caseRunHooks.runGale2 : m_services.runGale2;
   services.deleteResults = m_caseRunHooks.deleteResults;
   if (!services.deleteResults)
     services.deleteResults = [](const std::string& caseFolder, const CaseData& c, bool withGale2) {
@@ -604,11 +602,9 @@ tg::cases::CaseServices CProjectView::MakeCaseServices() {
       what.gale2Outputs = withGale2;
       tg::gui::DeleteCaseResults(caseFolder, c, what);
     };
-  services.clearOutput = [this] {
-    if (CMainFrame* frame = m_app.mainFrame()) frame->ClearOutput();
-  };
+  services.clearOutput = [this] { m_window.ClearOutput(); };
   services.appendOutput = [this](const std::string& line) {
-    if (CMainFrame* frame = m_app.mainFrame()) frame->AppendOutput(QString::fromStdString(line));
+    m_window.AppendOutput(QString::fromStdString(line));
   };
   // The progress window lives while Gale2 runs; an empty text ends it.
   auto progress = std::make_shared<std::unique_ptr<tg::gui::CDlgProgress>>();
@@ -627,7 +623,7 @@ tg::cases::CaseServices CProjectView::MakeCaseServices() {
 CaseData* CProjectView::FindCaretCase(ProjectData** owner) const {
   QTreeWidgetItem* caret = m_tree->currentItem();
   if (!caret) return nullptr;
-  for (ProjectData& project : m_app.projects())
+  for (ProjectData& project : m_session.projects())
     for (CaseData& c : project.TyphoonCases)
       if (c.TreeItem == Handle(caret)) {
         if (owner) *owner = &project;

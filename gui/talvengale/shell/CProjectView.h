@@ -3,7 +3,8 @@
 // expansion of project roots, renames a project in place, offers the project
 // and case context menus, and serves the view and design-site commands with
 // their enable rules. The case, option, run and tool commands of the other
-// parts of the program come through the same pane.
+// parts of the program come through the same pane. Its menus' commands go
+// through the main window, which holds every enable rule.
 #pragma once
 
 #include <QString>
@@ -17,6 +18,7 @@
 #include "gui/talvengale/cases/core/case_services.h"
 #include "gui/talvengale/shell/CViewTree.h"
 #include "gui/talvengale/shell/PaneCommandTarget.h"
+#include "gui/talvengale/shell/core/app_settings.h"
 
 class QMenu;
 
@@ -24,15 +26,38 @@ namespace tg::cases {
 class CaseCommands;
 }
 
+namespace tg::docview {
+class ViewRegistry;
+struct DesignSiteDialogFactory;
+}  // namespace tg::docview
+
 namespace tg::shell {
 
-class CTalvenGaleApp;
+class ProjectSession;
+class ShellWindow;
+
+// What the project pane works with; none may be null.
+struct ProjectPaneServices {
+  tg::gui::UiService* ui = nullptr;
+  ProjectSession* session = nullptr;
+  tg::docview::ViewRegistry* views = nullptr;
+  // The design-site dialogs the Tool and View commands run.
+  tg::docview::DesignSiteDialogFactory* designSiteDialogs = nullptr;
+  // The roughness classes the case dialogs offer.
+  const AppSettings* settings = nullptr;
+  // The folders last used by the typhoon-database and design-site tools.
+  UserFolders* folders = nullptr;
+  // The main window: command routing, output pane, menu pruning.
+  ShellWindow* window = nullptr;
+  // Gale2 on a case folder, as the run queue runs it.
+  std::function<bool(const std::string& caseFolder)> runGale2;
+};
 
 class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOwner {
   Q_OBJECT
 
  public:
-  explicit CProjectView(CTalvenGaleApp& app, QWidget* parent = nullptr);
+  explicit CProjectView(ProjectPaneServices services, QWidget* parent = nullptr);
   ~CProjectView() override;
 
   CViewTree* tree() const { return m_tree; }
@@ -85,14 +110,14 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   // --- Case and option commands ---
   // Served by the cases part (CaseCommands) over this pane's selection and
   // tree. The run services the case commands use (Gale2 on a case folder, deleting
-  // a case's results); left empty, the run queue's own serve. Tests fill them.
+  // a case's results); left empty, the pane's services serve. Tests fill them.
   struct CaseRunHooks {
     std::function<bool(const std::string& caseFolder)> runGale2;
     std::function<void(const std::string& caseFolder, const tg::gui::CaseData& c, bool withGale2)>
         deleteResults;
   };
   CaseRunHooks& caseRunHooks() { return m_caseRunHooks; }
-  // The services of the case commands, over the application and the hooks.
+  // The services of the case commands, over the pane's services and the hooks.
   tg::cases::CaseServices MakeCaseServices();
 
   // --- ViewTreeOwner ---
@@ -121,7 +146,11 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   void OnToolDesignSiteEdit();
   void OnViewDesignSite();
 
-  CTalvenGaleApp& m_app;
+  ProjectPaneServices m_services;
+  tg::gui::UiService& m_ui;
+  ProjectSession& m_session;
+  tg::docview::ViewRegistry& m_views;
+  ShellWindow& m_window;
   CViewTree* m_tree = nullptr;
   QMenu* m_projectMenu = nullptr;
   QMenu* m_caseMenu = nullptr;

@@ -21,9 +21,13 @@
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/ProjectSession.h"
+#include "gui/talvengale/shell/RunControl.h"
 #include "gui/talvengale/shell/core/shell_texts.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {
 
@@ -44,18 +48,24 @@ CTalvenGaleApp::CTalvenGaleApp(tg::gui::UiService& ui, PrinterService& printer,
     : QObject(parent),
       m_ui(ui),
       m_printer(printer),
-      m_views(std::make_unique<ViewRegistry>([this] { return GetCurrentProject(); })),
+      m_views(std::make_unique<ViewRegistry>([this] { return m_session->GetCurrentProject(); })),
+      m_session(std::make_unique<ProjectSession>(*m_views, ui)),
       m_programFolder(tg::with_trailing_slash(programFolder.toStdString())),
       m_openUrl(
           [](const QString& url) { return QDesktopServices::openUrl(QUrl::fromUserInput(url)); }),
-      m_lifecycle(std::make_unique<ProjectLifecycle>(*this)) {
-  m_lifecycle->Install();
+      m_lifecycle(std::make_unique<ProjectLifecycle>(ui, *m_session, *m_views, m_settings)) {
+  m_lifecycle->Install(m_projectHooks);
 }
 
 CTalvenGaleApp::~CTalvenGaleApp() {
-  // The main window's result frames go with it and tell the registry; by
-  // then the window must no longer hear back.
-  if (m_mainFrame) m_views->disconnect(m_mainFrame.get());
+  if (m_mainFrame) {
+    // The main window's result frames go with it and tell the registry; by
+    // then the window must no longer hear back, nor ask the run control.
+    m_views->disconnect(m_mainFrame.get());
+    m_session->disconnect(m_mainFrame.get());
+    m_mainFrame->ClearCommandTargets();
+  }
+  m_runControl.reset();
 }
 
 bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
@@ -67,12 +77,35 @@ bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
   RegisterTemplates();
   m_engineRoot = m_programFolder;
 
-  m_mainFrame = std::make_unique<CMainFrame>(*this);
-  m_views->SetMdiArea(m_mainFrame->mdiArea());
-  connect(m_views.get(), &ViewRegistry::documentClosedWithLastFrame, m_mainFrame.get(),
+  m_mainFrame = std::make_unique<CMainFrame>(m_ui, *m_session, *m_views, m_projectHooks);
+  CMainFrame* frame = m_mainFrame.get();
+  m_views->SetMdiArea(frame->mdiArea());
+  connect(m_views.get(), &ViewRegistry::documentClosedWithLastFrame, frame,
           &CMainFrame::OnResultFrameDestroyed);
-  m_projectView = new CProjectView(*this);
-  m_mainFrame->SetProjectPane(m_projectView, m_projectView);
+  connect(m_session.get(), &ProjectSession::projectChanged, frame, &CMainFrame::refreshMenus);
+  m_lifecycle->SetWindow(frame);
+
+  ProjectPaneServices pane;
+  pane.ui = &m_ui;
+  pane.session = m_session.get();
+  pane.views = m_views.get();
+  pane.designSiteDialogs = &m_designSiteDialogs;
+  pane.settings = &m_settings;
+  pane.folders = &m_folders;
+  pane.window = frame;
+  pane.runGale2 = [this](const std::string& caseFolder) {
+    return m_runControl && m_runControl->queue().RunGale2(caseFolder);
+  };
+  m_projectView = new CProjectView(std::move(pane));
+  m_runControl = std::make_unique<RunControl>(
+      m_ui, *m_session, *m_views, *frame, m_settings, m_engineRoot,
+      [this](tg::gui::ProjectData* project) {
+        return m_projectView ? m_projectView->GetSelectedCase(project) : nullptr;
+      });
+  connect(frame, &CMainFrame::timerTick, m_runControl.get(), &RunControl::OnTimer);
+  frame->AddCommandTarget(m_runControl.get());
+  frame->AddCommandTarget(this);
+  frame->SetProjectPane(m_projectView, m_projectView);
   m_mainFrame->setAcceptDrops(true);
   m_mainFrame->setWindowTitle(tr("TALVEN Gale"));
   m_mainFrame->show();
@@ -104,23 +137,11 @@ bool CTalvenGaleApp::InitInstance(const QStringList& arguments) {
   return true;
 }
 
-void CTalvenGaleApp::ReloadProjectSettings() {
-  const tg::gui::ProjectData* project = GetCurrentProject();
-  if (project == nullptr) return;
-  std::optional<tg::Error> error;
-  if (tg::gui::ReadProjectSettings(project->Folder + tg::gui::kProjectSettingsFileName,
-                                   m_projectSettings, &error) == 0 &&
-      error)
-    m_ui.ShowMessage(
-        fmt::format("{}\nThe settings read with the project are kept.", error->what()),
-        tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
-}
-
 void CTalvenGaleApp::ReadProfile() {
   QSettings profile(kOrganisation, kApplication);
   const std::string projectPath = profile.value("Settings/ProjectPath").toString().toStdString();
-  m_tdbPath = profile.value("Settings/TDBPath").toString().toStdString();
-  m_dsPath = profile.value("Settings/DSPath").toString().toStdString();
+  m_folders.typhoonDb = profile.value("Settings/TDBPath").toString().toStdString();
+  m_folders.designSite = profile.value("Settings/DSPath").toString().toStdString();
   const QString device = profile.value("Printer/DeviceName").toString();
   const int orientation =
       ParseInt(profile.value("Printer/Oriantation", "1").toString().toStdString(), 1);
@@ -137,11 +158,11 @@ int CTalvenGaleApp::ExitInstance() {
   QSettings profile(kOrganisation, kApplication);
   const QString device = GetDefaultPrinterName();
   const int orientation = m_printer.HasPrinter() ? m_printer.Orientation() : 1;
-  if (const tg::gui::ProjectData* project = GetCurrentProject()) {
+  if (const tg::gui::ProjectData* project = m_session->GetCurrentProject()) {
     profile.setValue("Settings/ProjectPath", QString::fromStdString(project->Folder));
     profile.setValue("Settings/ProjectName", QString::fromStdString(project->FileName));
-    profile.setValue("Settings/TDBPath", QString::fromStdString(m_tdbPath));
-    profile.setValue("Settings/DSPath", QString::fromStdString(m_dsPath));
+    profile.setValue("Settings/TDBPath", QString::fromStdString(m_folders.typhoonDb));
+    profile.setValue("Settings/DSPath", QString::fromStdString(m_folders.designSite));
   }
   profile.setValue("Printer/DeviceName", device);
   profile.setValue("Printer/Oriantation", QString::fromStdString(fmt::format("{}", orientation)));
@@ -159,32 +180,6 @@ void CTalvenGaleApp::RegisterTemplates() {
     return new ResultDocument(kProjectDocumentKind);
   };
   m_views->RegisterTemplate(std::move(project));
-}
-
-tg::gui::ProjectData* CTalvenGaleApp::GetCurrentProject() {
-  if (m_currentProject < 0 || m_currentProject >= static_cast<int>(m_projects.size()))
-    return nullptr;
-  return &m_projects[static_cast<std::size_t>(m_currentProject)];
-}
-
-void CTalvenGaleApp::SetCurrentProject(tg::gui::ProjectData project) {
-  CloseCurrentProject();
-  m_projects.assign(1, std::move(project));
-  m_currentProject = 0;
-  m_projectDocument = m_views->CreateDocument(kProjectDocumentKind, QString());
-  if (m_projectDocument) {
-    const auto* p = GetCurrentProject();
-    m_projectDocument->SetTitle(QString::fromStdString(p->Folder + p->FileName));
-  }
-  if (m_mainFrame) m_mainFrame->refreshMenus();
-}
-
-void CTalvenGaleApp::CloseCurrentProject() {
-  if (m_projectDocument) m_views->CloseDocument(m_projectDocument);
-  m_projectDocument = nullptr;
-  m_projects.clear();
-  m_currentProject = -1;
-  if (m_mainFrame) m_mainFrame->refreshMenus();
 }
 
 bool CTalvenGaleApp::LoadMapData() {
@@ -242,28 +237,44 @@ void CTalvenGaleApp::OnHelpWebsite() {
     m_ui.ShowMessage("Web browser could not open.");
 }
 
-bool CTalvenGaleApp::OnCommand(int id) {
+bool CTalvenGaleApp::HandlesCommand(int id) const {
+  switch (id) {
+    case ID_FILE_NEW_PROJECT:
+    case ID_FILE_OPEN_PROJECT:
+    case ID_FILE_SAVE_PROJECT:
+    case ID_FILE_CLOSE_PROJECT:
+    case ID_FILE_PRINT_SETUP:
+    case ID_APP_ABOUT:
+    case ID_HELP_MANUAL:
+    case ID_HELP_WEBSITE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CTalvenGaleApp::OnCommand(int id) {
   switch (id) {
     case ID_FILE_NEW_PROJECT:
     case ID_FILE_OPEN_PROJECT:
     case ID_FILE_SAVE_PROJECT:
     case ID_FILE_CLOSE_PROJECT:
       if (m_projectHooks.onProjectCommand) m_projectHooks.onProjectCommand(id);
-      return true;
+      break;
     case ID_FILE_PRINT_SETUP:
       OnFilePrintSetupAll();
-      return true;
+      break;
     case ID_APP_ABOUT:
       OnAppAbout();
-      return true;
+      break;
     case ID_HELP_MANUAL:
       OnHelpManual();
-      return true;
+      break;
     case ID_HELP_WEBSITE:
       OnHelpWebsite();
-      return true;
+      break;
     default:
-      return false;
+      break;
   }
 }
 
@@ -273,11 +284,10 @@ bool CTalvenGaleApp::IsCommandEnabled(int id) const {
     case ID_FILE_OPEN_PROJECT:
     case ID_FILE_SAVE_PROJECT:
     case ID_FILE_CLOSE_PROJECT:
-      if (m_running) return false;
+      if (m_session->isRunning()) return false;
       if (m_projectHooks.isProjectCommandEnabled) return m_projectHooks.isProjectCommandEnabled(id);
-      return id == ID_FILE_NEW_PROJECT || id == ID_FILE_OPEN_PROJECT || m_currentProject >= 0;
-    case ID_APP_EXIT:
-      return !m_running;
+      return id == ID_FILE_NEW_PROJECT || id == ID_FILE_OPEN_PROJECT ||
+             m_session->GetCurrentProject() != nullptr;
     default:
       return true;
   }

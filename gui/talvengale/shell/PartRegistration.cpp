@@ -8,6 +8,7 @@
 #include "gui/talvengale/docview/PrinterService.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/views/RegisterResultViews.h"
 #include "gui/talvengale/views/map/RegisterMapViews.h"
 #include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
@@ -34,8 +35,8 @@ ViewServices ViewServicesOf(tg::shell::CTalvenGaleApp& app) {
   services.ui = &app.ui();
   services.printer = &app.printer();
   services.registry = &app.views();
-  services.currentProject = [&app] { return app.GetCurrentProject(); };
-  services.projectSettings = [&app] { return &app.projectSettings(); };
+  services.currentProject = [&app] { return app.session().GetCurrentProject(); };
+  services.projectSettings = [&app] { return &app.session().projectSettings(); };
   return services;
 }
 
@@ -50,7 +51,7 @@ void RegisterMapViews(tg::shell::CTalvenGaleApp& app) {
   MapSources sources;
   sources.ui = &app.ui();
   sources.coastline = [&app] { return &app.coastline(); };
-  sources.typhoonDbFolder = [&app] { return app.GetTyphoonDbFolder(); };
+  sources.typhoonDbFolder = [&app] { return app.folders().typhoonDb; };
   sources.output = [&app](const QString& text) {
     if (app.mainFrame()) app.mainFrame()->AppendOutput(text);
   };
@@ -73,7 +74,7 @@ DesignSiteViewEnvironment DesignSiteViewEnvironmentOf(tg::shell::CTalvenGaleApp&
   DesignSiteViewEnvironment env;
   env.printer = &app.printer();
   env.projectSettings = [&app]() -> const tg::gui::ProjectSettings* {
-    return &app.projectSettings();
+    return &app.session().projectSettings();
   };
   env.ellipsoidIndex = app.settings().ellipsoidIndex;
   env.ui = &app.ui();
@@ -82,7 +83,7 @@ DesignSiteViewEnvironment DesignSiteViewEnvironmentOf(tg::shell::CTalvenGaleApp&
 
 void RegisterDesignSiteViewDialog(tg::shell::CTalvenGaleApp& app) {
   app.designSiteDialogs().viewSite = [&app](QWidget* parent,
-                                            const tg::shell::DesignSiteViewRequest& request) {
+                                            const tg::docview::DesignSiteViewRequest& request) {
     CDlgToolDesignSiteView dialog(DesignSiteViewEnvironmentOf(app));
     if (parent) dialog.setParent(parent, dialog.windowFlags());
     dialog.SetDesignSiteViewSource(request.ratioFile, request.zoneRecordFile, request.sites,
@@ -97,10 +98,10 @@ SiteDialogEnvironment SiteDialogEnvironmentOf(tg::shell::CTalvenGaleApp& app) {
   env.view = DesignSiteViewEnvironmentOf(app);
   env.roughnessTable = app.settings().roughnessClasses;
   env.projectFolder = [&app]() -> std::string {
-    const tg::gui::ProjectData* project = app.GetCurrentProject();
+    const tg::gui::ProjectData* project = app.session().GetCurrentProject();
     return project ? project->Folder : std::string();
   };
-  env.reloadProjectSettings = [&app]() { app.ReloadProjectSettings(); };
+  env.reloadProjectSettings = [&app]() { app.session().ReloadProjectSettings(); };
   return env;
 }
 
@@ -117,7 +118,7 @@ void RegisterDesignSiteCreateDialog(tg::shell::CTalvenGaleApp& app) {
 void RegisterDesignSiteEditDialog(tg::shell::CTalvenGaleApp& app) {
   app.designSiteDialogs().editSiteList =
       [&app](QWidget* parent,
-             const tg::shell::DesignSiteEditRequest& request) -> std::optional<std::string> {
+             const tg::docview::DesignSiteEditRequest& request) -> std::optional<std::string> {
     CDlgToolDesignSiteEdit dialog(SiteDialogEnvironmentOf(app), parent);
     dialog.SetSiteListFolder(request.folder);
     dialog.SetSiteListPath(request.siteListPath);

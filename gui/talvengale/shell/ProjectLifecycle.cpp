@@ -13,10 +13,13 @@
 #include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
-#include "gui/talvengale/shell/CMainFrame.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ProjectHooks.h"
+#include "gui/talvengale/shell/ProjectSession.h"
+#include "gui/talvengale/shell/ShellWindow.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {
 
@@ -43,8 +46,7 @@ std::vector<std::string> LoadProblems(const tg::gui::ProjectData& project, bool 
 
 }  // namespace
 
-void ProjectLifecycle::Install() {
-  ProjectHooks& hooks = m_app.projectHooks();
+void ProjectLifecycle::Install(ProjectHooks& hooks) {
   hooks.openProjectPath = [this](const std::string& path) { return OpenProjectPath(path); };
   hooks.saveModifiedProject = [this] { return SaveModifiedProject(); };
   hooks.openDroppedFile = [this](const std::string& path) { OpenDroppedFile(path); };
@@ -73,59 +75,58 @@ bool ProjectLifecycle::ReadProjectOrSay(const std::string& file, tg::gui::Projec
                                         tg::gui::ReadNotes* notes) {
   tg::gui::SetProjectSettingsDefaults(settings);
   std::optional<tg::Error> error;
-  if (tg::gui::OpenProject(tg::find_path(file), project, settings,
-                           m_app.settings().roughnessClasses, &error, notes))
+  if (tg::gui::OpenProject(tg::find_path(file), project, settings, m_settings.roughnessClasses,
+                           &error, notes))
     return true;
   // The coded error names the file and the line; nothing was opened, and
   // nothing will be saved over the file.
   const std::string reason = error ? std::string(error->what()) : std::string();
-  if (CMainFrame* frame = m_app.mainFrame(); frame && !reason.empty())
-    frame->AppendOutput(QString::fromStdString(reason));
-  m_app.ui().ShowMessage(fmt::format("The project file is invalid.\n[{}]{}{}", file,
-                                     reason.empty() ? "" : "\n", reason),
-                         tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+  if (m_window && !reason.empty()) m_window->AppendOutput(QString::fromStdString(reason));
+  m_ui.ShowMessage(fmt::format("The project file is invalid.\n[{}]{}{}", file,
+                               reason.empty() ? "" : "\n", reason),
+                   tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
   return false;
 }
 
 bool ProjectLifecycle::OpenProjectPath(const std::string& path) {
   const std::string file = tg::trim(path);
   if (!tg::file_exists(file)) return false;
-  tg::gui::WaitCursor wait(m_app.ui());
+  tg::gui::WaitCursor wait(m_ui);
   tg::gui::ProjectData project;
   tg::gui::ReadNotes readNotes;  // what the project's own files read leniently
-  if (!ReadProjectOrSay(file, project, m_app.projectSettings(), &readNotes)) return false;
-  if (!EnsureProjectFolders(project.Folder, m_app.ui())) return false;
+  if (!ReadProjectOrSay(file, project, m_session.projectSettings(), &readNotes)) return false;
+  if (!EnsureProjectFolders(project.Folder, m_ui)) return false;
   const std::vector<std::string> errors = LoadProblems(project, true);
   const std::vector<std::string> notes = LoadProblems(project, false);
-  m_app.SetCurrentProject(std::move(project));
-  if (!m_app.projectDocument()) {
-    m_app.CloseCurrentProject();
+  m_session.SetCurrentProject(std::move(project));
+  if (!m_session.projectDocument()) {
+    m_session.CloseCurrentProject();
     return false;
   }
   UpdateMainTitle();
   AnnounceProject("The project was opened.");
   // Notes go to the output pane; a case that could not be read is also told
   // in a message.
-  if (CMainFrame* frame = m_app.mainFrame()) {
-    for (const std::string& line : errors) frame->AppendOutput(QString::fromStdString(line));
-    for (const std::string& line : readNotes) frame->AppendOutput(QString::fromStdString(line));
-    for (const std::string& line : notes) frame->AppendOutput(QString::fromStdString(line));
+  if (m_window) {
+    for (const std::string& line : errors) m_window->AppendOutput(QString::fromStdString(line));
+    for (const std::string& line : readNotes) m_window->AppendOutput(QString::fromStdString(line));
+    for (const std::string& line : notes) m_window->AppendOutput(QString::fromStdString(line));
   }
   if (!errors.empty()) {
     std::string text =
         "A case could not be read: it is shown, but it cannot be opened, edited "
         "or run, and its files are not saved.";
     for (const std::string& line : errors) text += "\n" + line;
-    m_app.ui().ShowMessage(text, tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+    m_ui.ShowMessage(text, tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
   }
   return true;
 }
 
 void ProjectLifecycle::AnnounceProject(const char* line) {
-  if (CMainFrame* frame = m_app.mainFrame()) {
-    frame->RebuildProjectTree();
-    frame->ClearOutput();
-    frame->AppendOutput(QString::fromUtf8(line));
+  if (m_window) {
+    m_window->RebuildProjectTree();
+    m_window->ClearOutput();
+    m_window->AppendOutput(QString::fromUtf8(line));
   }
 }
 
@@ -133,21 +134,22 @@ void ProjectLifecycle::OnFileNewProject() {
   if (!SaveModifiedProject()) return;
   CloseProject();
 
-  CDlgProjectCreateNew dialog(m_app.ui(), tg::gui::ProjectData(), m_app.mainFrame());
+  CDlgProjectCreateNew dialog(m_ui, tg::gui::ProjectData(),
+                              m_window ? m_window->DialogParent() : nullptr);
   if (dialog.exec() != QDialog::Accepted) return;
   tg::gui::ProjectData project = dialog.project();
 
-  tg::gui::WaitCursor wait(m_app.ui());
-  if (!EnsureProjectFolders(project.Folder, m_app.ui())) return;
+  tg::gui::WaitCursor wait(m_ui);
+  if (!EnsureProjectFolders(project.Folder, m_ui)) return;
   const std::string file = ProjectFilePath(project);
   // A project file that cannot be written leaves nothing to open.
   if (!tg::gui::WriteProjectFile(file, project)) {
-    m_app.ui().ShowMessage(fmt::format("A file does not open.\n[{}]", file));
+    m_ui.ShowMessage(fmt::format("A file does not open.\n[{}]", file));
     return;
   }
-  m_app.SetCurrentProject(std::move(project));
-  if (!m_app.projectDocument()) {
-    m_app.CloseCurrentProject();
+  m_session.SetCurrentProject(std::move(project));
+  if (!m_session.projectDocument()) {
+    m_session.CloseCurrentProject();
     return;
   }
   UpdateMainTitle();
@@ -166,7 +168,7 @@ void ProjectLifecycle::OpenDroppedFile(const std::string& path) {
   const bool project = path.size() > ext.size() &&
                        tg::iequals(std::string_view(path).substr(path.size() - ext.size()), ext);
   if (!project) {
-    m_app.ui().ShowMessage(fmt::format("The file is not a TALVEN Gale project.\n[{}]", path));
+    m_ui.ShowMessage(fmt::format("The file is not a TALVEN Gale project.\n[{}]", path));
     return;
   }
   // The dropped file is read before the open project is touched: one that
@@ -174,12 +176,12 @@ void ProjectLifecycle::OpenDroppedFile(const std::string& path) {
   // why.
   const std::string file = tg::trim(path);
   if (!tg::file_exists(file)) {
-    m_app.ui().ShowMessage(fmt::format("The project file does not exist.\n[{}]", file),
-                           tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
+    m_ui.ShowMessage(fmt::format("The project file does not exist.\n[{}]", file),
+                     tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
     return;
   }
   {
-    tg::gui::WaitCursor wait(m_app.ui());
+    tg::gui::WaitCursor wait(m_ui);
     tg::gui::ProjectData checked;
     tg::gui::ProjectSettings checkedSettings;
     if (!ReadProjectOrSay(file, checked, checkedSettings)) return;
@@ -196,24 +198,24 @@ void ProjectLifecycle::OnFileCloseProject() {
 }
 
 bool ProjectLifecycle::SaveCurrentProject() {
-  const tg::gui::ProjectData* project = m_app.GetCurrentProject();
+  const tg::gui::ProjectData* project = m_session.GetCurrentProject();
   if (!project) return true;
-  return tg::gui::SaveProject(*project, ProjectFilePath(*project), m_app.projectSettings());
+  return tg::gui::SaveProject(*project, ProjectFilePath(*project), m_session.projectSettings());
 }
 
 bool ProjectLifecycle::SaveModifiedProject() {
-  tg::gui::ProjectData* project = m_app.GetCurrentProject();
+  tg::gui::ProjectData* project = m_session.GetCurrentProject();
   if (!project) return true;
   // Written first, then asked: the case folders on disk already follow every
   // change, so the project file must list them whatever the answer.
   if (!SaveCurrentProject()) {
-    m_app.ui().ShowMessage(fmt::format("A file does not open.\n[{}]", ProjectFilePath(*project)));
+    m_ui.ShowMessage(fmt::format("A file does not open.\n[{}]", ProjectFilePath(*project)));
     return false;
   }
   if (project->modified) {
-    const tg::gui::MessageAnswer answer = m_app.ui().ShowMessage(
-        fmt::format("Save changes to [{}]?", project->Title), tg::gui::MessageButtons::YesNoCancel,
-        tg::gui::MessageIcon::Question);
+    const tg::gui::MessageAnswer answer =
+        m_ui.ShowMessage(fmt::format("Save changes to [{}]?", project->Title),
+                         tg::gui::MessageButtons::YesNoCancel, tg::gui::MessageIcon::Question);
     if (answer == tg::gui::MessageAnswer::Cancel) return false;
     if (answer == tg::gui::MessageAnswer::Yes) project->modified = 0;
   }
@@ -221,9 +223,9 @@ bool ProjectLifecycle::SaveModifiedProject() {
 }
 
 bool ProjectLifecycle::CloseProject() {
-  m_app.views().CloseResultDocuments();
-  if (CMainFrame* frame = m_app.mainFrame()) frame->ClearProjectTree();
-  m_app.CloseCurrentProject();
+  m_views.CloseResultDocuments();
+  if (m_window) m_window->ClearProjectTree();
+  m_session.CloseCurrentProject();
   UpdateMainTitle();
   return true;
 }
@@ -235,16 +237,15 @@ std::optional<std::string> ProjectLifecycle::PromptProjectFileName(
   request.title = "Open Project";
   request.filters = {"TALVEN Gale Projects (*.tgp)", "All Files (*.*)"};
   request.folder = initialFolder;
-  return m_app.ui().ShowFileDialog(request);
+  return m_ui.ShowFileDialog(request);
 }
 
 void ProjectLifecycle::UpdateMainTitle() {
-  CMainFrame* frame = m_app.mainFrame();
-  if (!frame) return;
-  const tg::gui::ProjectData* project = m_app.GetCurrentProject();
+  if (!m_window) return;
+  const tg::gui::ProjectData* project = m_session.GetCurrentProject();
   const std::string caption =
       project ? project->FileName + " - " + kAppTitle : std::string(kAppTitle);
-  frame->setWindowTitle(QString::fromStdString(caption));
+  m_window->SetCaption(QString::fromStdString(caption));
 }
 
 }  // namespace tg::shell

@@ -1,26 +1,44 @@
 // The project lifecycle of TalvenGale: opening a project file (also from the
 // command line), creating a new project, saving, asking to save a modified
 // project, closing, and the main window's caption. At most one project is
-// open; it is the application's current project with its project document.
+// open; it is the session's current project with its project document.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/kit/read_notes.h"
+#include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/project_settings.h"
+#include "gui/talvengale/shell/core/app_settings.h"
+
+namespace tg::gui {
+class UiService;
+}
+
+namespace tg::docview {
+class ViewRegistry;
+}
 
 namespace tg::shell {
 
-class CTalvenGaleApp;
+class ProjectSession;
+class ShellWindow;
+struct ProjectHooks;
 
 class ProjectLifecycle {
  public:
-  explicit ProjectLifecycle(CTalvenGaleApp& app) : m_app(app) {}
+  // Cases are read with the roughness classes of `settings`; the result
+  // windows of a closed project are closed in `views`.
+  ProjectLifecycle(tg::gui::UiService& ui, ProjectSession& session,
+                   tg::docview::ViewRegistry& views, const AppSettings& settings)
+      : m_ui(ui), m_session(session), m_views(views), m_settings(settings) {}
 
-  // Puts the lifecycle into the application's project hooks.
-  void Install();
+  // Puts the lifecycle into the project hooks.
+  void Install(ProjectHooks& hooks);
+  // The main window: the parent of the dialogs, the output pane, the project
+  // tree and the caption. Until it is set, the lifecycle works without them.
+  void SetWindow(ShellWindow* window) { m_window = window; }
 
   // Opens the project file `path` (trimmed): false, silently, when there is
   // no such file; false after a message when it cannot be read or its folder
@@ -64,10 +82,13 @@ class ProjectLifecycle {
   // invalid." with it and returns false. What the project's own files read
   // leniently is added to `notes` (nothing when null).
   bool ReadProjectOrSay(const std::string& file, tg::gui::ProjectData& project,
-                        tg::gui::ProjectSettings& settings,
-                        tg::gui::ReadNotes* notes = nullptr);
+                        tg::gui::ProjectSettings& settings, tg::gui::ReadNotes* notes = nullptr);
 
-  CTalvenGaleApp& m_app;
+  tg::gui::UiService& m_ui;
+  ProjectSession& m_session;
+  tg::docview::ViewRegistry& m_views;
+  const AppSettings& m_settings;
+  ShellWindow* m_window = nullptr;
 };
 
 }  // namespace tg::shell

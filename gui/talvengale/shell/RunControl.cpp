@@ -10,12 +10,14 @@
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/qt/CDlgProgress.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
-#include "gui/talvengale/shell/CMainFrame.h"
-#include "gui/talvengale/shell/CProjectView.h"
-#include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/docview/core/command_ids.h"
+#include "gui/talvengale/shell/ProjectSession.h"
+#include "gui/talvengale/shell/ShellWindow.h"
 #include "gui/talvengale/shell/core/tool_launch.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {
 
@@ -36,42 +38,49 @@ EnginePrograms ProgramsFrom(const AppSettings& settings) {
 
 }  // namespace
 
-RunControl::RunControl(CTalvenGaleApp& app, CMainFrame& frame)
+RunControl::RunControl(tg::gui::UiService& ui, ProjectSession& session,
+                       tg::docview::ViewRegistry& views, ShellWindow& window,
+                       const AppSettings& settings, const std::string& programFolder,
+                       SelectedCase selectedCase)
     : QObject(nullptr),
-      m_app(app),
-      m_frame(frame),
-      m_runner(std::make_unique<tg::gui::ProcessRunner>(app.ui())),
+      m_ui(ui),
+      m_session(session),
+      m_views(views),
+      m_window(window),
+      m_programFolder(programFolder),
+      m_selectedCase(std::move(selectedCase)),
+      m_runner(std::make_unique<tg::gui::ProcessRunner>(ui)),
       m_queue(std::make_unique<RunQueue>(
-          *m_runner, app.ui(), static_cast<RunMonitorHost&>(*this), app.engineRoot(),
+          *m_runner, ui, static_cast<RunMonitorHost&>(*this), programFolder,
           QCoreApplication::translate("CMainFrame", "TALVEN Gale").toStdString())) {
-  m_queue->SetEnginePrograms(ProgramsFrom(app.settings()));
-  m_queue->SetCalcWcd([this] { return m_app.projectSettings().IsCalcWCD; });
+  m_queue->SetEnginePrograms(ProgramsFrom(settings));
+  m_queue->SetCalcWcd([this] { return m_session.projectSettings().IsCalcWCD; });
 }
 
 RunControl::~RunControl() {
   // A Gale5 still running when the program goes is stopped with it.
-  for (tg::gui::ProjectData& project : m_app.projects())
+  for (tg::gui::ProjectData& project : m_session.projects())
     for (tg::gui::CaseData& c : project.TyphoonCases)
       if (c.ProcessId != 0)
         m_runner->TerminateProcessById(static_cast<pid_t>(c.ProcessId), c.ProgramPath);
 }
 
-bool RunControl::HandlesCommand(int id) {
+bool RunControl::IsRunOrToolCommand(int id) {
   return (id >= ID_RUN_ALL_START && id <= ID_RUN_STOP) || FindTool(id) != nullptr;
 }
 
 bool RunControl::IsCommandEnabled(int id) const {
-  if (const ToolEntry* tool = FindTool(id)) return IsToolAvailable(*tool, m_app.programFolder());
-  tg::gui::ProjectData* project = m_app.GetCurrentProject();
+  if (const ToolEntry* tool = FindTool(id)) return IsToolAvailable(*tool, m_programFolder);
+  tg::gui::ProjectData* project = m_session.GetCurrentProject();
   if (!project) return false;
   switch (id) {
     case ID_RUN_ALL_START:
     case ID_RUN_ALL_RESTART:
-      return !project->TyphoonCases.empty() && !m_app.isRunning();
+      return !project->TyphoonCases.empty() && !m_session.isRunning();
     case ID_RUN_START:
     case ID_RUN_RESTART: {
-      if (m_app.isRunning() || !m_app.projectView()) return false;
-      const tg::gui::CaseData* c = m_app.projectView()->GetSelectedCase(project);
+      if (m_session.isRunning() || !m_selectedCase) return false;
+      const tg::gui::CaseData* c = m_selectedCase(project);
       if (!c || !tg::gui::IsCaseReadable(*c) || c->DB_information_file.empty() ||
           !tg::file_exists(c->DB_information_file))
         return false;
@@ -79,7 +88,7 @@ bool RunControl::IsCommandEnabled(int id) const {
           *c, *project, id == ID_RUN_START ? tg::gui::kCheckStationFile : tg::gui::kCheckRestart);
     }
     case ID_RUN_STOP:
-      return m_app.isRunning();
+      return m_session.isRunning();
     default:
       return false;
   }
@@ -100,7 +109,8 @@ void RunControl::OnCommand(int id) {
       StartRun(true, true);
       break;
     case ID_RUN_STOP:
-      if (tg::gui::ProjectData* project = m_app.GetCurrentProject()) m_queue->OnRunStop(*project);
+      if (tg::gui::ProjectData* project = m_session.GetCurrentProject())
+        m_queue->OnRunStop(*project);
       break;
     default:
       LaunchTool(id);
@@ -109,11 +119,11 @@ void RunControl::OnCommand(int id) {
 }
 
 void RunControl::StartRun(bool restart, bool selectedCase) {
-  tg::gui::ProjectData* project = m_app.GetCurrentProject();
+  tg::gui::ProjectData* project = m_session.GetCurrentProject();
   if (!project) return;
   tg::gui::CaseData* chosen = nullptr;
   if (selectedCase) {
-    chosen = m_app.projectView() ? m_app.projectView()->GetSelectedCase(project) : nullptr;
+    chosen = m_selectedCase ? m_selectedCase(project) : nullptr;
     if (!chosen) return;
   } else if (project->TyphoonCases.empty()) {
     return;
@@ -124,36 +134,38 @@ void RunControl::StartRun(bool restart, bool selectedCase) {
 void RunControl::LaunchTool(int id) {
   const ToolEntry* tool = FindTool(id);
   if (!tool) return;
-  tg::shell::LaunchTool(*tool, m_app.programFolder(), m_app.GetCurrentProject(), *m_runner,
-                        m_app.ui(), [this](const std::string& line) { AddOutputLine(line); });
+  tg::shell::LaunchTool(*tool, m_programFolder, m_session.GetCurrentProject(), *m_runner, m_ui,
+                        [this](const std::string& line) { AddOutputLine(line); });
 }
 
-void RunControl::OnTimer() { m_queue->OnTimer(m_app.projects(), m_app.GetCurrentProject()); }
+void RunControl::OnTimer() {
+  m_queue->OnTimer(m_session.projects(), m_session.GetCurrentProject());
+}
 
 // --- RunMonitorHost ---------------------------------------------------------------
 
-void RunControl::ClearOutput() { m_frame.ClearOutput(); }
+void RunControl::ClearOutput() { m_window.ClearOutput(); }
 
 void RunControl::AddOutputLine(const std::string& line) {
-  m_frame.AppendOutput(QString::fromStdString(line));
+  m_window.AppendOutput(QString::fromStdString(line));
 }
 
 void RunControl::CloseResultDocuments(const std::string* caseName) {
   if (caseName)
-    m_app.views().CloseResultDocuments(QString::fromStdString(*caseName));
+    m_views.CloseResultDocuments(QString::fromStdString(*caseName));
   else
-    m_app.views().CloseResultDocuments();
+    m_views.CloseResultDocuments();
 }
 
 bool RunControl::ProgressExists() const { return m_progress != nullptr; }
 
 void RunControl::CreateProgress(const std::string& caption, const std::string& first,
                                 const std::string& second) {
-  m_progress = std::make_unique<tg::gui::CDlgProgress>(&m_frame);
+  m_progress = std::make_unique<tg::gui::CDlgProgress>(m_window.DialogParent());
   if (!caption.empty()) m_progress->setWindowTitle(QString::fromStdString(caption));
   m_progress->SetProgressText(QString::fromStdString(first));
   m_progress->SetMessage2Text(QString::fromStdString(second));
-  m_progress->CreateProgressDialog(&m_frame);
+  m_progress->CreateProgressDialog(m_window.DialogParent());
 }
 
 void RunControl::SetProgressTexts(const std::string& first, const std::string& second) {
@@ -181,6 +193,6 @@ void RunControl::Pause(int ms) {
   }
 }
 
-void RunControl::SetRunning(bool running) { m_app.SetRunning(running); }
+void RunControl::SetRunning(bool running) { m_session.SetRunning(running); }
 
 }  // namespace tg::shell

@@ -3,37 +3,56 @@
 // queue, shows the monitor's lines in the output pane and its progress in a
 // CDlgProgress that exists from the first case start of a run to its end, and
 // starts the tools of the Tool menu. The main window's 500 ms timer calls
-// OnTimer.
+// OnTimer. It serves the main window as one of its command targets and works
+// on the open project of the session.
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "gui/foundation/core/kit/process_runner.h"
-#include "gui/talvengale/docview/core/command_ids.h"
+#include "gui/talvengale/shell/CommandTarget.h"
+#include "gui/talvengale/shell/core/app_settings.h"
 #include "gui/talvengale/shell/core/run_queue.h"
 
 namespace tg::gui {
 class CDlgProgress;
 }
 
+namespace tg::docview {
+class ViewRegistry;
+}
+
 namespace tg::shell {
 
-class CMainFrame;
-class CTalvenGaleApp;
+class ProjectSession;
+class ShellWindow;
 
-class RunControl : public QObject, private RunMonitorHost {
+class RunControl : public QObject, public CommandTarget, private RunMonitorHost {
   Q_OBJECT
 
  public:
-  RunControl(CTalvenGaleApp& app, CMainFrame& frame);
+  // The case the Run Start and Restart commands run: the project's case
+  // selected in the project pane, or null.
+  using SelectedCase = std::function<tg::gui::CaseData*(tg::gui::ProjectData* project)>;
+
+  // The engines and tools are found under `programFolder` (ending in '/');
+  // the monitor's lines go to the window's output pane and its progress
+  // window over the window.
+  RunControl(tg::gui::UiService& ui, ProjectSession& session, tg::docview::ViewRegistry& views,
+             ShellWindow& window, const AppSettings& settings, const std::string& programFolder,
+             SelectedCase selectedCase);
   ~RunControl() override;
 
   // True for the Run commands and the tool commands this object serves.
-  static bool HandlesCommand(int id);
-  bool IsCommandEnabled(int id) const;
-  void OnCommand(int id);
+  static bool IsRunOrToolCommand(int id);
+
+  // --- CommandTarget ---
+  bool HandlesCommand(int id) const override { return IsRunOrToolCommand(id); }
+  bool IsCommandEnabled(int id) const override;
+  void OnCommand(int id) override;
 
   // One step of the run monitor for the current project.
   void OnTimer();
@@ -60,8 +79,12 @@ class RunControl : public QObject, private RunMonitorHost {
   void Pause(int ms) override;
   void SetRunning(bool running) override;
 
-  CTalvenGaleApp& m_app;
-  CMainFrame& m_frame;
+  tg::gui::UiService& m_ui;
+  ProjectSession& m_session;
+  tg::docview::ViewRegistry& m_views;
+  ShellWindow& m_window;
+  std::string m_programFolder;
+  SelectedCase m_selectedCase;
   std::unique_ptr<tg::gui::ProcessRunner> m_runner;
   std::unique_ptr<RunQueue> m_queue;
   std::unique_ptr<tg::gui::CDlgProgress> m_progress;

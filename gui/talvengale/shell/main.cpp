@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   tg::gui::SetMyDocumentsFolderFromPlatform();
 
   tg::gui::QtUiService ui;
-  tg::shell::QtPrinterService printer;
+  tg::docview::QtPrinterService printer;
   tg::shell::CTalvenGaleApp app(ui, printer, QApplication::applicationDirPath() + "/");
   tg::shell::RegisterParts(app);
   if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;

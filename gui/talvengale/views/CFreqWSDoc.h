@@ -16,7 +16,7 @@ struct ProjectData;
 
 namespace tg::views {
 
-class CFreqWSDoc : public tg::shell::ResultDocument {
+class CFreqWSDoc : public tg::docview::ResultDocument {
   Q_OBJECT
 
  public:

@@ -8,8 +8,8 @@
 
 namespace tg::views {
 
-CFreqWSFrame::CFreqWSFrame(tg::shell::ResultDocument* document, CResultView* view, bool showToolBar,
-                           QWidget* parent)
+CFreqWSFrame::CFreqWSFrame(tg::docview::ResultDocument* document, CResultView* view,
+                           bool showToolBar, QWidget* parent)
     : ResultFrame(document, view, parent) {
   // The view moves into a body that stacks the toolbar over it.
   setWidget(nullptr);

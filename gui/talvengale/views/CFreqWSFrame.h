@@ -11,11 +11,11 @@ namespace tg::views {
 
 class CResultView;
 
-class CFreqWSFrame : public tg::shell::ResultFrame {
+class CFreqWSFrame : public tg::docview::ResultFrame {
   Q_OBJECT
 
  public:
-  CFreqWSFrame(tg::shell::ResultDocument* document, CResultView* view, bool showToolBar,
+  CFreqWSFrame(tg::docview::ResultDocument* document, CResultView* view, bool showToolBar,
                QWidget* parent = nullptr);
 
   QToolBar* toolBar() const { return m_toolBar; }

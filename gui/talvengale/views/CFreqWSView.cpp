@@ -175,7 +175,7 @@ bool CFreqWSView::OpenSiteAt(const QPoint& point) {
   }
   CFreqWSDoc* d = doc();
   if (c < 0 || !d || !services().registry) return false;
-  tg::shell::ResultView* view =
+  tg::docview::ResultView* view =
       services().registry->OpenCaseView(kFreqWsGraphKind, d->caseName(), d);
   if (view) view->recompute(1, d->data().FirstSite + c);
   return true;

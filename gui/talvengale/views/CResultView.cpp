@@ -26,14 +26,14 @@ zeth::COLORREF ToColorRef(const QColor& c) { return zeth::RGB(c.red(), c.green()
 
 }  // namespace
 
-CResultView::CResultView(tg::shell::ResultDocument* document, ViewServices services,
+CResultView::CResultView(tg::docview::ResultDocument* document, ViewServices services,
                          QWidget* parent)
     : ResultView(document, parent), m_services(std::move(services)) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // A new printer has another page: the next paint takes it.
   if (m_services.printer) {
-    connect(m_services.printer, &tg::shell::PrinterService::printerChanged, this, [this] {
+    connect(m_services.printer, &tg::docview::PrinterService::printerChanged, this, [this] {
       m_rcPage = {};
       m_bRedraw = 1;
       update();
@@ -66,13 +66,13 @@ void CResultView::recompute(int w, int l) {
 
 bool CResultView::IsCommandEnabled(int id) const {
   switch (id) {
-    case tg::shell::ID_EDIT_COPY:
-    case tg::shell::ID_FILE_PRINT:
+    case tg::docview::ID_EDIT_COPY:
+    case tg::docview::ID_FILE_PRINT:
     case ID_FILE_PRINT_DIRECT:
       return true;
-    case tg::shell::ID_FILE_PRINT_PREVIEW:
+    case tg::docview::ID_FILE_PRINT_PREVIEW:
       return HasPrintPreview();
-    case tg::shell::ID_EXPORT_CSV:
+    case tg::docview::ID_EXPORT_CSV:
       return HasExportCsv();
     default:
       return false;
@@ -82,17 +82,17 @@ bool CResultView::IsCommandEnabled(int id) const {
 bool CResultView::OnCommand(int id) {
   if (!IsCommandEnabled(id)) return false;
   switch (id) {
-    case tg::shell::ID_EDIT_COPY:
+    case tg::docview::ID_EDIT_COPY:
       CopyViewAsMetafile();
       return true;
-    case tg::shell::ID_FILE_PRINT:
+    case tg::docview::ID_FILE_PRINT:
     case ID_FILE_PRINT_DIRECT:
       PrintView();
       return true;
-    case tg::shell::ID_FILE_PRINT_PREVIEW:
+    case tg::docview::ID_FILE_PRINT_PREVIEW:
       PrintPreview();
       return true;
-    case tg::shell::ID_EXPORT_CSV:
+    case tg::docview::ID_EXPORT_CSV:
       ExportCsv();
       return true;
     default:

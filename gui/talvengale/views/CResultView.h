@@ -26,19 +26,19 @@ struct ViewImage;
 namespace tg::views {
 
 // Page commands of the views' toolbars.
-using tg::shell::ID_FILE_PRINT_DIRECT;
-using tg::shell::ID_NEXT_PAGE;
-using tg::shell::ID_PARAMETERS;
-using tg::shell::ID_PREV_PAGE;
+using tg::docview::ID_FILE_PRINT_DIRECT;
+using tg::docview::ID_NEXT_PAGE;
+using tg::docview::ID_PARAMETERS;
+using tg::docview::ID_PREV_PAGE;
 
 // The title of every result view's Export CSV dialog.
 inline constexpr const char* kExportCsvTitle = "Select Typhoon DB information file";
 
-class CResultView : public tg::shell::ResultView {
+class CResultView : public tg::docview::ResultView {
   Q_OBJECT
 
  public:
-  CResultView(tg::shell::ResultDocument* document, ViewServices services,
+  CResultView(tg::docview::ResultDocument* document, ViewServices services,
               QWidget* parent = nullptr);
   ~CResultView() override;
 

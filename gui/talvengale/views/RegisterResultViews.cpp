@@ -9,17 +9,18 @@
 
 namespace tg::views {
 
-void RegisterResultViews(tg::shell::ViewRegistry& registry, const ViewServices& services) {
+void RegisterResultViews(tg::docview::ViewRegistry& registry, const ViewServices& services) {
   for (const int kind : {kFreqWsPageKind, kFreqWsGraphKind}) {
-    tg::shell::DocTemplate t;
+    tg::docview::DocTemplate t;
     t.kind = kind;
-    t.viewTitle = QString::fromUtf8(tg::shell::ViewTitle(kind).data(),
-                                    static_cast<qsizetype>(tg::shell::ViewTitle(kind).size()));
+    t.viewTitle = QString::fromUtf8(tg::docview::ViewTitle(kind).data(),
+                                    static_cast<qsizetype>(tg::docview::ViewTitle(kind).size()));
     t.titleCarriesCase = true;
     t.makeDocument = [kind, services](tg::gui::ProjectData* project, const QString& caseName) {
       return new CFreqWSDoc(kind, project, caseName, services.ui);
     };
-    t.makeFrame = [kind, services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+    t.makeFrame = [kind,
+                   services](tg::docview::ResultDocument* document) -> tg::docview::ResultFrame* {
       auto* doc = qobject_cast<CFreqWSDoc*>(document);
       if (!doc) return nullptr;
       if (kind == kFreqWsPageKind)

@@ -3,14 +3,14 @@
 
 #include "gui/talvengale/views/ViewServices.h"
 
-namespace tg::shell {
+namespace tg::docview {
 class ViewRegistry;
-}  // namespace tg::shell
+}  // namespace tg::docview
 
 namespace tg::views {
 
 // The templates of the Gumbel plot page (kind 8) and the single-site page
 // (kind 9), both on one CFreqWSDoc per case.
-void RegisterResultViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
+void RegisterResultViews(tg::docview::ViewRegistry& registry, const ViewServices& services);
 
 }  // namespace tg::views

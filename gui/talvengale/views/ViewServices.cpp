@@ -33,7 +33,7 @@ std::unique_ptr<QPrinter> DefaultPreparePrinting(const ViewServices& services, Q
   }
   auto printer = std::make_unique<QPrinter>(
       QPrinterInfo::printerInfo(services.printer->DeviceName()), QPrinter::HighResolution);
-  printer->setPageOrientation(services.printer->Orientation() == tg::shell::kLandscape
+  printer->setPageOrientation(services.printer->Orientation() == tg::docview::kLandscape
                                   ? QPageLayout::Landscape
                                   : QPageLayout::Portrait);
   printer->setFromTo(range.fromPage, range.toPage);

@@ -15,10 +15,10 @@ struct ProjectData;
 struct ProjectSettings;
 }  // namespace tg::gui
 
-namespace tg::shell {
+namespace tg::docview {
 class PrinterService;
 class ViewRegistry;
-}  // namespace tg::shell
+}  // namespace tg::docview
 
 namespace tg::views {
 
@@ -37,8 +37,8 @@ using PreparePrinting =
 
 struct ViewServices {
   tg::gui::UiService* ui = nullptr;
-  tg::shell::PrinterService* printer = nullptr;  // null: no printer at all
-  tg::shell::ViewRegistry* registry = nullptr;
+  tg::docview::PrinterService* printer = nullptr;  // null: no printer at all
+  tg::docview::ViewRegistry* registry = nullptr;
   std::function<tg::gui::ProjectData*()> currentProject;
   std::function<const tg::gui::ProjectSettings*()> projectSettings;
   // Empty: DefaultPreparePrinting.

@@ -29,26 +29,7 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
   return parts;
 }
 
-// The trimmed, non-empty lines of a file; false when it cannot be opened.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  LineReader reader;
-  if (!reader.open(path)) return false;
-  std::string line;
-  while (reader.next(line)) {
-    line = trim(line);
-    if (!line.empty()) lines.push_back(line);
-  }
-  return true;
-}
-
 }  // namespace
-
-bool IsPlainResultFile(const std::string& path) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, lines)) return false;
-  return std::none_of(lines.begin(), lines.end(),
-                      [](const std::string& l) { return l.front() == '#'; });
-}
 
 bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings, ErrorSlot error) {
   std::string bytes;
@@ -132,78 +113,6 @@ bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings, ErrorS
   return true;
 }
 
-bool ReadRecurrenceList(const std::string& path, RecurrenceList& list, ErrorSlot error) {
-  tg::LineReader reader;
-  // No writer of ours: a last line without its line end is taken as it is.
-  if (!OpenWholeTable(path, reader, false, error)) return false;
-  const auto fail = [&](std::string_view why, std::size_t line) {
-    return FailAtLine(error, path, why, line);
-  };
-  RecurrenceList read;
-  bool period = false, f = false, y = false, columnLineSeen = false;
-  std::string line;
-  while (reader.next(line)) {
-    line = trim(line);
-    if (line.empty()) continue;
-    const std::size_t number = reader.line_number();
-    if (line.front() == '#') {
-      const std::vector<std::string> kv = Split(std::string_view(line).substr(1), "=");
-      if (kv.size() < 2) continue;
-      bool ok = true;
-      if (iequals(kv[0], "Year")) {
-        const auto v = ParseWholeInt(kv[1]);
-        ok = v.has_value();
-        if (ok) read.Year = *v;
-      } else if (iequals(kv[0], "Recurrence_period")) {
-        const auto v = ParseWholeInt(kv[1]);
-        ok = period = v.has_value();
-        if (ok) read.Recurrence_period = *v;
-      } else if (iequals(kv[0], "F")) {
-        const auto v = ParseFiniteReal(kv[1]);
-        ok = f = v.has_value();
-        if (ok) read.F = *v;
-      } else if (iequals(kv[0], "Y")) {
-        const auto v = ParseFiniteReal(kv[1]);
-        ok = y = v.has_value();
-        if (ok) read.Y = *v;
-      }
-      if (!ok)
-        return fail(fmt::format("{} = {} is not a number", trim(kv[0]), trim(kv[1])), number);
-      continue;
-    }
-    if (!columnLineSeen) {
-      columnLineSeen = true;
-      continue;
-    }
-    const std::vector<std::string> fields = Split(line, ",");
-    RecurrenceEntry entry;
-    const std::size_t width = 1 + 7 * entry.quantiles.size();
-    if (fields.size() != width)
-      return fail(fmt::format("a row of {} values where the list takes {}", fields.size(), width),
-                  number);
-    for (std::size_t q = 0; q < entry.quantiles.size(); ++q) {
-      YmaxQuantile& x = entry.quantiles[q];
-      const std::size_t base = 1 + 7 * q;
-      const std::optional<int32_t> index = ParseWholeInt(fields[base]);
-      double* reals[] = {&x.F, &x.spare, &x.EtV, &x.EtV0, &x.u_flat, &x.theta_flat};
-      bool ok = index.has_value();
-      for (std::size_t k = 0; k < 6 && ok; ++k) {
-        const std::optional<double> v = ParseFiniteReal(fields[base + 1 + k]);
-        ok = v.has_value();
-        if (ok) *reals[k] = *v;
-      }
-      if (!ok) return fail("a value that is not a number", number);
-      x.index = *index;
-    }
-    read.entries.push_back(std::move(entry));
-  }
-  const std::size_t last = std::max<std::size_t>(reader.lines().size(), 1);
-  if (!period || !f || !y) return fail("the header lacks Recurrence_period, F or Y", last);
-  if (!columnLineSeen) return fail("the file holds no column line", last);
-  list = std::move(read);
-  return true;
-}
-
 bool WriteWsrUncertaintyTable(const std::string& path, const RecurrenceSettings& settings) {
   std::string out = "! The uncertainty of recurrence wind speed obtained by MCS method\n";
   auto o = std::back_inserter(out);
@@ -221,6 +130,46 @@ bool WriteWsrUncertaintyTable(const std::string& path, const RecurrenceSettings&
     out += '\n';
   }
   return WriteWholeFile(path, out);
+}
+
+RecurrenceSettings WsrTableWithoutUncertainty(const CaseData& c,
+                                              const std::vector<YmaxSummary>& summaries,
+                                              const std::vector<YmaxResult>& results) {
+  RecurrenceSettings table;
+  table.Recurrence_period = c.Recurrence_period;
+  table.PeriodBeginning = c.db_period_begin;
+  table.PeriodEnd = c.db_period_end;
+  table.is_Consider_SigmaP = c.is_Consider_SigmaP;
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    const YmaxSummary& s = summaries[i];
+    const YmaxResult block = i < results.size() ? results[i] : YmaxResult();
+    const YmaxQuantile dataIndex = s.Data_index_0.empty() ? YmaxQuantile() : s.Data_index_0.front();
+    WsrResult row;
+    row.label = s.SiteName;
+    WsrComponent& real = row.components[0];
+    real.N = s.N_real;
+    real.Sigma_N = s.Sigma_N_real;
+    real.U = real.U_hat = dataIndex.u_real;
+    WsrComponent& flat = row.components[1];
+    flat.N = s.N_flat;
+    flat.Sigma_N = s.Sigma_N_flat;
+    flat.U = flat.U_hat = dataIndex.u_flat;
+    row.R = c.Recurrence_period;
+    // The column is headed Y, the reduced variate, like the header line Y.
+    row.Y = block.RecurrenceY;
+    row.Theta_d = block.Theta_d;
+    row.Gamma_P = 0.0;
+    row.EtV = block.EtV;
+    row.EtV0 = block.EtV0;
+    row.U_hat_real = real.U_hat;
+    row.U_hat_flat = flat.U_hat;
+    table.rows.push_back(row);
+  }
+  if (!results.empty()) {
+    table.F = results.front().RecurrenceF;
+    table.Y = results.front().RecurrenceY;
+  }
+  return table;
 }
 
 }  // namespace tg::gui

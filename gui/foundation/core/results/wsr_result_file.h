@@ -1,7 +1,7 @@
 // GaleWsr_result.dat, the recurrence wind speeds of a case's design sites with
-// their uncertainty: the test that tells its two layouts apart, the readers
-// of both and the writer of the engine's layout, used when a case skips the
-// engine.
+// their uncertainty, in the one layout GaleWsr writes: its reader, its writer,
+// and the table a run writes in GaleWsr's place when a case does without the
+// uncertainty step.
 #pragma once
 
 #include <cstdint>
@@ -10,23 +10,11 @@
 
 #include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/model/case_model.h"
+#include "gui/foundation/core/results/ymax_summary.h"
 
 namespace tg::gui {
 
 inline constexpr const char* kWsrResultName = "GaleWsr_result.dat";
-
-// The key-and-value layout ("#" header lines, a column line, then rows).
-struct RecurrenceList {
-  int32_t Year = 0;
-  int32_t Recurrence_period = 0;
-  double F = 0.0;
-  double Y = 0.0;
-  std::vector<RecurrenceEntry> entries;
-};
-
-// True when the file opens and none of its lines, trimmed, begins with "#"
-// (the engine's layout); false otherwise.
-bool IsPlainResultFile(const std::string& path);
 
 // Reads the engine's layout into `settings`: Recurrence_period, F, Y and
 // site_num from the "!" header lines (all four required), then one row per
@@ -40,19 +28,22 @@ bool IsPlainResultFile(const std::string& path);
 bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings,
                    ErrorSlot error = nullptr);
 
-// Reads the key-and-value layout whole into `list` (replaced): Year
-// (optional), Recurrence_period, F and Y from the "#" lines; the first other
-// line is the column line; every later line is an entry of two quantiles
-// (index, F, spare, EtV, EtV0, u_flat, theta_flat each), 15 values. Refused
-// with a coded error naming the file and the line, `list` untouched: a file
-// that cannot be opened (code 1), an empty file, a header or entry value that
-// is not a finite number (whole where one is wanted), a row of another width,
-// a missing Recurrence_period, F or Y (code 2).
-bool ReadRecurrenceList(const std::string& path, RecurrenceList& list, ErrorSlot error = nullptr);
-
 // Writes `settings` in the engine's layout; the rows match the engine's field
 // for field, the header integers are written in their minimal width. False
 // when the file cannot be written.
 bool WriteWsrUncertaintyTable(const std::string& path, const RecurrenceSettings& settings);
+
+// The table a run writes in GaleWsr's place for a case without the
+// uncertainty step, in the engine's layout: per site, in site order, the real
+// and flat components take the summary's N, Sigma_N and data-index speed
+// (as U and U^; no error terms: Sigma_U, Sigma_P and Sigma_T stay 0), the row
+// takes the case's recurrence period (R), the site's recurrence block
+// (Theta_d, EtV, EtV0) and its reduced variate Y; Gamma_P is 0. The header
+// takes the case's recurrence period, database period and SigmaP switch, and
+// the first site's F and Y. `results` holds the sites' recurrence blocks in
+// the order of `summaries` (a site without one takes a default block).
+RecurrenceSettings WsrTableWithoutUncertainty(const CaseData& c,
+                                              const std::vector<YmaxSummary>& summaries,
+                                              const std::vector<YmaxResult>& results);
 
 }  // namespace tg::gui

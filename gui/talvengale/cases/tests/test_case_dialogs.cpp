@@ -41,13 +41,13 @@ class CaseDialog : public ::testing::Test {
   std::unique_ptr<CDlgEditCasefile> Open(const tg::gui::CaseData& c, bool isNew) {
     return std::make_unique<CDlgEditCasefile>(
         f.services, f.project, c, std::vector<std::string>{"Other"}, isNew,
-        [this](QWidget*, const tg::shell::DesignSiteEditRequest& r) {
+        [this](QWidget*, const tg::docview::DesignSiteEditRequest& r) {
           m_requests.push_back(r);
           return m_chosenList;
         });
   }
   testing::ProjectFixture f;
-  std::vector<tg::shell::DesignSiteEditRequest> m_requests;
+  std::vector<tg::docview::DesignSiteEditRequest> m_requests;
   std::optional<std::string> m_chosenList;
 };
 

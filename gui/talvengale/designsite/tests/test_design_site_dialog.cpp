@@ -40,7 +40,7 @@ class DesignSiteDialogTest : public ::testing::Test {
   std::vector<tg::gui::DesignSite> m_sites;
   std::string m_zonePath;
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
 };
 
 TEST_F(DesignSiteDialogTest, ModelessWindowOpensRefreshesAndIsRecreatedAfterClose) {
@@ -124,7 +124,7 @@ TEST_F(DesignSiteDialogTest, ModalRunIsExactly800By530WithoutPrinter) {
 }
 
 TEST_F(DesignSiteDialogTest, PrinterPageFitsLandscape) {
-  tg::shell::PageMetrics portrait;
+  tg::docview::PageMetrics portrait;
   portrait.physicalWidth = 2000;
   portrait.physicalHeight = 2828;
   // 2828 x 2000 fitted into 800 x 530: height-limited, 530 * 2828 / 2000 = 749.4.

@@ -50,7 +50,7 @@ class DesignSiteViewTest : public ::testing::Test {
   std::vector<tg::gui::DesignSite> m_sites;
   std::string m_zonePath;
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
   std::unique_ptr<CDesignSiteDoc> m_doc;
   std::unique_ptr<CDesignSiteView> m_view;
 };

@@ -113,7 +113,7 @@ class SiteListDialogTest : public ::testing::Test {
   TempDir m_dir;
   std::string m_project = m_dir / "proj/";
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
 };
 
 // Gale5 on a case whose one site takes its roughness and ratio file from

@@ -5,7 +5,7 @@
 // parts find them.
 #pragma once
 
-namespace tg::shell {
+namespace tg::docview {
 
 // The main window; its menu without a project has the same id.
 inline constexpr int kMainFrameId = 128;
@@ -121,11 +121,9 @@ inline constexpr int kLastLook = 219;
 inline constexpr int kFirstSubmenuLook = 215;
 inline constexpr int kLastSubmenuLook = 218;
 inline constexpr int kDefaultLook = 219;
-// The menu text of a look id ("" for an id that names no look).
-const char* LookMenuText(int id);
 
 // ViewKind: the sixteen document templates; 0 is the project document.
 inline constexpr int kViewKindCount = 16;
 inline constexpr int kProjectDocumentKind = 0;
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace tg::shell {
+namespace tg::docview {
 
 namespace {
 
@@ -25,4 +25,4 @@ PageMetrics ComputePageMetrics(double sheetWidthMm, double sheetHeightMm, double
   return m;
 }
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -3,7 +3,7 @@
 // printable area starts on it.
 #pragma once
 
-namespace tg::shell {
+namespace tg::docview {
 
 struct PageMetrics {
   int paperWidthMm = 0;  // printable width, mm
@@ -22,4 +22,4 @@ PageMetrics ComputePageMetrics(double sheetWidthMm, double sheetHeightMm, double
                                double printableTopMm, double printableWidthMm,
                                double printableHeightMm, int dpiX, int dpiY);
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -7,7 +7,7 @@
 #include "common/text.h"
 #include "gui/talvengale/docview/core/command_ids.h"
 
-namespace tg::shell {
+namespace tg::docview {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::string CasePartOfTitle(std::string_view title) {
 
 bool SameCaseName(std::string_view a, std::string_view b) { return tg::iequals(a, b); }
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tg::shell {
+namespace tg::docview {
 
 // The view title of a ViewKind (0-15); empty for kind 0 and for a kind out of
 // range.
@@ -27,4 +27,4 @@ std::string CasePartOfTitle(std::string_view title);
 // Case names compared without regard to ASCII letter case.
 bool SameCaseName(std::string_view a, std::string_view b);
 
-}  // namespace tg::shell
+}  // namespace tg::docview

@@ -9,7 +9,7 @@
 #include "gui/talvengale/docview/ResultView.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
 
-namespace tg::shell {
+namespace tg::docview {
 
 class DummyDocument : public ResultDocument {
  public:
@@ -53,4 +53,4 @@ inline DocTemplate DummyTemplate(int kind, bool titleCarriesCase, QStringList fa
 
 inline DummyView* ViewOf(ResultFrame* frame) { return static_cast<DummyView*>(frame->view()); }
 
-}  // namespace tg::shell
+}  // namespace tg::docview

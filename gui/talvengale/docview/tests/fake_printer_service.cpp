@@ -1,6 +1,6 @@
 #include "gui/talvengale/docview/tests/fake_printer_service.h"
 
-namespace tg::shell {
+namespace tg::docview {
 
 bool FakePrinterService::SelectPrinter(const QString& name) {
   if (!m_installed.contains(name)) return false;
@@ -19,4 +19,4 @@ bool FakePrinterService::RunPageSetup(QWidget*) {
   return m_acceptSetup;
 }
 
-}  // namespace tg::shell
+}  // namespace tg::docview

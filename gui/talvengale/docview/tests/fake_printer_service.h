@@ -6,7 +6,7 @@
 
 #include "gui/talvengale/docview/PrinterService.h"
 
-namespace tg::shell {
+namespace tg::docview {
 
 class FakePrinterService : public PrinterService {
   Q_OBJECT
@@ -30,4 +30,4 @@ class FakePrinterService : public PrinterService {
   bool RunPageSetup(QWidget* parent) override;
 };
 
-}  // namespace tg::shell
+}  // namespace tg::docview

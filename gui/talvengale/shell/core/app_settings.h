@@ -21,4 +21,10 @@ struct AppSettings {
                                              "GaleWsr", "TSB_WCD", "WindTrace",  "surface"};
 };
 
+// The folders the person chose last, kept in the per-user settings.
+struct UserFolders {
+  std::string typhoonDb;   // the typhoon-database folder (TDBPath); empty when none
+  std::string designSite;  // the design-site folder (DSPath)
+};
+
 }  // namespace tg::shell

@@ -66,44 +66,6 @@ void ClearProcess(CaseData& c) {
 
 }  // namespace
 
-tg::gui::RecurrenceSettings MakeOwnWsrTable(const CaseData& c,
-                                            const std::vector<YmaxSummary>& summaries,
-                                            const std::vector<YmaxResult>& results) {
-  tg::gui::RecurrenceSettings table;
-  table.Recurrence_period = c.Recurrence_period;
-  table.PeriodBeginning = c.db_period_begin;
-  table.PeriodEnd = c.db_period_end;
-  table.is_Consider_SigmaP = c.is_Consider_SigmaP;
-  for (std::size_t i = 0; i < summaries.size(); ++i) {
-    const YmaxSummary& s = summaries[i];
-    const YmaxResult block = i < results.size() ? results[i] : YmaxResult();
-    tg::gui::WsrResult row;
-    row.label = s.SiteName;
-    const tg::gui::YmaxQuantile& q = s.Data_index_0.front();
-    row.components[0].N = s.N_real;
-    row.components[0].Sigma_N = s.Sigma_N_real;
-    row.components[0].U = row.components[0].U_hat = q.u_real;
-    row.components[1].N = s.N_flat;
-    row.components[1].Sigma_N = s.Sigma_N_flat;
-    row.components[1].U = row.components[1].U_hat = q.u_flat;
-    row.R = c.Recurrence_period;
-    // The column is headed Y, the reduced variate, like the header line Y.
-    row.Y = block.RecurrenceY;
-    row.Theta_d = block.Theta_d;
-    row.Gamma_P = 0.0;
-    row.EtV = block.EtV;
-    row.EtV0 = block.EtV0;
-    row.U_hat_real = q.u_real;
-    row.U_hat_flat = q.u_flat;
-    table.rows.push_back(row);
-  }
-  if (!results.empty()) {
-    table.F = results.front().RecurrenceF;
-    table.Y = results.front().RecurrenceY;
-  }
-  return table;
-}
-
 RunQueue::RunQueue(tg::gui::ProcessRunner& runner, tg::gui::UiService& ui, RunMonitorHost& host,
                    std::string engineRoot, std::string appName)
     : m_runner(runner),
@@ -415,10 +377,11 @@ void RunQueue::RunRecurrence(const std::string& caseFolder, const CaseData& c,
       Problem(fmt::format("{}{} Error ! (exit code {})", prefix, m_programs.galeWsr, code));
     return;
   }
-  // Nothing reads the table's result back but the conversion after it, which
-  // finds the file or not; a failed write shows up there.
+  // GaleWsr's table without the uncertainty. Nothing reads the write's result
+  // back but the conversion after it, which finds the file or not; a failed
+  // write shows up there.
   tg::gui::WriteWsrUncertaintyTable(caseFolder + tg::gui::kWsrResultName,
-                                    MakeOwnWsrTable(c, summaries, results));
+                                    tg::gui::WsrTableWithoutUncertainty(c, summaries, results));
 }
 
 void RunQueue::StartNextCase(ProjectData& project) {

@@ -94,15 +94,6 @@ inline constexpr const char* kCouldNotStart = "Could not start the calculation m
 inline constexpr const char* kModuleDoesNotStart = "Error. The module does not start.";
 inline constexpr const char* kAskCalculate = "Does it calculate?";
 
-// The uncertainty table the monitor writes itself when a case does without
-// GaleWsr, in the engine's layout: per site, the real and flat components
-// take the summary's N, Sigma_N and data-index speed (as U and U^, without
-// error terms), the row takes the site's recurrence block (Theta_d, EtV,
-// EtV0) and its reduced variate Y; the header's F and Y are the first site's.
-tg::gui::RecurrenceSettings MakeOwnWsrTable(const tg::gui::CaseData& c,
-                                            const std::vector<tg::gui::YmaxSummary>& summaries,
-                                            const std::vector<tg::gui::YmaxResult>& results);
-
 class RunQueue {
  public:
   // `engineRoot` ends in '/'; the engines are COMMON/<name> below it.

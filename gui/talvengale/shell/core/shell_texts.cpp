@@ -9,6 +9,8 @@
 
 namespace tg::shell {
 
+using namespace tg::docview;  // the command ids and the document/view framework
+
 const char* LookMenuText(int id) {
   // The texts in the order of kLookIds.
   static constexpr const char* kTexts[] = {

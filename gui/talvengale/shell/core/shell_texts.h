@@ -12,6 +12,10 @@
 
 namespace tg::shell {
 
+// The menu text of an application look id (one of kLookIds in
+// docview/core/command_ids.h); "" for an id that names no look.
+const char* LookMenuText(int id);
+
 // The project file named on the command line: of the arguments after the
 // program name, the last one that is one character long or does not begin
 // with '-'. A leading '/' starts an absolute path, not a switch. Nothing when

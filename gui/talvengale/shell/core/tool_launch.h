@@ -27,12 +27,14 @@ struct ToolEntry {
 // The six tool commands; BlendDesk2's has no menu item but works when the
 // command is sent.
 inline constexpr ToolEntry kTools[] = {
-    {ID_TOOL_COMPARE_TPD, "CompareTPD", "CompareTPD/", "CompareTPD.tvi", true},
-    {ID_TOOL_TS_REMAP_DESK, "TsRemapDesk", "TsRemapDesk/", "TsRemapDesk.tvi", true},
-    {ID_TOOL_OBS_TO_SERIES, "ObsToSeries", "AMeDAS_TS/", "ObsToSeries.ini", false},
-    {ID_TOOL_BLEND_DESK_1, "BlendDesk1", "CompositionWxmix/", "DivideWindVelocity.tvi", true},
-    {ID_TOOL_BLEND_DESK_2, "BlendDesk2", "CompositionWxmix/", "TSB_Razez2.tvi", true},
-    {ID_TOOL_BLEND_DESK_3, "BlendDesk3", "CompositionWxmix/", "CompositionCyclone.tvi", true},
+    {tg::docview::ID_TOOL_COMPARE_TPD, "CompareTPD", "CompareTPD/", "CompareTPD.tvi", true},
+    {tg::docview::ID_TOOL_TS_REMAP_DESK, "TsRemapDesk", "TsRemapDesk/", "TsRemapDesk.tvi", true},
+    {tg::docview::ID_TOOL_OBS_TO_SERIES, "ObsToSeries", "AMeDAS_TS/", "ObsToSeries.ini", false},
+    {tg::docview::ID_TOOL_BLEND_DESK_1, "BlendDesk1", "CompositionWxmix/", "DivideWindVelocity.tvi",
+     true},
+    {tg::docview::ID_TOOL_BLEND_DESK_2, "BlendDesk2", "CompositionWxmix/", "TSB_Razez2.tvi", true},
+    {tg::docview::ID_TOOL_BLEND_DESK_3, "BlendDesk3", "CompositionWxmix/", "CompositionCyclone.tvi",
+     true},
 };
 
 // The tool of a command id, or null.

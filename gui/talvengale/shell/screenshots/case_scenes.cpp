@@ -24,6 +24,7 @@
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/PartRegistration.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/views/RegisterResultViews.h"
 
 namespace tg::cases {
@@ -84,14 +85,15 @@ QImage FinishedProjectScene() {
   }
   tg::gui::ScriptedUiService ui;
   ui.SetUnexpectedCallHandler([](const std::string&) {});
-  tg::shell::FakePrinterService printer;
+  tg::docview::FakePrinterService printer;
   tg::shell::CTalvenGaleApp app(ui, printer, QString::fromStdString(TALVEN_BIN_DIR) + "/");
   tg::views::RegisterResultViews(app);
   app.InitInstance({QString::fromStdString(project)});
   tg::shell::CMainFrame* frame = app.mainFrame();
   frame->resize(1280, 800);
   frame->show();
-  if (tg::gui::ProjectData* open = app.GetCurrentProject(); open && !open->TyphoonCases.empty()) {
+  if (tg::gui::ProjectData* open = app.session().GetCurrentProject();
+      open && !open->TyphoonCases.empty()) {
     const tg::gui::CaseData& first = open->TyphoonCases.front();
     app.projectView()->tree()->setCurrentItem(reinterpret_cast<QTreeWidgetItem*>(first.TreeItem));
     if (app.views().GetDocTemplate(8))

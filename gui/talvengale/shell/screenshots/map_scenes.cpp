@@ -15,6 +15,7 @@
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/PartRegistration.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/map/RegisterMapViews.h"
 
@@ -36,11 +37,11 @@ QImage SampleMapScene(int kind) {
   tg::gui::ProjectData project;
   tg::gui::ProjectSettings settings;
   if (!tg::gui::OpenProject(projectPath, project, settings, {})) return {};
-  app.SetCurrentProject(project);
+  app.session().SetCurrentProject(project);
   frame->setWindowTitle("TALVEN Gale - Sample");
   frame->resize(1100, 760);
   frame->show();
-  if (tg::shell::ResultDocument* document = app.views().OpenCaseView(kind, "Sample")) {
+  if (tg::docview::ResultDocument* document = app.views().OpenCaseView(kind, "Sample")) {
     if (!document->frames().empty()) document->frames().front()->showMaximized();
   }
   tg::gui::SettleWindows();

@@ -10,14 +10,14 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QToolTip>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
@@ -38,10 +38,13 @@
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/PartRegistration.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/RunControl.h"
 #include "gui/talvengale/shell/screenshots/scene_app.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,7 +105,8 @@ void EnsureClosestApproachList(const std::string& caseFolder) {
 }
 
 void SelectFirstCase(CTalvenGaleApp& app) {
-  if (tg::gui::ProjectData* open = app.GetCurrentProject(); open && !open->TyphoonCases.empty())
+  if (tg::gui::ProjectData* open = app.session().GetCurrentProject();
+      open && !open->TyphoonCases.empty())
     app.projectView()->tree()->setCurrentItem(
         reinterpret_cast<QTreeWidgetItem*>(open->TyphoonCases.front().TreeItem));
   app.mainFrame()->UpdateCommandUi();
@@ -132,10 +136,12 @@ QImage NoRatioSiteScene() {
   app.InitInstance({});
   app.mainFrame()->resize(1280, 800);
   app.mainFrame()->show();
-  if (!app.lifecycle().OpenProjectPath(project) || app.GetCurrentProject()->TyphoonCases.empty())
+  if (!app.lifecycle().OpenProjectPath(project) ||
+      app.session().GetCurrentProject()->TyphoonCases.empty())
     return {};
-  const tg::gui::CaseData c = app.GetCurrentProject()->TyphoonCases.front();
-  const std::string folder = tg::gui::GetTyphoonCaseRoot(app.GetCurrentProject()) + c.CaseName + "/";
+  const tg::gui::CaseData c = app.session().GetCurrentProject()->TyphoonCases.front();
+  const std::string folder =
+      tg::gui::GetTyphoonCaseRoot(app.session().GetCurrentProject()) + c.CaseName + "/";
   app.lifecycle().CloseProject();
   const std::string last = "Site(" + std::to_string(c.Sites.size()) + ").";
   std::string gale5 = ReadText(folder + "Gale5.tvi");
@@ -178,9 +184,10 @@ QImage StaleControlsScene() {
   app.InitInstance({});
   app.mainFrame()->resize(1280, 800);
   app.mainFrame()->show();
-  if (!app.lifecycle().OpenProjectPath(project) || app.GetCurrentProject()->TyphoonCases.empty())
+  if (!app.lifecycle().OpenProjectPath(project) ||
+      app.session().GetCurrentProject()->TyphoonCases.empty())
     return {};
-  tg::gui::ProjectData* open = app.GetCurrentProject();
+  tg::gui::ProjectData* open = app.session().GetCurrentProject();
   tg::gui::CaseData c = open->TyphoonCases.front();
   const std::string folder = tg::gui::GetTyphoonCaseRoot(open) + c.CaseName + "/";
   // The sample ships Gale5.tvi alone: the rest as a save of the case writes it.
@@ -203,8 +210,8 @@ QImage StaleControlsScene() {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 60000 &&
-         (app.isRunning() || app.mainFrame()->runControl().progressDialog() ||
-          app.GetCurrentProject()->RunState != tg::gui::kRunIdle)) {
+         (app.session().isRunning() || app.runControl()->progressDialog() ||
+          app.session().GetCurrentProject()->RunState != tg::gui::kRunIdle)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);
   }
@@ -221,17 +228,18 @@ QImage ForeignZoneMapScene() {
   app.InitInstance({});
   app.mainFrame()->resize(1280, 800);
   app.mainFrame()->show();
-  if (!app.lifecycle().OpenProjectPath(project) || app.GetCurrentProject()->TyphoonCases.empty())
+  if (!app.lifecycle().OpenProjectPath(project) ||
+      app.session().GetCurrentProject()->TyphoonCases.empty())
     return {};
-  const tg::gui::CaseData c = app.GetCurrentProject()->TyphoonCases.front();
-  const std::string map = tg::gui::GetTyphoonCaseRoot(app.GetCurrentProject()) + c.CaseName +
-                          "/#SiteData/view-map.dat";
+  const tg::gui::CaseData c = app.session().GetCurrentProject()->TyphoonCases.front();
+  const std::string map = tg::gui::GetTyphoonCaseRoot(app.session().GetCurrentProject()) +
+                          c.CaseName + "/#SiteData/view-map.dat";
   if (!fs::exists(map))
     WriteText(map, ReadText(std::string(TALVEN_SAMPLES_DIR) +
                             "/project/Project/EtV/Sample/#SiteData/view-map.dat"));
   Replace(map, "# cent_lat = 35 39 29.1572", "# cent_lat = 35 41 26");
-  EnsureClosestApproachList(tg::gui::GetTyphoonCaseRoot(app.GetCurrentProject()) + c.CaseName +
-                            "/");
+  EnsureClosestApproachList(tg::gui::GetTyphoonCaseRoot(app.session().GetCurrentProject()) +
+                            c.CaseName + "/");
   SelectFirstCase(app);
   app.mainFrame()->action(ID_VIEW_PREDICTION_SITES)->trigger();
   return Finish(app, "zone map");
@@ -249,10 +257,12 @@ QImage DisabledViewTooltipScene() {
   CMainFrame& frame = *app.mainFrame();
   frame.resize(1000, 640);
   frame.show();
-  if (!app.lifecycle().OpenProjectPath(project) || app.GetCurrentProject()->TyphoonCases.empty())
+  if (!app.lifecycle().OpenProjectPath(project) ||
+      app.session().GetCurrentProject()->TyphoonCases.empty())
     return {};
-  const tg::gui::CaseData& c = app.GetCurrentProject()->TyphoonCases.front();
-  const std::string folder = tg::gui::GetTyphoonCaseRoot(app.GetCurrentProject()) + c.CaseName + "/";
+  const tg::gui::CaseData& c = app.session().GetCurrentProject()->TyphoonCases.front();
+  const std::string folder =
+      tg::gui::GetTyphoonCaseRoot(app.session().GetCurrentProject()) + c.CaseName + "/";
   EnsureClosestApproachList(folder);
   for (const tg::gui::DesignSite& s : c.Sites)
     WriteText(folder + s.SiteName + "_result_ymxV.txt", "x\n");
@@ -280,14 +290,14 @@ QImage DisabledViewTooltipScene() {
   return image;
 }
 
-const bool kNoRatio = tg::gui::RegisterScreenshotScene("talvengale_notes_no_ratio_site",
-                                                       &NoRatioSiteScene);
-const bool kStale = tg::gui::RegisterScreenshotScene("talvengale_notes_stale_controls",
-                                                     &StaleControlsScene);
+const bool kNoRatio =
+    tg::gui::RegisterScreenshotScene("talvengale_notes_no_ratio_site", &NoRatioSiteScene);
+const bool kStale =
+    tg::gui::RegisterScreenshotScene("talvengale_notes_stale_controls", &StaleControlsScene);
 const bool kTooltip = tg::gui::RegisterScreenshotScene("talvengale_notes_disabled_view_tooltip",
                                                        &DisabledViewTooltipScene);
-const bool kZone = tg::gui::RegisterScreenshotScene("talvengale_notes_zone_map",
-                                                    &ForeignZoneMapScene);
+const bool kZone =
+    tg::gui::RegisterScreenshotScene("talvengale_notes_zone_map", &ForeignZoneMapScene);
 
 }  // namespace
 }  // namespace tg::shell

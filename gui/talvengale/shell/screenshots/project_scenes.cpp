@@ -20,6 +20,7 @@
 #include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CDlgProjectCreateNew.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
@@ -27,8 +28,11 @@
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {
 
@@ -61,7 +65,7 @@ QImage ProjectTreeScene() {
   app.InitInstance({QString::fromStdString(project)});
   CMainFrame* frame = app.mainFrame();
   CViewTree* tree = app.projectView()->tree();
-  if (tg::gui::ProjectData* open = app.GetCurrentProject()) {
+  if (tg::gui::ProjectData* open = app.session().GetCurrentProject()) {
     auto* second = reinterpret_cast<QTreeWidgetItem*>(open->TyphoonCases.back().TreeItem);
     if (second && second->childCount() > 1) tree->setCurrentItem(second->child(1));
   }
@@ -135,7 +139,7 @@ QImage UnreadableCaseScene() {
   std::ofstream(caseFile) << text;
   app.InitInstance({QString::fromStdString(project)});
   CMainFrame* frame = app.mainFrame();
-  if (tg::gui::ProjectData* open = app.GetCurrentProject())
+  if (tg::gui::ProjectData* open = app.session().GetCurrentProject())
     if (auto* node = reinterpret_cast<QTreeWidgetItem*>(open->TyphoonCases.back().TreeItem))
       app.projectView()->tree()->setCurrentItem(node);
   frame->resize(1024, 700);

@@ -13,14 +13,18 @@
 #include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/qt/CDlgProgress.h"
 #include "gui/foundation/qt/screenshots/screenshot_scenes.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/RunControl.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {
 
@@ -63,7 +67,7 @@ QImage RunInProgressScene() {
     project.TyphoonCases.push_back(c);
   }
   std::ofstream(project.Folder + "Project/EtV/Case1/go") << "";
-  app.SetCurrentProject(project);
+  app.session().SetCurrentProject(project);
   app.lifecycle().UpdateMainTitle();
   app.projectView()->RebuildProjectTree();
   frame->resize(1024, 700);
@@ -71,9 +75,9 @@ QImage RunInProgressScene() {
 
   ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
   frame->OnCommand(ID_RUN_ALL_START);
-  RunControl& run = frame->runControl();
+  RunControl& run = *app.runControl();
   run.OnTimer();  // Case1 starts
-  tg::gui::ProjectData& open = *app.GetCurrentProject();
+  tg::gui::ProjectData& open = *app.session().GetCurrentProject();
   const auto pid = static_cast<pid_t>(open.TyphoonCases[0].ProcessId);
   while (run.runner().QueryProcessExitCode(pid, open.TyphoonCases[0].ProgramPath) ==
          tg::gui::kStillActive)
@@ -92,7 +96,7 @@ QImage RunInProgressScene() {
   }
   // The stand-in ends; the run control stops whatever still runs.
   std::ofstream(project.Folder + "Project/EtV/Case2/go") << "";
-  app.SetRunning(false);
+  app.session().SetRunning(false);
   frame->close();
   return image;
 }
@@ -141,7 +145,7 @@ QImage RunFailedScene() {
   s.SiteName = "SiteA";
   c.Sites.push_back(s);
   project.TyphoonCases.push_back(c);
-  app.SetCurrentProject(project);
+  app.session().SetCurrentProject(project);
   app.lifecycle().UpdateMainTitle();
   app.projectView()->RebuildProjectTree();
   frame->resize(1024, 700);
@@ -150,8 +154,9 @@ QImage RunFailedScene() {
   ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
   ui.ExpectMessage();  // the closing box
   frame->OnCommand(ID_RUN_ALL_START);
-  RunControl& run = frame->runControl();
-  for (int tick = 0; tick < 500 && (app.isRunning() || tick == 0 || ui.pending() > 0); ++tick) {
+  RunControl& run = *app.runControl();
+  for (int tick = 0; tick < 500 && (app.session().isRunning() || tick == 0 || ui.pending() > 0);
+       ++tick) {
     run.OnTimer();
     QThread::msleep(10);
   }

@@ -10,6 +10,7 @@
 #include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 
 namespace tg::shell {
 
@@ -37,7 +38,7 @@ class SceneApp {
 
   OwnSettings m_settings;
   QuietUi m_ui;
-  FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
   CTalvenGaleApp m_app;
 };
 

@@ -13,13 +13,17 @@
 #include "gui/talvengale/docview/ResultFrame.h"
 #include "gui/talvengale/docview/ResultView.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/screenshots/scene_app.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {
 
@@ -33,10 +37,10 @@ QImage MainWindowScene() {
   project.Folder = "/home/user/Projects/Sample/";
   project.FileName = "Sample.tgp";
   project.Title = "Sample";
-  app.SetCurrentProject(project);
+  app.session().SetCurrentProject(project);
   app.lifecycle().UpdateMainTitle();
 
-  tg::gui::ProjectData& open = *app.GetCurrentProject();
+  tg::gui::ProjectData& open = *app.session().GetCurrentProject();
   for (const char* name : {"Case1", "Case2"}) {
     tg::gui::CaseData c;
     c.CaseName = name;
@@ -65,7 +69,7 @@ QImage MainWindowScene() {
   frame->show();
   tg::gui::SettleWindows();
   const QImage image = frame->grab().toImage();
-  app.SetRunning(false);
+  app.session().SetRunning(false);
   frame->close();
   return image;
 }
@@ -80,15 +84,15 @@ QImage TreeMenusScene() {
   project.Folder = "/home/user/Projects/Sample/";
   project.FileName = "Sample.tgp";
   project.Title = "Sample";
-  app.SetCurrentProject(project);
-  tg::gui::ProjectData& open = *app.GetCurrentProject();
+  app.session().SetCurrentProject(project);
+  tg::gui::ProjectData& open = *app.session().GetCurrentProject();
   tg::gui::CaseData c;
   c.CaseName = "Case1";
   open.TyphoonCases.push_back(c);
   CProjectView* pane = app.projectView();
   pane->RebuildProjectTree();
-  pane->tree()->setCurrentItem(
-      reinterpret_cast<QTreeWidgetItem*>(app.GetCurrentProject()->TyphoonCases[0].TreeItem));
+  pane->tree()->setCurrentItem(reinterpret_cast<QTreeWidgetItem*>(
+      app.session().GetCurrentProject()->TyphoonCases[0].TreeItem));
 
   std::vector<QImage> images;
   for (QMenu* top : {pane->projectMenu(), pane->caseMenu()}) {

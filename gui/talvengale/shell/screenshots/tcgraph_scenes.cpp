@@ -21,6 +21,7 @@
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/PartRegistration.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/tcgraph/CGraphDoc1.h"
 #include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
@@ -55,11 +56,11 @@ QImage SampleGraphScene(int pageKind, int chartKind) {
     std::vector<tg::gui::YmaxResult> results;
     tg::gui::ConvertCaseResults(tg::gui::GetTyphoonCaseRoot(&project), c, summaries, results);
   }
-  app.SetCurrentProject(project);
+  app.session().SetCurrentProject(project);
   frame->setWindowTitle("TALVEN Gale - Sample");
   frame->resize(1300, 900);
   frame->show();
-  tg::shell::ResultDocument* document = app.views().OpenCaseView(pageKind, "Sample");
+  tg::docview::ResultDocument* document = app.views().OpenCaseView(pageKind, "Sample");
   if (document && chartKind >= 0) {
     auto* doc = qobject_cast<CGraphDoc1*>(document);
     doc->m_nSelectedPanel = chartKind;

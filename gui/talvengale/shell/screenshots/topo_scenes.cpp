@@ -27,6 +27,7 @@
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/PartRegistration.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/topo/CCompositionDoc.h"
 #include "gui/talvengale/views/topo/CDataListDoc.h"
@@ -111,15 +112,15 @@ QImage TopoScene(int kind, bool longNames = false) {
     project = LongNameProject(caseFolder.path().toStdString() + "/");
   else if (!PrepareSample(project, scene.ui()))
     return {};
-  app.SetCurrentProject(project);
-  app.projectSettings().IsCalcWCD = true;
+  app.session().SetCurrentProject(project);
+  app.session().projectSettings().IsCalcWCD = true;
   frame->setWindowTitle("TALVEN Gale - " + QString::fromStdString(project.FileName));
   frame->resize(1100, 760);
   frame->show();
   const QString caseName = QString::fromStdString(project.TyphoonCases.front().CaseName);
-  if (tg::shell::ResultDocument* document = app.views().OpenCaseView(kind, caseName)) {
+  if (tg::docview::ResultDocument* document = app.views().OpenCaseView(kind, caseName)) {
     if (!document->frames().empty()) {
-      tg::shell::ResultFrame* view = document->frames().front();
+      tg::docview::ResultFrame* view = document->frames().front();
       view->resize(kind == kDataListKind ? 420 : 880, 540);
       // The class list shows the second site, chosen in the combo box.
       if (auto* list = qobject_cast<CDataListFrame*>(view); list && list->comboBox()->count() > 1)

@@ -22,6 +22,7 @@
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/PartRegistration.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/screenshots/scene_app.h"
 #include "gui/talvengale/views/CDlgList.h"
 #include "gui/talvengale/views/CFreqWSDoc.h"
@@ -66,12 +67,12 @@ QImage GumbelScene(Shot shot) {
     project = test::WriteGumbelCase(caseDir.path().toStdString() + "/", options);
   }
   const QString caseName = QString::fromStdString(project.TyphoonCases.front().CaseName);
-  app.SetCurrentProject(project);
+  app.session().SetCurrentProject(project);
   frame->setWindowTitle("TALVEN Gale - " + QString::fromStdString(project.FileName));
   frame->resize(1280, 900);
   frame->show();
 
-  tg::shell::ResultDocument* document = app.views().OpenCaseView(kFreqWsPageKind, caseName);
+  tg::docview::ResultDocument* document = app.views().OpenCaseView(kFreqWsPageKind, caseName);
   QImage image;
   if (document && !document->frames().empty()) {
     auto* pageFrame = document->frames().front();

@@ -66,10 +66,10 @@ class ProjectFixture : public ShellFixture {
 
   // Shows `project` as the open project.
   tg::gui::ProjectData& ShowProject(tg::gui::ProjectData project) {
-    m_app->SetCurrentProject(std::move(project));
+    m_app->session().SetCurrentProject(std::move(project));
     pane().RebuildProjectTree();
     Flush();
-    return *m_app->GetCurrentProject();
+    return *m_app->session().GetCurrentProject();
   }
 
   static QTreeWidgetItem* Item(tg::gui::TreeHandle handle) {

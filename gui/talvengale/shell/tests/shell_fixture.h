@@ -15,6 +15,7 @@
 #include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 
 namespace tg::shell {
 
@@ -61,7 +62,7 @@ class ShellFixture : public ::testing::Test {
   QTemporaryDir m_dir;
   QString m_savedCurrent;
   tg::gui::ScriptedUiService m_ui;
-  FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
   std::unique_ptr<CTalvenGaleApp> m_app;
   std::vector<std::string> m_opened;
   std::vector<int> m_projectCommands;

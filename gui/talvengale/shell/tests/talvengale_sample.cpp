@@ -44,6 +44,7 @@
 #include "gui/talvengale/shell/CProjectView.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/shell/RunControl.h"
 
 namespace {
@@ -161,10 +162,11 @@ int main(int argc, char** argv) {
 
   tg::gui::ScriptedUiService ui;
   ui.SetUnexpectedCallHandler([](const std::string& what) { Check(false, "unexpected " + what); });
-  tg::shell::FakePrinterService printer;
+  tg::docview::FakePrinterService printer;
   tg::shell::CTalvenGaleApp app(ui, printer, QStringLiteral(TALVEN_BIN_DIR "/"));
   std::string siteList;
-  app.designSiteDialogs().editSiteList = [&](QWidget*, const tg::shell::DesignSiteEditRequest& r) {
+  app.designSiteDialogs().editSiteList = [&](QWidget*,
+                                             const tg::docview::DesignSiteEditRequest& r) {
     Check(r.selectMode, "the site list dialog opens in its select mode");
     return std::optional<std::string>(siteList);
   };
@@ -181,8 +183,8 @@ int main(int argc, char** argv) {
       qobject_cast<QAbstractButton*>(own)->setChecked(true);
     Click(d, 1009);
   });
-  frame.OnCommand(tg::shell::ID_FILE_NEW_PROJECT);
-  tg::gui::ProjectData* project = app.GetCurrentProject();
+  frame.OnCommand(tg::docview::ID_FILE_NEW_PROJECT);
+  tg::gui::ProjectData* project = app.session().GetCurrentProject();
   if (!project) {
     Check(false, "no project was created");
     return 1;
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
   Check(fs::exists(tgdb), "the information file was written");
 
   Step("3. wind-speed classes on");
-  app.projectSettings().IsCalcWCD = true;
+  app.session().projectSettings().IsCalcWCD = true;
 
   Step("4. case through the case dialog");
   siteList = PrepareSiteList(projectFolder);
@@ -253,9 +255,12 @@ int main(int argc, char** argv) {
   ui.ExpectMessage(MessageAnswer::Yes);  // Does it calculate?
   ui.ExpectMessage();                    // Calculation finished.
   frame.UpdateCommandUi();
-  frame.OnCommand(tg::shell::ID_RUN_ALL_START);
+  frame.OnCommand(tg::docview::ID_RUN_ALL_START);
   const bool ended = WaitFor(
-      [&] { return ui.pending() == 0 && !app.isRunning() && !frame.runControl().progressDialog(); },
+      [&] {
+        return ui.pending() == 0 && !app.session().isRunning() &&
+               !app.runControl()->progressDialog();
+      },
       900);
   Check(ended, "the run ended");
   Check(!ui.calls().empty() && ui.calls().back().text == "Calculation finished.",

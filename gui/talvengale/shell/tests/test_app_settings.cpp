@@ -2,11 +2,14 @@
 // the roughness table, the command line, the printer choice, Help and About.
 #include <QDir>
 
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CDlgAbout.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/tests/shell_fixture.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 using AppSettingsTest = ShellFixture;
@@ -14,7 +17,7 @@ using AppSettingsTest = ShellFixture;
 TEST_F(AppSettingsTest, ExitWithoutProjectWritesOnlyPrinter) {
   Profile().setValue("Settings/ProjectPath", "/old/project/");
   Start();
-  m_app->SetTyphoonDbFolder("/db/");
+  m_app->folders().typhoonDb = "/db/";
   m_app->ExitInstance();
   QSettings profile = Profile();
   EXPECT_EQ(profile.value("Settings/ProjectPath").toString(), "/old/project/");
@@ -31,9 +34,9 @@ TEST_F(AppSettingsTest, ExitWithProjectWritesSettingsAndPrinter) {
   tg::gui::ProjectData project;
   project.Folder = "/work/p/";
   project.FileName = "a.tgp";
-  m_app->SetCurrentProject(project);
-  m_app->SetTyphoonDbFolder("/db/");
-  m_app->SetDesignSiteFolder("/ds/");
+  m_app->session().SetCurrentProject(project);
+  m_app->folders().typhoonDb = "/db/";
+  m_app->folders().designSite = "/ds/";
   m_printer.m_orientation = kLandscape;
   m_app->ExitInstance();
   QSettings profile = Profile();
@@ -54,7 +57,7 @@ TEST_F(AppSettingsTest, StoredPrinterAndLandscapeApplyAtStartUp) {
   Start();
   EXPECT_EQ(m_app->GetDefaultPrinterName(), "Plotter");
   EXPECT_EQ(m_printer.Orientation(), kLandscape);
-  EXPECT_EQ(m_app->GetTyphoonDbFolder(), "/db/");
+  EXPECT_EQ(m_app->folders().typhoonDb, "/db/");
 }
 
 TEST_F(AppSettingsTest, UninstalledStoredPrinterKeepsTheDefault) {
@@ -90,8 +93,9 @@ TEST_F(AppSettingsTest, DamagedRoughnessTableShowsTheCodedErrorWithItsLine) {
   {
     QFile table(programFolder() + "FlatRoughnessTable.ini");
     ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-    table.write("&FlatRoughness\nRoughnessNum = 2,\nRoughness(1)%Z0 = 0.01,\n"
-                "Roughness(2)%Z0 = 0.0x,\n/\n");
+    table.write(
+        "&FlatRoughness\nRoughnessNum = 2,\nRoughness(1)%Z0 = 0.01,\n"
+        "Roughness(2)%Z0 = 0.0x,\n/\n");
   }
   m_ui.ExpectMessage();
   Start({}, /*shipTable=*/false);

@@ -17,6 +17,7 @@
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/core/project/typhoon_db_info_file.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/COutputList.h"
 #include "gui/talvengale/shell/COutputWnd.h"
@@ -28,6 +29,8 @@
 #include "gui/talvengale/views/topo/core/topo_tables.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,7 +61,7 @@ class CaseNotesTest : public ProjectFixture {
     EXPECT_TRUE(m_app->InitInstance({}));
     Flush();
     EXPECT_TRUE(m_app->lifecycle().OpenProjectPath(file));
-    tg::gui::CaseData& c = m_app->GetCurrentProject()->TyphoonCases.at(0);
+    tg::gui::CaseData& c = m_app->session().GetCurrentProject()->TyphoonCases.at(0);
     tree().setCurrentItem(Item(c.TreeItem));
     frame().UpdateCommandUi();
     return c;
@@ -141,7 +144,7 @@ TEST_F(CaseNotesTest, SiteWithoutRatiosShowsMissingMultipliersAndViewsSayWhyDisa
 TEST_F(CaseNotesTest, StaleControlFilesAreNamedAtOpenAndAtRun) {
   tg::gui::CaseData& saved = OpenSample();
   // The control files a save of the case writes (the sample ships Gale5.tvi alone).
-  ASSERT_TRUE(tg::gui::CreateCaseFolders(saved, *m_app->GetCurrentProject(),
+  ASSERT_TRUE(tg::gui::CreateCaseFolders(saved, *m_app->session().GetCurrentProject(),
                                          tg::gui::kCreateChainControls, m_ui));
   m_app->lifecycle().CloseProject();
   tg::gui::TyphoonDbInfo db;
@@ -154,8 +157,10 @@ TEST_F(CaseNotesTest, StaleControlFilesAreNamedAtOpenAndAtRun) {
   tt::write_file(m_case + "Gale5.tvi", gale5);
 
   ASSERT_TRUE(m_app->lifecycle().OpenProjectPath(m_project + "Sample.tgp"));
-  const std::string kept = m_case + "Gale2.tvi: the typhoon database period 1961-2007 kept for "
-                           "Gale2, Gale3 and GaleWsr; the information file " + m_project +
+  const std::string kept = m_case +
+                           "Gale2.tvi: the typhoon database period 1961-2007 kept for "
+                           "Gale2, Gale3 and GaleWsr; the information file " +
+                           m_project +
                            "SampleDB.tgdb gives 1971-2000 (save the case to extract the "
                            "typhoons of that period)";
   QStringList lines = OutputLines();
@@ -166,7 +171,7 @@ TEST_F(CaseNotesTest, StaleControlFilesAreNamedAtOpenAndAtRun) {
       << Lines();
   std::printf("--- output pane after the project opened ---\n%s\n", Lines().c_str());
 
-  tg::gui::CaseData& c = m_app->GetCurrentProject()->TyphoonCases.at(0);
+  tg::gui::CaseData& c = m_app->session().GetCurrentProject()->TyphoonCases.at(0);
   tree().setCurrentItem(Item(c.TreeItem));
   frame().UpdateCommandUi();
   // The stand-in engines leave no results: whatever the run's end says is
@@ -176,8 +181,9 @@ TEST_F(CaseNotesTest, StaleControlFilesAreNamedAtOpenAndAtRun) {
   frame().OnCommand(ID_RUN_START);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return m_ui.pending() == 0 && !m_app->isRunning() && !frame().runControl().progressDialog() &&
-               m_app->GetCurrentProject()->RunState == tg::gui::kRunIdle;
+        return m_ui.pending() == 0 && !m_app->session().isRunning() &&
+               !m_app->runControl()->progressDialog() &&
+               m_app->session().GetCurrentProject()->RunState == tg::gui::kRunIdle;
       },
       30000));
   lines = OutputLines();
@@ -211,9 +217,10 @@ TEST_F(CaseNotesTest, ZoneMapNamesItsCentreAndTheSitesLeftOut) {
   std::printf("--- output pane after the zone map opened ---\n%s\n", Lines().c_str());
   const std::string map = m_case + "#SiteData/view-map.dat";
   // 1'56.8428" of latitude is 3.60 km (1' = 1849.5 m at 35.7 degrees north).
-  EXPECT_TRUE(lines.contains(QString::fromStdString(
-      map + ": the map's centre (35.69056, 139.74136) is 3.60 km from the case's base point "
-            "(35.65810, 139.74136): the map was made for another place")))
+  EXPECT_TRUE(
+      lines.contains(QString::fromStdString(
+          map + ": the map's centre (35.69056, 139.74136) is 3.60 km from the case's base point "
+                "(35.65810, 139.74136): the map was made for another place")))
       << Lines();
   // Site C, 35 38 0 N, lies 6.3 km south of the centre, beyond the grid's 5 km.
   int leftOut = 0;

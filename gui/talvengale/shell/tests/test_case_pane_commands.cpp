@@ -13,11 +13,14 @@
 #include "gui/talvengale/cases/CDlgEditOptionCondition.h"
 #include "gui/talvengale/cases/core/case_edit.h"
 #include "gui/talvengale/cases/core/tests/case_fixture.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/docview/tests/dummy_views.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/tests/project_fixture.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,9 +89,9 @@ TEST_F(CasePaneCommands, EnableRules) {
   project.TyphoonCases[0].DB_information_file = "/gone.tgdb";  // copy and options need it
   for (int id : {32842, 32844, 32845, 32846, 32849}) EXPECT_FALSE(pane().IsPaneCommandEnabled(id));
   EXPECT_TRUE(pane().IsPaneCommandEnabled(32841));
-  m_app->SetRunning(true);
+  m_app->session().SetRunning(true);
   for (int id = 32840; id <= 32849; ++id) EXPECT_FALSE(pane().IsPaneCommandEnabled(id)) << id;
-  m_app->SetRunning(false);
+  m_app->session().SetRunning(false);
   tree().setCurrentItem(Item(project.TreeItem));  // no case selected
   EXPECT_TRUE(pane().IsPaneCommandEnabled(32840));
   EXPECT_FALSE(pane().IsPaneCommandEnabled(32841));

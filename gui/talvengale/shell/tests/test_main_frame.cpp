@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/docview/tests/dummy_views.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/COutputList.h"
@@ -16,6 +17,8 @@
 #include "gui/talvengale/shell/tests/shell_fixture.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 class RecordingPane : public PaneCommandTarget {
@@ -36,7 +39,7 @@ void OpenProject(CTalvenGaleApp& app) {
   tg::gui::ProjectData project;
   project.Folder = "/p/";
   project.FileName = "a.tgp";
-  app.SetCurrentProject(project);
+  app.session().SetCurrentProject(project);
   QCoreApplication::processEvents();
 }
 
@@ -73,7 +76,7 @@ TEST_F(MainFrameTest, MenuFollowsTheProject) {
   EXPECT_EQ(frame.currentMenuId(), 130);
   EXPECT_EQ(frame.menuBar()->actions().size(), 7);  // File Edit Run View Tool Window Help
   EXPECT_FALSE(frame.action(ID_FILE_PRINT)->isEnabled());
-  m_app->CloseCurrentProject();
+  m_app->session().CloseCurrentProject();
   Flush();
   EXPECT_EQ(frame.currentMenuId(), 128);
 }
@@ -85,7 +88,7 @@ TEST_F(MainFrameTest, CloseIsRefusedWhileCalculating) {
     ++saveAsked;
     return true;
   };
-  m_app->SetRunning(true);
+  m_app->session().SetRunning(true);
   m_ui.ExpectMessage();
   EXPECT_FALSE(frame.close());
   EXPECT_EQ(m_ui.calls().back().text,
@@ -95,7 +98,7 @@ TEST_F(MainFrameTest, CloseIsRefusedWhileCalculating) {
   frame.UpdateCommandUi();  // as the next timer tick does
   EXPECT_FALSE(frame.action(ID_APP_EXIT)->isEnabled());
 
-  m_app->SetRunning(false);
+  m_app->session().SetRunning(false);
   m_app->projectHooks().saveModifiedProject = [&] {
     ++saveAsked;
     return false;  // Cancel
@@ -110,7 +113,7 @@ TEST_F(MainFrameTest, PopupsHideViewsThatNeverShowAndWindSpeedClassWithoutIt) {
   CMainFrame& frame = *Start().mainFrame();
   OpenProject(*m_app);
   for (bool wcd : {false, true}) {
-    m_app->projectSettings().IsCalcWCD = wcd;
+    m_app->session().projectSettings().IsCalcWCD = wcd;
     std::vector<QMenu*> popups = MenuBarPopups(frame);
     std::unique_ptr<QMenu> caseMenu(frame.MakeCaseMenu(nullptr));
     for (QMenu* popup : OpenPopups(caseMenu.get())) popups.push_back(popup);
@@ -228,10 +231,10 @@ TEST_F(MainFrameTest, LastResultWindowClosingBringsBackTheProjectMenu) {
 
 TEST_F(MainFrameTest, LookIsAppliedAndStored) {
   CMainFrame& frame = *Start().mainFrame();
-  EXPECT_EQ(m_app->applicationLook(), 219);
+  EXPECT_EQ(m_app->mainFrame()->applicationLook(), 219);
   EXPECT_TRUE(frame.action(219)->isChecked());
   frame.action(216)->trigger();
-  EXPECT_EQ(m_app->applicationLook(), 216);
+  EXPECT_EQ(m_app->mainFrame()->applicationLook(), 216);
   EXPECT_TRUE(frame.action(216)->isChecked());
   EXPECT_FALSE(frame.action(219)->isChecked());
   EXPECT_EQ(Profile().value("ApplicationLook").toInt(), 216);

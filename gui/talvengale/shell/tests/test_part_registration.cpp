@@ -15,6 +15,7 @@
 #include "gui/talvengale/docview/tests/fake_printer_service.h"
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/PartRegistration.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 
 namespace tg::designsite {
 namespace {
@@ -35,7 +36,7 @@ class DesignSiteDialogTest : public ::testing::Test {
   std::vector<tg::gui::DesignSite> m_sites;
   std::string m_zonePath;
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
 };
 
 class SiteListDialogTest : public ::testing::Test {
@@ -48,7 +49,7 @@ class SiteListDialogTest : public ::testing::Test {
   tg::testing::TempDir m_dir;
   std::string m_project = m_dir / "proj/";
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
 };
 
 TEST_F(DesignSiteDialogTest, ShellCommandRunsTheDialogModallyOnTheRequestedSite) {
@@ -57,7 +58,7 @@ TEST_F(DesignSiteDialogTest, ShellCommandRunsTheDialogModallyOnTheRequestedSite)
   RegisterDesignSiteViewDialog(app);
   ASSERT_TRUE(app.designSiteDialogs().viewSite);
 
-  tg::shell::DesignSiteViewRequest request;
+  tg::docview::DesignSiteViewRequest request;
   request.ratioFile = RatioFile(2);
   request.zoneRecordFile = m_zonePath;
   request.sites = m_sites;
@@ -97,7 +98,7 @@ TEST_F(SiteListDialogTest, FactoryEntriesRunTheDialogs) {
   EXPECT_EQ(app.designSiteDialogs().createSiteList(nullptr, "/start/"), std::nullopt);
   EXPECT_EQ(startFolder, "/start/");
 
-  tg::shell::DesignSiteEditRequest request;
+  tg::docview::DesignSiteEditRequest request;
   request.folder = folder;
   request.siteListPath = "one.tvi";
   request.selectMode = true;

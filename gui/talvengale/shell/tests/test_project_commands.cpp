@@ -8,12 +8,15 @@
 
 #include "gui/talvengale/docview/ResultDocument.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/docview/tests/dummy_views.h"
 #include "gui/talvengale/shell/CDlgToolTyphoonDB.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/tests/project_fixture.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,7 +91,7 @@ class ProjectCommands : public ProjectFixture {
 };
 
 TEST_F(ProjectCommands, EachViewCommandNeedsItsResultGroups) {
-  m_app->projectSettings().IsCalcWCD = true;
+  m_app->session().projectSettings().IsCalcWCD = true;
   WriteAllResults();
   ShowAndSelectNorth();
   EXPECT_EQ(Enabled(), Expected(0));
@@ -103,7 +106,7 @@ TEST_F(ProjectCommands, EachViewCommandNeedsItsResultGroups) {
 }
 
 TEST_F(ProjectCommands, WithoutTheClosestApproachResultEveryViewIsOff) {
-  m_app->projectSettings().IsCalcWCD = true;
+  m_app->session().projectSettings().IsCalcWCD = true;
   WriteAllResults();
   fs::remove(m_caseFolder + "y2out/y2out101");
   ShowAndSelectNorth();
@@ -119,12 +122,12 @@ TEST_F(ProjectCommands, AnnualMaximumNeedsOnlyTheClosestApproachResult) {
 TEST_F(ProjectCommands, ViewsAreOffWhileRunningWithoutCaseOrWithoutClasses) {
   WriteAllResults();
   tg::gui::ProjectData& project = ShowAndSelectNorth();
-  m_app->projectSettings().IsCalcWCD = false;
+  m_app->session().projectSettings().IsCalcWCD = false;
   EXPECT_FALSE(pane().IsPaneCommandEnabled(32882));
-  m_app->projectSettings().IsCalcWCD = true;
-  m_app->SetRunning(true);
+  m_app->session().projectSettings().IsCalcWCD = true;
+  m_app->session().SetRunning(true);
   EXPECT_TRUE(Enabled().empty());
-  m_app->SetRunning(false);
+  m_app->session().SetRunning(false);
   tree().setCurrentItem(Item(project.TreeItem));
   EXPECT_TRUE(Enabled().empty());
   // A case without design sites: the per-site groups cannot be met.
@@ -173,11 +176,11 @@ TEST_F(ProjectCommands, DesignSiteCommandsOpenTheirDialogs) {
   };
   dialogs.viewSite = [&](QWidget*, const DesignSiteViewRequest& r) { viewed.push_back(r); };
 
-  m_app->SetDesignSiteFolder("/sites/start/");
+  m_app->folders().designSite = "/sites/start/";
   pane().OnPaneCommand(32891);  // OK: the remembered path follows
   pane().OnPaneCommand(32891);  // Cancel: it stays
   EXPECT_EQ(created, (std::vector<std::string>{"/sites/start/", "/sites/a.txt"}));
-  EXPECT_EQ(m_app->designSiteFolder(), "/sites/a.txt");
+  EXPECT_EQ(m_app->folders().designSite, "/sites/a.txt");
 
   pane().OnPaneCommand(32892);  // without a project: nothing
   EXPECT_TRUE(edited.empty());
@@ -207,7 +210,7 @@ TEST_F(ProjectCommands, TyphoonDatabaseCommandRemembersTheFolderOnlyAfterSave) {
   const std::string db = Folder("db");
   fs::create_directories(db + "RDSCt");
   std::ofstream(db + "RDSCt/typ_list.txt") << "5101\n1025\n";
-  m_app->SetTyphoonDbFolder("/old/db/");
+  m_app->folders().typhoonDb = "/old/db/";
   // Runs the dialog as the person would: choose the folder and the file, then
   // press `button`.
   const auto run = [&](const char* button) {
@@ -224,10 +227,10 @@ TEST_F(ProjectCommands, TyphoonDatabaseCommandRemembersTheFolderOnlyAfterSave) {
     pane().OnPaneCommand(32890);
   };
   run("1010");  // Cancel
-  EXPECT_EQ(m_app->GetTyphoonDbFolder(), "/old/db/");
+  EXPECT_EQ(m_app->folders().typhoonDb, "/old/db/");
   EXPECT_EQ(m_ui.calls().front().initial_folder, "/old/db/");
   run("1009");  // Save
-  EXPECT_EQ(m_app->GetTyphoonDbFolder(), db);
+  EXPECT_EQ(m_app->folders().typhoonDb, db);
   EXPECT_TRUE(fs::exists(m_folder + "db.tgdb"));
 }
 

@@ -24,6 +24,8 @@
 #include "gui/talvengale/shell/tests/project_fixture.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,7 +55,7 @@ TEST_F(ProjectLifecycleTest, CommandLineOpensTheProject) {
   fs::create_directories(folder + "../typhoon-db");
   StartProgram({"-x", QString::fromStdString(file)});
 
-  const tg::gui::ProjectData* project = m_app->GetCurrentProject();
+  const tg::gui::ProjectData* project = m_app->session().GetCurrentProject();
   ASSERT_NE(project, nullptr);
   EXPECT_EQ(project->Folder, folder);
   EXPECT_TRUE(fs::is_directory(folder + "Library/WS_Ratio"));  // made silently
@@ -69,7 +71,7 @@ TEST_F(ProjectLifecycleTest, CommandLineOpensTheProject) {
 
 TEST_F(ProjectLifecycleTest, StalePathOpensNothingAndShowsNothing) {
   StartProgram({QString::fromStdString(m_dir.filePath("gone/Old.tgp").toStdString())});
-  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->session().GetCurrentProject(), nullptr);
   EXPECT_TRUE(m_ui.calls().empty());
   EXPECT_EQ(Caption(), "TALVEN Gale");
 }
@@ -83,7 +85,7 @@ TEST_F(ProjectLifecycleTest, UnreadableProjectFileIsReported) {
   EXPECT_EQ(m_ui.calls().at(0).text, "The project file is invalid.\n[" + file +
                                          "]\nfile read error!! [" + file +
                                          ": not a project file, line 1]");
-  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->session().GetCurrentProject(), nullptr);
 }
 
 // Every file below `folder` with its bytes.
@@ -117,7 +119,7 @@ TEST_F(ProjectLifecycleTest, DamagedProjectFileDoesNotOpenAndStaysAsItIs) {
   const auto before = Snapshot(folder);
   m_ui.ExpectMessage();
   StartProgram({QString::fromStdString(file)});
-  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->session().GetCurrentProject(), nullptr);
   ASSERT_EQ(m_ui.calls().size(), 1u);
   const std::string reason = "file read error!! [" + file +
                              ": CaseNum = abc is not a whole "
@@ -138,7 +140,7 @@ TEST_F(ProjectLifecycleTest, DamagedCaseIsShownUnreadableAndNeverWritten) {
   const auto before = Snapshot(folder);
   m_ui.ExpectMessage();
   StartProgram({QString::fromStdString(file)});
-  tg::gui::ProjectData* project = m_app->GetCurrentProject();
+  tg::gui::ProjectData* project = m_app->session().GetCurrentProject();
   ASSERT_NE(project, nullptr);
   ASSERT_EQ(project->TyphoonCases.size(), 1u);  // the project keeps its entry
   const std::string reason = "file read error!! [" + caseFile +
@@ -156,7 +158,7 @@ TEST_F(ProjectLifecycleTest, DamagedCaseIsShownUnreadableAndNeverWritten) {
   for (int id : {32841, 32842, 32844, 32846})  // edit, copy, two options
     EXPECT_FALSE(pane().IsPaneCommandEnabled(id)) << id;
   m_app->mainFrame()->UpdateCommandUi();
-  EXPECT_FALSE(m_app->mainFrame()->runControl().IsCommandEnabled(ID_RUN_START));
+  EXPECT_FALSE(m_app->runControl()->IsCommandEnabled(ID_RUN_START));
 
   Command(ID_FILE_SAVE_PROJECT);
   Command(ID_FILE_CLOSE_PROJECT);
@@ -166,7 +168,7 @@ TEST_F(ProjectLifecycleTest, DamagedCaseIsShownUnreadableAndNeverWritten) {
 TEST_F(ProjectLifecycleTest, SaveWritesFirstAndAsksOnlyWhenModified) {
   const std::string file = CopySampleProject();
   StartProgram({QString::fromStdString(file)});
-  ASSERT_NE(m_app->GetCurrentProject(), nullptr);
+  ASSERT_NE(m_app->session().GetCurrentProject(), nullptr);
 
   fs::remove(file);
   Command(ID_FILE_SAVE_PROJECT);  // unmodified: written, no prompt
@@ -174,22 +176,23 @@ TEST_F(ProjectLifecycleTest, SaveWritesFirstAndAsksOnlyWhenModified) {
   EXPECT_TRUE(m_ui.calls().empty());
 
   for (auto answer : {tg::gui::MessageAnswer::No, tg::gui::MessageAnswer::Yes}) {
-    m_app->GetCurrentProject()->modified = 1;
+    m_app->session().GetCurrentProject()->modified = 1;
     fs::remove(file);
     m_ui.ExpectMessage(answer);
     Command(ID_FILE_SAVE_PROJECT);
     EXPECT_TRUE(fs::exists(file));  // written before the question, whatever the answer
     EXPECT_EQ(m_ui.calls().back().text, "Save changes to [Sample]?");
-    EXPECT_EQ(m_app->GetCurrentProject()->modified, answer == tg::gui::MessageAnswer::Yes ? 0 : 1);
+    EXPECT_EQ(m_app->session().GetCurrentProject()->modified,
+              answer == tg::gui::MessageAnswer::Yes ? 0 : 1);
   }
 }
 
 TEST_F(ProjectLifecycleTest, CancelInThePromptKeepsTheProjectOpen) {
   StartProgram({QString::fromStdString(CopySampleProject())});
-  m_app->GetCurrentProject()->modified = 1;
+  m_app->session().GetCurrentProject()->modified = 1;
   m_ui.ExpectMessage(tg::gui::MessageAnswer::Cancel);
   Command(ID_FILE_CLOSE_PROJECT);
-  EXPECT_NE(m_app->GetCurrentProject(), nullptr);
+  EXPECT_NE(m_app->session().GetCurrentProject(), nullptr);
   m_ui.ExpectMessage(tg::gui::MessageAnswer::Cancel);
   EXPECT_FALSE(m_app->mainFrame()->close());  // Exit stops too
 }
@@ -204,14 +207,14 @@ TEST_F(ProjectLifecycleTest, FailedSaveIsReportedAndStopsClose) {
   Command(ID_FILE_CLOSE_PROJECT);
   ASSERT_EQ(m_ui.calls().size(), 1u);
   EXPECT_EQ(m_ui.calls()[0].text, "A file does not open.\n[" + file + "]");
-  EXPECT_NE(m_app->GetCurrentProject(), nullptr);
+  EXPECT_NE(m_app->session().GetCurrentProject(), nullptr);
 }
 
 TEST_F(ProjectLifecycleTest, CloseLeavesTheBareTitleAndThePlaceholder) {
   StartProgram({QString::fromStdString(CopySampleProject())});
   Command(ID_FILE_CLOSE_PROJECT);
-  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
-  EXPECT_EQ(m_app->projectDocument(), nullptr);
+  EXPECT_EQ(m_app->session().GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->session().projectDocument(), nullptr);
   EXPECT_EQ(Caption(), "TALVEN Gale");
   ASSERT_EQ(tree().topLevelItemCount(), 1);
   EXPECT_EQ(tree().topLevelItem(0)->text(0), "None[Project]");
@@ -220,12 +223,12 @@ TEST_F(ProjectLifecycleTest, CloseLeavesTheBareTitleAndThePlaceholder) {
 
 TEST_F(ProjectLifecycleTest, ProjectCommandsAreOffWhileRunning) {
   StartProgram({QString::fromStdString(CopySampleProject())});
-  m_app->SetRunning(true);
+  m_app->session().SetRunning(true);
   m_app->mainFrame()->UpdateCommandUi();
   for (int id : {ID_FILE_NEW_PROJECT, ID_FILE_OPEN_PROJECT, ID_FILE_SAVE_PROJECT,
                  ID_FILE_CLOSE_PROJECT, ID_APP_EXIT})
     EXPECT_FALSE(m_app->mainFrame()->action(id)->isEnabled()) << id;
-  m_app->SetRunning(false);
+  m_app->session().SetRunning(false);
   m_app->mainFrame()->UpdateCommandUi();
   EXPECT_TRUE(m_app->mainFrame()->action(ID_FILE_CLOSE_PROJECT)->isEnabled());
 }
@@ -240,9 +243,9 @@ TEST_F(ProjectLifecycleTest, OpenCommandClosesThenOpensTheChosenFile) {
   ASSERT_EQ(m_ui.calls().size(), 1u);
   EXPECT_EQ(m_ui.calls()[0].text, "Open Project");
   EXPECT_TRUE(m_ui.calls()[0].file_request.open);
-  ASSERT_NE(m_app->GetCurrentProject(), nullptr);
-  EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", second);
-  EXPECT_EQ(m_app->projects().size(), 1u);
+  ASSERT_NE(m_app->session().GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->session().GetCurrentProject()->Folder + "Sample.tgp", second);
+  EXPECT_EQ(m_app->session().projects().size(), 1u);
 }
 
 // Drags `file` onto the main window and drops it there, as a file manager
@@ -267,19 +270,19 @@ TEST_F(ProjectLifecycleTest, DroppedProjectFileOpensAfterTheSaveQuestion) {
   CMainFrame& frame = *m_app->mainFrame();
 
   // Cancel keeps the open project.
-  m_app->GetCurrentProject()->modified = 1;
+  m_app->session().GetCurrentProject()->modified = 1;
   m_ui.ExpectMessage(tg::gui::MessageAnswer::Cancel);
   ASSERT_TRUE(DropOnMainWindow(frame, second));
   Flush();
   EXPECT_EQ(m_ui.calls().back().text, "Save changes to [Sample]?");
-  EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", first);
+  EXPECT_EQ(m_app->session().GetCurrentProject()->Folder + "Sample.tgp", first);
 
   m_ui.ExpectMessage(tg::gui::MessageAnswer::No);
   ASSERT_TRUE(DropOnMainWindow(frame, second));
   Flush();
-  ASSERT_NE(m_app->GetCurrentProject(), nullptr);
-  EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", second);
-  EXPECT_EQ(m_app->projects().size(), 1u);
+  ASSERT_NE(m_app->session().GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->session().GetCurrentProject()->Folder + "Sample.tgp", second);
+  EXPECT_EQ(m_app->session().projects().size(), 1u);
   EXPECT_EQ(Caption(), "Sample.tgp - TALVEN Gale");
   EXPECT_EQ(OutputLines(), QStringList{"The project was opened."});
 
@@ -290,12 +293,12 @@ TEST_F(ProjectLifecycleTest, DroppedProjectFileOpensAfterTheSaveQuestion) {
   ASSERT_TRUE(DropOnMainWindow(frame, other));
   Flush();
   EXPECT_EQ(m_ui.calls().back().text, "The file is not a TALVEN Gale project.\n[" + other + "]");
-  EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", second);
+  EXPECT_EQ(m_app->session().GetCurrentProject()->Folder + "Sample.tgp", second);
 
   // While a calculation runs, as File > Open, a drop is refused.
-  m_app->SetRunning(true);
+  m_app->session().SetRunning(true);
   EXPECT_FALSE(DropOnMainWindow(frame, first));
-  m_app->SetRunning(false);
+  m_app->session().SetRunning(false);
 }
 
 // A dropped project file that is missing or damaged is read before anything
@@ -310,7 +313,7 @@ TEST_F(ProjectLifecycleTest, DroppedProjectThatCannotBeOpenedKeepsTheOpenOne) {
   const std::string missing = Folder("gone") + "Gone.tgp";
   StartProgram({QString::fromStdString(first)});
   CMainFrame& frame = *m_app->mainFrame();
-  m_app->GetCurrentProject()->modified = 1;  // no save question may come
+  m_app->session().GetCurrentProject()->modified = 1;  // no save question may come
 
   struct Row {
     std::string file;
@@ -330,9 +333,9 @@ TEST_F(ProjectLifecycleTest, DroppedProjectThatCannotBeOpenedKeepsTheOpenOne) {
     Flush();
     ASSERT_EQ(m_ui.calls().size(), calls + 1);  // the one box, no save question
     EXPECT_EQ(m_ui.calls().back().text.rfind(row.message, 0), 0u) << m_ui.calls().back().text;
-    ASSERT_NE(m_app->GetCurrentProject(), nullptr);
-    EXPECT_EQ(m_app->GetCurrentProject()->Folder + "Sample.tgp", first);
-    EXPECT_EQ(m_app->GetCurrentProject()->modified, 1);
+    ASSERT_NE(m_app->session().GetCurrentProject(), nullptr);
+    EXPECT_EQ(m_app->session().GetCurrentProject()->Folder + "Sample.tgp", first);
+    EXPECT_EQ(m_app->session().GetCurrentProject()->modified, 1);
     EXPECT_EQ(Caption(), "Sample.tgp - TALVEN Gale");
     EXPECT_EQ(tree().topLevelItemCount(), 1);
     if (row.pane.empty()) {
@@ -360,7 +363,7 @@ TEST_F(ProjectLifecycleTest, NewProjectThroughTheDialog) {
   });
   Command(ID_FILE_NEW_PROJECT);
   ASSERT_TRUE(filled);
-  const tg::gui::ProjectData* project = m_app->GetCurrentProject();
+  const tg::gui::ProjectData* project = m_app->session().GetCurrentProject();
   ASSERT_NE(project, nullptr);
   EXPECT_EQ(project->Folder, parent + "Kanto/");
   EXPECT_EQ(project->Title, "Kanto coast");

@@ -144,10 +144,10 @@ TEST_F(ProjectTree, BlankOrDuplicateNameReopensTheEditor) {
   // A second project in the list, as the tree would show it.
   tg::gui::ProjectData other = TwoCaseProject();
   other.Title = "harbour";
-  m_app->projects().push_back(other);
+  m_app->session().projects().push_back(other);
   pane().RebuildProjectTree();
   Flush();
-  tg::gui::ProjectData& first = m_app->projects()[0];
+  tg::gui::ProjectData& first = m_app->session().projects()[0];
   QTreeWidgetItem* root = Item(first.TreeItem);
 
   QLineEdit* editor = StartRename(root);
@@ -216,13 +216,13 @@ TEST_F(ProjectTree, CaseMenuIsPrunedBeforeItShows) {
                ? false
                : view->findChild<QAction*>(QString::number(id))->isVisible();
   };
-  m_app->projectSettings().IsCalcWCD = false;
+  m_app->session().projectSettings().IsCalcWCD = false;
   RightClick(Item(project.TyphoonCases[0].TreeItem));
   EXPECT_TRUE(visible(32870));
   EXPECT_FALSE(visible(32874));
   EXPECT_FALSE(visible(32875));
   EXPECT_FALSE(visible(32882));
-  m_app->projectSettings().IsCalcWCD = true;
+  m_app->session().projectSettings().IsCalcWCD = true;
   RightClick(Item(project.TyphoonCases[0].TreeItem));
   EXPECT_TRUE(visible(32882));
 }
@@ -242,7 +242,7 @@ TEST_F(ProjectTree, ProjectMenuCommandsReachTheApplication) {
   EXPECT_TRUE(close->isEnabled());
   close->trigger();  // the application's handler: saves (unmodified, no prompt) and closes
   Flush();
-  EXPECT_EQ(m_app->GetCurrentProject(), nullptr);
+  EXPECT_EQ(m_app->session().GetCurrentProject(), nullptr);
   EXPECT_EQ(tree().topLevelItem(0)->text(0), "None[Project]");
 }
 

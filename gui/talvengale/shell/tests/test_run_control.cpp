@@ -14,6 +14,7 @@
 #include "common/testkit/testkit.h"
 #include "common/text.h"
 #include "gui/foundation/qt/CDlgProgress.h"
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/COutputList.h"
 #include "gui/talvengale/shell/COutputWnd.h"
@@ -21,6 +22,8 @@
 #include "gui/talvengale/shell/tests/project_fixture.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,7 +65,7 @@ class RunControlTest : public ProjectFixture {
   }
 
   CMainFrame& frame() { return *m_app->mainFrame(); }
-  RunControl& run() { return frame().runControl(); }
+  RunControl& run() { return *m_app->runControl(); }
   QStringList OutputLines() {
     QStringList lines;
     const COutputList* list = frame().outputPane()->list();
@@ -72,7 +75,9 @@ class RunControlTest : public ProjectFixture {
   // Waits for the run to end; the test's boxes must be queued before.
   bool WaitForEnd() {
     return QTest::qWaitFor(
-        [&] { return m_ui.pending() == 0 && !m_app->isRunning() && !run().progressDialog(); },
+        [&] {
+          return m_ui.pending() == 0 && !m_app->session().isRunning() && !run().progressDialog();
+        },
         30000);
   }
 
@@ -104,7 +109,7 @@ TEST_F(RunControlTest, StartOneCaseRunsThroughTheTimer) {
   EXPECT_EQ(progress->windowTitle(), "TALVEN Gale");
   EXPECT_EQ(progress->findChild<QLabel*>("28002")->text(), "Case [A]");
   EXPECT_EQ(progress->findChild<QProgressBar*>("28001")->value(), 0);
-  EXPECT_TRUE(m_app->isRunning());
+  EXPECT_TRUE(m_app->session().isRunning());
   frame().UpdateCommandUi();
   EXPECT_TRUE(frame().action(ID_RUN_STOP)->isEnabled());
   EXPECT_FALSE(frame().action(ID_RUN_ALL_START)->isEnabled());
@@ -208,9 +213,10 @@ TEST_F(RunControlTest, ToolCommandsFollowTheirPrograms) {
   const std::vector<std::string> calls =
       tg::split_lines(tt::read_file(programFolder().toStdString() + "calls.log"));
   ASSERT_EQ(calls.size(), 1u);
-  const std::string folder = m_app->GetCurrentProject()->Folder + "Library/CompositionWxmix";
+  const std::string folder =
+      m_app->session().GetCurrentProject()->Folder + "Library/CompositionWxmix";
   EXPECT_EQ(calls[0], "BlendDesk2|/tool|" + folder + "/TSB_Razez2.tvi|/TGPROJ|" +
-                          m_app->GetCurrentProject()->Folder + "P.tgp|" + folder);
+                          m_app->session().GetCurrentProject()->Folder + "P.tgp|" + folder);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "gui/talvengale/shell/CTalvenGaleApp.h"
 #include "gui/talvengale/shell/PartRegistration.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
+#include "gui/talvengale/shell/ProjectSession.h"
 #include "gui/talvengale/views/RegisterResultViews.h"
 #include "gui/talvengale/views/map/RegisterMapViews.h"
 #include "gui/talvengale/views/tcgraph/RegisterTcGraphViews.h"
@@ -42,7 +43,7 @@ TEST(SampleProject, EveryViewOpensFromTheViewMenu) {
 
   tg::gui::ScriptedUiService ui;
   ui.SetUnexpectedCallHandler([](const std::string& what) { ADD_FAILURE() << what; });
-  tg::shell::FakePrinterService printer;
+  tg::docview::FakePrinterService printer;
   tg::shell::CTalvenGaleApp app(ui, printer, QStringLiteral(TALVEN_BIN_DIR "/"));
   tg::views::RegisterResultViews(app);
   tg::views::RegisterMapViews(app);
@@ -51,7 +52,7 @@ TEST(SampleProject, EveryViewOpensFromTheViewMenu) {
   tg::designsite::RegisterDesignSiteViewDialog(app);
   ASSERT_TRUE(app.InitInstance({}));
   ASSERT_TRUE(app.lifecycle().OpenProjectPath(projectFile));
-  tg::gui::ProjectData* project = app.GetCurrentProject();
+  tg::gui::ProjectData* project = app.session().GetCurrentProject();
   ASSERT_NE(project, nullptr);
   ASSERT_EQ(project->TyphoonCases.size(), 1u);
 

@@ -5,11 +5,14 @@
 #include <QMdiArea>
 #include <QSignalSpy>
 
+#include "gui/talvengale/docview/core/command_ids.h"
 #include "gui/talvengale/docview/tests/dummy_views.h"
 #include "gui/talvengale/shell/CMainFrame.h"
 #include "gui/talvengale/shell/tests/shell_fixture.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 class ViewRegistryTest : public ShellFixture {
@@ -18,7 +21,7 @@ class ViewRegistryTest : public ShellFixture {
     Start();
     tg::gui::ProjectData project;
     project.FileName = "a.tgp";
-    m_app->SetCurrentProject(project);
+    m_app->session().SetCurrentProject(project);
     ViewRegistry& views = m_app->views();
     views.RegisterTemplate(DummyTemplate(3, /*titleCarriesCase=*/true, {"Broken"}));
     views.RegisterTemplate(DummyTemplate(7, /*titleCarriesCase=*/false));
@@ -32,7 +35,7 @@ TEST_F(ViewRegistryTest, SameCaseTwiceGivesTwoFramesOnOneDocument) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->title(), "View 3 - [Case1]");
   auto* dummy = static_cast<DummyDocument*>(first);
-  EXPECT_EQ(dummy->m_project, m_app->GetCurrentProject());  // the project and the case
+  EXPECT_EQ(dummy->m_project, m_app->session().GetCurrentProject());  // the project and the case
   EXPECT_EQ(dummy->m_caseName, "Case1");
   ResultDocument* second = views.OpenCaseView(3, "CASE1");  // letter case does not matter
   EXPECT_EQ(second, first);
@@ -67,7 +70,7 @@ TEST_F(ViewRegistryTest, CloseWithoutCaseLeavesTheProjectDocument) {
   Flush();
   EXPECT_EQ(views.ResultDocumentCount(), 0);
   ASSERT_EQ(views.Documents(0).size(), 1u);
-  EXPECT_EQ(views.Documents(0)[0], m_app->projectDocument());
+  EXPECT_EQ(views.Documents(0)[0], m_app->session().projectDocument());
 }
 
 TEST_F(ViewRegistryTest, UnregisteredKindOpensNothing) {

@@ -28,47 +28,6 @@ PredWsEntry MultipliersOf(const WsrResult& row) {
   return m;
 }
 
-// The key-and-value layout: rows labelled with the design sites' names;
-// each component takes N from the entry's index, Sigma_N from its first
-// real, Sigma_U from its fourth and U and U^ from its sixth (the layout has
-// no Sigma_P). A list that is not there reads as an empty one; false, with
-// `out` untouched and the coded error in `error`, when it is there but
-// refused.
-bool ReadRecurrenceListInto(const std::string& path, const tg::gui::CaseData& c,
-                            FreqRecurrence& out, tg::gui::ErrorSlot error) {
-  tg::gui::RecurrenceList list;
-  std::optional<tg::Error> refused;
-  if (!tg::gui::ReadRecurrenceList(path, list, &refused) && tg::gui::IsDamaged(refused)) {
-    if (error != nullptr) *error = std::move(refused);
-    return false;
-  }
-  for (std::size_t i = 0; i < list.entries.size() && i < c.Sites.size(); ++i)
-    list.entries[i].label = c.Sites[i].SiteName;
-  RecurrenceSettings& s = out.settings;
-  s.F = list.F;
-  s.Y = list.Y;
-  s.Recurrence_period = list.Recurrence_period;
-  s.rows.resize(list.entries.size());
-  out.multipliers.assign(list.entries.size(), PredWsEntry());
-  for (std::size_t i = 0; i < list.entries.size(); ++i) {
-    const auto& entry = list.entries[i];
-    WsrResult& row = s.rows[i];
-    row.components.resize(entry.quantiles.size());
-    for (std::size_t j = 0; j < entry.quantiles.size(); ++j) {
-      const tg::gui::YmaxQuantile& q = entry.quantiles[j];
-      tg::gui::WsrComponent& comp = row.components[j];
-      comp.N = q.index;
-      comp.Sigma_N = q.F;
-      comp.Sigma_U = q.EtV0;
-      comp.U = q.theta_flat;
-      comp.U_hat = q.theta_flat;
-      comp.Sigma_P = 0.0;
-    }
-    out.multipliers[i].CaseName = entry.label;
-  }
-  return true;
-}
-
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
   for (char ch : text) {
@@ -122,13 +81,15 @@ bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
     return refuse();
   refused.reset();
 
+  // GaleWsr_result.dat, in GaleWsr's layout whoever wrote it (the engine, or
+  // the run for a case without the uncertainty step). Without it the table is
+  // empty, of recurrence period 0.
   FreqRecurrence& rec = data.Recurrence;
-  const std::string wsrPath = data.CaseFolder + tg::gui::kWsrResultName;
-  if (tg::gui::IsPlainResultFile(wsrPath)) {
-    if (!tg::gui::ReadWsrResult(wsrPath, rec.settings, &refused)) return refuse();
-    rec.multipliers.clear();
+  if (tg::gui::ReadWsrResult(data.CaseFolder + tg::gui::kWsrResultName, rec.settings, &refused)) {
     for (const WsrResult& row : rec.settings.rows) rec.multipliers.push_back(MultipliersOf(row));
-  } else if (!ReadRecurrenceListInto(wsrPath, data.Case, rec, &refused)) {
+  } else if (missing()) {
+    rec.settings.Recurrence_period = 0;
+  } else {
     return refuse();
   }
   refused.reset();

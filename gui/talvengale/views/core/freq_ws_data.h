@@ -1,9 +1,9 @@
 // What the Gumbel views of a case show, read from the case folder: the
 // reference return periods (DrawData_SimuPeriod.dat), the recurrence wind
-// speeds of every design site with their uncertainty (GaleWsr_result.dat,
-// either layout) and topographic multipliers (DrawData_PredWS.dat), and one
-// page at a time the annual maxima of up to nine sites
-// (<site>_result_ymxV_S.txt). Also the texts the views copy and export.
+// speeds of every design site with their uncertainty (GaleWsr_result.dat)
+// and topographic multipliers (DrawData_PredWS.dat), and one page at a time
+// the annual maxima of up to nine sites (<site>_result_ymxV_S.txt). Also the
+// texts the views copy and export.
 #pragma once
 
 #include <string>
@@ -43,13 +43,12 @@ int SitePageCount(int siteCount);
 
 // Reads the case-wide files of the typhoon case named `caseName` (compared
 // without regard to ASCII case) of `project` into `data`: the return
-// periods, the recurrence result (the engine's layout, or the key-and-value
-// layout mapped onto rows labelled with the design sites' names), then the
+// periods, the recurrence result (GaleWsr's layout, read once), then the
 // multipliers by position, every row taking the recurrence result's F and Y.
-// Missing files leave their parts empty (the case has no result yet). False
-// when the project has no such case, or, with the coded error naming the
-// file and the line and `data` emptied, when a drawing-data file is there
-// but refused.
+// Missing files leave their parts empty (the case has no result yet; the
+// recurrence period is then 0). False when the project has no such case, or,
+// with the coded error naming the file and the line and `data` emptied, when
+// a file is there but refused (a result file in any other layout included).
 bool LoadFreqWsCase(FreqWsData& data, const tg::gui::ProjectData& project,
                     const std::string& caseName, tg::gui::ErrorSlot error = nullptr);
 

@@ -34,7 +34,7 @@ struct MapSources {
   std::function<void(const QString&)> output;
 };
 
-class CMapDoc : public tg::shell::ResultDocument {
+class CMapDoc : public tg::docview::ResultDocument {
   Q_OBJECT
 
  public:

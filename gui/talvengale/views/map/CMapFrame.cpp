@@ -4,7 +4,7 @@
 
 namespace tg::views {
 
-CMapFrame::CMapFrame(tg::shell::ResultDocument* document, CMapView* view, QWidget* parent)
+CMapFrame::CMapFrame(tg::docview::ResultDocument* document, CMapView* view, QWidget* parent)
     : ResultFrame(document, view, parent) {
   resize(640, 480);
 }

@@ -7,11 +7,11 @@ namespace tg::views {
 
 class CMapView;
 
-class CMapFrame : public tg::shell::ResultFrame {
+class CMapFrame : public tg::docview::ResultFrame {
   Q_OBJECT
 
  public:
-  CMapFrame(tg::shell::ResultDocument* document, CMapView* view, QWidget* parent = nullptr);
+  CMapFrame(tg::docview::ResultDocument* document, CMapView* view, QWidget* parent = nullptr);
 };
 
 }  // namespace tg::views

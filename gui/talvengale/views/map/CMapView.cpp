@@ -88,7 +88,7 @@ CMapView::CMapView(CMapDoc* document, ViewServices services, QWidget* parent)
     : CResultView(document, std::move(services), parent), m_document(document) {}
 
 bool CMapView::OnCommand(int id) {
-  if (id == tg::shell::ID_EDIT_COPY) {
+  if (id == tg::docview::ID_EDIT_COPY) {
     CopyMapAsMetafile();
     return true;
   }

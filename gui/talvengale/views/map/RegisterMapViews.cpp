@@ -8,18 +8,18 @@
 
 namespace tg::views {
 
-void RegisterMapViews(tg::shell::ViewRegistry& registry, const ViewServices& services,
+void RegisterMapViews(tg::docview::ViewRegistry& registry, const ViewServices& services,
                       const MapSources& sources) {
   for (const int kind : {kBestTrackMapKind, kZoneMapKind}) {
-    tg::shell::DocTemplate t;
+    tg::docview::DocTemplate t;
     t.kind = kind;
-    const std::string_view title = tg::shell::ViewTitle(kind);
+    const std::string_view title = tg::docview::ViewTitle(kind);
     t.viewTitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
     t.titleCarriesCase = true;
     t.makeDocument = [kind, sources](tg::gui::ProjectData* project, const QString& caseName) {
       return new CMapDoc(kind, project, caseName, sources);
     };
-    t.makeFrame = [services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+    t.makeFrame = [services](tg::docview::ResultDocument* document) -> tg::docview::ResultFrame* {
       auto* doc = qobject_cast<CMapDoc*>(document);
       if (!doc) return nullptr;
       return new CMapFrame(doc, new CMapView(doc, services));

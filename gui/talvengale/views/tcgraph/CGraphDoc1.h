@@ -18,7 +18,7 @@ struct ProjectData;
 
 namespace tg::views {
 
-class CGraphDoc1 : public tg::shell::ResultDocument {
+class CGraphDoc1 : public tg::docview::ResultDocument {
   Q_OBJECT
 
  public:

@@ -2,7 +2,7 @@
 
 namespace tg::views {
 
-CGraphFrame1::CGraphFrame1(tg::shell::ResultDocument* document, tg::shell::ResultView* view,
+CGraphFrame1::CGraphFrame1(tg::docview::ResultDocument* document, tg::docview::ResultView* view,
                            QWidget* parent)
     : ResultFrame(document, view, parent) {
   resize(640, 480);

@@ -6,11 +6,11 @@
 
 namespace tg::views {
 
-class CGraphFrame1 : public tg::shell::ResultFrame {
+class CGraphFrame1 : public tg::docview::ResultFrame {
   Q_OBJECT
 
  public:
-  CGraphFrame1(tg::shell::ResultDocument* document, tg::shell::ResultView* view,
+  CGraphFrame1(tg::docview::ResultDocument* document, tg::docview::ResultView* view,
                QWidget* parent = nullptr);
 };
 

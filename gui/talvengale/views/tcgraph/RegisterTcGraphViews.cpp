@@ -10,13 +10,13 @@
 
 namespace tg::views {
 
-void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices& services) {
+void RegisterTcGraphViews(tg::docview::ViewRegistry& registry, const ViewServices& services) {
   for (int mode = 0; mode < kTcPageModes; ++mode) {
     for (const int kind : {kTcGraphPageKind0 + mode, kTcSinglePanelKind0 + mode}) {
       const bool page = kind < kTcSinglePanelKind0;
-      tg::shell::DocTemplate t;
+      tg::docview::DocTemplate t;
       t.kind = kind;
-      const std::string_view title = tg::shell::ViewTitle(kind);
+      const std::string_view title = tg::docview::ViewTitle(kind);
       t.viewTitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
       t.titleCarriesCase = true;
       if (page) {
@@ -25,7 +25,7 @@ void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices&
         };
       }
       t.makeFrame = [page,
-                     services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+                     services](tg::docview::ResultDocument* document) -> tg::docview::ResultFrame* {
         auto* doc = qobject_cast<CGraphDoc1*>(document);
         if (!doc) return nullptr;
         if (page) return new CGraphFrame1(doc, new CGraphView1(doc, services));

@@ -5,12 +5,12 @@
 
 #include "gui/talvengale/views/ViewServices.h"
 
-namespace tg::shell {
+namespace tg::docview {
 class ViewRegistry;
-}  // namespace tg::shell
+}  // namespace tg::docview
 
 namespace tg::views {
 
-void RegisterTcGraphViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
+void RegisterTcGraphViews(tg::docview::ViewRegistry& registry, const ViewServices& services);
 
 }  // namespace tg::views

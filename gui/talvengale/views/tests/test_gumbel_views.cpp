@@ -69,7 +69,7 @@ class GumbelViews : public ::testing::Test {
   tg::gui::ProjectData m_project;
   tg::gui::ProjectSettings m_settings;
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::ViewRegistry m_registry{[this] { return &m_project; }};
+  tg::docview::ViewRegistry m_registry{[this] { return &m_project; }};
   ViewServices m_services;
 };
 
@@ -322,7 +322,7 @@ TEST_F(GumbelViews, ExportCsvWritesTheLoadedPagesCurves) {
   ASSERT_NE(view, nullptr);
   const std::string path = m_dir / "page.csv";
   m_ui.ExpectFileDialog(path);
-  ASSERT_TRUE(view->OnCommand(tg::shell::ID_EXPORT_CSV));
+  ASSERT_TRUE(view->OnCommand(tg::docview::ID_EXPORT_CSV));
   const std::string text = tt::read_file(path);
   EXPECT_TRUE(
       text.starts_with("Site name, Y, U(real), U(flat)\r\nS1, -0.8746, 20.0000, 15.0000\r\n"))
@@ -367,7 +367,7 @@ TEST_F(GumbelViews, SingleSitePageKeepsItsSiteAfterThePlotsPage) {
 
   const std::string path = m_dir / "site.csv";
   m_ui.ExpectFileDialog(path);
-  ASSERT_TRUE(graph->OnCommand(tg::shell::ID_EXPORT_CSV));
+  ASSERT_TRUE(graph->OnCommand(tg::docview::ID_EXPORT_CSV));
   const std::string text = tt::read_file(path);
   // Site 14 (index 13): real speed of row 0 = 20 + 13 = 33.
   EXPECT_NE(text.find("\r\nS14, -0.8746, 33.0000, 28.0000\r\n"), std::string::npos) << text;

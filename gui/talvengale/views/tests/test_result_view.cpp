@@ -63,9 +63,9 @@ class ResultViewTest : public ::testing::Test {
   static void Paint(TestView& view) { (void)view.grab(); }
 
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
   tg::gui::ProjectSettings m_settings;
-  tg::shell::ResultDocument m_document{8};
+  tg::docview::ResultDocument m_document{8};
   ViewServices m_services;
 };
 
@@ -147,8 +147,8 @@ TEST_F(ResultViewTest, PageIsResetWhenThePrinterChanges) {
 TEST_F(ResultViewTest, CopyPutsTheExportBitmapAndTheSvgOnTheClipboard) {
   auto view = MakeView(640, 480);
   Paint(*view);
-  ASSERT_TRUE(view->IsCommandEnabled(tg::shell::ID_EDIT_COPY));
-  ASSERT_TRUE(view->OnCommand(tg::shell::ID_EDIT_COPY));
+  ASSERT_TRUE(view->IsCommandEnabled(tg::docview::ID_EDIT_COPY));
+  ASSERT_TRUE(view->OnCommand(tg::docview::ID_EDIT_COPY));
 
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
@@ -191,7 +191,7 @@ TEST_F(ResultViewTest, ExportWritesTheTextWithCrLfOrSaysTheFileDoesNotOpen) {
   auto view = MakeView(400, 300);
   view->m_export = "a,b\n1,2\n";
   m_ui.ExpectFileDialog("  " + (dir / "out.csv") + " ");
-  ASSERT_TRUE(view->OnCommand(tg::shell::ID_EXPORT_CSV));
+  ASSERT_TRUE(view->OnCommand(tg::docview::ID_EXPORT_CSV));
   EXPECT_EQ(tg::testing::read_file(dir / "out.csv"), "a,b\r\n1,2\r\n");
   const auto& request = m_ui.calls().back().file_request;
   EXPECT_FALSE(request.open);

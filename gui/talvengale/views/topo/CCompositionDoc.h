@@ -17,7 +17,7 @@ namespace tg::views {
 
 inline constexpr int kCompositionKind = 7;
 
-class CCompositionDoc : public tg::shell::ResultDocument {
+class CCompositionDoc : public tg::docview::ResultDocument {
   Q_OBJECT
 
  public:

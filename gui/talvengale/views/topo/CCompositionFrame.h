@@ -9,7 +9,7 @@ class CCompositionFrame : public CPredWSFrame {
   Q_OBJECT
 
  public:
-  CCompositionFrame(tg::shell::ResultDocument* document, CTablePageView* view,
+  CCompositionFrame(tg::docview::ResultDocument* document, CTablePageView* view,
                     QWidget* parent = nullptr)
       : CPredWSFrame(document, view, "191", parent) {}
 };

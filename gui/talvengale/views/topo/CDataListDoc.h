@@ -15,7 +15,7 @@ namespace tg::views {
 
 inline constexpr int kDataListKind = 14;
 
-class CDataListDoc : public tg::shell::ResultDocument {
+class CDataListDoc : public tg::docview::ResultDocument {
   Q_OBJECT
 
  public:

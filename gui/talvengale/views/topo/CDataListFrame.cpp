@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
+#include "gui/talvengale/docview/ResultView.h"
 #include "gui/talvengale/docview/core/command_ids.h"
-#include "gui/talvengale/views/topo/CDataListView.h"
 
 namespace tg::views {
 
-CDataListFrame::CDataListFrame(tg::shell::ResultDocument* document, CDataListView* view,
+CDataListFrame::CDataListFrame(tg::docview::ResultDocument* document, tg::docview::ResultView* view,
                                QWidget* parent)
     : ResultFrame(document, view, parent) {
   setWidget(nullptr);
@@ -19,7 +19,7 @@ CDataListFrame::CDataListFrame(tg::shell::ResultDocument* document, CDataListVie
   m_toolBar = new QToolBar(tr("Page Control"), body);
   m_toolBar->setObjectName("195");
   m_combo = new QComboBox(m_toolBar);
-  m_combo->setObjectName(QString::number(tg::shell::ID_SITE_COMBO));
+  m_combo->setObjectName(QString::number(tg::docview::ID_SITE_COMBO));
   // Room for a thirty-column site label.
   m_combo->setMinimumWidth(
       m_combo->fontMetrics().horizontalAdvance("012345678901234567890123456789     "));
@@ -55,7 +55,7 @@ void CDataListFrame::FillSites(int selection,
 
 void CDataListFrame::OnSiteSelChange() {
   m_nSelSite = m_combo->currentIndex();
-  if (auto* v = qobject_cast<CDataListView*>(view())) v->recompute(0, 0);
+  if (tg::docview::ResultView* v = view()) v->recompute(0, 0);
 }
 
 }  // namespace tg::views

@@ -10,15 +10,19 @@
 
 class QComboBox;
 
+namespace tg::docview {
+class ResultView;
+}
+
 namespace tg::views {
 
-class CDataListView;
-
-class CDataListFrame : public tg::shell::ResultFrame {
+class CDataListFrame : public tg::docview::ResultFrame {
   Q_OBJECT
 
  public:
-  CDataListFrame(tg::shell::ResultDocument* document, CDataListView* view,
+  // `view` is the document's CDataListView; the frame asks it only to
+  // recompute when another site is chosen.
+  CDataListFrame(tg::docview::ResultDocument* document, tg::docview::ResultView* view,
                  QWidget* parent = nullptr);
 
   // Empties the combo box.

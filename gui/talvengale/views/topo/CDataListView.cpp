@@ -110,7 +110,7 @@ bool CDataListView::OnCommand(int id) {
     case ID_PREV_PAGE:
     case ID_NEXT_PAGE:
       return true;  // the list has no pages
-    case tg::shell::ID_EDIT_COPY:
+    case tg::docview::ID_EDIT_COPY:
       CopyList();
       return true;
     default:

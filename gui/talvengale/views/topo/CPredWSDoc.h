@@ -17,7 +17,7 @@ namespace tg::views {
 
 inline constexpr int kPredWsKind = 6;
 
-class CPredWSDoc : public tg::shell::ResultDocument {
+class CPredWSDoc : public tg::docview::ResultDocument {
   Q_OBJECT
 
  public:

@@ -8,11 +8,11 @@
 
 namespace tg::views {
 
-CPredWSFrame::CPredWSFrame(tg::shell::ResultDocument* document, CTablePageView* view,
+CPredWSFrame::CPredWSFrame(tg::docview::ResultDocument* document, CTablePageView* view,
                            QWidget* parent)
     : CPredWSFrame(document, view, "188", parent) {}
 
-CPredWSFrame::CPredWSFrame(tg::shell::ResultDocument* document, CTablePageView* view,
+CPredWSFrame::CPredWSFrame(tg::docview::ResultDocument* document, CTablePageView* view,
                            const char* toolBarName, QWidget* parent)
     : ResultFrame(document, view, parent) {
   setWidget(nullptr);

@@ -11,18 +11,18 @@ namespace tg::views {
 
 class CTablePageView;
 
-class CPredWSFrame : public tg::shell::ResultFrame {
+class CPredWSFrame : public tg::docview::ResultFrame {
   Q_OBJECT
 
  public:
-  CPredWSFrame(tg::shell::ResultDocument* document, CTablePageView* view,
+  CPredWSFrame(tg::docview::ResultDocument* document, CTablePageView* view,
                QWidget* parent = nullptr);
 
   QToolBar* toolBar() const { return m_toolBar; }
 
  protected:
   // The frame of another paged view, its toolbar named `toolBarName`.
-  CPredWSFrame(tg::shell::ResultDocument* document, CTablePageView* view, const char* toolBarName,
+  CPredWSFrame(tg::docview::ResultDocument* document, CTablePageView* view, const char* toolBarName,
                QWidget* parent);
 
  private:

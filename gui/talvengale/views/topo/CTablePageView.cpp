@@ -61,7 +61,7 @@ class TableTool {
 
 }  // namespace
 
-CTablePageView::CTablePageView(tg::shell::ResultDocument* document, ViewServices services,
+CTablePageView::CTablePageView(tg::docview::ResultDocument* document, ViewServices services,
                                QWidget* parent)
     : CResultView(document, std::move(services), parent) {}
 
@@ -132,7 +132,7 @@ void CTablePageView::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  tg::shell::ResultView::keyPressEvent(event);
+  tg::docview::ResultView::keyPressEvent(event);
 }
 
 bool CTablePageView::IsCommandEnabled(int id) const {
@@ -148,17 +148,17 @@ bool CTablePageView::OnCommand(int id) {
     case ID_NEXT_PAGE:
       OnNextPage();
       return true;
-    case tg::shell::ID_EDIT_COPY:
+    case tg::docview::ID_EDIT_COPY:
       CopyTablePage();
       return true;
-    case tg::shell::ID_FILE_PRINT:
+    case tg::docview::ID_FILE_PRINT:
     case ID_FILE_PRINT_DIRECT:
       PrintTablePages();
       return true;
-    case tg::shell::ID_FILE_PRINT_PREVIEW:
+    case tg::docview::ID_FILE_PRINT_PREVIEW:
       PreviewTablePages();
       return true;
-    case tg::shell::ID_EXPORT_CSV:
+    case tg::docview::ID_EXPORT_CSV:
       if (!IsCommandEnabled(id)) return false;
       // The save dialog starts in the project's folder; without a project
       // there is nothing to export to.
@@ -272,7 +272,7 @@ void CTablePageView::PreviewTablePages() {
   Q_EMIT previewStarted();
   QPrinter printer(QPrinter::ScreenResolution);
   const bool landscape =
-      services().printer && services().printer->Orientation() == tg::shell::kLandscape;
+      services().printer && services().printer->Orientation() == tg::docview::kLandscape;
   printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPrintPreviewDialog dialog(&printer, this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,

@@ -18,7 +18,7 @@ class CTablePageView : public CResultView {
   Q_OBJECT
 
  public:
-  CTablePageView(tg::shell::ResultDocument* document, ViewServices services,
+  CTablePageView(tg::docview::ResultDocument* document, ViewServices services,
                  QWidget* parent = nullptr);
 
   bool OnCommand(int id) override;

@@ -16,51 +16,52 @@ namespace tg::views {
 namespace {
 
 QString TitleOf(int kind) {
-  const std::string_view title = tg::shell::ViewTitle(kind);
+  const std::string_view title = tg::docview::ViewTitle(kind);
   return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
-tg::shell::DocTemplate TemplateOf(int kind) {
-  tg::shell::DocTemplate t;
+tg::docview::DocTemplate TemplateOf(int kind) {
+  tg::docview::DocTemplate t;
   t.kind = kind;
   t.viewTitle = TitleOf(kind);
-  t.titleCarriesCase = tg::shell::TitleCarriesCase(kind);
+  t.titleCarriesCase = tg::docview::TitleCarriesCase(kind);
   return t;
 }
 
 }  // namespace
 
-void RegisterTopoViews(tg::shell::ViewRegistry& registry, const ViewServices& services) {
-  tg::shell::DocTemplate predWs = TemplateOf(kPredWsKind);
+void RegisterTopoViews(tg::docview::ViewRegistry& registry, const ViewServices& services) {
+  tg::docview::DocTemplate predWs = TemplateOf(kPredWsKind);
   predWs.makeDocument = [services](tg::gui::ProjectData* project, const QString& caseName) {
     return new CPredWSDoc(project, caseName, services.ui);
   };
-  predWs.makeFrame = [services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+  predWs.makeFrame =
+      [services](tg::docview::ResultDocument* document) -> tg::docview::ResultFrame* {
     auto* doc = qobject_cast<CPredWSDoc*>(document);
     if (!doc) return nullptr;
     return new CPredWSFrame(doc, new CPredWSView(doc, services));
   };
   registry.RegisterTemplate(std::move(predWs));
 
-  tg::shell::DocTemplate composition = TemplateOf(kCompositionKind);
+  tg::docview::DocTemplate composition = TemplateOf(kCompositionKind);
   composition.makeDocument = [services](tg::gui::ProjectData* project, const QString& caseName) {
     auto* doc = new CCompositionDoc(project, caseName, services.ui);
     doc->SetTitle(TitleOf(kCompositionKind));
     return doc;
   };
   composition.makeFrame =
-      [services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+      [services](tg::docview::ResultDocument* document) -> tg::docview::ResultFrame* {
     auto* doc = qobject_cast<CCompositionDoc*>(document);
     if (!doc) return nullptr;
     return new CCompositionFrame(doc, new CCompositionView(doc, services));
   };
   registry.RegisterTemplate(std::move(composition));
 
-  tg::shell::DocTemplate list = TemplateOf(kDataListKind);
+  tg::docview::DocTemplate list = TemplateOf(kDataListKind);
   list.makeDocument = [](tg::gui::ProjectData* project, const QString& caseName) {
     return new CDataListDoc(project, caseName);
   };
-  list.makeFrame = [services](tg::shell::ResultDocument* document) -> tg::shell::ResultFrame* {
+  list.makeFrame = [services](tg::docview::ResultDocument* document) -> tg::docview::ResultFrame* {
     auto* doc = qobject_cast<CDataListDoc*>(document);
     if (!doc) return nullptr;
     return new CDataListFrame(doc, new CDataListView(doc, services));

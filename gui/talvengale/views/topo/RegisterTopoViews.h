@@ -4,12 +4,12 @@
 
 #include "gui/talvengale/views/ViewServices.h"
 
-namespace tg::shell {
+namespace tg::docview {
 class ViewRegistry;
-}  // namespace tg::shell
+}  // namespace tg::docview
 
 namespace tg::views {
 
-void RegisterTopoViews(tg::shell::ViewRegistry& registry, const ViewServices& services);
+void RegisterTopoViews(tg::docview::ViewRegistry& registry, const ViewServices& services);
 
 }  // namespace tg::views

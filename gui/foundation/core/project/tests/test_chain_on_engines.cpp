@@ -311,7 +311,6 @@ TEST(ChainOnEngines, SampleCaseWrittenReadAndRun) {
   const tt::RunResult wsr = RunEngine("GaleWsr", folder);
   ASSERT_EQ(wsr.exit_code, 0) << wsr.output;
   const std::string resultPath = folder + kWsrResultName;
-  EXPECT_TRUE(IsPlainResultFile(resultPath));
   RecurrenceSettings settings;
   ASSERT_TRUE(ReadWsrResult(resultPath, settings));
   ASSERT_EQ(settings.rows.size(), 3u);

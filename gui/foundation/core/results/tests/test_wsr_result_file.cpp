@@ -1,4 +1,5 @@
-// GaleWsr_result.dat: the layout test, both readers and the writer.
+// GaleWsr_result.dat: its reader, its writer and the table a run writes in
+// GaleWsr's place.
 #include <optional>
 #include <string>
 
@@ -38,7 +39,6 @@ TEST(WsrResultFile, HeaderOfNoSitesGivesNoRows) {
   EXPECT_EQ(s.Recurrence_period, 50);
   EXPECT_DOUBLE_EQ(s.F, 0.98);
   EXPECT_DOUBLE_EQ(s.Y, 3.9019387);
-  EXPECT_TRUE(IsPlainResultFile(dir / "h.dat"));
 }
 
 // A damaged result is refused whole: the coded error names the file and the
@@ -153,62 +153,76 @@ TEST(WsrResultFile, WriterMatchesTheEngineRows) {
             std::string::npos);
 }
 
-// The "#" layout, which no program of ours writes.
-TEST(WsrResultFile, KeyAndValueLayout) {
-  tt::TempDir dir;
-  tt::write_file(dir / "k.dat",
-                 "# Year = 2007\n  # Recurrence_period = 100\n#F = 0.99\n# Y = 4.6\n"
-                 "no,index,F,spare,EtV,EtV0,u_flat,theta_flat\n"
-                 "1, 9899, 0.9899, 0, 1.2, 1.1, 30.5, 45, 9900, 0.99, 0, 1.3, 1.2, 31.5, 50\n"
-                 "2, 7, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0\n");
-  EXPECT_FALSE(IsPlainResultFile(dir / "k.dat"));
-  EXPECT_FALSE(IsPlainResultFile(dir / "missing.dat"));
-  RecurrenceList list;
-  ASSERT_TRUE(ReadRecurrenceList(dir / "k.dat", list));
-  EXPECT_EQ(list.Year, 2007);
-  EXPECT_EQ(list.Recurrence_period, 100);
-  EXPECT_DOUBLE_EQ(list.F, 0.99);
-  EXPECT_DOUBLE_EQ(list.Y, 4.6);
-  ASSERT_EQ(list.entries.size(), 2u);
-  const YmaxQuantile& a = list.entries[0].quantiles[0];
-  EXPECT_EQ(a.index, 9899);
-  EXPECT_DOUBLE_EQ(a.EtV0, 1.1);
-  EXPECT_DOUBLE_EQ(a.u_flat, 30.5);
-  EXPECT_DOUBLE_EQ(a.theta_flat, 45.0);
-  EXPECT_EQ(a.u_real, 0.0);
-  EXPECT_EQ(list.entries[0].quantiles[1].index, 9900);
-  EXPECT_DOUBLE_EQ(list.entries[0].quantiles[1].theta_flat, 50.0);
-  EXPECT_EQ(list.entries[1].quantiles[0].index, 7);
-  EXPECT_EQ(list.entries[1].quantiles[0].F, 0.0);
+// A case without the uncertainty step: the run writes GaleWsr's table from
+// the site summaries and recurrence blocks, and it reads back as GaleWsr's
+// own would, each value in the field that names it.
+TEST(WsrResultFile, TableWithoutUncertaintyReadsBackFieldForField) {
+  CaseData c;
+  c.Recurrence_period = 100;
+  c.db_period_begin = 1951;
+  c.db_period_end = 2010;
+  std::vector<YmaxSummary> summaries(2);
+  summaries[0].SiteName = "Pier";
+  summaries[0].N_real = 300;
+  summaries[0].Sigma_N_real = 1.5;
+  summaries[0].N_flat = 310;
+  summaries[0].Sigma_N_flat = 2.5;
+  summaries[0].Data_index_0.front().u_real = 40.0;
+  summaries[0].Data_index_0.front().u_flat = 32.0;
+  // Fields that are not speeds must not land in the components.
+  summaries[0].Data_index_0.front().F = 0.99;
+  summaries[0].Data_index_0.front().theta_flat = 45.0;
+  summaries[1].SiteName = "Tower";
+  summaries[1].Data_index_0.front().u_real = 30.0;
+  summaries[1].Data_index_0.front().u_flat = 0.0;
+  std::vector<YmaxResult> blocks(1);  // the second site has no block
+  blocks[0].RecurrenceF = 0.99;
+  blocks[0].RecurrenceY = 4.6001492;
+  blocks[0].Theta_d = 112.5;
+  blocks[0].EtV = 1.25;
+  blocks[0].EtV0 = 1.25;
 
-  // Damaged lists: code 2 naming the file and the line, the list untouched.
-  const std::string head = "# Recurrence_period = 100\n#F = 0.99\n# Y = 4.6\ncolumns\n";
-  const std::string entry = "1, 1, 0.9, 0, 1, 1, 30, 45, 2, 0.9, 0, 1, 1, 31, 50\n";
-  const struct {
-    const char* name;
-    std::string text;
-    int64_t line;
-  } damaged[] = {
-      {"empty", "", 1},
-      {"short row", head + entry + "2, 7\n", 6},
-      {"non-numeric", head + "1, 1, 0.9, 0, 1, 1, 30, 45, 2, 0.9, 0, 1, 1, 31, abc\n", 5},
-      {"NaN", head + "1, 1, 0.9, 0, 1, nan, 30, 45, 2, 0.9, 0, 1, 1, 31, 50\n", 5},
-      {"header value with text after it", "# Y = 4.6x\n" + head + entry, 1},
-      {"no F", "# Recurrence_period = 100\n# Y = 4.6\ncolumns\n" + entry, 4},
-  };
-  for (const auto& c : damaged) {
-    SCOPED_TRACE(c.name);
-    tt::write_file(dir / "k.dat", c.text);
-    std::optional<tg::Error> error;
-    EXPECT_FALSE(ReadRecurrenceList(dir / "k.dat", list, &error));
-    EXPECT_EQ(list.entries.size(), 2u);
-    EXPECT_TRUE(tt::refused(error, "k.dat", tg::kErrorRead, c.line));
-    EXPECT_NE(std::string(error->what()).find("k.dat"), std::string::npos);
-  }
+  const RecurrenceSettings table = WsrTableWithoutUncertainty(c, summaries, blocks);
+  tt::TempDir dir;
+  ASSERT_TRUE(WriteWsrUncertaintyTable(dir / "w.dat", table));
+  RecurrenceSettings read;
   std::optional<tg::Error> error;
-  EXPECT_FALSE(ReadRecurrenceList(dir / "none.dat", list, &error));
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->code(), tg::kErrorNotFound);
+  ASSERT_TRUE(ReadWsrResult(dir / "w.dat", read, &error)) << error->what();
+  EXPECT_EQ(read.Recurrence_period, 100);
+  EXPECT_DOUBLE_EQ(read.F, 0.99);
+  EXPECT_DOUBLE_EQ(read.Y, 4.6001492);
+  EXPECT_NE(tt::read_file(dir / "w.dat").find("! TDB_Period = 60\n"), std::string::npos);
+  ASSERT_EQ(read.rows.size(), 2u);
+
+  const WsrResult& pier = read.rows[0];
+  EXPECT_EQ(pier.R, 100);
+  EXPECT_DOUBLE_EQ(pier.Y, 4.6001492);
+  EXPECT_DOUBLE_EQ(pier.Theta_d, 112.5);
+  EXPECT_EQ(pier.Gamma_P, 0.0);
+  const struct {
+    int n;
+    double sigmaN, u;
+  } want[] = {{300, 1.5, 40.0}, {310, 2.5, 32.0}};
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "real" : "flat");
+    const WsrComponent& x = pier.components[k];
+    EXPECT_EQ(x.N, want[k].n);
+    EXPECT_DOUBLE_EQ(x.Sigma_N, want[k].sigmaN);
+    EXPECT_DOUBLE_EQ(x.U, want[k].u);
+    EXPECT_DOUBLE_EQ(x.U_hat, want[k].u);  // no error terms: U^ = U
+    EXPECT_EQ(x.Sigma_U, 0.0);
+    EXPECT_EQ(x.Sigma_P, 0.0);
+    EXPECT_EQ(x.Sigma_T, 0.0);
+  }
+  EXPECT_DOUBLE_EQ(pier.EtV0, 1.25);  // 40 / 32, as from GaleWsr's own table
+
+  // A site without a block: the default block's Y and Theta_d; a flat speed
+  // of 0 leaves EtV0 at 0 and EtV at 1.
+  const WsrResult& tower = read.rows[1];
+  EXPECT_EQ(tower.Theta_d, 0.0);
+  EXPECT_EQ(tower.Y, YmaxResult().RecurrenceY);
+  EXPECT_EQ(tower.EtV0, 0.0);
+  EXPECT_EQ(tower.EtV, 1.0);
 }
 
 }  // namespace

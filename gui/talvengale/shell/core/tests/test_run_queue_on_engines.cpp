@@ -96,7 +96,10 @@ TEST_F(RunQueueOnEngines, SampleCaseStartRestartStop) {
   for (const tg::gui::DesignSite& site : c.Sites)
     for (const char* suffix : {"_result_ymxV_S.txt", "_result_ymxV_S.log", "_ws_class.dat"})
       EXPECT_TRUE(tg::file_exists(folder + site.SiteName + suffix)) << site.SiteName << suffix;
-  EXPECT_TRUE(tg::gui::IsPlainResultFile(folder + "GaleWsr_result.dat"));
+  // The table the run wrote in GaleWsr's place reads as GaleWsr's own.
+  tg::gui::RecurrenceSettings wsr;
+  EXPECT_TRUE(tg::gui::ReadWsrResult(folder + "GaleWsr_result.dat", wsr));
+  EXPECT_EQ(wsr.rows.size(), c.Sites.size());
   std::vector<tg::gui::PredWsEntry> predicted;
   ASSERT_TRUE(tg::gui::ReadPredWsDrawData(folder + "DrawData_PredWS.dat", predicted));
   ASSERT_EQ(predicted.size(), 3u);

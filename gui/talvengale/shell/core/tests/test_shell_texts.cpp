@@ -8,6 +8,8 @@
 #include "gui/talvengale/shell/core/shell_texts.h"
 
 namespace tg::shell {
+
+using namespace tg::docview;  // the command ids and the document/view framework
 namespace {
 
 TEST(ShellCommandLine, ProjectIsLastNonSwitchArgument) {

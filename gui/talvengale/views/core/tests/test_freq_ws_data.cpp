@@ -86,40 +86,27 @@ TEST(FreqWsData, MultipliersTakeTheRecurrenceResultsFAndY) {
   }
 }
 
-TEST(FreqWsData, HashLinesSelectTheKeyAndValueLayout) {
+// GaleWsr_result.dat is read in GaleWsr's layout only: a file in another
+// layout is refused with the line that does not fit, and no result shows.
+TEST(FreqWsData, ResultFileInAnotherLayoutIsRefused) {
   tt::TempDir dir;
   auto project = WriteGumbelCase(dir.path(), GumbelCaseOptions{.sites = 2, .predWs = false});
-  // "!" header lines too, but one "#" line decides.
   tt::write_file(dir / "Project/EtV/Gumbel/GaleWsr_result.dat",
-                 "  #Recurrence_period=100\n"
+                 "! Recurrence_period = 100\n"
                  "#F=0.99\n"
-                 "#Y=4.60014923\n"
-                 "! Site, N, F, spare, EtV, EtV0, u_flat, theta_flat, ...\n"
-                 "a, 11, 0.1, 0.2, 0.3, 0.4, 0.5, 41.5, 12, 1.1, 1.2, 1.3, 1.4, 1.5, 35.5\n"
-                 "b, 21, 0.1, 0.2, 0.3, 0.4, 0.5, 42.5, 22, 1.1, 1.2, 1.3, 1.4, 1.5, 36.5\n"
-                 "c, 31, 0.1, 0.2, 0.3, 0.4, 0.5, 43.5, 32, 1.1, 1.2, 1.3, 1.4, 1.5, 37.5\n");
-  const FreqWsData data = Loaded(project);
-  const auto& s = data.Recurrence.settings;
-  EXPECT_EQ(s.Recurrence_period, 100);
-  EXPECT_DOUBLE_EQ(s.Y, 4.60014923);
-  ASSERT_EQ(s.rows.size(), 3u);
-  const auto& real = s.rows[1].components[0];
-  EXPECT_EQ(real.N, 21);
-  EXPECT_DOUBLE_EQ(real.Sigma_N, 0.1);
-  EXPECT_DOUBLE_EQ(real.Sigma_U, 0.4);
-  EXPECT_DOUBLE_EQ(real.U, 42.5);
-  EXPECT_DOUBLE_EQ(real.U_hat, 42.5);
-  EXPECT_DOUBLE_EQ(s.rows[1].components[1].U_hat, 36.5);
-  // Labels from the design sites; the third row has none.
-  EXPECT_EQ(data.Recurrence.multipliers[0].CaseName, "S1");
-  EXPECT_EQ(data.Recurrence.multipliers[1].CaseName, "S2");
-  EXPECT_EQ(data.Recurrence.multipliers[2].CaseName, "");
+                 "a, 11, 0.1, 0.2, 0.3, 0.4, 0.5, 41.5, 12, 1.1, 1.2, 1.3, 1.4, 1.5, 35.5\n");
+  FreqWsData data;
+  std::optional<tg::Error> error;
+  EXPECT_FALSE(LoadFreqWsCase(data, project, "Gumbel", &error));
+  EXPECT_TRUE(tt::refused(error, "GaleWsr_result.dat", tg::kErrorRead, 2));
+  EXPECT_TRUE(data.Recurrence.settings.rows.empty());
 
-  // No result file at all: the empty key-and-value table.
+  // No result file at all: an empty table of recurrence period 0.
   std::remove((dir / "Project/EtV/Gumbel/GaleWsr_result.dat").c_str());
   const FreqWsData none = Loaded(project);
   EXPECT_EQ(none.Recurrence.settings.Recurrence_period, 0);
   EXPECT_TRUE(none.Recurrence.settings.rows.empty());
+  EXPECT_TRUE(none.Recurrence.multipliers.empty());
 }
 
 // The document shows the case that was asked for, whatever case the project

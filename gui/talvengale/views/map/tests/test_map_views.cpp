@@ -86,7 +86,7 @@ class MapViewTest : public ::testing::Test {
   tt::TempDir m_dir;
   std::string m_caseFolder;
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::FakePrinterService m_printer;
+  tg::docview::FakePrinterService m_printer;
   tg::gui::ProjectSettings m_settings;
   ViewServices m_services;
   MapSources m_sources;
@@ -229,7 +229,7 @@ TEST_F(MapViewTest, CopyIsFourHundredTwentyMillimetresWideWithTheMapsProportions
   tt::write_file(m_caseFolder + "#SiteData/view-map.dat", ZoneFile());
   ASSERT_TRUE(Open(kZoneMapKind));
   auto view = MakeView(566, 400);
-  EXPECT_TRUE(view->OnCommand(tg::shell::ID_EDIT_COPY));
+  EXPECT_TRUE(view->OnCommand(tg::docview::ID_EDIT_COPY));
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
   ASSERT_TRUE(mime->hasFormat("image/svg+xml"));

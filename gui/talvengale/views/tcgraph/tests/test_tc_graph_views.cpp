@@ -150,7 +150,7 @@ class TcGraphViews : public ::testing::Test {
   tg::gui::ProjectData m_project;
   tg::gui::ProjectSettings m_settings;
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::ViewRegistry m_registry{[this] { return &m_project; }};
+  tg::docview::ViewRegistry m_registry{[this] { return &m_project; }};
   ViewServices m_services;
 };
 
@@ -295,7 +295,7 @@ TEST_F(TcGraphViews, PrintedSinglePanelTableUsesTheWholePage) {
     return tg::gui::MakePdfPrinter(QString::fromStdString(pdf));
   };
   m_registry.CloseResultDocuments();
-  tg::shell::ViewRegistry registry{[this] { return &m_project; }};
+  tg::docview::ViewRegistry registry{[this] { return &m_project; }};
   m_services.registry = &registry;
   RegisterTcGraphViews(registry, m_services);
   auto* document = registry.OpenCaseView(3, "Tc");
@@ -467,15 +467,15 @@ TEST_F(TcGraphViews, ExportCsvIsOffOnChartPagesAndTablesWriteCrLfText) {
   // A chart's export wrote an empty file; the command is off there.
   CGraphView1_s* chart = OpenPanel(page, 2, 640, 452);
   ASSERT_NE(chart, nullptr);
-  EXPECT_FALSE(chart->IsCommandEnabled(tg::shell::ID_EXPORT_CSV));
-  EXPECT_FALSE(chart->OnCommand(tg::shell::ID_EXPORT_CSV));
+  EXPECT_FALSE(chart->IsCommandEnabled(tg::docview::ID_EXPORT_CSV));
+  EXPECT_FALSE(chart->OnCommand(tg::docview::ID_EXPORT_CSV));
 
   CGraphView1_s* table = OpenPanel(page, 7, 640, 452);
   ASSERT_NE(table, nullptr);
-  ASSERT_TRUE(table->IsCommandEnabled(tg::shell::ID_EXPORT_CSV));
+  ASSERT_TRUE(table->IsCommandEnabled(tg::docview::ID_EXPORT_CSV));
   const std::string path = m_dir / "correl.csv";
   m_ui.ExpectFileDialog(path);
-  ASSERT_TRUE(table->OnCommand(tg::shell::ID_EXPORT_CSV));
+  ASSERT_TRUE(table->OnCommand(tg::docview::ID_EXPORT_CSV));
   EXPECT_EQ(tt::read_file(path),
             ", log10(ΔP), log10(Rm), log10(C), θ, dmin\r\n"
             "log10(ΔP), 1.000, , , , \r\n"
@@ -490,7 +490,7 @@ TEST_F(TcGraphViews, CopyOfATableCarriesItsTextAndOfAChartOnlyPictures) {
   ASSERT_NE(page, nullptr);
   CGraphView1_s* table = OpenPanel(page, 22, 640, 452);
   ASSERT_NE(table, nullptr);
-  ASSERT_TRUE(table->OnCommand(tg::shell::ID_EDIT_COPY));
+  ASSERT_TRUE(table->OnCommand(tg::docview::ID_EDIT_COPY));
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
   EXPECT_TRUE(mime->hasImage());
@@ -501,7 +501,7 @@ TEST_F(TcGraphViews, CopyOfATableCarriesItsTextAndOfAChartOnlyPictures) {
 
   CGraphView1_s* chart = OpenPanel(page, 21, 640, 452);
   ASSERT_NE(chart, nullptr);
-  ASSERT_TRUE(chart->OnCommand(tg::shell::ID_EDIT_COPY));
+  ASSERT_TRUE(chart->OnCommand(tg::docview::ID_EDIT_COPY));
   mime = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
   EXPECT_TRUE(mime->hasImage());

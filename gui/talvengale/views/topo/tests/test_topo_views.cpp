@@ -85,15 +85,15 @@ class TopoViews : public ::testing::Test {
     m_printer.m_metrics = {};
     m_printer.m_metrics.physicalWidth = width;
     m_printer.m_metrics.physicalHeight = height;
-    m_printer.m_orientation = width > height ? tg::shell::kLandscape : tg::shell::kPortrait;
+    m_printer.m_orientation = width > height ? tg::docview::kLandscape : tg::docview::kPortrait;
   }
 
   tt::TempDir m_dir;
   tg::gui::ProjectData m_project;
   tg::gui::ProjectSettings m_settings;
   tg::gui::ScriptedUiService m_ui;
-  tg::shell::FakePrinterService m_printer;
-  tg::shell::ViewRegistry m_registry{[this] { return &m_project; }};
+  tg::docview::FakePrinterService m_printer;
+  tg::docview::ViewRegistry m_registry{[this] { return &m_project; }};
   ViewServices m_services;
 };
 
@@ -367,7 +367,7 @@ TEST_F(TopoViews, CopyTextEqualsTheExportedFile) {
   CPredWSView* view = OpenTable(3);
   ASSERT_NE(view, nullptr);
   view->resize(800, 400);
-  view->OnCommand(tg::shell::ID_EDIT_COPY);
+  view->OnCommand(tg::docview::ID_EDIT_COPY);
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
   EXPECT_TRUE(mime->hasImage());
@@ -379,8 +379,8 @@ TEST_F(TopoViews, CopyTextEqualsTheExportedFile) {
 
   const std::string csv = m_dir / "table.csv";
   m_ui.ExpectFileDialog(csv);
-  ASSERT_TRUE(view->IsCommandEnabled(tg::shell::ID_EXPORT_CSV));
-  view->OnCommand(tg::shell::ID_EXPORT_CSV);
+  ASSERT_TRUE(view->IsCommandEnabled(tg::docview::ID_EXPORT_CSV));
+  view->OnCommand(tg::docview::ID_EXPORT_CSV);
   const std::string exported = tt::read_file(csv);
   EXPECT_EQ(copied, exported);
   EXPECT_EQ(exported.substr(0, exported.find('\n') + 1),
@@ -393,7 +393,7 @@ TEST_F(TopoViews, NoWindowWithoutTheNamedCase) {
   EXPECT_EQ(Open<CPredWSView>(kPredWsKind, "Elsewhere"), nullptr);
   EXPECT_EQ(Open<CCompositionView>(kCompositionKind, "Elsewhere"), nullptr);
   EXPECT_EQ(Open<CDataListView>(kDataListKind, "Elsewhere"), nullptr);
-  tg::shell::ViewRegistry none{[] { return static_cast<tg::gui::ProjectData*>(nullptr); }};
+  tg::docview::ViewRegistry none{[] { return static_cast<tg::gui::ProjectData*>(nullptr); }};
   RegisterTopoViews(none, m_services);
   EXPECT_EQ(none.OpenCaseView(kPredWsKind, test::kTopoCase), nullptr);
 }
@@ -440,10 +440,10 @@ TEST_F(TopoViews, CompositionPagesAreBlankAndCopyCarriesThePictureOnly) {
   EXPECT_TRUE(Calls(dc, "LineTo").empty());
 
   // Export CSV is not offered; a copy has the picture and no text.
-  EXPECT_FALSE(view->IsCommandEnabled(tg::shell::ID_EXPORT_CSV));
-  EXPECT_FALSE(view->OnCommand(tg::shell::ID_EXPORT_CSV));
+  EXPECT_FALSE(view->IsCommandEnabled(tg::docview::ID_EXPORT_CSV));
+  EXPECT_FALSE(view->OnCommand(tg::docview::ID_EXPORT_CSV));
   QGuiApplication::clipboard()->setText("before");
-  view->OnCommand(tg::shell::ID_EDIT_COPY);
+  view->OnCommand(tg::docview::ID_EDIT_COPY);
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
   EXPECT_TRUE(mime->hasImage());
@@ -540,11 +540,11 @@ TEST_F(ClassList, CopyAndExportGiveTheListShown) {
   Combo(view)->setCurrentIndex(1);
   const std::string expected =
       "Class, Num., Ratio\r\n0.0, 12, 40.0\r\n2.5, 18, 60.0\r\nTotal, 30, 100.0\r\n";
-  view->OnCommand(tg::shell::ID_EDIT_COPY);
+  view->OnCommand(tg::docview::ID_EDIT_COPY);
   EXPECT_EQ(m_ui.ClipboardText(), expected);
   const std::string csv = m_dir / "classes.csv";
   m_ui.ExpectFileDialog(csv);
-  view->OnCommand(tg::shell::ID_EXPORT_CSV);
+  view->OnCommand(tg::docview::ID_EXPORT_CSV);
   EXPECT_EQ(tt::read_file(csv), expected);
   // Ctrl+C inside the list copies the whole list too.
   m_ui.SetClipboardText("");
