@@ -73,6 +73,31 @@ bool read_decimal_float(std::string_view text, float& value) {
   int significant = 0;   // digits in n, leading zeros not counted
   int scale = 0;         // the power of ten of n's last digit
   bool digits = false, exact = true;
+  // The common cell, up to 15 digits with at most one point and no exponent,
+  // in one plain pass: the same n (leading zeros add nothing) and scale.
+  {
+    const char* q = p;
+    uint64_t m = 0;
+    int count = 0, point = -1;
+    for (; q < end; ++q) {
+      const unsigned d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0');
+      if (d < 10) {
+        m = m * 10 + d;
+        ++count;
+      } else if (*q == '.' && point < 0) {
+        point = count;
+      } else {
+        break;
+      }
+    }
+    if (q == end && count >= 1 && count <= 15) {
+      n = m;
+      significant = count;
+      scale = point < 0 ? 0 : point - count;
+      digits = true;
+      p = end;
+    }
+  }
   const auto digit = [&](char c, bool fraction) {
     digits = true;
     if (n == 0 && c == '0') {

@@ -40,7 +40,8 @@ class SpeedRecords {
   // The speed of one line read value by value: false for a blank line.
   bool read_line(std::string_view line, float& speed);
 
-  LineStream m_lines;
+  // Read 128 KiB at a time: a chunk stays in the cache while it is scanned.
+  LineStream m_lines{std::size_t(128) << 10};
   int32_t m_position = 1;
 };
 
