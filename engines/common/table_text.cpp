@@ -223,8 +223,7 @@ __attribute__((target("avx2"))) inline ByteKinds byte_kinds_avx2(const char* p) 
 #endif
 
 // a + b + carry over 64 bits, the carry out left in `carry`.
-inline __attribute__((always_inline)) uint64_t add_carrying(uint64_t a, uint64_t b,
-                                                            bool& carry) {
+inline __attribute__((always_inline)) uint64_t add_carrying(uint64_t a, uint64_t b, bool& carry) {
   uint64_t s = 0;
   const bool c1 = __builtin_add_overflow(a, b, &s);
   const bool c2 = __builtin_add_overflow(s, uint64_t(carry), &s);
@@ -234,8 +233,7 @@ inline __attribute__((always_inline)) uint64_t add_carrying(uint64_t a, uint64_t
 
 // find_plain_field with the byte kinds of `Kinds`.
 template <ByteKinds (*Kinds)(const char*)>
-inline __attribute__((always_inline)) bool plain_field_with(std::string_view line,
-                                                            int32_t position,
+inline __attribute__((always_inline)) bool plain_field_with(std::string_view line, int32_t position,
                                                             std::string_view& field) {
   if (position < 1) return false;
   constexpr std::size_t kNone = std::size_t(-1);
@@ -246,8 +244,8 @@ inline __attribute__((always_inline)) bool plain_field_with(std::string_view lin
   uint64_t last_value = 0, last_dot = 0, last_comma = 1;
   int run_before = 0;  // bytes of the value that runs on into this block
   bool carry_dot = false, carry_comma = false, carry_digit = false;
-  int32_t seen = 0;             // values passed
-  std::size_t start = kNone;    // of the wanted value
+  int32_t seen = 0;           // values passed
+  std::size_t start = kNone;  // of the wanted value
   for (std::size_t off = 0; off <= n; off += 64) {
     // The block past the line's end reads as blanks, which end a value as
     // the line's end does.
@@ -327,8 +325,8 @@ inline __attribute__((always_inline)) bool plain_field_with(std::string_view lin
 
 #ifdef TG_PLAIN_FIELD_AVX2
 __attribute__((target("avx2,bmi,popcnt"), flatten)) bool plain_field_avx2(std::string_view line,
-                                                                  int32_t position,
-                                                                  std::string_view& field) {
+                                                                          int32_t position,
+                                                                          std::string_view& field) {
   return plain_field_with<byte_kinds_avx2>(line, position, field);
 }
 

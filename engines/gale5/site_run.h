@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gale5/station_steps.h"
 #include "gale5/site_inputs.h"
+#include "gale5/station_steps.h"
 
 namespace tg::gale5 {
 

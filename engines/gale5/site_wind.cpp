@@ -158,7 +158,7 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts,
       const StationPosition pos = require_station_position(run.g);
       if (InputFailure f =
               load_station_steps(time_history, p.SIMU_YEAR, station_point(pos.lat_deg, pos.lon_deg),
-                                counts, threads, shared)) {
+                                 counts, threads, shared)) {
         fail_with(f);
         break;
       }

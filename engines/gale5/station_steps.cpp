@@ -13,8 +13,8 @@ namespace tg::gale5 {
 bool sites_draw_same_deviates(int32_t uni_seed_type) { return uni_seed_type == 0; }
 
 InputFailure load_station_steps(const std::string& path, int32_t simu_year,
-                               const StationPoint& station, const std::vector<int32_t>& counts,
-                               int threads, StationSteps& s) {
+                                const StationPoint& station, const std::vector<int32_t>& counts,
+                                int threads, StationSteps& s) {
   s = StationSteps{};
   s.first_slot.assign(counts.size() + 1, 0);
   for (std::size_t y = 0; y < counts.size(); ++y)
@@ -23,7 +23,7 @@ InputFailure load_station_steps(const std::string& path, int32_t simu_year,
   // The loader takes only records with a pressure depth of 0 or more, for
   // which the gradient wind always has a value: no step can fail here.
   const RecordConverter<StationStep> steps_of = [&](std::span<const TrackRecord> records,
-                                                   StationStep* out) {
+                                                    StationStep* out) {
     for (const TrackRecord& r : records) {
       StationStep& st = *out++;
       st.grad =

@@ -62,8 +62,8 @@ bool sites_draw_same_deviates(int32_t uni_seed_type);
 // `threads` threads), and the progress lines. The failures are those of
 // load_time_history; on one, `s` is left without steps.
 InputFailure load_station_steps(const std::string& path, int32_t simu_year,
-                               const StationPoint& station, const std::vector<int32_t>& counts,
-                               int threads, StationSteps& s);
+                                const StationPoint& station, const std::vector<int32_t>& counts,
+                                int threads, StationSteps& s);
 
 // Sets same_deviates and, when true, draws the deviates as the first site
 // would draw them (UNI_SEED set to 0 first), on `threads` threads.

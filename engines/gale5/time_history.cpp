@@ -614,7 +614,7 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
 }
 
 template InputFailure load_time_history_as<StationStep>(const std::string&, int32_t,
-                                                       LargeVector<StationStep>&, int,
-                                                       const RecordConverter<StationStep>&);
+                                                        LargeVector<StationStep>&, int,
+                                                        const RecordConverter<StationStep>&);
 
 }  // namespace tg::gale5
