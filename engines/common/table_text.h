@@ -11,6 +11,9 @@
 //     LineStream (line_stream.h), the same line rules in chunks;
 //   - numbers of a cell: read_decimal_float below, the general reader
 //     (read_free_line, parse_float in free_format.h) for any other form;
+//   - one value of a free-form record line (a speed among the step row's
+//     values): find_plain_field below when the values before it are plain,
+//     the general reader for any other line;
 //   - values written into fixed columns: put_f / put_e / put_i
 //     (fixed_fields.h) straight into a row buffer for layouts fixed in the
 //     program, append_f / append_e / append_i (fixed_format.h) otherwise:
