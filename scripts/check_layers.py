@@ -202,8 +202,6 @@ KNOWN_REACHES = [
 # Include cycles between production units that are being removed; each
 # passes with a note until its entry goes. Units are paths without extension.
 KNOWN_CYCLES = [
-    # Gale5's time history and the steps it shares with the site runs.
-    {"engines/gale5/shared_steps", "engines/gale5/time_history"},
 ]
 
 TOP_FOLDERS = ("engines", "drawlib", "gui", "tools")

@@ -1,10 +1,17 @@
 #include "common/table_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
 
 #include "common/text.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tg {
 
@@ -73,6 +80,32 @@ struct DecimalDigits {
   const char* const end = p + text.size();
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
+  // The common cell, up to 15 digits with at most one point and no exponent,
+  // in one plain pass: the same n (leading zeros add nothing) and scale.
+  {
+    const char* q = p;
+    uint64_t m = 0;
+    int count = 0, point = -1;
+    for (; q < end; ++q) {
+      const unsigned digit = unsigned(static_cast<unsigned char>(*q)) - unsigned('0');
+      if (digit < 10) {
+        m = m * 10 + digit;
+        ++count;
+      } else if (*q == '.' && point < 0) {
+        point = count;
+      } else {
+        break;
+      }
+    }
+    if (q == end && count >= 1 && count <= 15) {
+      d.negative = negative;
+      d.exact = true;
+      d.n = m;
+      d.significant = count;
+      d.scale = point < 0 ? 0 : point - count;
+      return true;
+    }
+  }
   uint64_t n = 0;
   int significant = 0;
   int scale = 0;
@@ -189,6 +222,198 @@ bool read_decimal_double(std::string_view text, double& value) {
   if (r.ec != std::errc() || r.ptr != end) return false;
   value = v;
   return true;
+}
+
+namespace {
+
+// Bit i of each mask tells whether byte i of a block of 64 is of that kind.
+struct ByteKinds {
+  uint64_t blank = 0, comma = 0, digit = 0, dot = 0, minus = 0;
+};
+
+// The kinds of 64 bytes, 16 at a time (SSE2, or byte by byte elsewhere).
+inline __attribute__((always_inline)) ByteKinds byte_kinds(const char* p) {
+  ByteKinds k;
+#if defined(__SSE2__)
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const auto bits = [i](__m128i is) {
+      return uint64_t(uint32_t(_mm_movemask_epi8(is))) << (16 * i);
+    };
+    const auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    k.blank |= bits(_mm_or_si128(is(' '), is('\t')));
+    k.comma |= bits(is(','));
+    k.dot |= bits(is('.'));
+    k.minus |= bits(is('-'));
+    // A digit is a byte whose distance above '0' is at most 9 (unsigned).
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    k.digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d));
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const char c = p[i];
+    const uint64_t b = uint64_t(1) << i;
+    if (c == ' ' || c == '\t') k.blank |= b;
+    if (c == ',') k.comma |= b;
+    if (c == '.') k.dot |= b;
+    if (c == '-') k.minus |= b;
+    if (c >= '0' && c <= '9') k.digit |= b;
+  }
+#endif
+  return k;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TG_PLAIN_FIELD_AVX2 1
+// The same, 32 bytes at a time, on processors with AVX2.
+__attribute__((target("avx2"))) inline ByteKinds byte_kinds_avx2(const char* p) {
+  ByteKinds k;
+  for (int i = 0; i < 2; ++i) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+    const auto bits = [i](__m256i is) __attribute__((target("avx2"))) {
+      return uint64_t(uint32_t(_mm256_movemask_epi8(is))) << (32 * i);
+    };
+    const auto is = [&v](char c) __attribute__((target("avx2"))) {
+      return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
+    };
+    k.blank |= bits(_mm256_or_si256(is(' '), is('\t')));
+    k.comma |= bits(is(','));
+    k.dot |= bits(is('.'));
+    k.minus |= bits(is('-'));
+    const __m256i d = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
+    k.digit |= bits(_mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d));
+  }
+  return k;
+}
+#endif
+
+// a + b + carry over 64 bits, the carry out left in `carry`.
+inline __attribute__((always_inline)) uint64_t add_carrying(uint64_t a, uint64_t b, bool& carry) {
+  uint64_t s = 0;
+  const bool c1 = __builtin_add_overflow(a, b, &s);
+  const bool c2 = __builtin_add_overflow(s, uint64_t(carry), &s);
+  carry = c1 || c2;
+  return s;
+}
+
+// find_plain_field with the byte kinds of `Kinds`.
+template <ByteKinds (*Kinds)(const char*)>
+inline __attribute__((always_inline)) bool plain_field_with(std::string_view line, int32_t position,
+                                                            std::string_view& field) {
+  if (position < 1) return false;
+  constexpr std::size_t kNone = std::size_t(-1);
+  const std::size_t n = line.size();
+  // What each block takes from the one before: its last byte's kinds (the
+  // line starts as after a comma, so that a leading comma is an empty field),
+  // the carries of the sums, the values' bytes for the length check.
+  uint64_t last_value = 0, last_dot = 0, last_comma = 1;
+  int run_before = 0;  // bytes of the value that runs on into this block
+  bool carry_dot = false, carry_comma = false, carry_digit = false;
+  int32_t seen = 0;           // values passed
+  std::size_t start = kNone;  // of the wanted value
+  for (std::size_t off = 0; off <= n; off += 64) {
+    // The block past the line's end reads as blanks, which end a value as
+    // the line's end does.
+    char padded[64];
+    const char* p = line.data() + off;
+    if (n - off < 64) {
+      if (n > off) std::memcpy(padded, p, n - off);
+      std::memset(padded + (n - off), ' ', 64 - (n - off));
+      p = padded;
+    }
+    const ByteKinds k = Kinds(p);
+    const uint64_t separator = k.blank | k.comma;
+    const uint64_t value = ~separator;
+    const uint64_t after_value = (value << 1) | last_value;  // byte before is a value's
+    const uint64_t starts = value & ~after_value;
+    const uint64_t ends = separator & after_value;
+
+    // Bytes that break the rules wherever they lie before the wanted value's
+    // end: any other byte in a value, a '-' after a value's first byte.
+    uint64_t broken = (value & ~(k.digit | k.dot | k.minus)) | (k.minus & ~starts);
+    // A second '.' in a value: the first byte after a '.' and the digits
+    // that follow it is a '.' again (the sum carries through the digits).
+    broken |= add_carrying((k.dot << 1) | last_dot, k.digit, carry_dot) & ~k.digit & k.dot;
+    // An empty field: the first byte after a comma and its blanks is a comma.
+    broken |= add_carrying((k.comma << 1) | last_comma, k.blank, carry_comma) & ~k.blank & k.comma;
+    // A value of 31 bytes or more: 31 value bytes in a row (bit i left set
+    // when bytes i-30..i all are), or as many with the bytes before.
+    uint64_t run = value;
+    run &= run << 1;
+    run &= run << 2;
+    run &= run << 4;
+    run &= run << 8;
+    run &= run << 15;
+    broken |= run;
+    if (run_before > 0 && run_before < 31 && run_before + std::countr_one(value) >= 31)
+      broken |= uint64_t(1) << (30 - run_before);
+    run_before = value == ~uint64_t(0) ? run_before + 64 : std::countl_one(value);
+    // A value without a digit: from its first byte on through its other
+    // bytes the sum carries to its first digit, or to the separator after it.
+    const uint64_t no_digit = value & ~k.digit;
+    const uint64_t digitless = add_carrying(starts, no_digit, carry_digit) & ~no_digit & separator;
+
+    last_value = value >> 63;
+    last_dot = k.dot >> 63;
+    last_comma = k.comma >> 63;
+
+    uint64_t after_start = ~uint64_t(0);
+    if (start == kNone) {
+      // Past the values before the wanted one, a value at a time.
+      uint64_t s = starts;
+      while (s != 0 && seen + 1 < position) {
+        s &= s - 1;
+        ++seen;
+      }
+      if (s == 0) {
+        if (broken | digitless) return false;
+        continue;
+      }
+      const int bit = std::countr_zero(s);
+      start = off + std::size_t(bit);
+      after_start = ~((uint64_t(2) << bit) - 1);
+    }
+    const uint64_t end_bits = ends & after_start;
+    if (end_bits == 0) {
+      if (broken | digitless) return false;
+      continue;
+    }
+    const int end_bit = std::countr_zero(end_bits);
+    const uint64_t before_end = (uint64_t(1) << end_bit) - 1;
+    if ((broken & before_end) | (digitless & (before_end | (uint64_t(1) << end_bit)))) return false;
+    const std::size_t end = std::min(n, off + std::size_t(end_bit));
+    field = line.substr(start, end - start);
+    return true;
+  }
+  return false;
+}
+
+#ifdef TG_PLAIN_FIELD_AVX2
+__attribute__((target("avx2,bmi,popcnt"), flatten)) bool plain_field_avx2(std::string_view line,
+                                                                          int32_t position,
+                                                                          std::string_view& field) {
+  return plain_field_with<byte_kinds_avx2>(line, position, field);
+}
+
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("popcnt");
+}();
+#endif
+
+}  // namespace
+
+bool table_detail::find_plain_field_sse2(std::string_view line, int32_t position,
+                                         std::string_view& field) {
+  return plain_field_with<byte_kinds>(line, position, field);
+}
+
+bool find_plain_field(std::string_view line, int32_t position, std::string_view& field) {
+#ifdef TG_PLAIN_FIELD_AVX2
+  if (kHasAvx2) return plain_field_avx2(line, position, field);
+#endif
+  return table_detail::find_plain_field_sse2(line, position, field);
 }
 
 // Inlined into split(), its one caller: a call per field of every row costs.

@@ -11,6 +11,9 @@
 //     LineStream (line_stream.h), the same line rules in chunks;
 //   - numbers of a cell: read_decimal_float below, the general reader
 //     (read_free_line, parse_float in free_format.h) for any other form;
+//   - one value of a free-form record line (a speed among the step row's
+//     values): find_plain_field below when the values before it are plain,
+//     the general reader for any other line;
 //   - values written into fixed columns: put_f / put_e / put_i
 //     (fixed_fields.h) straight into a row buffer for layouts fixed in the
 //     program, append_f / append_e / append_i (fixed_format.h) otherwise:
@@ -89,6 +92,24 @@ bool read_decimal_float(std::string_view text, float& value);
 // operation (correctly rounded), anything longer std::from_chars. False, with
 // `value` untouched, for any other form and for a value beyond the doubles.
 bool read_decimal_double(std::string_view text, double& value);
+
+// The `position`-th (1-based) value of a free-form record line whose values
+// up to it are all plain decimal numbers: an optional '-' then digits with at
+// most one '.', at least one digit, at most 30 bytes; separated by blanks
+// (space, tab) with at most one comma between two values. Sets `field` to
+// that value and returns true. False when the line holds fewer values or
+// anything else stands before the value's end (a leading comma or an empty
+// field, '/', a repeat "r*v", an exponent, a longer number, any other byte):
+// the caller's general reader then takes the line and gives its value or its
+// verdict. The bytes after the value are not looked at. The bytes are
+// classified 64 at a time and the rules checked on bit masks, so a line costs
+// a few operations per 16 bytes instead of a branch per byte.
+bool find_plain_field(std::string_view line, int32_t position, std::string_view& field);
+namespace table_detail {
+// find_plain_field without AVX2, which it takes where the processor has it:
+// for the tests, which try both.
+bool find_plain_field_sse2(std::string_view line, int32_t position, std::string_view& field);
+}  // namespace table_detail
 
 class FieldSplitter {
  public:

@@ -150,14 +150,14 @@ class SiteRun {
   };
 
   void compute(std::size_t i, SiteStep& s) {
-    const SharedStep& st = in_.shared->steps[i];
+    const StationStep& st = in_.shared->steps[i];
     site_step(st.grad, plan_.model, deviates_[i], s, in_.shared->known(i));
     update_maxima(years_[static_cast<std::size_t>(st.year - 1)], s, st.gdir);
     if (const int64_t slot = in_.shared->slot(st); slot >= 0)
       update_maxima(typhoons_[static_cast<std::size_t>(slot)], s, st.gdir);
   }
   void put_rows(std::size_t i, const SiteStep& s) {
-    const SharedStep& st = in_.shared->steps[i];
+    const StationStep& st = in_.shared->steps[i];
     const auto& text = in_.shared->gradient_text;
     const char* gradient = text.empty() ? nullptr : text[i].data();
     char* row = nullptr;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gale5/shared_steps.h"
 #include "gale5/site_inputs.h"
+#include "gale5/station_steps.h"
 
 namespace tg::gale5 {
 
@@ -32,7 +32,7 @@ struct SitePlan {
 };
 
 struct SiteRunInputs {
-  const SharedSteps* shared = nullptr;
+  const StationSteps* shared = nullptr;
   const std::vector<int32_t>* counts = nullptr;  // typhoons per year
   std::string sg_log;                            // path of Sg_log.txt
 };

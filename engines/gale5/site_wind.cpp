@@ -110,7 +110,7 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts,
   const std::string sg_log = run.work_folder + kSgLogName;
 
   std::vector<SitePlan> plans;
-  SharedSteps shared;
+  StationSteps shared;
   bool loaded = false;
   ConsoleText failed_text;        // text of the site whose inputs failed
   std::function<void()> failure;  // its error stop
@@ -157,8 +157,8 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts,
       // computed around it as its record is read.
       const StationPosition pos = require_station_position(run.g);
       if (InputFailure f =
-              load_shared_steps(time_history, p.SIMU_YEAR, station_point(pos.lat_deg, pos.lon_deg),
-                                counts, threads, shared)) {
+              load_station_steps(time_history, p.SIMU_YEAR, station_point(pos.lat_deg, pos.lon_deg),
+                                 counts, threads, shared)) {
         fail_with(f);
         break;
       }

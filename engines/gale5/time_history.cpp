@@ -18,13 +18,13 @@
 #include <sys/stat.h>
 
 #include "common/error_stop.h"
+#include "common/fixed_fields.h"
 #include "common/free_format.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "gale5/input_checks.h"
 #include "gale5/parallel.h"
-#include "common/fixed_fields.h"
-#include "gale5/shared_steps.h"
+#include "gale5/station_step.h"
 #include "gale5/typhoon_counts.h"
 
 namespace tg::gale5 {
@@ -613,8 +613,8 @@ InputFailure load_time_history(const std::string& path, int32_t simu_year, Track
                                            });
 }
 
-template InputFailure load_time_history_as<SharedStep>(const std::string&, int32_t,
-                                                       LargeVector<SharedStep>&, int,
-                                                       const RecordConverter<SharedStep>&);
+template InputFailure load_time_history_as<StationStep>(const std::string&, int32_t,
+                                                        LargeVector<StationStep>&, int,
+                                                        const RecordConverter<StationStep>&);
 
 }  // namespace tg::gale5

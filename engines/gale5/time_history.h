@@ -48,7 +48,7 @@ using RecordConverter = std::function<void(std::span<const TrackRecord> records,
 
 // load_time_history with each record turned into an element of `out` by
 // `convert` as it is read, instead of being kept: the records of a long run
-// never stand in memory all at once. For T = SharedStep.
+// never stand in memory all at once. For T = StationStep.
 template <class T>
 InputFailure load_time_history_as(const std::string& path, int32_t simu_year, LargeVector<T>& out,
                                   int threads, const RecordConverter<T>& convert);

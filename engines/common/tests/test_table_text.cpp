@@ -174,3 +174,147 @@ TEST(TableFields, DecimalDoublesReadAsFromChars) {
 }
 
 }  // namespace
+
+namespace {
+
+// find_plain_field's rule, byte by byte: values split at blanks and commas,
+// a comma with no value since the last one (or the line's start) an empty
+// field, each value up to the wanted one plain.
+bool plain_reference(std::string_view line, int32_t position, std::string& field) {
+  const auto plain = [](std::string_view v) {
+    if (v.size() > 30) return false;
+    if (!v.empty() && v[0] == '-') v.remove_prefix(1);
+    int dots = 0, digits = 0;
+    for (char c : v) {
+      if (c == '.') {
+        ++dots;
+      } else if (c >= '0' && c <= '9') {
+        ++digits;
+      } else {
+        return false;
+      }
+    }
+    return dots <= 1 && digits >= 1;
+  };
+  const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+  bool after_comma = true;
+  int32_t k = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+    } else if (line[i] == ',') {
+      if (after_comma) return false;
+      after_comma = true;
+      ++i;
+    } else {
+      const std::size_t b = i;
+      while (i < line.size() && !separator(line[i])) ++i;
+      const std::string_view v = line.substr(b, i - b);
+      if (!plain(v)) return false;
+      after_comma = false;
+      if (++k == position) {
+        field = std::string(v);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The wanted value of a record line when every value up to it is plain, as
+// the byte-by-byte rule finds it: step rows, values across the 64-byte
+// blocks, and every break of the rule (empty fields, a leading comma, '/',
+// repeats, exponents, a second '.', a misplaced '-', a value without digits,
+// one of 31 bytes) before the value and after it.
+TEST(TableFields, PlainFieldAsTheByteRuleFindsIt) {
+  const std::string row =
+      "    1,    1,    1.250000,    2.500000,    3.750000,    5.000000,    6.250000,    7.500000,"
+      "    8.750000,   10.000000,   11.250000,   12.500000,   98.765000,   17.500000,   18.750000,"
+      "  8.000,  8.500,  9.000,  9.500, 10.000,";
+  struct Case {
+    std::string line;
+    int32_t position;
+    const char* field;  // nullptr: left to the general reader
+  };
+  const std::string digits30(30, '7'), digits31(31, '7');
+  const std::vector<Case> cases = {
+      {row, 13, "98.765000"},
+      {row, 1, "1"},
+      {row, 20, "10.000"},
+      {row, 21, nullptr},
+      {row.substr(0, 90) + "1e3," + row.substr(90), 13, nullptr},
+      {row + "1..2", 13, "98.765000"},  // bytes after the value are not looked at
+      {" -.5 5. .5", 3, ".5"},
+      {"1,2 , 3\t4", 4, "4"},
+      {",1,2", 1, nullptr},
+      {"1,,2", 2, nullptr},
+      {"1, ,2", 2, nullptr},
+      {"1/ 2", 2, nullptr},
+      {"3*1.5 2", 2, nullptr},
+      {"1.2.3 4", 2, nullptr},
+      {"1-2 4", 2, nullptr},
+      {"- 4", 2, nullptr},
+      {"-. 4", 2, nullptr},
+      {"1 .", 2, nullptr},
+      {"", 1, nullptr},
+      {"   \t ", 1, nullptr},
+      {std::string(61, ' ') + digits30 + " 5", 2, "5"},
+      {std::string(61, ' ') + digits31 + " 5", 2, nullptr},
+      {std::string(62, ' ') + "1.5", 1, "1.5"},
+      {std::string(63, ' ') + "1." + std::string(70, '0') + ".", 1, nullptr},
+      {std::string(64, ' ') + "2", 1, "2"},
+      {std::string(63, ' ') + "2", 1, "2"},
+      {std::string(124, ' ') + "-2.5", 1, "-2.5"},
+      {std::string(60, ' ') + "12," + std::string(10, ' ') + ",3", 2, nullptr},
+      {std::string(63, ' ') + ",", 1, nullptr},
+      {"x", 1, nullptr},
+      {"1 2", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string reference;
+    ASSERT_EQ(plain_reference(c.line, c.position, reference), c.field != nullptr) << c.line;
+    std::string_view field;
+    // The line copied alone, so that no byte after it is readable by chance.
+    const std::vector<char> bytes(c.line.begin(), c.line.end());
+    for (const auto find : {tg::find_plain_field, tg::table_detail::find_plain_field_sse2}) {
+      const bool found = find(std::string_view(bytes.data(), bytes.size()), c.position, field);
+      ASSERT_EQ(found, c.field != nullptr) << c.line << " / " << c.position;
+      if (found) EXPECT_EQ(field, c.field) << c.line;
+    }
+  }
+
+  // Random lines over the bytes that matter, from rows of plain values with
+  // a few bytes changed.
+  std::mt19937 rng(20261218);
+  const std::string alphabet = "0123456789012345678901234567890123456789..--  ,,\t/*eEx";
+  int found = 0;
+  for (int i = 0; i < 300000; ++i) {
+    std::string line;
+    const int values = int(rng() % 24);
+    for (int v = 0; v < values; ++v) {
+      line += std::string(rng() % 4, ' ');
+      if (rng() % 3 == 0) line += '-';
+      const int whole = int(rng() % (rng() % 8 == 0 ? 34 : 5)), decimals = int(rng() % 8);
+      for (int k = 0; k < whole; ++k) line += char('0' + rng() % 10);
+      if (decimals > 0 || whole == 0) line += '.';
+      for (int k = 0; k < decimals; ++k) line += char('0' + rng() % 10);
+      line += rng() % 2 ? "," : " ";
+    }
+    for (int changes = int(rng() % 3); changes > 0 && !line.empty(); --changes)
+      line[rng() % line.size()] = alphabet[rng() % alphabet.size()];
+    const int32_t position = int32_t(1 + rng() % 20);
+    std::string reference;
+    const bool expected = plain_reference(line, position, reference);
+    const std::vector<char> bytes(line.begin(), line.end());
+    for (const auto find : {tg::find_plain_field, tg::table_detail::find_plain_field_sse2}) {
+      std::string_view field;
+      ASSERT_EQ(find(std::string_view(bytes.data(), bytes.size()), position, field), expected)
+          << '"' << line << "\" / " << position;
+      if (expected) ASSERT_EQ(field, reference) << line;
+    }
+    found += expected ? 1 : 0;
+  }
+  EXPECT_GT(found, 50000);  // the quick path taken often enough to be tried
+}

@@ -56,7 +56,7 @@ SiteModel site_model(int flag_hi) {
   return prepare_site(s, roughness(), directions(), "/dev/null", "bench");
 }
 
-void BM_SharedStep(benchmark::State& state) {
+void BM_GradientStep(benchmark::State& state) {
   const std::vector<TyphoonAt> steps = track();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -65,7 +65,7 @@ void BM_SharedStep(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SharedStep);
+BENCHMARK(BM_GradientStep);
 
 // Per site-step, with the deviate given (as when one is shared by all sites).
 void BM_SiteStep(benchmark::State& state) {

@@ -14,7 +14,7 @@
 #include "common/free_format.h"
 #include "common/testkit/testkit.h"
 #include "common/text.h"
-#include "gale5/shared_steps.h"
+#include "gale5/station_steps.h"
 #include "gale5/time_history.h"
 #include "gale5/track.h"
 
@@ -170,7 +170,7 @@ TEST(TimeHistory, Step1LinesReadAsFromChars) {
 // loaded first: on one thread and on several (parts of over a megabyte, put
 // in place when every line is as step1 writes it, joined otherwise), with
 // free-format lines, and with the loader's failures.
-TEST(SharedSteps, LoadedStepsAreThoseOfTheRecords) {
+TEST(StationSteps, LoadedStepsAreThoseOfTheRecords) {
   TempDir dir;
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -203,15 +203,15 @@ TEST(SharedSteps, LoadedStepsAreThoseOfTheRecords) {
     TrackRecords r;
     ASSERT_FALSE(load_time_history(dir / file.name, 3, r));
     for (const int threads : {1, 3}) {
-      SharedSteps s;
-      ASSERT_FALSE(load_shared_steps(dir / file.name, 3, station, counts, threads, s));
+      StationSteps s;
+      ASSERT_FALSE(load_station_steps(dir / file.name, 3, station, counts, threads, s));
       ASSERT_EQ(s.steps.size(), r.size()) << file.name;
       EXPECT_EQ(s.first_slot, (std::vector<int64_t>{0, 7, 14, 19}));
       for (std::size_t i = 0; i < r.size(); ++i) {
         const GradientStep g = gradient_step(
             station,
             typhoon_from_record(r[i].lat, r[i].lon, r[i].dp, r[i].rm, r[i].c, r[i].heading));
-        const SharedStep& st = s.steps[i];
+        const StationStep& st = s.steps[i];
         const double got[] = {
             st.grad.ug,        st.grad.g_raw,         st.grad.g, st.grad.ug_over_I,
             st.grad.zg_factor, st.grad.inflow_factor, st.gdir};
@@ -240,8 +240,8 @@ TEST(SharedSteps, LoadedStepsAreThoseOfTheRecords) {
         std::tuple{"cut.txt", step1 + "2, 1, 0.3, 35.3", "30001"}}) {
     write_file(dir / name, text);
     for (const int threads : {1, 3}) {
-      SharedSteps s;
-      const InputFailure f = load_shared_steps(dir / name, 3, station, counts, threads, s);
+      StationSteps s;
+      const InputFailure f = load_station_steps(dir / name, 3, station, counts, threads, s);
       EXPECT_EQ(f.code, kErrorRead) << name << " " << threads;
       EXPECT_EQ(f.detail, dir / (std::string(name) + " line " + line)) << threads;
       EXPECT_TRUE(s.steps.empty());

@@ -13,6 +13,7 @@
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
+#include "common/table_text.h"
 #include "timeseries/common/ts_engine.h"
 
 namespace tg::wcd {
@@ -106,82 +107,91 @@ const char* scan_value(const char* p, const char* end, bool& plain) {
 }  // namespace
 
 bool SpeedRecords::next(float& speed) {
+  std::string_view line;
+  while (m_lines.next(line)) {
+    // Rows of plain values (the step rows) are checked 64 bytes at a time;
+    // any other line is read value by value.
+    std::string_view field;
+    if (find_plain_field(line, m_position, field) && read_decimal_float(field, speed)) return true;
+    if (read_line(line, speed)) return true;
+  }
+  return false;
+}
+
+bool SpeedRecords::read_line(std::string_view line, float& speed) {
   const auto want = std::size_t(m_position);
   std::size_t k = 0;
   // The speed, 0 until a value at its position sets it.
   float value = 0.0F;
-  // A comma right after a value (blanks and line ends between) separates;
-  // any other comma closes an empty field.
+  // A comma right after a value (blanks between) separates; any other comma
+  // closes an empty field.
   bool after_value = false;
   const auto bad_value = [&]() {
     error_stop(kErrorRead, 0, m_lines.name(), int64_t(m_lines.line_number()));
   };
-  std::string_view line;
-  while (m_lines.next(line)) {
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    while (p < end) {
-      const char c = *p;
-      if (is_blank(c)) {
-        ++p;
-        continue;
-      }
-      if (c == ',') {
-        ++p;
-        if (after_value) {
-          after_value = false;
-        } else if (++k >= want) {
-          speed = value;
-          return true;
-        }
-        continue;
-      }
-      if (c == '/') {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end) {
+    const char c = *p;
+    if (is_blank(c)) {
+      ++p;
+      continue;
+    }
+    if (c == ',') {
+      ++p;
+      if (after_value) {
+        after_value = false;
+      } else if (++k >= want) {
         speed = value;
         return true;
       }
-      bool plain = false;
-      const char* const token_end = scan_value(p, end, plain);
-      const std::string_view token(p, std::size_t(token_end - p));
-      p = token_end;
-      after_value = true;
-      if (plain) {
-        // Every value up to the speed is checked; only the speed is converted.
-        if (k + 1 == want) {
-          float v = 0.0F;
-          const auto r = std::from_chars(token.data(), token_end, v, std::chars_format::general);
-          if (r.ec != std::errc() || r.ptr != token_end) bad_value();
-          value = v;
-        }
-        ++k;
-      } else if (const std::size_t star = token.find('*'); star == std::string_view::npos) {
+      continue;
+    }
+    if (c == '/') {
+      speed = value;
+      return true;
+    }
+    bool plain = false;
+    const char* const token_end = scan_value(p, end, plain);
+    const std::string_view token(p, std::size_t(token_end - p));
+    p = token_end;
+    after_value = true;
+    if (plain) {
+      // Every value up to the speed is checked; only the speed is converted.
+      if (k + 1 == want) {
         float v = 0.0F;
-        if (!parse_float(token, v)) bad_value();
-        if (k + 1 == want) value = v;
-        ++k;
-      } else {
-        // r*v: r copies of v; r*: r empty fields.
-        int32_t repeat = 0;
-        if (!parse_int32(token.substr(0, star), repeat) || repeat < 1) bad_value();
-        const std::string_view text = token.substr(star + 1);
-        float v = 0.0F;
-        if (!text.empty() && !parse_float(text, v)) bad_value();
-        for (int32_t r = 0; r < repeat && k < want; ++r, ++k) {
-          if (!text.empty() && k + 1 == want) value = v;
-        }
+        const auto r = std::from_chars(token.data(), token_end, v, std::chars_format::general);
+        if (r.ec != std::errc() || r.ptr != token_end) bad_value();
+        value = v;
       }
-      if (k >= want) {
-        speed = value;
-        return true;
+      ++k;
+    } else if (const std::size_t star = token.find('*'); star == std::string_view::npos) {
+      float v = 0.0F;
+      if (!parse_float(token, v)) bad_value();
+      if (k + 1 == want) value = v;
+      ++k;
+    } else {
+      // r*v: r copies of v; r*: r empty fields.
+      int32_t repeat = 0;
+      if (!parse_int32(token.substr(0, star), repeat) || repeat < 1) bad_value();
+      const std::string_view text = token.substr(star + 1);
+      float v = 0.0F;
+      if (!text.empty() && !parse_float(text, v)) bad_value();
+      for (int32_t r = 0; r < repeat && k < want; ++r, ++k) {
+        if (!text.empty() && k + 1 == want) value = v;
       }
     }
-    // A record is one line: a line with values that ends before the speed
-    // is a short row, never the start of a record on the next line.
-    if (k > 0 || after_value) {
-      error_stop(kErrorRead, kReadShortRow, m_lines.name(), int64_t(m_lines.line_number()));
+    if (k >= want) {
+      speed = value;
+      return true;
     }
   }
-  return false;
+  // A record is one line: a line with values that ends before the speed
+  // is a short row, never the start of a record on the next line.
+  if (k > 0 || after_value) {
+    error_stop(kErrorRead, kReadShortRow, m_lines.name(), int64_t(m_lines.line_number()));
+  }
+  return false;  // a blank line
 }
 
 std::string ws_class_text(const DivisionInput& in, const ClassCounts& counts) {

@@ -31,13 +31,17 @@ class SpeedRecords {
   bool open(const std::string& path, int32_t header_lines, int32_t position);
   // The next record's speed; false at the end of the file. A value up to the
   // speed position that is not a number, or a line that ends before it, is
-  // error stop 2 naming the file and the line. One pass over the record:
-  // plain decimal values are checked where they lie and only the speed is
-  // converted.
+  // error stop 2 naming the file and the line. Only the speed is converted;
+  // a line of plain values is checked 64 bytes at a time (find_plain_field),
+  // any other value by value.
   bool next(float& speed);
 
  private:
-  LineStream m_lines;
+  // The speed of one line read value by value: false for a blank line.
+  bool read_line(std::string_view line, float& speed);
+
+  // Read 128 KiB at a time: a chunk stays in the cache while it is scanned.
+  LineStream m_lines{std::size_t(128) << 10};
   int32_t m_position = 1;
 };
 

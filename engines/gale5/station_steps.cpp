@@ -1,4 +1,4 @@
-#include "gale5/shared_steps.h"
+#include "gale5/station_steps.h"
 
 #include "common/free_format.h"
 #include "common/random.h"
@@ -12,20 +12,20 @@ namespace tg::gale5 {
 // r276 then starts afresh. The platform generator runs on.
 bool sites_draw_same_deviates(int32_t uni_seed_type) { return uni_seed_type == 0; }
 
-InputFailure load_shared_steps(const std::string& path, int32_t simu_year,
-                               const StationPoint& station, const std::vector<int32_t>& counts,
-                               int threads, SharedSteps& s) {
-  s = SharedSteps{};
+InputFailure load_station_steps(const std::string& path, int32_t simu_year,
+                                const StationPoint& station, const std::vector<int32_t>& counts,
+                                int threads, StationSteps& s) {
+  s = StationSteps{};
   s.first_slot.assign(counts.size() + 1, 0);
   for (std::size_t y = 0; y < counts.size(); ++y)
     s.first_slot[y + 1] = s.first_slot[y] + std::max(counts[y], 0);
 
   // The loader takes only records with a pressure depth of 0 or more, for
   // which the gradient wind always has a value: no step can fail here.
-  const RecordConverter<SharedStep> steps_of = [&](std::span<const TrackRecord> records,
-                                                   SharedStep* out) {
+  const RecordConverter<StationStep> steps_of = [&](std::span<const TrackRecord> records,
+                                                    StationStep* out) {
     for (const TrackRecord& r : records) {
-      SharedStep& st = *out++;
+      StationStep& st = *out++;
       st.grad =
           gradient_step(station, typhoon_from_record(r.lat, r.lon, r.dp, r.rm, r.c, r.heading));
       st.gdir = gradient_compass(st.grad.g);
@@ -40,7 +40,7 @@ InputFailure load_shared_steps(const std::string& path, int32_t simu_year,
   }
 
   int32_t previous = 0;
-  for (const SharedStep& st : s.steps) {
+  for (const StationStep& st : s.steps) {
     if (st.year != previous && st.year % 1000 == 0)
       s.progress += (FreeLine() << st.year << "finished").str() + "\n";
     previous = st.year;
@@ -48,7 +48,7 @@ InputFailure load_shared_steps(const std::string& path, int32_t simu_year,
   return {};
 }
 
-void add_shared_deviates(SharedSteps& s, bool same_deviates, int threads) {
+void add_shared_deviates(StationSteps& s, bool same_deviates, int threads) {
   s.same_deviates = same_deviates;
   s.deviates.clear();
   if (same_deviates) {
@@ -58,7 +58,7 @@ void add_shared_deviates(SharedSteps& s, bool same_deviates, int threads) {
   }
 }
 
-void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, int threads) {
+void add_known_roughness_terms(StationSteps& s, const std::vector<double>& z0, int threads) {
   s.known_z0 = z0;
   const std::size_t n = z0.size();
   s.known_terms.clear();
@@ -71,7 +71,7 @@ void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, in
   });
 }
 
-void add_gradient_text(SharedSteps& s, int threads) {
+void add_gradient_text(StationSteps& s, int threads) {
   s.gradient_text.resize(s.steps.size());
   parallel_blocks(s.steps.size(), threads, [&](std::size_t b, std::size_t e) {
     for (std::size_t i = b; i < e; ++i)

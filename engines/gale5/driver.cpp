@@ -1,4 +1,6 @@
 // calug_p13: the driver of Gale5, and its main program.
+#include "gale5/driver.h"
+
 #include "common/console.h"
 #include "common/engine_frame.h"
 #include "common/error.h"
@@ -7,7 +9,6 @@
 #include "common/paths.h"
 #include "common/random.h"
 #include "common/text.h"
-#include "gale5/driver.h"
 #include "gale5/input_checks.h"
 #include "gale5/typhoon_counts.h"
 

@@ -1,7 +1,8 @@
-// The part of every time step that is the same for all sites, computed once
-// per run: the gradient wind at the station, the step's place in the maxima
-// tables, the console progress lines, and the random deviates when every site
-// draws the same sequence.
+// The steps of a run as every site takes them, computed once per run: each
+// step's gradient wind at the station and its place in the maxima tables
+// (station_step.h), the console progress lines, the random deviates when
+// every site draws the same sequence, the roughness terms of the roughness
+// values that several sites meet, and the text of the gradient fields.
 #pragma once
 
 #include <array>
@@ -10,25 +11,14 @@
 #include <vector>
 
 #include "gale5/site_results.h"
+#include "gale5/station_step.h"
 #include "gale5/surface_wind.h"
 #include "gale5/time_history.h"
 
 namespace tg::gale5 {
 
-// Only what the sites read: a run holds one per step of every typhoon, so
-// it is kept to a cache line (the pages of the array are cleared and read by
-// the hundred megabytes). The loader's tables bound number and typhoon.
-struct SharedStep {
-  StepShare grad;
-  double gdir = 0;          // compass degrees of grad.g, stored with the gradient maxima
-  int32_t year = 0;         // 1..SIMU_YEAR
-  int32_t number : 24 = 0;  // typhoon number printed in the step row, -9999..99999
-  int32_t typhoon : 8 = 0;  // typhoon number that keys the per-typhoon maxima, 1..100
-};
-static_assert(sizeof(SharedStep) == 64);
-
-struct SharedSteps {
-  LargeVector<SharedStep> steps;
+struct StationSteps {
+  LargeVector<StationStep> steps;
   // first_slot[y]: the per-typhoon row of typhoon 1 of year y+1; the last
   // entry is the number of rows.
   std::vector<int64_t> first_slot;
@@ -49,7 +39,7 @@ struct SharedSteps {
   LargeVector<std::array<char, kGradientTextBytes>> gradient_text;
 
   // The row of the per-typhoon maxima of a step: -1 beyond its year's count.
-  int64_t slot(const SharedStep& st) const {
+  int64_t slot(const StationStep& st) const {
     const std::size_t y = static_cast<std::size_t>(st.year - 1);
     const int64_t at = first_slot[y] + st.typhoon - 1;
     return at < first_slot[y + 1] ? at : -1;
@@ -71,21 +61,21 @@ bool sites_draw_same_deviates(int32_t uni_seed_type);
 // each computed as its record is read (load_time_history_as, on up to
 // `threads` threads), and the progress lines. The failures are those of
 // load_time_history; on one, `s` is left without steps.
-InputFailure load_shared_steps(const std::string& path, int32_t simu_year,
-                               const StationPoint& station, const std::vector<int32_t>& counts,
-                               int threads, SharedSteps& s);
+InputFailure load_station_steps(const std::string& path, int32_t simu_year,
+                                const StationPoint& station, const std::vector<int32_t>& counts,
+                                int threads, StationSteps& s);
 
 // Sets same_deviates and, when true, draws the deviates as the first site
 // would draw them (UNI_SEED set to 0 first), on `threads` threads.
-void add_shared_deviates(SharedSteps& s, bool same_deviates, int threads);
+void add_shared_deviates(StationSteps& s, bool same_deviates, int threads);
 
 // Computes the roughness terms of every step for the values `z0` (at most a
 // few), on `threads` threads.
-void add_known_roughness_terms(SharedSteps& s, const std::vector<double>& z0, int threads);
+void add_known_roughness_terms(StationSteps& s, const std::vector<double>& z0, int threads);
 
 // Writes the ug and g fields of every step's row into gradient_text, on
 // `threads` threads.
-void add_gradient_text(SharedSteps& s, int threads);
+void add_gradient_text(StationSteps& s, int threads);
 
 // The deviates of one site's run of n steps as the site draws them, one
 // uniform deviate per step: from r276 restarted (state 0) when `same_deviates`
