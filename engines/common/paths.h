@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <sys/stat.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,12 +25,21 @@ std::string folder_key(std::string_view raw);
 // (so a caller reports the name it was given).
 std::string find_path(std::string_view path);
 
+// read_file_status (text.h) of a name looked up as find_path does it, opened
+// as spelled first: a file that is there costs one open, and the lookup runs
+// only when that fails. `found`, when given, receives the name read (or
+// tried last).
+int read_found_file(const std::string& name, std::string& out, std::string* found = nullptr);
+
 // find_path for many names in few folders (the results of a run, thousands in
 // one folder): each folder is resolved once and listed once, and listed again
 // only when its modification time has changed; a name then costs one stat.
 class PathFinder {
  public:
   std::string find(std::string_view path);
+  // find, and whether the name found exists, with its stat (what the check
+  // made, followed through links) in `st`.
+  std::string find(std::string_view path, struct stat& st, bool& there);
 
  private:
   struct Folder {
