@@ -7,7 +7,9 @@
 #include "common/error.h"
 #include "common/paths.h"
 #include "common/text.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/coordinates.h"
+#include "ctpd/name_texts.h"
+#include "ctpd/table_lookup.h"
 
 namespace tg::ctpd {
 

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/result_files.h"
 #include "common/text.h"
+#include "ctpd/name_texts.h"
 
 namespace tg::ctpd {
 

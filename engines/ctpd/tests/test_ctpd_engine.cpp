@@ -16,7 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/coordinates.h"
+#include "ctpd/name_texts.h"
 #include "ctpd/site_profile_file.h"
 #include "ctpd/testkit/solver_fixture.h"
 #include "timeseries/tsremap/series_correction.h"
