@@ -154,6 +154,31 @@ std::string PathFinder::find(std::string_view path_in, struct stat& st, bool& th
   return found;
 }
 
+FolderListing::FolderListing(const std::string& folder)
+    : m_found(folder.empty() ? std::string() : with_trailing_slash(find_path(folder))) {
+  if (DIR* d = ::opendir(m_found.empty() ? "." : m_found.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      m_types.try_emplace(e->d_name, e->d_type);
+      m_lower.try_emplace(lower_ascii(e->d_name), e->d_name);
+    }
+    ::closedir(d);
+  }
+}
+
+bool FolderListing::has_file(std::string_view name) const {
+  auto it = m_types.find(std::string(name));
+  if (it == m_types.end()) {
+    const auto match = m_lower.find(lower_ascii(name));
+    if (match == m_lower.end()) return false;
+    it = m_types.find(match->second);
+  }
+  if (it->second == DT_REG) return true;
+  if (it->second != DT_LNK && it->second != DT_UNKNOWN) return false;
+  // A link, or a file system that gives no types: the entry's stat decides.
+  struct stat st;
+  return stat_path(m_found + it->first, st) && S_ISREG(st.st_mode);
+}
+
 // A name there as spelled costs one stat; find_path looks up the others.
 bool file_exists(const std::string& path) {
   struct stat st;

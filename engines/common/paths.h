@@ -51,6 +51,25 @@ class PathFinder {
   std::unordered_map<std::string, Folder> m_folders;  // folder as given -> found
 };
 
+// The entries of one folder listed once, for a run that asks after thousands
+// of names in it (the site profiles of a flow solver's folder): a name is
+// found as find_path finds it (as spelled, else without regard to ASCII
+// case) with no system call of its own. Entries made after the listing are
+// not seen.
+class FolderListing {
+ public:
+  // `folder` as find_path takes it, ending in '/' ("" for the current
+  // folder); a folder that cannot be listed lists nothing.
+  explicit FolderListing(const std::string& folder);
+  // file_exists for `name` (no folder part) inside the folder.
+  bool has_file(std::string_view name) const;
+
+ private:
+  std::string m_found;  // the folder as find_path gives it
+  std::unordered_map<std::string, unsigned char> m_types;  // entry -> its d_type
+  std::unordered_map<std::string, std::string> m_lower;    // small letters -> first entry
+};
+
 bool file_exists(const std::string& path);    // a regular file (case-insensitive lookup)
 bool folder_exists(const std::string& path);  // a folder (case-insensitive lookup)
 // Creates one folder; its parent must exist. True when the folder exists afterwards.

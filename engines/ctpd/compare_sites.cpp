@@ -116,17 +116,24 @@ void read_control_file(run_state& s) {
   // The peak factor 0.5 ln(T / t) needs T >= 1 and 0 <= t <= T (t = 0 gives
   // the factor 0); a negative background intensity has no meaning.
   const compare_general& g = s.general;
-  if (g.OBSERVATION_TIME < 1) error_stop(kErrorRead, 0, ini + " observation_time");
+  if (g.OBSERVATION_TIME < 1)
+    control_value_stop(ini, "observation_time",
+                       fmt::format("{} s must be 1 s or more", g.OBSERVATION_TIME));
   if (g.EVALUATION_TIME < 0 || g.EVALUATION_TIME > g.OBSERVATION_TIME)
-    error_stop(kErrorRead, 0, ini + " evaluation_time");
-  if (!(g.I_B >= 0)) error_stop(kErrorRead, 0, ini + " i_b");
+    control_value_stop(ini, "evaluation_time",
+                       fmt::format("{} s must lie between 0 and observation_time ({} s)",
+                                   g.EVALUATION_TIME, g.OBSERVATION_TIME));
+  if (!(g.I_B >= 0))
+    control_value_stop(ini, "i_b", fmt::format("{} must be 0 or more", g.I_B));
   // The headers prefix the result tables' names inside the output folder.
   require_name_part(ini, "extract_ref_file_header", g.EXTRACT_REF_FILE_HEADER);
   require_name_part(ini, "extract_pred_file_header", g.EXTRACT_PRED_FILE_HEADER);
   require_name_part(ini, "progress_file_header", g.PROGRESS_FILE_HEADER);
   require_name_part(ini, "output_file_header", g.OUTPUT_FILE_HEADER);
   if (s.general.COMPARE_DATA_TYPE == 1) {
-    if (!in(s.sites.N_SITE, 1, kMaxSites)) error_stop(kErrorRead, 0, ini + " n_site");
+    if (!in(s.sites.N_SITE, 1, kMaxSites))
+      control_value_stop(ini, "n_site",
+                         fmt::format("{} must lie between 1 and {}", s.sites.N_SITE, kMaxSites));
     for (int32_t k = 1; k <= s.sites.N_SITE; ++k) {
       // A label names the site's result files: it must fit its field and
       // stay one name.
@@ -139,9 +146,16 @@ void read_control_file(run_state& s) {
     }
   } else {
     const tpd_files& f = s.files;
-    if (!in(f.DIR_NUM, 0, kMaxDirections) || f.DIR_REF_NUM > kMaxDirections ||
-        f.DIR_PRED_NUM > kMaxDirections)
-      error_stop(kErrorRead, 0, ini + " dir_num");
+    // The file counts are checked against dir_num once the folders are set.
+    const auto at_most = [&](std::string_view key, int32_t value) {
+      if (value > kMaxDirections)
+        control_value_stop(ini, key, fmt::format("{} must be {} or less", value, kMaxDirections));
+    };
+    if (!in(f.DIR_NUM, 0, kMaxDirections))
+      control_value_stop(ini, "dir_num",
+                         fmt::format("{} must lie between 1 and {}", f.DIR_NUM, kMaxDirections));
+    at_most("dir_ref_num", f.DIR_REF_NUM);
+    at_most("dir_pred_num", f.DIR_PRED_NUM);
   }
 }
 
@@ -171,7 +185,9 @@ void check_mode0_counts(const run_state& s) {
   if (f.DIR_REF_NUM < 1) error_stop(kErrorInternal, 0, "dir_ref_num is invalid.");
   if (f.DIR_PRED_NUM < 1) error_stop(kErrorInternal, 0, "dir_pred_num is invalid.");
   // No direction would write tables without a row.
-  if (f.DIR_NUM < 1) error_stop(kErrorRead, 0, "ini_file:[" + s.control_file + "] dir_num");
+  if (f.DIR_NUM < 1)
+    control_value_stop("ini_file:[" + s.control_file + "]", "dir_num",
+                       fmt::format("{} must lie between 1 and {}", f.DIR_NUM, kMaxDirections));
 }
 
 char flag_text(bool b) { return b ? 'T' : 'F'; }

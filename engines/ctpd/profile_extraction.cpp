@@ -35,10 +35,14 @@ std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefi
                                  std::span<const site_spec> sites,
                                  std::span<const std::string> tags) {
   const std::string base = solver_base(folder, prefix);
+  // The profiles of every site and direction lie in one folder: listed once.
+  const std::string in = folder_of(base);
+  const std::string name_start = base.substr(in.size());
+  const FolderListing listing(in);
   std::vector<bool> found(tags.size(), true);
   for (std::size_t d = 0; d < tags.size(); ++d)
     for (const site_spec& site : sites)
-      if (!file_exists(base + tpd_file_name(tags[d], site.location))) {
+      if (!listing.has_file(name_start + tpd_file_name(tags[d], site.location))) {
         found[d] = false;
         break;
       }
