@@ -206,8 +206,9 @@ void find_or_extract(run_state& s, std::span<const site_spec> sites, profile_ext
 
 std::vector<std::string> site_files(const run_state& s, const location_spec& location) {
   std::vector<std::string> out(s.tags.size());
-  for (std::size_t i = 0; i < s.tags.size(); ++i)
-    out[i] = solver_folder_text(s.basic) + tpd_file_name(s.tags[i], location);
+  const std::string folder = solver_folder_text(s.basic);
+  const std::string position = format_latlon_dms(location.lat, location.lon);
+  for (std::size_t i = 0; i < s.tags.size(); ++i) out[i] = folder + tpd_file_name(s.tags[i], position);
   return out;
 }
 

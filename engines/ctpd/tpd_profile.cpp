@@ -63,6 +63,8 @@ bool read_plain_profile(std::string_view bytes, tpd_profile& profile, const tpd_
   const int32_t levels = n < 1 ? 0 : n;
   std::vector<float> data;
   const std::size_t width = std::size_t(c > 0 ? c : 0);
+  // Each value takes two bytes at least: a damaged count claims no more.
+  data.reserve(std::min(std::size_t(levels) * width, bytes.size() / 2));
   const auto column = [c](int32_t j) { return j >= 1 && j <= c ? std::size_t(j - 1) : kNoColumn; };
   const std::size_t z = column(checks.z_column);
   const std::size_t e = column(checks.k_column);
