@@ -152,7 +152,7 @@ FOLDERS = [
     ("tools/tsremapdesk", 51, TOOL_BASE),
     ("tools/blenddesk/core", 50, ["engines/common"] + GUI_CORE),
     ("tools/blenddesk", 51, TOOL_BASE + ["tools/blenddesk/core"]),
-    ("tools/comparetpd", 51, TOOL_BASE),
+    ("tools/comparetpd", 51, TOOL_BASE + ["engines/ctpd"]),  # its control limits
     ("tools/obstoseries/core", 50, ["engines/common"] + GUI_CORE),
     ("tools/obstoseries/qt", 51, TOOL_BASE + ["tools/obstoseries/core"]),
     ("tools/obstoseries", 52, TOOL_BASE + ["tools/obstoseries/core", "tools/obstoseries/qt"]),
@@ -189,14 +189,14 @@ EXPORTS = {
     "engines/timeseries/tsb_gumbel": ["ymax_group.h", "modified_gumbel.h"],
     # The correction by direction, which CTPD applies to its profiles.
     "engines/timeseries/tsremap": ["series_correction.h"],
+    # The comparison's control limits, which the desktop comparison tool
+    # checks its settings against.
+    "engines/ctpd": ["control_limits.h"],
 }
 
 # Includes of another component's private header that are being removed;
 # each passes with a note until its entry goes.
 KNOWN_REACHES = [
-    # CompareTPD's run takes the site record from CTPD's private header; it is
-    # being moved to a header of its own.
-    ("tools/comparetpd/compare_run.cpp", "engines/ctpd/site_spec.h"),
 ]
 
 # Include cycles between production units that are being removed; each

@@ -31,16 +31,6 @@ bool folder_key_exists(const std::string& key) {
   return !key.empty() && !has_drive_letter(key) && folder_exists(key);
 }
 
-// The open status of a file that LineReader cannot open: errno of a plain open.
-int open_status(const std::string& path) {
-  errno = 0;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    std::fclose(f);
-    return EIO;
-  }
-  return errno != 0 ? errno : ENOENT;
-}
-
 // Steps 1 and 2 of start_engine: the frame with the groups read.
 EngineFrame open_engine(int argc, char** argv, const EngineOptions& options,
                         const GroupSpec& own_group) {

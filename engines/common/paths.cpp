@@ -98,18 +98,47 @@ std::string find_path(std::string_view path_in) {
   return built;
 }
 
-std::string PathFinder::find(std::string_view path_in) {
+int read_found_file(const std::string& name, std::string& out, std::string* found) {
+  const std::string path = to_slash(name);
+  int status = read_file_status(path, out);
+  std::string read = path;
+  if (status != 0) {
+    // Not there as spelled: another spelling of the name, or the reason.
+    std::string other = find_path(path);
+    if (other != path) {
+      status = read_file_status(other, out);
+      read = std::move(other);
+    }
+  }
+  if (found != nullptr) *found = std::move(read);
+  return status;
+}
+
+std::string PathFinder::find(std::string_view path) {
+  struct stat st;
+  bool there = false;
+  return find(path, st, there);
+}
+
+std::string PathFinder::find(std::string_view path_in, struct stat& st, bool& there) {
+  there = false;
   const std::string path = to_slash(path_in);
   const std::size_t k = path.rfind('/');
   const std::string folder = k == std::string::npos ? std::string() : path.substr(0, k + 1);
   const std::string name = path.substr(folder.size());
-  if (name.empty() || name == "." || name == "..") return find_path(path);
+  if (name.empty() || name == "." || name == "..") {
+    std::string found = find_path(path);
+    there = stat_path(found, st);
+    return found;
+  }
   auto [it, added] = m_folders.try_emplace(folder);
   Folder& f = it->second;
   if (added) f.found = folder.empty() ? std::string() : find_path(folder);
   const std::string candidate = f.found + name;
-  struct stat st;
-  if (stat_path(candidate, st)) return candidate;
+  if (stat_path(candidate, st)) {
+    there = true;
+    return candidate;
+  }
   // Not there as spelled: a case-insensitive match among the folder's
   // entries (the first in listing order, as find_path takes it).
   struct stat fs;
@@ -126,18 +155,47 @@ std::string PathFinder::find(std::string_view path_in) {
     }
   }
   const auto match = f.names.find(lower_ascii(name));
-  return match == f.names.end() ? candidate : f.found + match->second;
+  if (match == f.names.end()) return candidate;
+  std::string found = f.found + match->second;
+  there = stat_path(found, st);
+  return found;
 }
 
+FolderListing::FolderListing(const std::string& folder)
+    : m_found(folder.empty() ? std::string() : with_trailing_slash(find_path(folder))) {
+  if (DIR* d = ::opendir(m_found.empty() ? "." : m_found.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      m_types.try_emplace(e->d_name, e->d_type);
+      m_lower.try_emplace(lower_ascii(e->d_name), e->d_name);
+    }
+    ::closedir(d);
+  }
+}
+
+bool FolderListing::has_file(std::string_view name) const {
+  auto it = m_types.find(std::string(name));
+  if (it == m_types.end()) {
+    const auto match = m_lower.find(lower_ascii(name));
+    if (match == m_lower.end()) return false;
+    it = m_types.find(match->second);
+  }
+  if (it->second == DT_REG) return true;
+  if (it->second != DT_LNK && it->second != DT_UNKNOWN) return false;
+  // A link, or a file system that gives no types: the entry's stat decides.
+  struct stat st;
+  return stat_path(m_found + it->first, st) && S_ISREG(st.st_mode);
+}
+
+// A name there as spelled costs one stat; find_path looks up the others.
 bool file_exists(const std::string& path) {
   struct stat st;
-  return stat_path(find_path(path), st) && S_ISREG(st.st_mode);
+  return (stat_path(to_slash(path), st) || stat_path(find_path(path), st)) && S_ISREG(st.st_mode);
 }
 
 bool folder_exists(const std::string& path) {
   if (path.empty()) return false;
   struct stat st;
-  return stat_path(find_path(path), st) && S_ISDIR(st.st_mode);
+  return (stat_path(to_slash(path), st) || stat_path(find_path(path), st)) && S_ISDIR(st.st_mode);
 }
 
 bool make_folder(const std::string& path) {

@@ -48,13 +48,17 @@ void ResultFiles::refuse(const std::string& key, const std::string& why) const {
   error_stop(kErrorRead, 0, m_control_file);
 }
 
-ResultFiles::File& ResultFiles::add_output(std::string_view name, std::string key) {
-  const std::string target = m_paths.find(name);
-  // One stat of the target serves the folder check here and the device
+ResultFiles::File& ResultFiles::add_output(std::string_view name, std::string key,
+                                           FolderName folder) {
+  // The stat of the lookup serves the folder check here and the device
   // check of the file.
   struct stat st;
-  const bool there = ::stat(target.c_str(), &st) == 0;
-  if (there && S_ISDIR(st.st_mode)) refuse(key, fmt::format("{} is a folder", name));
+  bool there = false;
+  const std::string target = m_paths.find(name, st, there);
+  if (there && S_ISDIR(st.st_mode)) {
+    if (folder == FolderName::stop_not_found) error_stop(kErrorNotFound, 0, std::string(name));
+    refuse(key, fmt::format("{} is a folder", name));
+  }
   const std::string id = m_identities.of_found(target);
   if (const auto it = m_inputs.find(id); it != m_inputs.end())
     refuse(key, fmt::format("{} is {}", name, it->second));

@@ -43,12 +43,18 @@ class ResultFiles {
   // run reports them missing itself).
   void add_input(std::string_view name, std::string what);
 
+  // What add_output does with a result named like a folder: refuse it by
+  // its key as it refuses the other names, or end the run as opening the
+  // folder for writing would (error stop 1 naming it).
+  enum class FolderName { refuse_key, stop_not_found };
+
   // A result the run writes, named by `key` in the control file (the text
   // the console shows, e.g. "site_info(2).output_file = 'a.csv'"). Refused
   // when its name is a folder, an input or another result of the run.
   // Removes a temporary file of this result left by a killed run. The
   // reference stays valid as long as this object.
-  File& add_output(std::string_view name, std::string key);
+  File& add_output(std::string_view name, std::string key,
+                   FolderName folder = FolderName::refuse_key);
 
   // find_path (paths.h) for the names of this run's results, each folder
   // resolved and listed once.

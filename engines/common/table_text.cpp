@@ -66,24 +66,117 @@ int32_t count_fields(std::string_view line, char delimiter) {
 
 namespace {
 
-// The digits of a decimal cell (read_decimal_float's grammar): n times ten
-// to the power `scale`, exact while `exact` holds; false for other forms.
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// The value of eight digits read as one little-endian word, or false when one
+// of the bytes is not a digit: three multiplications instead of eight steps
+// (the profile tables' E16.8 values carry eight digits after the point).
+bool eight_digits(const char* p, uint64_t& value) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  } else {
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    if ((((x + 0x4646464646464646) | (x - 0x3030303030303030)) & 0x8080808080808080) != 0)
+      return false;
+    x -= 0x3030303030303030;
+    x = x * 10 + (x >> 8);  // pairs of digits
+    constexpr uint64_t kMask = 0x000000FF000000FF;
+    constexpr uint64_t kHigh = 100 + (uint64_t(1000000) << 32);
+    constexpr uint64_t kLow = 1 + (uint64_t(10000) << 32);
+    value = uint32_t((((x & kMask) * kHigh) + (((x >> 16) & kMask) * kLow)) >> 32);
+    return true;
+  }
+}
+
+// The digits of a decimal number (read_decimal_float's grammar): n times ten
+// to the power `scale`, exact while `exact` holds.
 struct DecimalDigits {
   bool negative = false, exact = true;
   uint64_t n = 0;       // the significant digits kept
-  int significant = 0;  // digits in n, leading zeros not counted
+  int significant = 0;  // digits in n (at least those; leading zeros may count)
   int scale = 0;        // the power of ten of n's last digit
 };
 
-[[gnu::always_inline]] inline bool scan_decimal(std::string_view text, DecimalDigits& d) {
+// The number that starts at `p`, read up to the first byte that cannot
+// continue it, where `p` is left. False when no such number starts there.
+[[gnu::always_inline]] inline bool scan_decimal(const char*& p, const char* const end,
+                                                DecimalDigits& d) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t n = 0;
+  int significant = 0;
+  int scale = 0;
+  bool exact = true;  // false: more digits than the quick path holds
+  const char* const whole = p;
+  while (p < end && *p == '0') ++p;
+  for (; p < end && is_digit(*p); ++p) {
+    if (significant < 19) {
+      n = n * 10 + uint64_t(*p - '0');
+      ++significant;
+    } else {
+      exact = false;
+    }
+  }
+  bool digits = p != whole;
+  if (p < end && *p == '.') {
+    ++p;
+    const char* const fraction = p;
+    if (n == 0) {
+      // Zeros before the first significant digit only move the scale (a
+      // zero of E16.8 has eight of them).
+      while (end - p >= 8 && std::memcmp(p, "00000000", 8) == 0) p += 8;
+      while (p < end && *p == '0') ++p;
+      scale -= int(p - fraction);
+    }
+    // From here on every digit is significant (n is 0 only before the first).
+    uint64_t eight = 0;
+    while (end - p >= 8 && significant <= 11 && eight_digits(p, eight)) {
+      n = n * 100000000 + eight;
+      significant += 8;
+      scale -= 8;
+      p += 8;
+    }
+    for (; p < end && is_digit(*p); ++p) {
+      if (significant < 19) {
+        n = n * 10 + uint64_t(*p - '0');
+        ++significant;
+        --scale;
+      } else {
+        exact = false;
+      }
+    }
+    digits = digits || p != fraction;
+  }
+  if (!digits) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool minus = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    const char* const power = p;
+    int exponent = 0;
+    for (; p < end && is_digit(*p); ++p)
+      if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
+    if (p == power) return false;
+    scale += minus ? -exponent : exponent;
+  }
+  d.negative = negative;
+  d.exact = exact;
+  d.n = n;
+  d.significant = significant;
+  d.scale = scale;
+  return true;
+}
+
+// A whole cell: the common one first, up to 15 digits with at most one point
+// and no exponent, in one plain pass (the same n, leading zeros adding
+// nothing, and scale); anything else through scan_decimal.
+[[gnu::always_inline]] inline bool scan_cell(std::string_view text, DecimalDigits& d) {
   const char* p = text.data();
   const char* const end = p + text.size();
   const bool negative = p < end && *p == '-';
-  if (negative) ++p;
-  // The common cell, up to 15 digits with at most one point and no exponent,
-  // in one plain pass: the same n (leading zeros add nothing) and scale.
   {
-    const char* q = p;
+    const char* q = negative ? p + 1 : p;
     uint64_t m = 0;
     int count = 0, point = -1;
     for (; q < end; ++q) {
@@ -106,90 +199,35 @@ struct DecimalDigits {
       return true;
     }
   }
-  uint64_t n = 0;
-  int significant = 0;
-  int scale = 0;
-  bool exact = true;
-  const auto is_digit = [](char c) { return unsigned(c - '0') < 10U; };
-  // Leading zeros, of the whole part and (when it has no other digit) of the
-  // fraction, only count as digits; the digits after them go into n.
-  const char* const first = p;
-  while (p < end && *p == '0') ++p;
-  const char* run = p;
-  while (p < end && is_digit(*p)) ++p;
-  bool digits = p != first;
-  const auto keep = [&](const char* b, const char* e, bool fraction) {
-    const int count = int(e - b);
-    if (significant + count <= 19) {
-      for (; b < e; ++b) n = n * 10 + uint64_t(*b - '0');
-      significant += count;
-      if (fraction) scale -= count;
-      return;
-    }
-    for (; b < e; ++b) {  // more digits than the quick path holds
-      if (significant < 19) {
-        n = n * 10 + uint64_t(*b - '0');
-        ++significant;
-        if (fraction) --scale;
-      } else {
-        exact = false;
-        if (!fraction) ++scale;
-      }
-    }
-  };
-  keep(run, p, false);
-  if (p < end && *p == '.') {
-    ++p;
-    const char* fraction = p;
-    if (n == 0)
-      while (p < end && *p == '0') ++p;
-    scale -= int(p - fraction);
-    run = p;
-    while (p < end && is_digit(*p)) ++p;
-    digits = digits || p != fraction;
-    keep(run, p, true);
-  }
-  if (!digits) return false;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    const bool minus = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+')) ++p;
-    if (p == end) return false;
-    int exponent = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p)
-      if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
-    scale += minus ? -exponent : exponent;
-  }
-  if (p != end) return false;
-  d.negative = negative;
-  d.exact = exact;
-  d.n = n;
-  d.significant = significant;
-  d.scale = scale;
-  return true;
+  return scan_decimal(p, end, d) && p == end;
 }
 
-// Powers of ten that are exact doubles.
+// Powers of ten that are exact doubles, and the nearest doubles to their
+// inverses.
 constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kTenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                              1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                              1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
-}  // namespace
-
-bool read_decimal_float(std::string_view text, float& value) {
-  DecimalDigits digits;
-  if (!scan_decimal(text, digits)) return false;
+// The float of scanned digits; the text [start, stop) they came from goes to
+// std::from_chars where the quick path cannot decide.
+bool to_float(const DecimalDigits& digits, const char* start, const char* stop, float& value) {
   const auto [negative, exact, n, significant, scale] = digits;
-  const char* const end = text.data() + text.size();
   if (exact && n == 0) {
     value = negative ? -0.0F : 0.0F;
     return true;
   }
   if (exact && significant <= 15 && scale >= -22 && scale <= 22) {
-    // n < 10^15 and 10^|scale| are exact doubles: one operation rounds once.
-    const double d = scale >= 0 ? double(n) * kTens[scale] : double(n) / kTens[-scale];
-    // Within the normal floats, a double that is not near a halfway point
-    // between two floats rounds to the float the exact value rounds to (the
-    // exact value lies within half a unit of the double, on its side).
+    // n < 10^15 and 10^scale are exact doubles, and n 10^scale one rounding;
+    // the nearest double to 10^scale for a negative scale gives a product
+    // within a unit of the exact value (a multiplication is several times
+    // cheaper than the division by 10^-scale).
+    const double d = scale >= 0 ? double(n) * kTens[scale] : double(n) * kTenths[-scale];
+    // Within the normal floats, a double more than two of its units from a
+    // halfway point between two floats rounds to the float the exact value
+    // rounds to (the exact value lies within one unit of the double, on its
+    // side).
     if (d >= 1e-37 && d <= 3e38) {
       const uint64_t below = std::bit_cast<uint64_t>(d) & ((uint64_t(1) << 29) - 1);
       const int64_t from_half = int64_t(below) - (int64_t(1) << 28);
@@ -201,17 +239,35 @@ bool read_decimal_float(std::string_view text, float& value) {
     }
   }
   float v = 0.0F;
-  const auto r = std::from_chars(text.data(), end, v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != end) return false;
+  const auto r = std::from_chars(start, stop, v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != stop) return false;
   value = v;
+  return true;
+}
+
+}  // namespace
+
+bool read_decimal_float(std::string_view text, float& value) {
+  DecimalDigits d;
+  return scan_cell(text, d) && to_float(d, text.data(), text.data() + text.size(), value);
+}
+
+bool read_decimal_token(const char*& p, const char* end, float& value) {
+  const char* q = p;
+  DecimalDigits d;
+  if (!scan_decimal(q, end, d) || (q < end && *q != ' ' && *q != '\t')) return false;
+  if (!to_float(d, p, q, value)) return false;
+  p = q;
   return true;
 }
 
 bool read_decimal_double(std::string_view text, double& value) {
   DecimalDigits d;
-  if (!scan_decimal(text, d)) return false;
+  if (!scan_cell(text, d)) return false;
   if (d.exact && d.significant <= 15 && d.scale >= -22 && d.scale <= 22) {
-    // n < 10^15 and 10^|scale| are exact doubles: one operation rounds once.
+    // n < 10^15 and 10^|scale| are exact doubles: one operation rounds once
+    // (a division, not a product with an inexact tenth, to round as
+    // std::from_chars does).
     const double v = d.scale >= 0 ? double(d.n) * kTens[d.scale] : double(d.n) / kTens[-d.scale];
     value = d.negative ? -v : v;
     return true;

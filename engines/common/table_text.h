@@ -82,10 +82,15 @@ int32_t count_fields(std::string_view line, char delimiter);
 // true; false, with `value` untouched, for anything else (Fortran forms such
 // as "1d3" or "+2", repeats, text), which the caller hands to the general
 // reader (parse_float, read_number_line) for its value or its verdict.
-// Up to 15 significant digits with a power of ten up to 22 take one exact
-// double operation, rounded to float unless the double lies within two of
-// its units of a float halfway point (then, and otherwise, std::from_chars).
+// Up to 15 significant digits with a power of ten up to 22 take one double
+// multiplication (within a unit of the exact value), rounded to float unless
+// the double lies within two of its units of a float halfway point (then,
+// and otherwise, std::from_chars).
 bool read_decimal_float(std::string_view text, float& value);
+// read_decimal_float on the token at `p` that ends at the first blank (space
+// or tab) or at `end`: true with `p` moved past it, false (`p` and `value`
+// untouched) when the token is not such a number.
+bool read_decimal_token(const char*& p, const char* end, float& value);
 
 // The same forms read into a double, as std::from_chars reads them: up to 15
 // significant digits with a power of ten up to 22 take one exact double

@@ -86,34 +86,51 @@ std::string decode_cp932(std::string_view bytes) {
 }
 
 bool read_file_bytes(const std::string& path, std::string& out) {
+  return read_file_status(path, out) == 0;
+}
+
+int read_file_status(const std::string& path, std::string& out) {
   // One read into a buffer of the file's size: the engines read tables of
   // hundreds of megabytes, and every extra copy shows in their run time.
+  out.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno != 0 ? errno : ENOENT;
   struct stat st {};
   // A folder opens on Linux, and reading it fails: it reads as a file that
   // cannot be read.
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
-    return false;
+    return EIO;
   }
-  out.clear();
   // The size is a hint: a file that grows or a device without a size is read
-  // to its end all the same.
+  // to its end all the same. A regular file that gives fewer bytes than asked
+  // is at its end: the runs read thousands of small files, and a second read
+  // for each would only confirm that.
+  const bool regular = S_ISREG(st.st_mode);
   std::size_t used = 0;
-  out.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? std::size_t(st.st_size) + 1 : 1 << 16);
+  out.resize(regular && st.st_size > 0 ? std::size_t(st.st_size) + 1 : 1 << 16);
   for (;;) {
     if (used == out.size()) out.resize(out.size() * 2);
-    const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    const std::size_t asked = out.size() - used;
+    const ssize_t n = ::read(fd, out.data() + used, asked);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const bool ok = n == 0;
+    if (n > 0) used += std::size_t(n);
+    if (n <= 0 || (regular && std::size_t(n) < asked)) {
+      const bool ok = n >= 0;
       ::close(fd);
       out.resize(ok ? used : 0);
-      return ok;
+      return ok ? 0 : EIO;
     }
-    used += std::size_t(n);
   }
+}
+
+int open_status(const std::string& path) {
+  errno = 0;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fclose(f);
+    return EIO;
+  }
+  return errno != 0 ? errno : ENOENT;
 }
 
 static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

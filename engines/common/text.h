@@ -25,6 +25,13 @@ std::string decode_cp932(std::string_view bytes);
 
 // Reads a whole file as raw bytes; false when it cannot be opened or read.
 bool read_file_bytes(const std::string& path, std::string& out);
+// read_file_bytes with the reason of a failure: 0, else the errno of the open
+// (ENOENT for a name that is not there), or EIO for a name that opens but
+// cannot be read (a folder, a failed read). `out` is then empty.
+int read_file_status(const std::string& path, std::string& out);
+// Why a file cannot be read, for a reader that keeps no errno of its own:
+// the errno of a plain open, EIO when it opens.
+int open_status(const std::string& path);
 
 // Leading and trailing blanks (space, tab, CR, LF) removed.
 std::string trim(std::string_view text);

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "common/control_group.h"
+#include "ctpd/control_limits.h"
 #include "ctpd/site_spec.h"
 
 namespace tg::ctpd {
-
-inline constexpr int32_t kMaxDirections = 360;
-inline constexpr int32_t kMaxSites = 1000;
 
 struct compare_general {
   float EXTRACT_HEIGHT_REF = 0;

@@ -22,7 +22,8 @@
 #include "common/text.h"
 #include "ctpd/compare_groups.h"
 #include "ctpd/compare_tables.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/coordinates.h"
+#include "ctpd/name_texts.h"
 #include "ctpd/direction_compare.h"
 #include "ctpd/profile_extraction.h"
 #include "ctpd/site_profile_file.h"
@@ -36,15 +37,6 @@ namespace {
 constexpr std::string_view kControlFileName = "CompareTPD.tvi";
 constexpr std::string_view kCaseFileName = "talven.tvi";
 constexpr float kAngleTolerance = 0.01f;  // degrees, a case angle off its slot's nominal one
-
-int open_status(const std::string& path) {
-  errno = 0;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    std::fclose(f);
-    return EIO;
-  }
-  return errno != 0 ? errno : ENOENT;
-}
 
 // The program's own path: the running executable, else argument 0 made absolute.
 std::string program_path(const char* arg0) {
@@ -124,17 +116,24 @@ void read_control_file(run_state& s) {
   // The peak factor 0.5 ln(T / t) needs T >= 1 and 0 <= t <= T (t = 0 gives
   // the factor 0); a negative background intensity has no meaning.
   const compare_general& g = s.general;
-  if (g.OBSERVATION_TIME < 1) error_stop(kErrorRead, 0, ini + " observation_time");
+  if (g.OBSERVATION_TIME < 1)
+    control_value_stop(ini, "observation_time",
+                       fmt::format("{} s must be 1 s or more", g.OBSERVATION_TIME));
   if (g.EVALUATION_TIME < 0 || g.EVALUATION_TIME > g.OBSERVATION_TIME)
-    error_stop(kErrorRead, 0, ini + " evaluation_time");
-  if (!(g.I_B >= 0)) error_stop(kErrorRead, 0, ini + " i_b");
+    control_value_stop(ini, "evaluation_time",
+                       fmt::format("{} s must lie between 0 and observation_time ({} s)",
+                                   g.EVALUATION_TIME, g.OBSERVATION_TIME));
+  if (!(g.I_B >= 0))
+    control_value_stop(ini, "i_b", fmt::format("{} must be 0 or more", g.I_B));
   // The headers prefix the result tables' names inside the output folder.
   require_name_part(ini, "extract_ref_file_header", g.EXTRACT_REF_FILE_HEADER);
   require_name_part(ini, "extract_pred_file_header", g.EXTRACT_PRED_FILE_HEADER);
   require_name_part(ini, "progress_file_header", g.PROGRESS_FILE_HEADER);
   require_name_part(ini, "output_file_header", g.OUTPUT_FILE_HEADER);
   if (s.general.COMPARE_DATA_TYPE == 1) {
-    if (!in(s.sites.N_SITE, 1, kMaxSites)) error_stop(kErrorRead, 0, ini + " n_site");
+    if (!in(s.sites.N_SITE, 1, kMaxSites))
+      control_value_stop(ini, "n_site",
+                         fmt::format("{} must lie between 1 and {}", s.sites.N_SITE, kMaxSites));
     for (int32_t k = 1; k <= s.sites.N_SITE; ++k) {
       // A label names the site's result files: it must fit its field and
       // stay one name.
@@ -147,9 +146,16 @@ void read_control_file(run_state& s) {
     }
   } else {
     const tpd_files& f = s.files;
-    if (!in(f.DIR_NUM, 0, kMaxDirections) || f.DIR_REF_NUM > kMaxDirections ||
-        f.DIR_PRED_NUM > kMaxDirections)
-      error_stop(kErrorRead, 0, ini + " dir_num");
+    // The file counts are checked against dir_num once the folders are set.
+    const auto at_most = [&](std::string_view key, int32_t value) {
+      if (value > kMaxDirections)
+        control_value_stop(ini, key, fmt::format("{} must be {} or less", value, kMaxDirections));
+    };
+    if (!in(f.DIR_NUM, 0, kMaxDirections))
+      control_value_stop(ini, "dir_num",
+                         fmt::format("{} must lie between 1 and {}", f.DIR_NUM, kMaxDirections));
+    at_most("dir_ref_num", f.DIR_REF_NUM);
+    at_most("dir_pred_num", f.DIR_PRED_NUM);
   }
 }
 
@@ -179,7 +185,9 @@ void check_mode0_counts(const run_state& s) {
   if (f.DIR_REF_NUM < 1) error_stop(kErrorInternal, 0, "dir_ref_num is invalid.");
   if (f.DIR_PRED_NUM < 1) error_stop(kErrorInternal, 0, "dir_pred_num is invalid.");
   // No direction would write tables without a row.
-  if (f.DIR_NUM < 1) error_stop(kErrorRead, 0, "ini_file:[" + s.control_file + "] dir_num");
+  if (f.DIR_NUM < 1)
+    control_value_stop("ini_file:[" + s.control_file + "]", "dir_num",
+                       fmt::format("{} must lie between 1 and {}", f.DIR_NUM, kMaxDirections));
 }
 
 char flag_text(bool b) { return b ? 'T' : 'F'; }
@@ -198,8 +206,9 @@ void find_or_extract(run_state& s, std::span<const site_spec> sites, profile_ext
 
 std::vector<std::string> site_files(const run_state& s, const location_spec& location) {
   std::vector<std::string> out(s.tags.size());
-  for (std::size_t i = 0; i < s.tags.size(); ++i)
-    out[i] = solver_folder_text(s.basic) + tpd_file_name(s.tags[i], location);
+  const std::string folder = solver_folder_text(s.basic);
+  const std::string position = format_latlon_dms(location.lat, location.lon);
+  for (std::size_t i = 0; i < s.tags.size(); ++i) out[i] = folder + tpd_file_name(s.tags[i], position);
   return out;
 }
 
@@ -253,14 +262,28 @@ std::vector<std::string> find_basic_profiles(run_state& s) {
   return site_files(s, reference[0].location);
 }
 
-// Tests that files 1..given exist and fills the slots above with file 1.
+// A list's profile files, each read once: the bytes of files 1..given, or
+// the status of a file that exists but cannot be read (its load reports it).
+struct profile_texts {
+  std::vector<std::string> bytes;
+  std::vector<int32_t> status;
+};
+
+// Tests that files 1..given exist, reading each, and fills the slots above
+// with file 1 (whose bytes serve them).
 void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
-                   std::string_view what) {
+                   std::string_view what, profile_texts& texts) {
   files.resize(std::size_t(std::max(given, n)));
+  texts.bytes.resize(std::size_t(given));
+  texts.status.assign(std::size_t(given), 0);
   for (int32_t i = 1; i <= given; ++i) {
     const std::string& f = files[std::size_t(i - 1)];
     console(FreeLine() << std::string(what) + "(" << i << ")=" << f);
-    if (!file_exists(f)) error_stop(kErrorNotFound, 0, trim(what) + "(*):" + f);
+    const int st = read_found_file(f, texts.bytes[std::size_t(i - 1)]);
+    // Only a file that is not there (or no file) is missing; one that cannot
+    // be read is reported when it is loaded.
+    if (st != 0 && !file_exists(f)) error_stop(kErrorNotFound, 0, trim(what) + "(*):" + f);
+    texts.status[std::size_t(i - 1)] = st;
   }
   for (int32_t i = given + 1; i <= n; ++i) files[std::size_t(i - 1)] = files[0];
   files.resize(std::size_t(n));
@@ -280,6 +303,7 @@ bool is_extracted_profile(const tpd_profile& p) {
 // solver's results) a profile that is not whole is extracted again once and
 // read anew; otherwise, and when it is still not whole, the run ends.
 std::vector<direction_result> load_results(const std::vector<std::string>& files,
+                                           const profile_texts& texts,
                                            std::span<const float> nominal,
                                            const quantity_settings& q, int32_t file_count,
                                            std::string_view what,
@@ -294,11 +318,16 @@ std::vector<direction_result> load_results(const std::vector<std::string>& files
     const std::string& file = files[i];
     console(FreeLine() << "LOAD " + std::string(what) + "(" << int32_t(i + 1) << ")=" << file);
     std::size_t line = 0;
-    auto read = [&] {
+    // The bytes read when the files were required; a profile extracted again
+    // is read anew.
+    const std::size_t text = std::min(i, texts.bytes.size() - 1);
+    auto read = [&](bool anew) {
       profile = tpd_profile{};
       profile.direction = nominal[i];
       line = 0;
-      return read_tpd_profile(file, profile, &line, checks);
+      if (anew) return read_tpd_profile(file, profile, &line, checks);
+      if (texts.status[text] != 0) return texts.status[text];
+      return parse_tpd_profile(texts.bytes[text], file, profile, &line, checks);
     };
     // Why the profile was refused, with its line, for the console.
     const auto reason = [&](int32_t st) -> std::string {
@@ -308,12 +337,12 @@ std::vector<direction_result> load_results(const std::vector<std::string>& files
       if (why.empty()) return {};
       return line > 0 ? fmt::format("{}, line {}", why, line) : std::string(why);
     };
-    int32_t st = read();
+    int32_t st = read(false);
     if (extract_again && (st != 0 || !is_extracted_profile(profile)) && extract_again(i)) {
       const std::string why = reason(st);
       console_line("warning: the profile is not whole and was extracted again: " + file +
                    (why.empty() ? std::string() : " (" + why + ")"));
-      st = read();
+      st = read(true);
     }
     const bool foreign = st == 0 && extract_again && !is_extracted_profile(profile);
     if (foreign || st != 0) {
@@ -394,14 +423,11 @@ std::vector<site_outputs> declare_outputs(run_state& s, ResultFiles& results,
   auto declare = [&](const std::string& prefix, std::string_view key, const std::string& tag,
                      std::string_view suffix) -> ResultFiles::File& {
     const std::string name = out + trim(prefix) + tag + std::string(suffix);
-    // A folder of that name cannot be opened as a table (as before any
-    // table is written).
-    std::error_code ec;
-    if (std::filesystem::is_directory(results.find(name), ec))
-      error_stop(kErrorNotFound, 0, name);
     std::string what = fmt::format("{} = '{}'", key, trim(prefix));
     if (!tag.empty()) what += fmt::format(" (site {})", tag.substr(1));
-    return results.add_output(name, what);
+    // A folder of that name cannot be opened as a table (as before any
+    // table is written).
+    return results.add_output(name, what, ResultFiles::FolderName::stop_not_found);
   };
   reference_table =
       &declare(g.EXTRACT_REF_FILE_HEADER, "extract_ref_file_header", {}, "_reference.dat");
@@ -452,7 +478,8 @@ void run(int argc, char** argv) {
   std::vector<std::string> ref_files = basic_sites ? find_basic_profiles(s) : s.files.TPD_REF_FILE;
   const tpd_files& f = s.files;
   const int32_t n = f.DIR_NUM;
-  require_files(ref_files, f.DIR_REF_NUM, n, "tpd_ref_file ");
+  profile_texts ref_texts;
+  require_files(ref_files, f.DIR_REF_NUM, n, "tpd_ref_file ", ref_texts);
 
   std::vector<float> nominal(static_cast<std::size_t>(n));
   for (int32_t i = 0; i < n; ++i) nominal[std::size_t(i)] = 360.0f / float(n) * float(i);
@@ -481,11 +508,12 @@ void run(int argc, char** argv) {
 
   // The reference side is the same for every site: loaded, paired once.
   const std::vector<direction_result> reference =
-      load_results(ref_files, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ",
+      load_results(ref_files, ref_texts, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ",
                    again(ref_again, s.reference_list));
   check_finite(reference, ref_files);
   const std::vector<direction_comparison> pickups = find_pickups(reference, nominal);
 
+  profile_texts pred_texts;  // its buffers reused from site to site
   for (std::size_t k = 0; k < outputs.size(); ++k) {
     const site_outputs& o = outputs[k];
     std::vector<std::string> pred_files;
@@ -494,9 +522,9 @@ void run(int argc, char** argv) {
     } else {
       pred_files = f.TPD_PRED_FILE;
     }
-    require_files(pred_files, f.DIR_PRED_NUM, n, "tpd_pred_file");
+    require_files(pred_files, f.DIR_PRED_NUM, n, "tpd_pred_file", pred_texts);
     const std::vector<direction_result> prediction =
-        load_results(pred_files, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file",
+        load_results(pred_files, pred_texts, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file",
                      again(pred_again, prediction_list));
     check_finite(prediction, pred_files);
 

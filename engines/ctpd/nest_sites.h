@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/coordinates.h"
 
 namespace tg::ctpd {
 

@@ -7,7 +7,9 @@
 #include "common/error.h"
 #include "common/paths.h"
 #include "common/text.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/coordinates.h"
+#include "ctpd/name_texts.h"
+#include "ctpd/table_lookup.h"
 
 namespace tg::ctpd {
 
@@ -33,10 +35,18 @@ std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefi
                                  std::span<const site_spec> sites,
                                  std::span<const std::string> tags) {
   const std::string base = solver_base(folder, prefix);
+  // The profiles of every site and direction lie in one folder: listed once.
+  const std::string in = folder_of(base);
+  const std::string name_start = base.substr(in.size());
+  const FolderListing listing(in);
+  std::vector<std::string> positions;
+  positions.reserve(sites.size());
+  for (const site_spec& site : sites)
+    positions.push_back(format_latlon_dms(site.location.lat, site.location.lon));
   std::vector<bool> found(tags.size(), true);
   for (std::size_t d = 0; d < tags.size(); ++d)
-    for (const site_spec& site : sites)
-      if (!file_exists(base + tpd_file_name(tags[d], site.location))) {
+    for (const std::string& position : positions)
+      if (!listing.has_file(name_start + tpd_file_name(tags[d], position))) {
         found[d] = false;
         break;
       }

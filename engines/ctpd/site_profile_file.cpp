@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/result_files.h"
 #include "common/text.h"
+#include "ctpd/name_texts.h"
 
 namespace tg::ctpd {
 
@@ -14,7 +15,18 @@ void site_profile::resize(std::size_t levels) {
 }
 
 std::string tpd_file_name(std::string_view tag, const location_spec& location) {
-  return "sites-" + std::string(tag) + "-" + format_latlon_dms(location.lat, location.lon) + ".tpd";
+  return tpd_file_name(tag, format_latlon_dms(location.lat, location.lon));
+}
+
+std::string tpd_file_name(std::string_view tag, std::string_view position) {
+  std::string name;
+  name.reserve(6 + tag.size() + 1 + position.size() + 4);
+  name += "sites-";
+  name += tag;
+  name += '-';
+  name += position;
+  name += ".tpd";
+  return name;
 }
 
 std::string solver_folder_text(std::string_view folder) { return to_slash(trim_right(folder)); }

@@ -36,6 +36,9 @@ inline constexpr std::string_view kProfileColumns = " z_agl u v w p tke ted z_as
 // latitude and longitude (format_latlon_dms): two sites at one position, to a
 // hundredth of a second, share a name.
 std::string tpd_file_name(std::string_view tag, const location_spec& location);
+// The same name from the position text: a run names a site's profiles of
+// every direction from one text.
+std::string tpd_file_name(std::string_view tag, std::string_view position);
 
 // Folder text of a flow-solver project as the names are appended to it:
 // trailing blanks removed, '\' taken as '/'. Nothing is added: the text ends

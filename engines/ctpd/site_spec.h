@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/control_limits.h"
+#include "ctpd/coordinates.h"
 
 namespace tg::ctpd {
 
@@ -24,9 +25,6 @@ struct location_spec {
 struct wd_params {
   float a = 0, k = 0, p = 0;
 };
-
-// Width of a site label in display columns, in the control file and the tool.
-inline constexpr int kLabelColumns = 20;
 
 struct site_spec {
   std::string label;  // kLabelColumns wide; names a prediction site's outputs

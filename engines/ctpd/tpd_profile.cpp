@@ -1,9 +1,7 @@
 #include "ctpd/tpd_profile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 
 #include "common/free_format.h"
 #include "common/paths.h"
@@ -19,25 +17,14 @@ constexpr std::size_t kHeaderWidth = 1000;
 constexpr std::size_t kLineWidth = 10000;
 constexpr std::size_t kNoColumn = std::size_t(-1);
 
-int32_t open_status(const std::string& path) {
-  errno = 0;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    std::fclose(f);
-    return EIO;
-  }
-  return errno != 0 ? errno : ENOENT;
-}
-
 bool is_gap(char c) { return c == ' ' || c == '\t'; }
 
 // The next value of a row from `p`: blanks skipped, then a token that ends
-// at a blank or the line's end, read by read_decimal_float (the value
+// at a blank or the line's end, read by read_decimal_token (the value
 // parse_float gives such a token). False for any other token.
 bool plain_value(const char*& p, const char* end, float& value) {
   while (p < end && is_gap(*p)) ++p;
-  const char* const start = p;
-  while (p < end && !is_gap(*p)) ++p;
-  return p != start && read_decimal_float(std::string_view(start, std::size_t(p - start)), value);
+  return p < end && read_decimal_token(p, end, value);
 }
 
 // A profile file of the shape every writer gives it, read straight from its
@@ -76,6 +63,8 @@ bool read_plain_profile(std::string_view bytes, tpd_profile& profile, const tpd_
   const int32_t levels = n < 1 ? 0 : n;
   std::vector<float> data;
   const std::size_t width = std::size_t(c > 0 ? c : 0);
+  // Each value takes two bytes at least: a damaged count claims no more.
+  data.reserve(std::min(std::size_t(levels) * width, bytes.size() / 2));
   const auto column = [c](int32_t j) { return j >= 1 && j <= c ? std::size_t(j - 1) : kNoColumn; };
   const std::size_t z = column(checks.z_column);
   const std::size_t e = column(checks.k_column);
@@ -104,16 +93,20 @@ bool read_plain_profile(std::string_view bytes, tpd_profile& profile, const tpd_
 
 int32_t read_tpd_profile(const std::string& path, tpd_profile& profile, std::size_t* line,
                          const tpd_checks& checks) {
-  const std::string found = find_path(path);
-  std::string bytes;
-  if (!read_file_bytes(found, bytes)) return open_status(found);
+  std::string found, bytes;
+  if (const int st = read_found_file(path, bytes, &found); st != 0) return st;
+  return parse_tpd_profile(bytes, found, profile, line, checks);
+}
+
+int32_t parse_tpd_profile(std::string_view bytes, const std::string& name, tpd_profile& profile,
+                          std::size_t* line, const tpd_checks& checks) {
   if (read_plain_profile(bytes, profile, checks)) return 0;
   // Any other shape, or a fault to name: the free-format reader.
   LineReader file;
   if (is_valid_utf8(bytes))
-    file.set_text(bytes, found);
+    file.set_text(bytes, name);
   else
-    file.set_text(decode_text(bytes), found);
+    file.set_text(decode_text(bytes), name);
   FreeReader reader(file);
   auto fail = [&](int32_t status) {
     if (line != nullptr) *line = file.line_number();

@@ -57,6 +57,9 @@ struct tpd_checks {
 // stay in `profile`.
 int32_t read_tpd_profile(const std::string& path, tpd_profile& profile,
                          std::size_t* line = nullptr, const tpd_checks& checks = {});
+// read_tpd_profile on the bytes of a file read already; `name` names it.
+int32_t parse_tpd_profile(std::string_view bytes, const std::string& name, tpd_profile& profile,
+                          std::size_t* line = nullptr, const tpd_checks& checks = {});
 
 // Read status of a profile whose rows go on after its level count, of one
 // whose heights do not rise, and of one with a negative turbulent energy.

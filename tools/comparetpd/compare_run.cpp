@@ -8,7 +8,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
-#include "ctpd/site_spec.h"
+#include "ctpd/control_limits.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/process_runner.h"
 #include "gui/foundation/core/kit/ui_service.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ctpd/control_limits.h"
+
 namespace tg::comparetpd {
 
 // One site of a comparison; latitude and longitude in decimal degrees, north
@@ -31,7 +33,7 @@ struct CompareSettings {
 };
 
 // The most prediction sites one comparison holds (the engine's table).
-inline constexpr std::size_t kMaxPredictionSites = 1000;
+inline constexpr std::size_t kMaxPredictionSites = std::size_t(ctpd::kMaxSites);
 
 // The label under which a site is written and its results are found: the
 // label trimmed, "reference" for a blank reference label and "site<i>" for a

@@ -173,6 +173,43 @@ TEST(TableFields, DecimalDoublesReadAsFromChars) {
   EXPECT_EQ(v, 7.0);
 }
 
+// A row's values read token by token: each ends at a blank or the line's
+// end; a token with anything after its number is refused whole.
+TEST(TableFields, DecimalTokensEndAtBlanks) {
+  struct Case {
+    std::string_view line;
+    std::vector<float> values;  // read before the first refusal
+    bool whole;                 // every token read
+  };
+  const Case cases[] = {
+      {"  0.10000000E+01 -0.25000000E+00\t3", {1.0F, -0.25F, 3.0F}, true},
+      {"0.00000000E+00 1e5", {0.0F, 1e5F}, true},
+      {"1.5 2.5x 3", {1.5F}, false},
+      {"1e 2", {}, false},
+      {"1.0d0", {}, false},
+  };
+  for (const Case& c : cases) {
+    const char* p = c.line.data();
+    const char* const end = p + c.line.size();
+    std::vector<float> got;
+    bool whole = true;
+    while (p < end) {
+      while (p < end && (*p == ' ' || *p == '\t')) ++p;
+      if (p == end) break;
+      const char* const at = p;
+      float v = 0.0F;
+      if (!tg::read_decimal_token(p, end, v)) {
+        EXPECT_EQ(p, at) << c.line;
+        whole = false;
+        break;
+      }
+      got.push_back(v);
+    }
+    EXPECT_EQ(got, c.values) << c.line;
+    EXPECT_EQ(whole, c.whole) << c.line;
+  }
+}
+
 }  // namespace
 
 namespace {

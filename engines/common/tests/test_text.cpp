@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "common/control_value.h"
@@ -112,6 +114,24 @@ TEST(PathFinder, FindsAsFindPath) {
   tg::testing::write_file(dir / "Out/Later.csv", "z");
   EXPECT_EQ(finder.find(dir / "out/later.csv"), dir / "Out/Later.csv");
   EXPECT_EQ(finder.find(dir / "out/later.csv"), tg::find_path(dir / "out/later.csv"));
+}
+
+// A folder listed once answers file_exists for its names: as spelled, in
+// other capitals, a folder or a dangling link is no file, a link to a file
+// is one.
+TEST(FolderListing, AnswersAsFileExists) {
+  tg::testing::TempDir dir;
+  tg::testing::write_file(dir / "Out/Result.csv", "x");
+  std::filesystem::create_directories(dir / "Out/sub.csv");
+  std::filesystem::create_symlink(dir / "Out/Result.csv", dir / "Out/link.csv");
+  std::filesystem::create_symlink(dir / "Out/gone.csv", dir / "Out/dangling.csv");
+  const tg::FolderListing listing(dir / "out/");
+  for (const char* name :
+       {"Result.csv", "result.CSV", "sub.csv", "link.csv", "LINK.csv", "dangling.csv", "none.csv"}) {
+    EXPECT_EQ(listing.has_file(name), tg::file_exists(dir / "Out/" + name)) << name;
+  }
+  EXPECT_TRUE(listing.has_file("result.csv"));
+  EXPECT_FALSE(listing.has_file("sub.csv"));
 }
 
 }  // namespace

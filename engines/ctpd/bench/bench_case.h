@@ -19,7 +19,8 @@
 #include <sys/resource.h>
 
 #include "common/testkit/io_floor.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/coordinates.h"
+#include "ctpd/name_texts.h"
 #include "ctpd/site_profile_file.h"
 #include "ctpd/testkit/solver_fixture.h"
 

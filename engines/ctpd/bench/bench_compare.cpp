@@ -10,8 +10,16 @@
 // same run: reading its inputs once from a warm page cache and writing its
 // outputs' bytes.
 //
+// The floor writes new files, its earlier ones removed before it is timed;
+// each run of the engine is timed the same way, its earlier results removed
+// first. With --replace the runs replace the results of the run before
+// them: on ext4 with online discard, under load, the removal of thousands of
+// old files then costs more than the whole run (about 1 ms per file, the
+// same in a loop of plain unlink calls).
+//
 // usage: bench_ctpd_compare [--runs N] [--large] [--dir FOLDER] [--keep]
 //                           [--engine PATH] [--only-generated] [--save FOLDER]
+//                           [--replace]
 // --save copies the results of each case's last run into FOLDER/<case>.
 #include <algorithm>
 #include <chrono>
@@ -26,13 +34,12 @@
 
 #include "common/testkit/testkit.h"
 #include "ctpd/bench/bench_case.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/name_texts.h"
 #include "ctpd/site_profile_file.h"
 
 namespace {
 
 using namespace tg::ctpd;
-using tg::testing::TempDir;
 using tg::testing::write_file;
 
 site_profile make_profile(int levels, float speed, float inflow) {
@@ -58,10 +65,10 @@ location_spec site_location(int k) {
 }
 
 // The basic folder and the control file of one case.
-void write_case(const TempDir& dir, int directions, int sites, int levels) {
+void write_case(const std::string& dir, int directions, int sites, int levels) {
   std::string angles;
   for (int i = 0; i < directions; ++i) angles += fmt::format("{} ", 360.0 / directions * i);
-  write_file(dir / "basic/talven.tvi",
+  write_file(dir + "basic/talven.tvi",
              fmt::format("&NML_CASEFILE\n N_WIND_DIRECTION = {}\n WIND_DIRECTION_ANGLE = {}\n/\n",
                          directions, angles));
   std::string control =
@@ -79,18 +86,18 @@ void write_case(const TempDir& dir, int directions, int sites, int levels) {
         k, l.lat[0], l.lat[1], l.lat[2], l.lon[0], l.lon[1], l.lon[2]);
   }
   control += "/\n";
-  write_file(dir / "CompareTPD.tvi", control);
-  std::filesystem::create_directories(dir / "out");
+  write_file(dir + "CompareTPD.tvi", control);
+  std::filesystem::create_directories(dir + "out");
 
   location_spec ref;
   ref.lat = {35, 0, 0.5f};
   ref.lon = {139, 0, 0.5f};
   for (int i = 0; i < directions; ++i) {
     const std::string tag = direction_tag(float(360.0 / directions * i));
-    write_file(dir / ("basic/" + tpd_file_name(tag, ref)),
+    write_file(dir + "basic/" + tpd_file_name(tag, ref),
                format_site_profile(make_profile(levels, 10, 5)));
     for (int k = 1; k <= sites; ++k)
-      write_file(dir / ("basic/" + tpd_file_name(tag, site_location(k))),
+      write_file(dir + "basic/" + tpd_file_name(tag, site_location(k)),
                  format_site_profile(make_profile(levels, 8 + float(k % 5), float(k % 7) - 3)));
   }
 }
@@ -101,6 +108,14 @@ namespace fs = std::filesystem;
 namespace b = tg::ctpd::bench;
 
 fs::path g_save;  // where the outputs of the last run are copied, when given
+bool g_replace = false;  // the runs replace the results of the run before them
+
+// Removes the results of the run before, untimed, as the floor removes its
+// files (unless --replace).
+void clear_results(const fs::path& out) {
+  if (g_replace) return;
+  for (const auto& e : fs::directory_iterator(out)) fs::remove_all(e.path());
+}
 
 std::vector<fs::path> files_in(const fs::path& dir) {
   std::vector<fs::path> out;
@@ -119,17 +134,19 @@ void save_outputs(const fs::path& out, const std::string& name) {
 
 // Runs on existing profiles, each against its floor: the control file and
 // the basic folder read, the results' bytes written.
-void bench_profiles(std::string_view name, int directions, int sites, int levels, int runs) {
-  TempDir dir;
-  write_case(dir, directions, sites, levels);
-  const fs::path root(dir.path());
+void bench_profiles(const fs::path& folder, std::string_view name, int directions, int sites,
+                    int levels, int runs) {
+  const fs::path root = folder / fmt::format("profiles_{}x{}", sites, directions);
+  fs::remove_all(root);
+  write_case(root.string() + "/", directions, sites, levels);
   std::vector<fs::path> inputs = files_in(root / "basic");
   inputs.insert(inputs.begin(), root / "CompareTPD.tvi");
   b::run_figures figures;
   for (int r = 0; r < runs; ++r) {
+    clear_results(root / "out");
     const double cpu0 = tg::testing::children_cpu_seconds();
     const auto t0 = b::clock_type::now();
-    const auto run = tg::testing::run_program(g_engine, {"CompareTPD.tvi"}, dir.path());
+    const auto run = tg::testing::run_program(g_engine, {"CompareTPD.tvi"}, root.string());
     const double wall = b::seconds_since(t0);
     const double cpu = tg::testing::children_cpu_seconds() - cpu0;
     if (run.exit_code != 0) {
@@ -137,7 +154,7 @@ void bench_profiles(std::string_view name, int directions, int sites, int levels
       std::exit(1);
     }
     figures.add({wall, cpu}, tg::bench::io_floor(inputs, files_in(root / "out"),
-                                                 root.parent_path() / "ctpd_floor_scratch"));
+                                                 folder / "scratch"));
     fmt::print("{:<34} run {}: {}; peak {:.1f} MiB\n", name, r + 1, figures.last(),
                tg::testing::children_peak_mib());
   }
@@ -172,6 +189,7 @@ void bench_generated(const fs::path& root, int nx, int ny, int nz, int runs) {
   b::run_figures first, cached;
   for (int r = 0; r < runs; ++r) {
     b::remove_profiles(dir);
+    clear_results(dir / "out");
     const b::timing t_first = timed_run(dir);
     std::vector<fs::path> outputs = b::profile_files(dir);
     for (const fs::path& p : files_in(dir / "out")) outputs.push_back(p);
@@ -179,6 +197,7 @@ void bench_generated(const fs::path& root, int nx, int ny, int nz, int runs) {
     floor += b::write_floor(outputs, root / "scratch");
     first.add(t_first, floor);
 
+    clear_results(dir / "out");
     const b::timing t_cached = timed_run(dir);
     floor = b::read_floor(b::run_inputs(dir, false));
     floor += b::write_floor(files_in(dir / "out"), root / "scratch");
@@ -203,6 +222,7 @@ int main(int argc, char** argv) {
     if (key == "--large") large = true;
     if (key == "--keep") keep = true;
     if (key == "--only-generated") only_generated = true;
+    if (key == "--replace") g_replace = true;
     if (i + 1 >= argc) continue;
     if (key == "--runs")
       runs = std::atoi(argv[++i]);
@@ -213,12 +233,12 @@ int main(int argc, char** argv) {
     else if (key == "--save")
       g_save = argv[++i];
   }
-  if (!only_generated) {
-    bench_profiles("1000 sites x 16 directions x 40", 16, 1000, 40, runs);
-    bench_profiles("1 site x 360 directions x 40", 360, 1, 40, runs);
-  }
   fs::remove_all(dir);
   fs::create_directories(dir);
+  if (!only_generated) {
+    bench_profiles(dir, "1000 sites x 16 directions x 40", 16, 1000, 40, runs);
+    bench_profiles(dir, "1 site x 360 directions x 40", 360, 1, 40, runs);
+  }
   bench_generated(dir, 66, 66, 18, runs);
   bench_generated(dir, 130, 130, 34, runs);
   if (large) bench_generated(dir, 258, 258, 34, runs);

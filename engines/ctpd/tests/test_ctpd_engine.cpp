@@ -16,7 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/coordinates.h"
+#include "ctpd/name_texts.h"
 #include "ctpd/site_profile_file.h"
 #include "ctpd/testkit/solver_fixture.h"
 #include "timeseries/tsremap/series_correction.h"
@@ -290,7 +291,7 @@ TEST(CtpdEngine, ErrorStops) {
        [&](const TempDir& d) {
          write_file(d / ctl, mode0_control({}, " dir_num = 361, dir_pred_num = 361\n"));
        },
-       2, "ini_file:"},
+       2, "ini_file:.*, key dir_num: 361 must lie between 1 and 360"},
       {"reference profile missing", false,
        [](const TempDir& d) { std::filesystem::remove(d / "ref.tpd"); }, 1,
        "tpd_ref_file\\(\\*\\):ref.tpd"},
@@ -352,7 +353,7 @@ TEST(CtpdEngine, ErrorStops) {
        2, "talven.tvi n_wind_direction"},
       {"over 1000 sites", true,
        [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "n_site = 2", "n_site = 1001"); }, 2,
-       "n_site"},
+       "key n_site: 1001 must lie between 1 and 1000"},
       {"label with a separator", true,
        [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "'A1'", "'a/b'"); }, 2,
        "prediction_site\\(1\\)%label"},
@@ -535,16 +536,22 @@ TEST(CtpdEngine, DamagedInputsStopAndLeaveTheEarlierResults) {
   const Case cases[] = {
       {"observation time 0 (a gust coefficient of -inf)", false,
        [&](const TempDir& d) { write_file(d / ctl, mode0_control(" observation_time = 0\n")); }, 2,
-       "ini_file:\\[.*\\] observation_time"},
+       "ini_file:\\[.*\\], key observation_time: 0 s must be 1 s or more"},
       {"evaluation time longer than the observation time", false,
        [&](const TempDir& d) { write_file(d / ctl, mode0_control(" evaluation_time = 61\n")); }, 2,
-       "\\] evaluation_time"},
+       "\\], key evaluation_time: 61 s must lie between 0 and observation_time \\(60 s\\)"},
       {"negative evaluation time", false,
        [&](const TempDir& d) { write_file(d / ctl, mode0_control(" evaluation_time = -3\n")); }, 2,
-       "\\] evaluation_time"},
+       "\\], key evaluation_time: -3 s must lie between 0 and observation_time \\(60 s\\)"},
+      {"negative background intensity", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control(" i_b = -0.5\n")); }, 2,
+       "\\], key i_b: -0.5 must be 0 or more"},
+      {"more prediction files than the tables hold", false,
+       [&](const TempDir& d) { write_file(d / ctl, mode0_control({}, " dir_pred_num = 400\n")); },
+       2, "\\], key dir_pred_num: 400 must be 360 or less"},
       {"no direction", false,
        [&](const TempDir& d) { write_file(d / ctl, mode0_control({}, " dir_num = 0\n")); }, 2,
-       "\\] dir_num"},
+       "\\], key dir_num: 0 must lie between 1 and 360"},
       {"profile value that is no number", false,
        [&](const TempDir& d) { write_file(d / "p2.tpd", with_row(p2, 2, "1 2 x 4 5 6 7 8")); }, 255,
        "p2.tpd, line 4"},
@@ -572,7 +579,7 @@ TEST(CtpdEngine, DamagedInputsStopAndLeaveTheEarlierResults) {
        "p2.tpd: the quantities at direction 90.00 are not finite"},
       {"no prediction site", true,
        [](const TempDir& d) { replace_in(d / "CompareTPD.tvi", "n_site = 2", "n_site = 0"); }, 2,
-       "\\] n_site"},
+       "\\], key n_site: 0 must lie between 1 and 1000"},
       {"the second site's profile damaged (the first site's tables were written before)", true,
        [&](const TempDir& d) {
          write_file(d / ("basic/" + tpd_file_name("180_0", at(kS2Lat, kS2Lon))), huge_speed);

@@ -14,8 +14,10 @@
 #include "common/free_format.h"
 #include "common/testkit/testkit.h"
 #include "common/text.h"
+#include "ctpd/name_texts.h"
 #include "ctpd/node_averaging.h"
 #include "ctpd/profile_extraction.h"
+#include "ctpd/table_lookup.h"
 #include "ctpd/testkit/solver_fixture.h"
 
 using namespace tg::ctpd;

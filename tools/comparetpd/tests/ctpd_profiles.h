@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/name_texts.h"
 #include "ctpd/site_profile_file.h"
 
 namespace tg::comparetpd::testing {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testkit/testkit.h"
-#include "ctpd/ctpd_utils.h"
+#include "ctpd/name_texts.h"
 #include "ctpd/site_profile_file.h"
 #include "gale5/site.h"
 #include "gale5/site_inputs.h"
