@@ -83,9 +83,11 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // A key for comparison: blanks removed, '%' read as '.', upper case; into
 // `k`, which it replaces.
 void KeyFormInto(std::string_view key, std::string& k) {
-  k.clear();
-  for (const char c : key)
-    if (c != ' ') k += c == '%' ? '.' : UpperAscii(c);
+  k.assign(key);
+  std::size_t n = 0;
+  for (const char c : k)
+    if (c != ' ') k[n++] = c == '%' ? '.' : UpperAscii(c);
+  k.resize(n);
 }
 std::string KeyForm(std::string_view key) {
   std::string k;
@@ -118,10 +120,11 @@ void StripElementQuotes(std::string& element) {
     element.erase(element.find_last_not_of('"') + 1);
 }
 
-// Character tests written as loops: find_first_of with a set calls memchr on
-// the set for every character of the text.
-constexpr auto IsQuote = [](char c) { return c == '\'' || c == '"'; };
-bool HoldsQuote(std::string_view t) { return std::any_of(t.begin(), t.end(), IsQuote); }
+// Tests for single characters, one memchr each: find_first_of with a set
+// calls memchr on the set for every character of the text.
+bool HoldsQuote(std::string_view t) {
+  return t.find('\'') != std::string_view::npos || t.find('"') != std::string_view::npos;
+}
 bool HoldsWideSpace(std::string_view t) {
   for (std::size_t p = t.find(kFullWidthSpace[0]); p != std::string_view::npos;
        p = t.find(kFullWidthSpace[0], p + 1))
@@ -153,9 +156,7 @@ bool StripNamelistView(std::string_view& line) {
   line = tg::trim_view(line);
   if (line.empty() || line[0] == '!' || line[0] == '/') return false;
   // A line without quotes and '!' keeps all of itself but its trailing commas.
-  const auto first = static_cast<std::size_t>(
-      std::find_if(line.begin(), line.end(), [](char c) { return IsQuote(c) || c == '!'; }) -
-      line.begin());
+  const std::size_t first = std::min({line.find('\''), line.find('"'), line.find('!')});
   if (first < line.size()) {
     char open = 0;
     for (std::size_t i = first; i < line.size(); ++i) {

@@ -156,9 +156,9 @@ std::string MakeRelativePath(std::string_view pathIn, std::string_view baseIn) {
 }
 
 std::string MakeAbsolutePath(std::string_view pathIn, std::string_view baseIn) {
-  if (HasDriveLetter(tg::trim(pathIn))) return tg::to_slash(tg::trim(pathIn));
-  const std::string path = tg::to_slash(tg::trim(pathIn));
-  const std::string base = tg::to_slash(tg::trim(baseIn));
+  const std::string path = tg::to_slash(tg::trim_view(pathIn));
+  if (HasDriveLetter(path)) return path;
+  const std::string base = tg::to_slash(tg::trim_view(baseIn));
   std::string folder;
   if (base.empty()) {
     folder = tg::current_folder();
