@@ -275,26 +275,32 @@ std::vector<std::string> Components(std::string_view path) {
   return out;
 }
 
-// Applies one component to the folders kept so far: "." and empty
-// components stay where they are, ".." leaves the last folder (at the root it
-// stays at the root, as the platform's full-path rules have it).
-void Apply(std::vector<std::string>& kept, const std::string& c) {
-  if (c.empty() || c == ".") return;
-  if (c == "..") {
-    if (!kept.empty()) kept.pop_back();
-    return;
-  }
-  kept.push_back(c);
-}
-
 // Resolves "." and ".." of `relative` on top of the absolute folder
 // `folder` (ends in '/'). The folder is normalised by the same rule first, so
 // that a base such as "/P/case/./" is the folder "/P/case" and a "../" of
 // `relative` leaves "case", not the ".". A trailing '/' of `relative` is kept.
-std::string NormaliseAgainst(const std::string& folder, std::string_view relative) {
-  std::vector<std::string> kept;
-  for (const std::string& c : Components(folder)) Apply(kept, c);
-  for (const std::string& c : Components(relative)) Apply(kept, c);
+// Components are kept as views into the two texts ("." and empty ones
+// skipped, ".." leaving the last folder; at the root it stays at the root, as
+// the platform's full-path rules have it): a project of many sites resolves
+// several paths per site.
+std::string NormaliseAgainst(std::string_view folder, std::string_view relative) {
+  std::vector<std::string_view> kept;
+  auto apply = [&kept](std::string_view path) {
+    for (std::size_t start = 0; start <= path.size();) {
+      std::size_t slash = path.find('/', start);
+      if (slash == std::string_view::npos) slash = path.size();
+      const std::string_view c = path.substr(start, slash - start);
+      start = slash + 1;
+      if (c.empty() || c == ".") continue;
+      if (c == "..") {
+        if (!kept.empty()) kept.pop_back();
+        continue;
+      }
+      kept.push_back(c);
+    }
+  };
+  apply(folder);
+  apply(relative);
   std::string out = "/";
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (i > 0) out += '/';
@@ -370,9 +376,9 @@ std::string MakeRelativePath(std::string_view pathIn, std::string_view baseIn) {
 }
 
 std::string MakeAbsolutePath(std::string_view pathIn, std::string_view baseIn) {
-  if (HasDriveLetter(trim(pathIn))) return to_slash(trim(pathIn));
-  const std::string path = to_slash(trim(pathIn));
-  const std::string base = to_slash(trim(baseIn));
+  const std::string path = to_slash(trim_view(pathIn));
+  if (HasDriveLetter(path)) return path;
+  const std::string base = to_slash(trim_view(baseIn));
   std::string folder;
   if (base.empty()) {
     folder = current_folder();

@@ -37,8 +37,6 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 void ReplaceChar(std::string& s, char from, char to) { std::replace(s.begin(), s.end(), from, to); }
 
-void RemoveChar(std::string& s, char c) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }
-
 void TrimChar(std::string& s, char c) {
   const std::size_t b = s.find_first_not_of(c);
   if (b == std::string::npos) {
@@ -51,6 +49,8 @@ void TrimChar(std::string& s, char c) {
 
 // A doubled single quote inside a single-quoted stretch becomes kQuoteMark.
 std::string MarkDoubledQuotes(std::string_view line) {
+  // Without a doubled quote anywhere there is nothing to mark.
+  if (line.find("''") == std::string_view::npos) return std::string(line);
   std::string out;
   out.reserve(line.size());
   char open = 0;
@@ -78,12 +78,132 @@ std::string EntryForm(std::string_view strippedLine) {
   return t;
 }
 
-// A key for comparison: blanks removed, '%' read as '.', upper case.
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A key for comparison: blanks removed, '%' read as '.', upper case; into
+// `k`, which it replaces.
+void KeyFormInto(std::string_view key, std::string& k) {
+  k.assign(key);
+  std::size_t n = 0;
+  for (const char c : k)
+    if (c != ' ') k[n++] = c == '%' ? '.' : UpperAscii(c);
+  k.resize(n);
+}
 std::string KeyForm(std::string_view key) {
-  std::string k(key);
-  RemoveChar(k, ' ');
-  ReplaceChar(k, '%', '.');
-  return tg::to_upper_ascii(k);
+  std::string k;
+  k.reserve(key.size());
+  KeyFormInto(key, k);
+  return k;
+}
+
+// The forms that the index is searched by, made in buffers kept by the
+// thread: a project reads several keys per site, each looked up by a name
+// longer than a short string holds.
+const std::string& LookupKey(std::string_view key) {
+  thread_local std::string buffer;
+  KeyFormInto(tg::trim_view(key), buffer);
+  return buffer;
+}
+const std::string& LookupGroup(std::string_view group) {
+  thread_local std::string buffer;
+  buffer.assign(group);
+  for (char& c : buffer) c = UpperAscii(c);
+  return buffer;
+}
+
+// An element of a split list loses its leading double quotes and, when
+// longer than one character, its trailing ones.
+void StripElementQuotes(std::string& element) {
+  if (element.empty() || element[0] != '"') return;
+  element.erase(0, std::min(element.find_first_not_of('"'), element.size()));
+  if (element.size() > 1 && element.back() == '"')
+    element.erase(element.find_last_not_of('"') + 1);
+}
+
+// Tests for single characters, one memchr each: find_first_of with a set
+// calls memchr on the set for every character of the text.
+bool HoldsQuote(std::string_view t) {
+  return t.find('\'') != std::string_view::npos || t.find('"') != std::string_view::npos;
+}
+bool HoldsWideSpace(std::string_view t) {
+  for (std::size_t p = t.find(kFullWidthSpace[0]); p != std::string_view::npos;
+       p = t.find(kFullWidthSpace[0], p + 1))
+    if (t.substr(p, kFullWidthSpace.size()) == kFullWidthSpace) return true;
+  return false;
+}
+
+// Whether SplitValueList(line, "=") gives two pieces or more, for a stripped
+// line (quotes marked or not), told without splitting where the text before
+// the first '=' is a plain key: not blank, no quote, no full-width space.
+// Then that key is the first piece, and a second comes from anything after
+// the '=' that is neither a blank nor another '='. A line without '=' gives
+// one piece at most. Empty when only the splitter can tell; `key` is the
+// plain key when there is one.
+std::optional<bool> SplitsAsEntry(std::string_view line, std::string_view* key = nullptr) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  const std::string_view head = tg::trim_view(line.substr(0, eq));
+  const std::string_view tail = line.substr(eq + 1);
+  if (head.empty() || HoldsQuote(head) || HoldsWideSpace(head) || HoldsWideSpace(tail))
+    return std::nullopt;
+  if (key != nullptr) *key = head;
+  return std::any_of(tail.begin(), tail.end(), [](char c) { return !IsWhite(c) && c != '='; });
+}
+
+// StripNamelistLine on a view: `line` narrowed to the trimmed line, and when
+// true to what is usable of it.
+bool StripNamelistView(std::string_view& line) {
+  line = tg::trim_view(line);
+  if (line.empty() || line[0] == '!' || line[0] == '/') return false;
+  // A line without quotes and '!' keeps all of itself but its trailing commas.
+  const std::size_t first = std::min({line.find('\''), line.find('"'), line.find('!')});
+  if (first < line.size()) {
+    char open = 0;
+    for (std::size_t i = first; i < line.size(); ++i) {
+      const char c = line[i];
+      if (open != 0) {
+        if (c == open) open = 0;
+      } else if (c == '\'' || c == '"') {
+        open = c;
+      } else if (c == '!') {
+        line = line.substr(0, i);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        break;
+      }
+    }
+  }
+  while (!line.empty() && line.back() == ',') line.remove_suffix(1);
+  return !line.empty();
+}
+
+// The key of an indexed entry: the first of two pieces or more that
+// SplitValueList(EntryForm(line), "=") gives; empty for a line that is no
+// entry.
+std::optional<std::string> EntryKey(std::string_view strippedLine) {
+  std::string_view key;
+  if (const auto entry = SplitsAsEntry(strippedLine, &key))
+    return *entry ? std::optional<std::string>(KeyForm(key)) : std::nullopt;
+  std::vector<std::string> pieces;
+  if (SplitValueList(pieces, EntryForm(strippedLine), "=") < 2) return std::nullopt;
+  return KeyForm(pieces[0]);
+}
+
+// The value of an entry line: the second piece that SplitValueList(
+// EntryForm(line), "=") gives. With a plain key and one '=' that is the text
+// after the '=', trimmed, in its entry form.
+std::string EntryValue(std::string_view strippedLine) {
+  const std::size_t eq = strippedLine.find('=');
+  const std::string_view tail = strippedLine.substr(eq + 1);
+  std::string_view key;
+  if (eq != std::string_view::npos && tail.find('=') == std::string_view::npos &&
+      SplitsAsEntry(strippedLine, &key).value_or(false)) {
+    std::string value = EntryForm(tg::trim_view(tail));
+    StripElementQuotes(value);
+    return value;
+  }
+  std::vector<std::string> pieces;
+  SplitValueList(pieces, EntryForm(strippedLine), "=");
+  return pieces.size() >= 2 ? std::move(pieces[1]) : std::string();
 }
 
 }  // namespace
@@ -130,12 +250,7 @@ int SplitValueList(std::vector<std::string>& list, std::string_view text,
       if (!rest.empty()) list.push_back(std::move(rest));
     }
   }
-  for (std::string& element : list) {
-    if (element.empty() || element[0] != '"') continue;
-    element.erase(0, std::min(element.find_first_not_of('"'), element.size()));
-    if (element.size() > 1 && element.back() == '"')
-      element.erase(element.find_last_not_of('"') + 1);
-  }
+  for (std::string& element : list) StripElementQuotes(element);
   return static_cast<int>(list.size());
 }
 
@@ -228,23 +343,10 @@ bool FailAtLine(ErrorSlot error, std::string_view path, std::string_view detail,
 }
 
 bool StripNamelistLine(std::string& line) {
-  line = tg::trim(line);
-  if (line.empty() || line[0] == '!' || line[0] == '/') return false;
-  char open = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (open != 0) {
-      if (c == open) open = 0;
-    } else if (c == '\'' || c == '"') {
-      open = c;
-    } else if (c == '!') {
-      line.erase(i);
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-      break;
-    }
-  }
-  while (!line.empty() && line.back() == ',') line.pop_back();
-  return !line.empty();
+  std::string_view v(line);
+  const bool usable = StripNamelistView(v);
+  line = std::string(v);
+  return usable;
 }
 
 bool NamelistFile::Open(const std::string& path) {
@@ -273,16 +375,13 @@ void NamelistFile::BuildIndex() {
   m_holdsNothing = true;
   const std::vector<std::string>& lines = m_reader.lines();
   GroupIndex* current = nullptr;
-  std::vector<std::string> pieces;
-  std::string s;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    s = lines[i];
-    const std::string trimmed = tg::trim(s);
-    if (!trimmed.empty() && trimmed[0] == '/') {
+    std::string_view s = lines[i];
+    if (const std::string_view trimmed = tg::trim_view(s); !trimmed.empty() && trimmed[0] == '/') {
       m_openGroupAtEnd = 0;
       m_holdsNothing = false;
     }
-    if (!StripNamelistLine(s)) continue;
+    if (!StripNamelistView(s)) continue;
     m_holdsNothing = false;
     if (s[0] == '&') {
       if (current != nullptr) current->end = i + 1;
@@ -299,16 +398,14 @@ void NamelistFile::BuildIndex() {
       continue;
     }
     if (current == nullptr) continue;
-    pieces.clear();
-    if (SplitValueList(pieces, EntryForm(s), "=") >= 2)
-      current->entries.try_emplace(KeyForm(pieces[0]), i);
+    if (auto key = EntryKey(s)) current->entries.try_emplace(std::move(*key), i);
   }
   m_indexed = true;
 }
 
 const NamelistFile::GroupIndex* NamelistFile::FindGroup(std::string_view group) {
   if (!m_indexed) BuildIndex();
-  const auto g = m_groups.find(tg::to_upper_ascii(group));
+  const auto g = m_groups.find(LookupGroup(group));
   return g == m_groups.end() ? nullptr : &g->second;
 }
 
@@ -320,7 +417,7 @@ std::size_t NamelistFile::GroupLine(std::string_view group) {
 std::size_t NamelistFile::EntryLine(std::string_view group, std::string_view key) {
   const GroupIndex* g = FindGroup(group);
   if (g == nullptr) return 0;
-  const auto e = g->entries.find(KeyForm(tg::trim(key)));
+  const auto e = g->entries.find(LookupKey(key));
   return e == g->entries.end() ? 0 : e->second + 1;
 }
 
@@ -344,14 +441,12 @@ std::vector<std::size_t> NamelistFile::GroupLines() {
 }
 
 std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::string_view key) {
-  std::string wanted = tg::trim(key);
-  RemoveChar(wanted, ' ');
-  if (wanted.empty()) return {};
-  wanted = KeyForm(wanted);
   if (!file.m_indexed) file.BuildIndex();
+  const std::string& wanted = LookupKey(key);
+  if (wanted.empty()) return {};
 
   const std::vector<std::string>& lines = file.Lines();
-  const auto g = file.m_groups.find(tg::to_upper_ascii(group));
+  const auto g = file.m_groups.find(LookupGroup(group));
   if (g == file.m_groups.end()) {
     file.SetPosition(lines.size());
     return {};
@@ -363,24 +458,33 @@ std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::s
   }
 
   const std::size_t at = e->second;
-  std::string s = lines[at];
-  StripNamelistLine(s);
-  std::vector<std::string> pieces;
-  SplitValueList(pieces, EntryForm(s), "=");
-  std::string value = pieces[1];
+  std::string_view s = lines[at];
+  StripNamelistView(s);
+  std::string value = EntryValue(s);
 
   // Lines without '=' that follow continue the value: a list over several lines.
+  std::vector<std::string> pieces;
   for (std::size_t j = at + 1; j < lines.size(); ++j) {
     s = lines[j];
-    if (!StripNamelistLine(s)) continue;
+    if (!StripNamelistView(s)) continue;
     if (s[0] == '&') break;
-    pieces.clear();
     // An entry ends the value, also one whose own value is empty ("KEY =").
-    if (SplitValueList(pieces, MarkDoubledQuotes(s), "=") >= 2 || s.back() == '=') break;
-    if (pieces.empty()) continue;
+    if (s.back() == '=') break;
+    std::string_view piece;
+    const std::optional<bool> entry = SplitsAsEntry(s);
+    if (entry == true) break;
+    if (entry == false && s.find('=') == std::string_view::npos && !HoldsQuote(s) &&
+        !HoldsWideSpace(s)) {
+      piece = s;  // one piece: the stripped line as it stands
+    } else {
+      pieces.clear();
+      if (SplitValueList(pieces, MarkDoubledQuotes(s), "=") >= 2) break;
+      if (pieces.empty()) continue;
+      piece = pieces[0];
+    }
     while (!value.empty() && value.back() == ',') value.pop_back();
     if (!value.empty()) value += ", ";
-    value += pieces[0];
+    value += piece;
   }
   if (value.find(',') == std::string::npos) {
     TrimChar(value, '\'');
@@ -595,6 +699,8 @@ std::size_t CheckedNamelist::LineOf(std::string_view group, std::string_view key
 std::optional<std::string> CheckedNamelist::Value(std::string_view group, std::string_view key,
                                                   Need need) {
   if (!Ok()) return std::nullopt;
+  // A value found leaves the file after its entry line, so that Position()
+  // is the entry's 1-based line (LineOf without a second lookup).
   std::string v = ReadNamelistValue(m_file, group, key);
   if (!v.empty()) return v;
   if (need == Need::Required) {
@@ -648,13 +754,13 @@ void CheckedNamelist::Text(std::string_view group, std::string_view key, std::st
 void CheckedNamelist::Int(std::string_view group, std::string_view key, int32_t& member,
                           ValueLimits limits, Need need) {
   if (const auto v = Value(group, key, need))
-    if (const auto n = ParseInt(*v, key, LineOf(group, key), limits)) member = *n;
+    if (const auto n = ParseInt(*v, key, m_file.Position(), limits)) member = *n;
 }
 
 void CheckedNamelist::Real(std::string_view group, std::string_view key, double& member,
                            ValueLimits limits, Need need) {
   if (const auto v = Value(group, key, need))
-    if (const auto x = ParseReal(*v, key, LineOf(group, key), limits)) member = *x;
+    if (const auto x = ParseReal(*v, key, m_file.Position(), limits)) member = *x;
 }
 
 void CheckedNamelist::Logical(std::string_view group, std::string_view key, bool& member,
@@ -667,7 +773,7 @@ void CheckedNamelist::Logical(std::string_view group, std::string_view key, bool
     return;
   }
   member = false;
-  m_notes.push_back(LogicalValueNote(m_file.Name(), LineOf(group, key), key, *v));
+  m_notes.push_back(LogicalValueNote(m_file.Name(), m_file.Position(), key, *v));
 }
 
 std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group,
@@ -677,7 +783,7 @@ std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group
   if (!v) return std::nullopt;
   std::vector<std::string> parts;
   SplitValueList(parts, *v, " ");
-  const std::size_t line = LineOf(group, key);
+  const std::size_t line = m_file.Position();
   if (all && parts.size() < count) {
     Fail(fmt::format("{} = {} holds {} values where it takes {}", key, *v, parts.size(), count),
          line);

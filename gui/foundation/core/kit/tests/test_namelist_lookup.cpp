@@ -80,6 +80,61 @@ TEST(NamelistLookup, EqualsTheSearchFromTheFirstLineOnGeneratedFiles) {
   }
 }
 
+// Lines at the edges of the reader's short cuts for plain lines: blanks,
+// quotes and full-width spaces around the key, several '=', empty values,
+// and continuation lines with and without '='.
+TEST(NamelistLookup, EqualsTheSearchFromTheFirstLineAtTheEdgesOfPlainLines) {
+  const std::vector<std::string> lines = {
+      "&General",
+      "\tA\t=\t1\t,\t",
+      "B == 2",
+      "C = 3 =",
+      "  4, 5",
+      "'E' = 6",
+      "F' = 7",
+      "\xE3\x80\x80G = 8",
+      "H\xE3\x80\x80 = 9",
+      "I = \xE3\x80\x80",
+      "J = \xE3\x80\x80x\xE3\x80\x80",
+      "K = 'it''s' ! c",
+      "L = 1",
+      "  \xE3\x80\x80",
+      "  'more'",
+      "  = tail",
+      "M = \"a=b\"",
+      "N = a",
+      "  b ! note",
+      "  \"c, d\"",
+      "O = 'x' = 'y'",
+      "P = ,",
+      "Q = '''",
+      "/",
+      "R = after the end",
+      "&Other",
+      "A = 10",
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  NamelistFile file;
+  file.SetText(text);
+  const std::vector<std::string> keys = {"A", "B", "C", "D", "E", "'E'", "F'", "G", "H", "I",
+                                         "J", "K", "L", "M", "N", "O", "P", "Q", "R", "x"};
+  for (const std::string group : {"General", "Other"}) {
+    for (const std::string& key : keys) {
+      file.SetPosition(1);
+      const std::string value = ReadNamelistValue(file, group, key);
+      const testing::LiteralLookup expected = testing::LiteralNamelistScan(lines, group, key);
+      EXPECT_EQ(value, expected.value) << group << " " << key;
+      EXPECT_EQ(file.Position(), expected.position) << group << " " << key;
+    }
+  }
+  // A line that ends in '=' ends the value before it, as an entry would
+  // (the search above continues over it), and is no entry itself.
+  file.SetText("&G\nC = 3\nD =\n  4, 5\n/\n");
+  EXPECT_EQ(ReadNamelistValue(file, "G", "C"), "3");
+  EXPECT_EQ(ReadNamelistValue(file, "G", "D"), "");
+}
+
 TEST(NamelistLookup, ANewTextDropsTheIndexOfTheOldOne) {
   NamelistFile file;
   file.SetText("&G\nA = 1,\n/\n");
