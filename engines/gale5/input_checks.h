@@ -9,16 +9,12 @@
 
 namespace tg::gale5 {
 
-// Limits of the control values. A site's height is below kMaxHeight (shared
-// with GaleGround). The sigma of the random variation stays below 100 m/s and at
-// most the wind itself (a relative sigma of 1), so that the varied wind,
-// times speed-up ratio and gust factor, keeps to its step-row field. A track
-// can never leave a circle of half the Earth's circumference (about
-// 20000 km), so a larger DSMAX would follow every typhoon to the track limits.
+// Limits of the control values, shared with GaleGround and the desktop side
+// (windfield/site_limits.h).
+using windfield::kMaxDsmax;
 using windfield::kMaxHeight;
-inline constexpr double kMaxSigmaSpeed = 100.0;  // m/s, exclusive
-inline constexpr double kMaxSigmaRatio = 1.0;    // inclusive
-inline constexpr float kMaxDsmax = 20000.0f;     // km, inclusive
+using windfield::kMaxSigmaRatio;
+using windfield::kMaxSigmaSpeed;
 
 // Limits of a simulated typhoon as step1 and the time-history file give it.
 // A pressure depth above 1000 hPa would leave no pressure at the centre, and a

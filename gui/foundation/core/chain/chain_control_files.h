@@ -16,15 +16,15 @@
 
 #include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/kit/read_notes.h"
+#include "gui/foundation/core/model/case_checks.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/roughness_table.h"
 #include "gui/foundation/core/results/ymax_summary.h"
 
 namespace tg::gui {
 
-// The one station every case writes: its history file is named after it and
-// every engine reads it as the case's base point.
-inline constexpr int32_t kCaseStationId = 101;
+// The one station every case writes (kCaseStationId): its history file is
+// named after it and every engine reads it as the case's base point.
 inline constexpr const char* kCaseStationText = "101";
 
 // Folders and files in a case folder, one spelling each (the engines find
@@ -46,25 +46,8 @@ inline constexpr const char* kGaleWsrControlName = "GaleWsr.tvi";
 // reads the files Gale3 writes.
 int32_t InputFileTypeOf(const CaseData& c);
 
-// The checks of the writers: the case's station_id must be 101 (the engines
-// read the station file 101 whatever the key says), and Z0 (m) finite and
-// above 0 as written at seven decimals (the engines take its logarithm).
-// False with a coded error (code 2) naming `path` otherwise.
-bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error);
-bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error);
-// Every value of the case that a control or station file carries, with the
-// engines' own limits, as the writers check them: station 101; the base
-// point on the globe (|latitude| <= 90, |longitude| <= 360 degrees) and its
-// Height 0 <= h < 1000 m; L from 1 to the engines' kMaxSimulatedYears; rsim
-// above 0 and at most 20000 km; pc0 finite; ds_min, dp_min, rm_min and
-// cc_min as Gale3 reads them within its ranges (gale3/part3_limits.h:
-// ds_min above 0, the lower limits 0 for none up to below 1e5); the database periods
-// not ending before they begin; Z0 as CheckCaseZ0 and below 10000 m; the
-// sigmas 0 <= sigma_speed < 100 m/s, 0 <= sigma_ratio <= 1; every design
-// site's height above 0 and below 1000 m; the site names as the Gale5
-// writer checks them. False with the first refusal (code 2) naming `path`.
-// Dialogs call it before they write anything.
-bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error);
+// The writers check the values their file carries with the case's own checks
+// (model/case_checks.h: CheckCase and its parts) before anything is written.
 
 // The ratio type of a site without a ratio file: Gale5 then applies no
 // speed-up ratios. The writer gives every site whose ratio_file is empty
@@ -100,7 +83,9 @@ bool WriteGale3Control(const std::string& path, const CaseData& c, const Project
 // untouched, with a coded error naming the file and the line: a file that
 // cannot be opened (code 1); an empty or cut file, a value that is not a
 // number of its type or not finite (code 2), or one outside its range:
-// rsim above 0 and at most 20000 km; Simu_year 1 to kMaxSimulationLength;
+// rsim above 0 and at most 20000 km; Simu_year 1 to kMaxSimulationLength
+// (the engines' kMaxSimulatedYears); ds_min, dp_min, rm_min and cc_min
+// within Gale3's ranges (kDsMinLimits, kParameterMinLimits);
 // db_period_begin after db_period_end (Gale2.tvi: when db_period_flag is 1,
 // as Gale2 has it; Gale3.tvi always, as Gale3 counts the years).
 bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error = nullptr);

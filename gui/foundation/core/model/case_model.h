@@ -237,9 +237,6 @@ void SetAveragingTimeModification(CaseData& c, bool on);
 // exactly when either sigma is nonzero.
 void DeriveAveragingTimeModification(CaseData& c);
 
-// True when 0 < Recurrence_period <= L.
-bool IsRecurrencePeriodValid(const CaseData& c);
-
 // Sets Z0 and, when the table holds a class with exactly that Z0, the first
 // such class's name and position; otherwise the class members stay.
 void SetCaseRoughness(CaseData& c, double z0, const std::vector<RoughnessClass>& table);

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/chain/wind_field_control_file.h"
+#include "gui/foundation/core/model/case_checks.h"
 
 namespace tg::gui {
 namespace {
@@ -115,6 +116,11 @@ bool CreateCaseFoldersIn(const std::string& caseFolder, const CaseData& c,
                    MessageButtons::Ok, MessageIcon::Error);
     return false;
   };
+  // The typhoon chain's files are written only for a case that keeps the
+  // case's rule as a whole, so that no file of a set is written before a
+  // refusal of another.
+  if ((requests & kCreateChainControls) != 0 && !CheckCase(c, folder, &error))
+    return failed(folder);
   if (requests & kCreateStationFile) {
     const std::string obs = tg::find_path(folder + kObsFolder);
     if (!tg::folder_exists(obs) && !tg::make_folder(obs)) return failed(obs);

@@ -141,13 +141,14 @@ struct Quantile {
   int32_t k = 0;
 };
 
-// The recurrence quantile of R years, set into `result`; empty when R <= 1
-// (F_R = 0 gives an infinite reduced variate) or the data index is out of
-// range.
+// The recurrence quantile of R years, set into `result`; empty when R is
+// outside its own range (kRecurrencePeriodLimits: F_R = 0 at R = 1 gives an
+// infinite reduced variate) or the data index is out of range. A table
+// shorter than R gives its last row, as the views show it.
 std::optional<Quantile> ComputeQuantile(YmaxResult& result, int32_t R, double W) {
-  if (R <= 1) return std::nullopt;
-  const double F_R = 1.0 - 1.0 / R;
+  if (!kRecurrencePeriodLimits.Holds(R)) return std::nullopt;
   const auto n = static_cast<int64_t>(result.F.size());
+  const double F_R = 1.0 - 1.0 / R;
   int64_t k = n - 1;
   for (int64_t r = 1; r < n; ++r)
     if (result.F[r] > F_R) {
@@ -409,7 +410,8 @@ bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& re
     }
     AppendFixed(out, result.Peak[r], 10, 2);
     out += ',';
-    tg::append_i(out, static_cast<int64_t>(r + 1), 10);  // r < L <= 10^7: always fits
+    // r < L <= kMaxSimulationLength: always fits.
+    tg::append_i(out, static_cast<int64_t>(r + 1), 10);
     out += ',';
     AppendFixed(out, result.F[r], 12, 8);
     out += ',';
@@ -528,11 +530,10 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
                 fmt::format("case '{}': the name cannot name a case folder", c.CaseName));
   const std::string folder = WithSeparator(typhoonCaseRoot) + c.CaseName + "/";
   // The settings every table is read with, checked once.
-  if (c.L < 1 || c.L > kMaxSimulationLength)
-    return Fail(
-        error, tg::kErrorRead,
-        fmt::format("{}: simulation length {} years (1 to {})", folder, c.L, kMaxSimulationLength));
-  if (c.Recurrence_period <= 1)
+  // R in its own range: a period beyond L (a short run asked for a long
+  // period) takes the table's last row.
+  if (!CheckSimulationLength(c, folder, error)) return false;
+  if (!kRecurrencePeriodLimits.Holds(c.Recurrence_period))
     return Fail(error, tg::kErrorRead,
                 fmt::format("{}: recurrence period {} years (above 1 needed)", folder,
                             c.Recurrence_period));
