@@ -39,7 +39,7 @@ bool Store(const std::string& path, const std::string& text, ErrorSlot error) {
 }
 
 // The station, pause and random-number lines every &General group shares.
-void AppendStationAndSeeds(std::string& out, const CaseData& c, const ProjectData& p) {
+void AppendStationAndSeeds(std::string& out, const CaseSettings& c, const ProjectData& p) {
   out += fmt::format("station_id = {}\t! 気象官署ID\n\n", c.station_id);
   out += "is_pause = .false.\t! 実行終了時の一時停止フラグ\n\n";
   out += fmt::format("uni_seed_type = {}\t! 乱数の種類(0:r276, 1:seed&rand)\n", p.uni_seed_type);
@@ -51,7 +51,7 @@ void AppendStationAndSeeds(std::string& out, const CaseData& c, const ProjectDat
 
 // "&General" with the station folder, the track folder when given, the
 // closest-approach folder and the shared lines.
-void AppendGeneral(std::string& out, const std::string& caseFolder, const CaseData& c,
+void AppendGeneral(std::string& out, const std::string& caseFolder, const CaseSettings& c,
                    const ProjectData& p, bool withTrackFolder) {
   out += "&General\n";
   out += fmt::format("ObsFilePath = '{}'\t! 地点情報ファイルパス\n",
@@ -81,7 +81,7 @@ bool CheckFinite(const std::string& path, ErrorSlot error,
 }
 
 // What Gale5 takes of every site and of the case's sigmas.
-bool CheckGale5Values(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckGale5Values(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (!CheckSigmas(c.sigma_speed, c.sigma_ratio, path, error)) return false;
   for (const DesignSite& s : c.Sites)
     if (!CheckDesignSite(s, path, error)) return false;
@@ -116,12 +116,12 @@ bool CheckWithGaleWsr(const std::string& text, const std::string& path, ErrorSlo
 
 }  // namespace
 
-int32_t InputFileTypeOf(const CaseData& c) {
+int32_t InputFileTypeOf(const CaseSettings& c) {
   if (!c.Generation_that_considers_correlating) return 3;
   return c.Modify ? 1 : 2;
 }
 
-bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool WriteStationHistoryFile(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckBasePoint(c, path, error)) return false;
   const std::string description = tg::trim(c.Description);
   // Degrees cut toward zero, the rest in minutes at four decimals.
@@ -139,7 +139,7 @@ bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSl
   return Store(path, out, error);
 }
 
-bool WriteGale2Control(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGale2Control(const std::string& path, const CaseSettings& c, const ProjectData& p,
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckSearchRadius(c, path, error) ||
       !CheckFinite(path, error, {{"pc0", c.pc0}}) ||
@@ -160,7 +160,7 @@ bool WriteGale2Control(const std::string& path, const CaseData& c, const Project
   return Store(path, out, error);
 }
 
-bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGale3Control(const std::string& path, const CaseSettings& c, const ProjectData& p,
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckSimulationLength(c, path, error) ||
       !CheckGale3Bounds(c, path, error) ||
@@ -239,7 +239,7 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
   return true;
 }
 
-bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGaleGroundControl(const std::string& path, const CaseSettings& c, const ProjectData& p,
                             ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
       !CheckBasePoint(c, path, error))
@@ -255,7 +255,7 @@ bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const Pr
   return Store(path, out, error);
 }
 
-bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
+bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseSettings& c,
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
       !CheckDesignSites(c, path, error) || !CheckSimulationLength(c, path, error) ||

@@ -44,7 +44,7 @@ inline constexpr const char* kGaleWsrControlName = "GaleWsr.tvi";
 // modification), 2 unmodified data (decomposition alone), 3 without the
 // decomposition. Derived, never taken from the stored member, so that Gale5
 // reads the files Gale3 writes.
-int32_t InputFileTypeOf(const CaseData& c);
+int32_t InputFileTypeOf(const CaseSettings& c);
 
 // The writers check the values their file carries with the case's own checks
 // (model/case_checks.h: CheckCase and its parts) before anything is written.
@@ -59,18 +59,18 @@ inline constexpr int32_t kNoRatioFileType = -1;
 // deg>,<lon min>,<height>" from the base point's decimal position (degrees cut
 // toward zero, minutes at four decimals) and the case height (m).
 // A station_id other than 101 is refused (code 2).
-bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSlot error = nullptr);
+bool WriteStationHistoryFile(const CaseSettings& c, const std::string& path, ErrorSlot error = nullptr);
 
 // Gale2.tvi: the &General group (paths, station, the project's random-number
 // settings) and &Part2_Parameters (search radius km, pressure limit hPa, the
 // database period of the case's typhoon database). A station_id other than
 // 101 is refused (code 2).
-bool WriteGale2Control(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGale2Control(const std::string& path, const CaseSettings& c, const ProjectData& p,
                        ErrorSlot error = nullptr);
 // Gale3.tvi: &General without the track folder and &Part3_Parameters
 // (simulation years, lower limits, the case's own period, Use_ODM, is_Modify;
 // the other steps always on). A station_id other than 101 is refused.
-bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGale3Control(const std::string& path, const CaseSettings& c, const ProjectData& p,
                        ErrorSlot error = nullptr);
 
 // Read back what only the control files carry; a key that is absent or empty
@@ -95,7 +95,7 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error = nu
 // folder, fitting from 1961, the base height oz and the case Z0, m). Refused
 // (code 2): a station_id other than 101, a Z0 not finite, not above 0 or
 // written as 0.0.
-bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGaleGroundControl(const std::string& path, const CaseSettings& c, const ProjectData& p,
                             ErrorSlot error = nullptr);
 
 // Gale5.tvi: &General and &Part5_Parameters with one block per design site
@@ -104,7 +104,7 @@ bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const Pr
 // "<site>_result.txt"). Refused (code 2): a station_id other than 101, a bad
 // Z0 (as above), more than 1000 sites, a site name that is empty, holds '/'
 // or '\', is "." or "..", or repeats another ignoring ASCII case.
-bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
+bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseSettings& c,
                        ErrorSlot error = nullptr);
 // Reads Gale5.tvi into the case and its already loaded design sites. The
 // file's sites are matched to the list's by label (the name of the site's

@@ -54,7 +54,7 @@ void ComputeDumpGrid(CoordinateFrame& frame, double originLatitude, double origi
   if (frame.d_lon != kNoData) frame.StepLonInUnit = unit * frame.d_lon;
 }
 
-bool WriteWindTraceControl(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool WriteWindTraceControl(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error)) return false;
   const CoordinateFrame& grid = c.DumpGrid;
   if (grid.Corners.size() < 2)

@@ -46,22 +46,22 @@ bool IsRecurrencePeriodValid(int32_t recurrencePeriod, int32_t simulationLength)
   return recurrencePeriod > 1 && recurrencePeriod <= simulationLength;
 }
 
-bool IsRecurrencePeriodValid(const CaseData& c) {
+bool IsRecurrencePeriodValid(const CaseSettings& c) {
   return IsRecurrencePeriodValid(c.Recurrence_period, c.L);
 }
 
-bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckCaseStation(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (c.station_id == kCaseStationId) return true;
   return Fail(error, tg::kErrorInternal,
               fmt::format("{}: station_id = {} (the case's station file is {})", path, c.station_id,
                           kCaseStationId));
 }
 
-bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckCaseZ0(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   return CheckRoughnessLength(c.Z0, path, "Z0", error);
 }
 
-bool CheckBasePoint(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckBasePoint(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   const double lat = c.BaseSite.Latitude, lon = c.BaseSite.Longitude;
   if (!std::isfinite(lat) || std::fabs(lat) > 90.0)
     return Refuse(error, path, "base latitude", lat, "-90 to 90 degrees");
@@ -73,25 +73,25 @@ bool CheckBasePoint(const CaseData& c, const std::string& path, ErrorSlot error)
   return true;
 }
 
-bool CheckSimulationLength(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckSimulationLength(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (kSimulationLengthLimits.Holds(c.L)) return true;
   return Refuse(error, path, "simulation length L", c.L,
                 fmt::format("1 to {} years", kMaxSimulationLength));
 }
 
-bool CheckRecurrencePeriod(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckRecurrencePeriod(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (IsRecurrencePeriodValid(c.Recurrence_period, c.L)) return true;
   return Refuse(error, path, "Recurrence_period", c.Recurrence_period,
                 fmt::format("above 1, at most the simulation length {} years", c.L));
 }
 
-bool CheckSearchRadius(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckSearchRadius(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (std::isfinite(c.rsim) && kSearchRadiusLimits.Holds(c.rsim)) return true;
   return Refuse(error, path, "rsim", c.rsim,
                 fmt::format("above 0, at most {} km", kSearchRadiusLimits.high));
 }
 
-bool CheckGale3Bounds(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckGale3Bounds(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   const auto ds = AsWrittenReal(c.ds_min);
   if (!ds || !tg::gale3::ds_min_in_range(*ds))
     return Refuse(error, path, "ds_min", c.ds_min,
@@ -135,7 +135,7 @@ bool CheckDesignSite(const DesignSite& s, const std::string& path, ErrorSlot err
   return true;
 }
 
-bool CheckDesignSites(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckDesignSites(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (c.Sites.size() > static_cast<std::size_t>(kMaxDesignSites))
     return Fail(
         error, tg::kErrorInternal,
@@ -155,11 +155,11 @@ bool CheckDesignSites(const CaseData& c, const std::string& path, ErrorSlot erro
   return true;
 }
 
-bool CheckCase(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckCase(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   return CheckCaseStation(c, path, error) && CheckCaseValues(c, path, error);
 }
 
-bool CheckCaseValues(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool CheckCaseValues(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   return CheckBasePoint(c, path, error) && CheckSimulationLength(c, path, error) &&
          CheckRecurrencePeriod(c, path, error) && CheckSearchRadius(c, path, error) &&
          Finite(path, error, {{"pc0", c.pc0}, {"GammaE", c.GammaE}}) &&

@@ -41,7 +41,7 @@ inline constexpr ValueLimits kSimulationLengthLimits = Between(1.0, kMaxSimulati
 // a long period) takes the table's last row there.
 inline constexpr ValueLimits kRecurrencePeriodLimits = {1.0, kMaxSimulationLength, true, false};
 bool IsRecurrencePeriodValid(int32_t recurrencePeriod, int32_t simulationLength);
-bool IsRecurrencePeriodValid(const CaseData& c);
+bool IsRecurrencePeriodValid(const CaseSettings& c);
 
 // The case's height (the base point), m: 0 <= h < windfield::kMaxHeight; 0
 // lets the ground engine take the station's own height.
@@ -67,21 +67,21 @@ inline constexpr ValueLimits kSigmaRatioLimits = Between(0.0, windfield::kMaxSig
 // (the file the values go to, or came from) and the value at fault.
 
 // station_id must be kCaseStationId (code -1).
-bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckCaseStation(const CaseSettings& c, const std::string& path, ErrorSlot error);
 // Z0 as CheckRoughnessLength takes it (code -1).
-bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckCaseZ0(const CaseSettings& c, const std::string& path, ErrorSlot error);
 // The base point on the globe (|latitude| <= 90, |longitude| <= 360 degrees)
 // and its Height within kCaseHeightLimits (code 2).
-bool CheckBasePoint(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckBasePoint(const CaseSettings& c, const std::string& path, ErrorSlot error);
 // L within kSimulationLengthLimits (code 2).
-bool CheckSimulationLength(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckSimulationLength(const CaseSettings& c, const std::string& path, ErrorSlot error);
 // 1 < Recurrence_period <= L (code 2).
-bool CheckRecurrencePeriod(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckRecurrencePeriod(const CaseSettings& c, const std::string& path, ErrorSlot error);
 // rsim within kSearchRadiusLimits (code 2).
-bool CheckSearchRadius(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckSearchRadius(const CaseSettings& c, const std::string& path, ErrorSlot error);
 // ds_min, dp_min, rm_min and cc_min as Gale3 reads them from their written
 // text, within gale3/part3_limits.h's ranges (code 2).
-bool CheckGale3Bounds(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckGale3Bounds(const CaseSettings& c, const std::string& path, ErrorSlot error);
 // A database period whose first year is not after its last (code 2).
 bool CheckDatabasePeriod(int32_t begin, int32_t end, const std::string& path, ErrorSlot error);
 // The sigmas within kSigmaSpeedLimits and kSigmaRatioLimits (code 2).
@@ -91,18 +91,18 @@ bool CheckSigmas(double sigmaSpeed, double sigmaRatio, const std::string& path, 
 bool CheckDesignSite(const DesignSite& site, const std::string& path, ErrorSlot error);
 // At most kMaxDesignSites sites, each name one that can name a file and no
 // two the same ignoring ASCII case (code -1).
-bool CheckDesignSites(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckDesignSites(const CaseSettings& c, const std::string& path, ErrorSlot error);
 
 // Every value of the case that its case file, station file and control files
 // carry, in this order: station, base point and Height, L, Recurrence_period,
 // rsim, pc0 and GammaE finite, the Gale3 bounds, both database periods, Z0, the sites'
 // names, the sigmas, each site (CheckDesignSite). The first refusal comes
 // back.
-bool CheckCase(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckCase(const CaseSettings& c, const std::string& path, ErrorSlot error);
 // CheckCase without the station: what a case folder's files must give
 // together when the case is loaded. A station_id other than 101 is loaded as
 // its control file says and refused when the files are written again.
-bool CheckCaseValues(const CaseData& c, const std::string& path, ErrorSlot error);
+bool CheckCaseValues(const CaseSettings& c, const std::string& path, ErrorSlot error);
 
 // The recurrence-uncertainty settings as GaleWsr takes them: 1 <
 // Recurrence_period <= kMaxSimulationLength (the case's L is not in this

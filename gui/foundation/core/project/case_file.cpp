@@ -163,7 +163,7 @@ void ReadTyphoonList(CheckedNamelist& file, std::vector<TyphoonListEntry>& list)
 
 }  // namespace
 
-bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind, ErrorSlot error) {
+bool WriteCaseFile(const std::string& path, const CaseSettings& c, int caseKind, ErrorSlot error) {
   const std::string folder = SplitFolderAndFileName(path).folder;
   std::string out;
   WriteNamelistCommentLine(out, caseKind == kOffshoreCase ? kOffshoreHeader : kTyphoonHeader);

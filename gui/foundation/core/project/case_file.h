@@ -24,7 +24,7 @@ inline constexpr int kOffshoreCase = 1;
 // valid calendar time as -001, -1, -1, -1, -1). `caseKind` kOffshoreCase
 // writes the offshore header line, any other value the typhoon one. False,
 // with any old file whole, when the file cannot be written.
-bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind,
+bool WriteCaseFile(const std::string& path, const CaseSettings& c, int caseKind,
                    ErrorSlot error = nullptr);
 
 // Reads a case file into `c`, which should be freshly constructed: the rows of

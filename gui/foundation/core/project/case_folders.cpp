@@ -130,18 +130,18 @@ bool CreateCaseFoldersIn(const std::string& caseFolder, const CaseData& c,
   struct Step {
     int bit;
     const char* name;
-    bool (*write)(const std::string&, const CaseData&, const ProjectData&, ErrorSlot);
+    bool (*write)(const std::string&, const CaseSettings&, const ProjectData&, ErrorSlot);
   };
   static constexpr Step kSteps[] = {
       {kCreateGale2Control, kGale2ControlName, &WriteGale2Control},
       {kCreateGale3Control, kGale3ControlName, &WriteGale3Control},
       {kCreateGaleGroundControl, kGaleGroundControlName, &WriteGaleGroundControl},
       {kCreateGale5Control, kGale5ControlName,
-       [](const std::string& path, const CaseData& cd, const ProjectData& p, ErrorSlot e) {
+       [](const std::string& path, const CaseSettings& cd, const ProjectData& p, ErrorSlot e) {
          return WriteGale5Control(path, p, cd, e);
        }},
       {kCreateWindTraceControl, kWindTraceControlName,
-       [](const std::string& path, const CaseData& cd, const ProjectData&, ErrorSlot e) {
+       [](const std::string& path, const CaseSettings& cd, const ProjectData&, ErrorSlot e) {
          return WriteWindTraceControl(cd, path, e);
        }},
   };
