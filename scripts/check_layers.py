@@ -107,7 +107,7 @@ FOLDERS = [
     ("gui/testkit", 10, []),
     # The GUI core, toolkit-free, floor by floor.
     ("gui/foundation/core/kit", 20, ["engines/common"]),
-    ("gui/foundation/core/model", 21, ENGINE_LIMITS + GUI_CORE[:1]),
+    ("gui/foundation/core/model", 21, ENGINE_LIMITS + GUI_CORE[:1] + ["engines/gale3"]),  # Gale3's bounds
     ("gui/foundation/core/results", 22, ENGINE_LIMITS + GUI_CORE[:2]),
     ("gui/foundation/core/chain", 23,
      ENGINE_LIMITS + GUI_CORE[:3] + ["engines/gale3", "engines/galewsr"]),

@@ -9,8 +9,8 @@
 
 namespace tg::gale5 {
 
-// Limits of the control values (windfield/site_limits.h gives why; the
-// desktop's control-file writer checks the same, and GaleGround the height).
+// Limits of the control values, shared with GaleGround and the desktop side
+// (windfield/site_limits.h).
 using windfield::kMaxDsmax;
 using windfield::kMaxHeight;
 using windfield::kMaxSigmaRatio;

@@ -1,5 +1,7 @@
 // Limits of a site as the wind engines (Gale5, GaleGround) take it: its
-// height above ground and the roughness length of the ground around it.
+// height above ground, the roughness length of the ground around it, the
+// random variation of the averaging-time correction and the search radius of
+// the typhoons. The desktop side's checks of a case take the same values.
 #pragma once
 
 namespace tg::windfield {
@@ -14,6 +16,16 @@ inline constexpr double kMaxHeight = 1000.0;
 // height 8.55 z0^0.86 (over 450 m) and the power-law exponent fitted to
 // log10 z0 no longer describe a ground.
 inline constexpr double kMaxRoughness = 100.0;
+
+// The sigma of the random variation stays below 100 m/s (exclusive) and at
+// most the wind itself (a relative sigma of 1, inclusive), so that the varied
+// wind, times speed-up ratio and gust factor, keeps to its step-row field. A
+// track can never leave a circle of half the Earth's circumference (about
+// 20000 km, inclusive), so a larger search radius would follow every typhoon
+// to the track limits.
+inline constexpr double kMaxSigmaSpeed = 100.0;  // m/s
+inline constexpr double kMaxSigmaRatio = 1.0;
+inline constexpr float kMaxDsmax = 20000.0f;  // km
 
 // A site's direction table as Gale5 takes it and the desktop side shows it.
 // A speed-up ratio is at least 0 (a negative one reverses the wind), a gust

@@ -45,6 +45,7 @@
 #include "gui/foundation/core/drawdata/result_conversion.h"
 #include "gui/foundation/core/kit/paths.h"
 #include "gui/foundation/core/kit/ui_service.h"
+#include "gui/foundation/core/model/case_checks.h"
 #include "gui/foundation/core/model/roughness_table.h"
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/core/project/case_folder_loading.h"
@@ -212,6 +213,8 @@ int WriteProjectControls(const std::string& path, const std::string& caseName,
     found = true;
     if (!CheckLoadedCase(c)) return 1;
     if (years) c.L = *years;
+    // The case as it will be written keeps the case's rule.
+    if (!tg::gui::CheckCase(c, path, &error)) return Report(error);
     if (!tg::gui::CreateCaseFolders(c, project, mask, ui)) return 1;
   }
   if (!found) {
@@ -244,7 +247,7 @@ int CaseFolderCommand(const std::string& command, int argc, char** argv) {
     } else if (write && a == "--years" && i + 1 < argc) {
       years = ParseCount(argv[++i]);
       projectOptions = true;
-      if (!years || *years < 1 || *years > tg::gui::kMaxSimulationLength) {
+      if (!years || !tg::gui::kSimulationLengthLimits.Holds(*years)) {
         Usage();
         return usageExit;
       }
@@ -312,10 +315,12 @@ int ProjectCasesCommand(int argc, char** argv, const CaseAction& action) {
       caseName = argv[++i];
     } else if (a == "--period" && i + 1 < argc) {
       period = ParseCount(argv[++i]);
-      if (!period || *period < 2) return Usage();  // R = 1 has no finite quantile
+      // R = 1 has no finite quantile. R may pass N: the summary then takes
+      // the table's last row, as for a short test run.
+      if (!period || !tg::gui::kRecurrencePeriodLimits.Holds(*period)) return Usage();
     } else if (a == "--years" && i + 1 < argc) {
       years = ParseCount(argv[++i]);
-      if (!years || *years < 1 || *years > tg::gui::kMaxSimulationLength) return Usage();
+      if (!years || !tg::gui::kSimulationLengthLimits.Holds(*years)) return Usage();
     } else if (a.rfind("--", 0) == 0 || !path.empty()) {
       return Usage();
     } else {

@@ -12,7 +12,6 @@
 #include "common/free_format.h"
 #include "common/paths.h"
 #include "common/text.h"
-#include "gale3/part3_limits.h"
 #include "galewsr/recurrence_uncertainty.h"
 #include "galewsr/wsr_control_group.h"
 #include "gui/foundation/core/kit/file_writer.h"
@@ -41,7 +40,7 @@ bool Store(const std::string& path, const std::string& text, ErrorSlot error) {
 }
 
 // The station, pause and random-number lines every &General group shares.
-void AppendStationAndSeeds(std::string& out, const CaseData& c, const ProjectData& p) {
+void AppendStationAndSeeds(std::string& out, const CaseSettings& c, const ProjectData& p) {
   out += fmt::format("station_id = {}\t! 気象官署ID\n\n", c.station_id);
   out += "is_pause = .false.\t! 実行終了時の一時停止フラグ\n\n";
   out += fmt::format("uni_seed_type = {}\t! 乱数の種類(0:r276, 1:seed&rand)\n", p.uni_seed_type);
@@ -53,7 +52,7 @@ void AppendStationAndSeeds(std::string& out, const CaseData& c, const ProjectDat
 
 // "&General" with the station folder, the track folder when given, the
 // closest-approach folder and the shared lines.
-void AppendGeneral(std::string& out, const std::string& caseFolder, const CaseData& c,
+void AppendGeneral(std::string& out, const std::string& caseFolder, const CaseSettings& c,
                    const ProjectData& p, bool withTrackFolder) {
   out += "&General\n";
   out += fmt::format("ObsFilePath = '{}'\t! 地点情報ファイルパス\n",
@@ -66,92 +65,12 @@ void AppendGeneral(std::string& out, const std::string& caseFolder, const CaseDa
 
 std::string Real8(double value) { return FormatReal(8, false, value); }
 
-// A site name becomes a file name of Gale5's: it must name one file in the
-// case folder, and no other site's.
-bool CheckSiteNames(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (c.Sites.size() > static_cast<std::size_t>(kMaxDesignSites))
-    return Fail(
-        error, tg::kErrorInternal,
-        fmt::format("{}: {} design sites (at most {})", path, c.Sites.size(), kMaxDesignSites));
-  for (std::size_t i = 0; i < c.Sites.size(); ++i) {
-    const std::string& name = c.Sites[i].SiteName;
-    if (!tg::is_safe_name_part(name))
-      return Fail(error, tg::kErrorInternal,
-                  fmt::format("{}: design site {} has the name '{}', which cannot name a file",
-                              path, i + 1, name));
-    for (std::size_t k = 0; k < i; ++k)
-      if (tg::iequals(c.Sites[k].SiteName, name))
-        return Fail(error, tg::kErrorInternal,
-                    fmt::format("{}: design sites {} and {} share the name '{}'", path, k + 1,
-                                i + 1, name));
-  }
-  return true;
-}
-
 // A value the engines would refuse, or that cannot be written as a number,
 // stops the writer before anything is written: a coded error naming the file
 // and the value.
 bool Refuse(ErrorSlot error, const std::string& path, std::string_view what, double value,
             std::string_view range) {
   return Fail(error, tg::kErrorRead, fmt::format("{}: {} = {} ({})", path, what, value, range));
-}
-
-// The position and height of the base point as the station file and the
-// ground engine take them: on the globe (|latitude| <= 90, |longitude| <=
-// 360 degrees, the sites' engine's own check) and a height 0 <= h < 1000 m
-// (0 lets the ground engine take the station's height).
-bool CheckBasePoint(const CaseData& c, const std::string& path, ErrorSlot error) {
-  const double lat = c.BaseSite.Latitude, lon = c.BaseSite.Longitude;
-  if (!std::isfinite(lat) || std::fabs(lat) > 90.0)
-    return Refuse(error, path, "base latitude", lat, "-90 to 90 degrees");
-  if (!std::isfinite(lon) || std::fabs(lon) > 360.0)
-    return Refuse(error, path, "base longitude", lon, "-360 to 360 degrees");
-  if (!std::isfinite(c.Height) || c.Height < 0.0 || c.Height >= tg::windfield::kMaxHeight)
-    return Refuse(error, path, "Height", c.Height,
-                  fmt::format("0 to below {} m", tg::windfield::kMaxHeight));
-  return true;
-}
-
-// Gale3 simulates and Gale5 numbers at most kMaxSimulatedYears years.
-bool CheckSimulationLength(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (c.L >= 1 && c.L <= tg::kMaxSimulatedYears) return true;
-  return Refuse(error, path, "simulation length L", c.L,
-                fmt::format("1 to {} years", tg::kMaxSimulatedYears));
-}
-
-// A real as an engine reads it from the control file: the written text
-// parsed into single precision. Nothing when it does not read (not finite,
-// or beyond single precision).
-std::optional<float> AsWrittenReal(double value) {
-  float f = 0.0f;
-  if (!std::isfinite(value) || !tg::parse_float(Real8(value), f)) return std::nullopt;
-  return f;
-}
-
-// The bounds of &Part3_Parameters with Gale3's own ranges, on the values
-// Gale3 will read.
-bool CheckGale3Bounds(const CaseData& c, const std::string& path, ErrorSlot error) {
-  const auto ds = AsWrittenReal(c.ds_min);
-  if (!ds || !tg::gale3::ds_min_in_range(*ds))
-    return Refuse(error, path, "ds_min", c.ds_min,
-                  fmt::format("above 0, at most {} km", tg::gale3::kMaxDsMin));
-  for (const auto& [name, value] : {std::pair<const char*, double>{"dp_min", c.dp_min},
-                                    {"rm_min", c.rm_min},
-                                    {"cc_min", c.cc_min}}) {
-    const auto v = AsWrittenReal(value);
-    if (!v || !tg::gale3::parameter_min_in_range(*v))
-      return Refuse(
-          error, path, name, value,
-          fmt::format("0 for no limit, or above 0 and below {}", tg::gale3::kMaxParameterMin));
-  }
-  return true;
-}
-
-// The database period both Gale2 and Gale3 read: first year not after the last.
-bool CheckDatabasePeriod(int32_t begin, int32_t end, const std::string& path, ErrorSlot error) {
-  if (begin <= end) return true;
-  return Fail(error, tg::kErrorRead,
-              fmt::format("{}: database period {} to {} ends before it begins", path, begin, end));
 }
 
 // Finite values of the closest-approach and generation settings.
@@ -162,32 +81,11 @@ bool CheckFinite(const std::string& path, ErrorSlot error,
   return true;
 }
 
-// The search radius, km, within Gale5's limit for dsmax.
-bool CheckSearchRadius(const CaseData& c, const std::string& path, ErrorSlot error) {
-  const double hi = tg::windfield::kMaxDsmax;
-  if (std::isfinite(c.rsim) && c.rsim > 0.0 && c.rsim <= hi) return true;
-  return Refuse(error, path, "rsim", c.rsim, fmt::format("above 0, at most {} km", hi));
-}
-
-// What Gale5 checks of every site, with the same limits: height 0 < h <
-// 1000 m, the case's z0 below 100 m, the sigmas 0 <= sigma_speed < 100 m/s
-// and 0 <= sigma_ratio <= 1.
-bool CheckGale5Values(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (c.Z0 >= tg::windfield::kMaxRoughness)
-    return Refuse(error, path, "roughness length Z0", c.Z0,
-                  fmt::format("below {} m", tg::windfield::kMaxRoughness));
-  if (!std::isfinite(c.sigma_speed) || c.sigma_speed < 0.0 ||
-      c.sigma_speed >= tg::windfield::kMaxSigmaSpeed)
-    return Refuse(error, path, "sigma_speed", c.sigma_speed,
-                  fmt::format("0 to below {} m/s", tg::windfield::kMaxSigmaSpeed));
-  if (!std::isfinite(c.sigma_ratio) || c.sigma_ratio < 0.0 ||
-      c.sigma_ratio > tg::windfield::kMaxSigmaRatio)
-    return Refuse(error, path, "sigma_ratio", c.sigma_ratio,
-                  fmt::format("0 to {}", tg::windfield::kMaxSigmaRatio));
+// What Gale5 takes of every site and of the case's sigmas.
+bool CheckGale5Values(const CaseSettings& c, const std::string& path, ErrorSlot error) {
+  if (!CheckSigmas(c.sigma_speed, c.sigma_ratio, path, error)) return false;
   for (const DesignSite& s : c.Sites)
-    if (!std::isfinite(s.Height) || s.Height <= 0.0 || s.Height >= tg::windfield::kMaxHeight)
-      return Refuse(error, path, fmt::format("height of design site '{}'", s.SiteName), s.Height,
-                    fmt::format("above 0, below {} m", tg::windfield::kMaxHeight));
+    if (!CheckDesignSite(s, path, error)) return false;
   return true;
 }
 
@@ -219,36 +117,12 @@ bool CheckWithGaleWsr(const std::string& text, const std::string& path, ErrorSlo
 
 }  // namespace
 
-// The engines read the station file "101" whatever station_id says, so a
-// case naming another station would point them at a file nobody wrote.
-bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error) {
-  if (c.station_id == kCaseStationId) return true;
-  return Fail(error, tg::kErrorInternal,
-              fmt::format("{}: station_id = {} (the case's station file is {})", path, c.station_id,
-                          kCaseStationText));
-}
-
-// The engines take the logarithm of Z0: it must be above 0 as written.
-bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error) {
-  return CheckRoughnessLength(c.Z0, path, "Z0", error);
-}
-
-bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error) {
-  return CheckCaseStation(c, path, error) && CheckBasePoint(c, path, error) &&
-         CheckSimulationLength(c, path, error) && CheckSearchRadius(c, path, error) &&
-         CheckFinite(path, error, {{"pc0", c.pc0}}) && CheckGale3Bounds(c, path, error) &&
-         CheckDatabasePeriod(c.TyphoonDb.Period_Beginning, c.TyphoonDb.Period_End, path, error) &&
-         CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error) &&
-         CheckCaseZ0(c, path, error) && CheckSiteNames(c, path, error) &&
-         CheckGale5Values(c, path, error);
-}
-
-int32_t InputFileTypeOf(const CaseData& c) {
+int32_t InputFileTypeOf(const CaseSettings& c) {
   if (!c.Generation_that_considers_correlating) return 3;
   return c.Modify ? 1 : 2;
 }
 
-bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool WriteStationHistoryFile(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckBasePoint(c, path, error)) return false;
   const std::string description = tg::trim(c.Description);
   // Degrees cut toward zero, the rest in minutes at four decimals.
@@ -266,7 +140,7 @@ bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSl
   return Store(path, out, error);
 }
 
-bool WriteGale2Control(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGale2Control(const std::string& path, const CaseSettings& c, const ProjectData& p,
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckSearchRadius(c, path, error) ||
       !CheckFinite(path, error, {{"pc0", c.pc0}}) ||
@@ -287,7 +161,7 @@ bool WriteGale2Control(const std::string& path, const CaseData& c, const Project
   return Store(path, out, error);
 }
 
-bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGale3Control(const std::string& path, const CaseSettings& c, const ProjectData& p,
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckSimulationLength(c, path, error) ||
       !CheckGale3Bounds(c, path, error) ||
@@ -323,7 +197,7 @@ bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error) {
   constexpr std::string_view g = "Part2_Parameters";
   CaseData r = c;
   f.Int("General", "station_id", r.station_id);
-  f.Real(g, "rsim", r.rsim, {0.0, tg::windfield::kMaxDsmax, true, false});
+  f.Real(g, "rsim", r.rsim, kSearchRadiusLimits);
   f.Real(g, "pc0", r.pc0);
   int32_t flag = r.TyphoonDb.Period_of_extract_type;
   f.Int(g, "db_period_flag", flag);
@@ -345,11 +219,11 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
   if (!f.Open(path)) return f.Result(error);
   constexpr std::string_view g = "Part3_Parameters";
   CaseData r = c;
-  f.Int(g, "Simu_year", r.L, Between(1.0, kMaxSimulationLength));
-  f.Real(g, "ds_min", r.ds_min);
-  f.Real(g, "dp_min", r.dp_min);
-  f.Real(g, "rm_min", r.rm_min);
-  f.Real(g, "cc_min", r.cc_min);
+  f.Int(g, "Simu_year", r.L, kSimulationLengthLimits);
+  f.Real(g, "ds_min", r.ds_min, kDsMinLimits);
+  f.Real(g, "dp_min", r.dp_min, kParameterMinLimits);
+  f.Real(g, "rm_min", r.rm_min, kParameterMinLimits);
+  f.Real(g, "cc_min", r.cc_min, kParameterMinLimits);
   f.Int(g, "db_period_begin", r.db_period_begin);
   f.Int(g, "db_period_end", r.db_period_end);
   // Gale3 counts the years of the period.
@@ -366,7 +240,7 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error) {
   return true;
 }
 
-bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGaleGroundControl(const std::string& path, const CaseSettings& c, const ProjectData& p,
                             ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
       !CheckBasePoint(c, path, error))
@@ -382,10 +256,10 @@ bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const Pr
   return Store(path, out, error);
 }
 
-bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
+bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseSettings& c,
                        ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error) ||
-      !CheckSiteNames(c, path, error) || !CheckSimulationLength(c, path, error) ||
+      !CheckDesignSites(c, path, error) || !CheckSimulationLength(c, path, error) ||
       !CheckSearchRadius(c, path, error) || !CheckGale5Values(c, path, error))
     return false;
   const std::string folder = CaseFolderOf(path);
@@ -555,7 +429,7 @@ bool ReadGale5Control(const std::string& path, CaseData& into,
     used[static_cast<std::size_t>(j - 1)] = true;
     const std::string site = fmt::format("Site({}).", j);
     const double listHeight = s.Height;
-    checked.Real(g, site + "height", s.Height, {0.0, tg::windfield::kMaxHeight, true, true});
+    checked.Real(g, site + "height", s.Height, kSiteHeightLimits);
     if (s.Height != listHeight)
       note(fmt::format("design site '{}': height {} of the file kept (the list gives {})",
                        s.SiteName, FormatReal(8, false, s.Height),
@@ -564,11 +438,10 @@ bool ReadGale5Control(const std::string& path, CaseData& into,
     checked.Int(g, site + "flag_hi", flagHi);
     s.flag_hi = flagHi == 1;
     double siteZ0 = 0.01;
-    checked.Real(g, site + "z0", siteZ0, {0.0, tg::windfield::kMaxRoughness, true, true});
+    checked.Real(g, site + "z0", siteZ0, kRoughnessLimits);
     z0.push_back(siteZ0);
-    checked.Real(g, site + "sigma_speed", c.sigma_speed,
-                 {0.0, tg::windfield::kMaxSigmaSpeed, false, true});
-    checked.Real(g, site + "sigma_ratio", c.sigma_ratio, Between(0.0, tg::windfield::kMaxSigmaRatio));
+    checked.Real(g, site + "sigma_speed", c.sigma_speed, kSigmaSpeedLimits);
+    checked.Real(g, site + "sigma_ratio", c.sigma_ratio, kSigmaRatioLimits);
     // The terrain comes whole from one source: the file's, when it names a
     // roughness file; else the list's.
     DesignSite fromFile;
@@ -611,12 +484,7 @@ bool WriteGaleWsrControl(const CalucWsrParameters& parameters, const std::string
     return Fail(
         error, tg::kErrorInternal,
         fmt::format("{}: {} design sites (at most {})", path, summaries.size(), kMaxDesignSites));
-  // A recurrence period of a year or less has no finite quantile.
-  if (parameters.Recurrence_period <= 1)
-    return Refuse(error, path, "Recurrence_period", parameters.Recurrence_period, "above 1 year");
-  if (!CheckDatabasePeriod(parameters.PeriodBeginning, parameters.PeriodEnd, path, error) ||
-      !CheckFinite(path, error, {{"GammaE", parameters.GammaE}}))
-    return false;
+  if (!CheckWsrParameters(parameters, path, error)) return false;
   const std::string folder = CaseFolderOf(path);
   std::string out = "! The uncertainty of recurrence wind speed obtained by MCS method\n";
   out += "&CalucWSR_Parameters\n";

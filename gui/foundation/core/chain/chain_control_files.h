@@ -16,15 +16,15 @@
 
 #include "gui/foundation/core/kit/core_error.h"
 #include "gui/foundation/core/kit/read_notes.h"
+#include "gui/foundation/core/model/case_checks.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/model/roughness_table.h"
 #include "gui/foundation/core/results/ymax_summary.h"
 
 namespace tg::gui {
 
-// The one station every case writes: its history file is named after it and
-// every engine reads it as the case's base point.
-inline constexpr int32_t kCaseStationId = 101;
+// The one station every case writes (kCaseStationId): its history file is
+// named after it and every engine reads it as the case's base point.
 inline constexpr const char* kCaseStationText = "101";
 
 // Folders and files in a case folder, one spelling each (the engines find
@@ -44,27 +44,10 @@ inline constexpr const char* kGaleWsrControlName = "GaleWsr.tvi";
 // modification), 2 unmodified data (decomposition alone), 3 without the
 // decomposition. Derived, never taken from the stored member, so that Gale5
 // reads the files Gale3 writes.
-int32_t InputFileTypeOf(const CaseData& c);
+int32_t InputFileTypeOf(const CaseSettings& c);
 
-// The checks of the writers: the case's station_id must be 101 (the engines
-// read the station file 101 whatever the key says), and Z0 (m) finite and
-// above 0 as written at seven decimals (the engines take its logarithm).
-// False with a coded error (code 2) naming `path` otherwise.
-bool CheckCaseStation(const CaseData& c, const std::string& path, ErrorSlot error);
-bool CheckCaseZ0(const CaseData& c, const std::string& path, ErrorSlot error);
-// Every value of the case that a control or station file carries, with the
-// engines' own limits, as the writers check them: station 101; the base
-// point on the globe (|latitude| <= 90, |longitude| <= 360 degrees) and its
-// Height 0 <= h < 1000 m; L from 1 to the engines' kMaxSimulatedYears; rsim
-// above 0 and at most 20000 km; pc0 finite; ds_min, dp_min, rm_min and
-// cc_min as Gale3 reads them within its ranges (gale3/part3_limits.h:
-// ds_min above 0, the lower limits 0 for none up to below 1e5); the database periods
-// not ending before they begin; Z0 as CheckCaseZ0 and below 10000 m; the
-// sigmas 0 <= sigma_speed < 100 m/s, 0 <= sigma_ratio <= 1; every design
-// site's height above 0 and below 1000 m; the site names as the Gale5
-// writer checks them. False with the first refusal (code 2) naming `path`.
-// Dialogs call it before they write anything.
-bool CheckCaseControlValues(const CaseData& c, const std::string& path, ErrorSlot error);
+// The writers check the values their file carries with the case's own checks
+// (model/case_checks.h: CheckCase and its parts) before anything is written.
 
 // The ratio type of a site without a ratio file: Gale5 then applies no
 // speed-up ratios. The writer gives every site whose ratio_file is empty
@@ -76,18 +59,18 @@ inline constexpr int32_t kNoRatioFileType = -1;
 // deg>,<lon min>,<height>" from the base point's decimal position (degrees cut
 // toward zero, minutes at four decimals) and the case height (m).
 // A station_id other than 101 is refused (code 2).
-bool WriteStationHistoryFile(const CaseData& c, const std::string& path, ErrorSlot error = nullptr);
+bool WriteStationHistoryFile(const CaseSettings& c, const std::string& path, ErrorSlot error = nullptr);
 
 // Gale2.tvi: the &General group (paths, station, the project's random-number
 // settings) and &Part2_Parameters (search radius km, pressure limit hPa, the
 // database period of the case's typhoon database). A station_id other than
 // 101 is refused (code 2).
-bool WriteGale2Control(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGale2Control(const std::string& path, const CaseSettings& c, const ProjectData& p,
                        ErrorSlot error = nullptr);
 // Gale3.tvi: &General without the track folder and &Part3_Parameters
 // (simulation years, lower limits, the case's own period, Use_ODM, is_Modify;
 // the other steps always on). A station_id other than 101 is refused.
-bool WriteGale3Control(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGale3Control(const std::string& path, const CaseSettings& c, const ProjectData& p,
                        ErrorSlot error = nullptr);
 
 // Read back what only the control files carry; a key that is absent or empty
@@ -100,7 +83,9 @@ bool WriteGale3Control(const std::string& path, const CaseData& c, const Project
 // untouched, with a coded error naming the file and the line: a file that
 // cannot be opened (code 1); an empty or cut file, a value that is not a
 // number of its type or not finite (code 2), or one outside its range:
-// rsim above 0 and at most 20000 km; Simu_year 1 to kMaxSimulationLength;
+// rsim above 0 and at most 20000 km; Simu_year 1 to kMaxSimulationLength
+// (the engines' kMaxSimulatedYears); ds_min, dp_min, rm_min and cc_min
+// within Gale3's ranges (kDsMinLimits, kParameterMinLimits);
 // db_period_begin after db_period_end (Gale2.tvi: when db_period_flag is 1,
 // as Gale2 has it; Gale3.tvi always, as Gale3 counts the years).
 bool ReadGale2Control(const std::string& path, CaseData& c, ErrorSlot error = nullptr);
@@ -110,7 +95,7 @@ bool ReadGale3Control(const std::string& path, CaseData& c, ErrorSlot error = nu
 // folder, fitting from 1961, the base height oz and the case Z0, m). Refused
 // (code 2): a station_id other than 101, a Z0 not finite, not above 0 or
 // written as 0.0.
-bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const ProjectData& p,
+bool WriteGaleGroundControl(const std::string& path, const CaseSettings& c, const ProjectData& p,
                             ErrorSlot error = nullptr);
 
 // Gale5.tvi: &General and &Part5_Parameters with one block per design site
@@ -119,7 +104,7 @@ bool WriteGaleGroundControl(const std::string& path, const CaseData& c, const Pr
 // "<site>_result.txt"). Refused (code 2): a station_id other than 101, a bad
 // Z0 (as above), more than 1000 sites, a site name that is empty, holds '/'
 // or '\', is "." or "..", or repeats another ignoring ASCII case.
-bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseData& c,
+bool WriteGale5Control(const std::string& path, const ProjectData& p, const CaseSettings& c,
                        ErrorSlot error = nullptr);
 // Reads Gale5.tvi into the case and its already loaded design sites. The
 // file's sites are matched to the list's by label (the name of the site's

@@ -5,13 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "windfield/site_limits.h"
-
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/geometry.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/model/case_checks.h"
 
 namespace tg::gui {
 namespace {
@@ -55,7 +54,7 @@ void ComputeDumpGrid(CoordinateFrame& frame, double originLatitude, double origi
   if (frame.d_lon != kNoData) frame.StepLonInUnit = unit * frame.d_lon;
 }
 
-bool WriteWindTraceControl(const CaseData& c, const std::string& path, ErrorSlot error) {
+bool WriteWindTraceControl(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (!CheckCaseStation(c, path, error) || !CheckCaseZ0(c, path, error)) return false;
   const CoordinateFrame& grid = c.DumpGrid;
   if (grid.Corners.size() < 2)
@@ -134,9 +133,9 @@ bool ReadWindTraceControl(const std::string& path, CaseData& c,
   if (!(grid.d_lat > 0.0)) grid.d_lat = 1.0;
   if (!(grid.d_lon > 0.0)) grid.d_lon = 1.0;
 
-  readReal("settings", "height", c.Height, {0.0, tg::windfield::kMaxHeight, false, true});
+  readReal("settings", "height", c.Height, kCaseHeightLimits);
   double z0 = c.Z0;
-  readReal("settings", "z0sea10m", z0, {0.0, tg::windfield::kMaxRoughness, true, true});
+  readReal("settings", "z0sea10m", z0, kRoughnessLimits);
   SetCaseRoughness(c, z0, table);
   readReal("settings", "sigma_speed", c.sigma_speed);
   readReal("settings", "sigma_ratio", c.sigma_ratio);

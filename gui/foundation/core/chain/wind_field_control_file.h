@@ -32,7 +32,7 @@ void ComputeDumpGrid(CoordinateFrame& frame, double originLatitude, double origi
 // with the target typhoons numbered 1, 2, ... in list order. Refused (code
 // 2): a station_id other than 101, a Z0 not finite, not above 0 or written
 // as 0.0, a grid without two corners.
-bool WriteWindTraceControl(const CaseData& c, const std::string& path, ErrorSlot error = nullptr);
+bool WriteWindTraceControl(const CaseSettings& c, const std::string& path, ErrorSlot error = nullptr);
 
 // Reads station_id and the date of the station data (&General), the grid
 // (&settings: corners, steps; a step not above 0 becomes 1.0), height, Z0

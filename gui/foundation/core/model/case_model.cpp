@@ -47,10 +47,6 @@ void DeriveAveragingTimeModification(CaseData& c) {
   c.Averaging_time_modification = c.sigma_speed != 0.0 || c.sigma_ratio != 0.0;
 }
 
-bool IsRecurrencePeriodValid(const CaseData& c) {
-  return c.Recurrence_period > 0 && c.Recurrence_period <= c.L;
-}
-
 void SetCaseRoughness(CaseData& c, double z0, const std::vector<RoughnessClass>& table) {
   c.Z0 = z0;
   if (const auto i = FindRoughnessClass(table, z0)) {

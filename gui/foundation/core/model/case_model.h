@@ -143,15 +143,11 @@ inline constexpr int32_t kRunStartFailed = 4;
 // Euler's constant as a new case holds it.
 inline constexpr double kEulerGamma = 0.5772156649015329;
 
-// One case.
-struct CaseData {
-  TreeHandle TreeItem = 0;
-  bool Expanded = true;
-  std::string CaseName;    // also the name of the case folder
-  uint32_t ProcessId = 0;  // running site wind engine, 0 when none
-  std::string ProgramPath;
-  int32_t RunState = kRunIdle;
-  bool Restart = false;  // the run skips Gale3 and GaleGround
+// A case's file data and control values: what its case file, design-site
+// list, typhoon-database information file and the chain's control files
+// hold. Readers, writers and checks of those files work on this part.
+struct CaseSettings {
+  std::string CaseName;  // also the name of the case folder
   std::string Description;
   GeoPoint BaseSite;
   double Height = 0.0;  // m
@@ -209,15 +205,37 @@ struct CaseData {
   std::string YMax2_Site_Label;
   std::string OBS_Folder;
   std::string DivideTool_Ctrl_file;
+};
+
+// Where a case stands in the project tree; never stored.
+struct CaseTreeState {
+  TreeHandle TreeItem = 0;
+  bool Expanded = true;
+};
+
+// A case's run; never stored.
+struct CaseRunState {
+  uint32_t ProcessId = 0;  // running site wind engine, 0 when none
+  std::string ProgramPath;
+  int32_t RunState = kRunIdle;
+  bool Restart = false;  // the run skips Gale3 and GaleGround
+};
+
+// What loading a case found; never stored.
+struct CaseLoadState {
   // Why the case could not be read when its project opened (its case file,
   // typhoon-database information file or design-site list refused): such a
   // case is listed but cannot be opened, edited or run, and nothing of it is
-  // written. Never stored.
+  // written.
   std::optional<tg::Error> ReadError;
   // What loading found that leaves the case usable but must be told (a
-  // database folder that does not exist), one text each. Never stored.
+  // database folder that does not exist), one text each.
   std::vector<std::string> LoadNotes;
 };
+
+// One case of a project: its file data and control values with the project
+// tree's, the run's and the load's state of it, each a record of its own.
+struct CaseData : CaseSettings, CaseTreeState, CaseRunState, CaseLoadState {};
 
 // True when the case was read whole (see CaseData::ReadError).
 inline bool IsCaseReadable(const CaseData& c) { return !c.ReadError.has_value(); }
@@ -236,9 +254,6 @@ void SetAveragingTimeModification(CaseData& c, bool on);
 // After the sigmas were read back from a control file: the modification is on
 // exactly when either sigma is nonzero.
 void DeriveAveragingTimeModification(CaseData& c);
-
-// True when 0 < Recurrence_period <= L.
-bool IsRecurrencePeriodValid(const CaseData& c);
 
 // Sets Z0 and, when the table holds a class with exactly that Z0, the first
 // such class's name and position; otherwise the class members stay.

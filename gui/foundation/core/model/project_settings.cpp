@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/model/case_checks.h"
 
 namespace tg::gui {
 
@@ -90,8 +91,14 @@ ProjectSettings& SetProjectSettingsDefaults(ProjectSettings& settings) {
   return settings;
 }
 
+bool CheckProjectSettings(const ProjectSettings& settings, const std::string& path,
+                          ErrorSlot error) {
+  return CheckSigmas(settings.sigma_speed, settings.sigma_ratio, path, error);
+}
+
 bool WriteProjectSettings(const std::string& path, const ProjectSettings& settings,
                           ErrorSlot error) {
+  if (!CheckProjectSettings(settings, path, error)) return false;
   std::string out;
   WriteNamelistCommentLine(out, kHeader);
   out += '\n';
@@ -134,9 +141,9 @@ int ReadProjectSettings(const std::string& path, ProjectSettings& settings, Erro
   }
   ProjectSettings read;
   file.Logical(kProjectGroup, "IsCalcWCD", read.IsCalcWCD);
-  // The site wind engine's limits: 0 <= speed < 100 m/s, 0 <= ratio <= 1.
-  file.Real(kProjectGroup, "sigma_speed", read.sigma_speed, {0.0, 100.0, false, true});
-  file.Real(kProjectGroup, "sigma_ratio", read.sigma_ratio, Between(0.0, 1.0));
+  // The site wind engine's limits (CheckProjectSettings).
+  file.Real(kProjectGroup, "sigma_speed", read.sigma_speed, kSigmaSpeedLimits);
+  file.Real(kProjectGroup, "sigma_ratio", read.sigma_ratio, kSigmaRatioLimits);
 
   std::vector<GraphSettings>& charts = read.DesignSiteSettings.Param;
   for (std::size_t i = 0; i < charts.size(); ++i) {

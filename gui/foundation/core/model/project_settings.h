@@ -100,10 +100,17 @@ struct ProjectSettings {
 // returns the record.
 ProjectSettings& SetProjectSettingsDefaults(ProjectSettings& settings);
 
+// The values of the record its file carries that the engines take: the
+// sigmas within Gale5's limits (CheckSigmas). False with a coded error (code
+// 2) naming `path` otherwise.
+bool CheckProjectSettings(const ProjectSettings& settings, const std::string& path,
+                          ErrorSlot error = nullptr);
+
 // Writes the persistent part of `settings` to `path` (UTF-8, LF, through the
 // one file writer): the switch, the sigmas, the design-site image size and the
 // three charts' ranges (the reals at seven decimals, whole numbers with
-// ".0"). False, with any old file whole, when the file cannot be written.
+// ".0"). False, with any old file whole, when the file cannot be written or
+// CheckProjectSettings refuses the record.
 bool WriteProjectSettings(const std::string& path, const ProjectSettings& settings,
                           ErrorSlot error = nullptr);
 

@@ -5,10 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "windfield/site_limits.h"
-
 #include "gui/foundation/core/kit/file_writer.h"
-#include "gui/foundation/core/kit/namelist.h"
 
 namespace tg::gui {
 
@@ -37,7 +34,7 @@ bool ReadRoughnessTable(const std::string& path, std::vector<RoughnessClass>& ta
     // A power-law exponent of the wind profile, above 0 and at most 1.
     file.Real(kGroup, prefix + "Alpha", entry.Alpha, {0.0, 1.0, true, false});
     // A roughness length is a length above 0, below the wind engines' limit.
-    file.Real(kGroup, prefix + "Z0", entry.Z0, {0.0, tg::windfield::kMaxRoughness, true, true});
+    file.Real(kGroup, prefix + "Z0", entry.Z0, kRoughnessLimits);
   }
   // Entries beyond the count: the count disagrees with the file.
   for (const char* key : {"Class", "Alpha", "Z0"}) {

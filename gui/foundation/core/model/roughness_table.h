@@ -9,8 +9,15 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/namelist.h"
+#include "windfield/site_limits.h"
 
 namespace tg::gui {
+
+// A roughness length, m: 0 < z0 < windfield::kMaxRoughness, the range every
+// reader of a z0 and CheckRoughnessLength take (the engines take its
+// logarithm).
+inline constexpr ValueLimits kRoughnessLimits = {0.0, windfield::kMaxRoughness, true, true};
 
 inline constexpr const char* kRoughnessTableName = "FlatRoughnessTable.ini";
 

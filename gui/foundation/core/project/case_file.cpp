@@ -6,8 +6,7 @@
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
-#include "gui/foundation/core/project/design_site_list.h"
-#include "gui/foundation/core/results/ymax_summary.h"
+#include "gui/foundation/core/model/case_checks.h"
 
 namespace tg::gui {
 
@@ -164,7 +163,7 @@ void ReadTyphoonList(CheckedNamelist& file, std::vector<TyphoonListEntry>& list)
 
 }  // namespace
 
-bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind, ErrorSlot error) {
+bool WriteCaseFile(const std::string& path, const CaseSettings& c, int caseKind, ErrorSlot error) {
   const std::string folder = SplitFolderAndFileName(path).folder;
   std::string out;
   WriteNamelistCommentLine(out, caseKind == kOffshoreCase ? kOffshoreHeader : kTyphoonHeader);
@@ -264,7 +263,7 @@ bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<Roughn
             r.BaseSite.LatSec);
   readAngle("Base_Longitude", Between(-180.0, 360.0), r.BaseSite.LonDeg, r.BaseSite.LonMin,
             r.BaseSite.LonSec);
-  file.Real(kGeneral, "Height", r.Height, {0.0, kMaxSiteHeight, false, true});
+  file.Real(kGeneral, "Height", r.Height, kCaseHeightLimits);
   setPath("DB_information_file", r.DB_information_file);
   file.Logical(kGeneral, "Correlation_between_parameters", r.Correlation_between_parameters);
   file.Logical(kGeneral, "Generation_that_considers_correlating",
@@ -275,8 +274,8 @@ bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<Roughn
   file.Logical(kGeneral, "Consideration_of_the_uncertainty", r.Consideration_of_the_uncertainty);
   setPath("DesignSite_list_file", r.DesignSite_list_file);
   setPath("DivideTool_Ctrl_file", r.DivideTool_Ctrl_file);
-  // A recurrence period of 1 year has no finite quantile.
-  file.Int(kGeneral, "Recurrence_period", r.Recurrence_period, Above(1.0));
+  // Its own range here; against L once the case is whole (CheckCase).
+  file.Int(kGeneral, "Recurrence_period", r.Recurrence_period, kRecurrencePeriodLimits);
   file.Int(kGeneral, "TDB_Period_S", r.TDB_Period_S);
   file.Int(kGeneral, "TDB_Period_E", r.TDB_Period_E);
   if (file.Ok() && r.TDB_Period_S > r.TDB_Period_E)
@@ -293,7 +292,7 @@ bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<Roughn
   double z0 = r.Z0;
   if (file.HasKey(kOption, "Z0")) {
     // The engines take its logarithm.
-    file.Real(kOption, "Z0", z0, Above(0.0));
+    file.Real(kOption, "Z0", z0, kRoughnessLimits);
     if (file.Ok()) SetCaseRoughness(r, z0, table);
   }
   // The simulation length belongs to Gale3.tvi, read after this file; L here
@@ -301,7 +300,7 @@ bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<Roughn
   // is passed over with a note, never a reason to refuse the case.
   if (const auto l = file.Value(kOption, "L", Need::Optional)) {
     const auto years = ParseWholeInt(*l);
-    if (years && *years >= 1 && *years <= kMaxSimulationLength)
+    if (years && kSimulationLengthLimits.Holds(*years))
       r.L = *years;
     else
       file.Note(fmt::format("L = {} is not a simulation length (1..{} years): not used",

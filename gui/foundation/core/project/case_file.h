@@ -24,7 +24,7 @@ inline constexpr int kOffshoreCase = 1;
 // valid calendar time as -001, -1, -1, -1, -1). `caseKind` kOffshoreCase
 // writes the offshore header line, any other value the typhoon one. False,
 // with any old file whole, when the file cannot be written.
-bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind,
+bool WriteCaseFile(const std::string& path, const CaseSettings& c, int caseKind,
                    ErrorSlot error = nullptr);
 
 // Reads a case file into `c`, which should be freshly constructed: the rows of
@@ -43,9 +43,10 @@ bool WriteCaseFile(const std::string& path, const CaseData& c, int caseKind,
 // breaks the reading rule (CheckedNamelist; code 2 naming the line): empty or
 // cut; &General, &Option or &TDB_List missing; Base_Latitude or
 // Base_Longitude missing or off the globe; a number that does not parse or
-// is out of range (Height 0 to below 1000 m, Z0 above 0, Recurrence_period
-// above 1); a list row with fewer
-// fields than the layout or a field that does not parse; TDB_DataNum not the
+// is out of range (model/case_checks.h: Height kCaseHeightLimits, 0 to below
+// 1000 m; Z0 kRoughnessLimits, above 0 and below 100 m; Recurrence_period
+// kRecurrencePeriodLimits, above 1); a list row with fewer fields than the
+// layout or a field that does not parse; TDB_DataNum not the
 // number of rows; TDB_Period_S after TDB_Period_E (named at TDB_Period_E).
 bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<RoughnessClass>& table,
                   ErrorSlot error = nullptr);

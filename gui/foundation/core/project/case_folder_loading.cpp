@@ -9,6 +9,7 @@
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/chain/wind_field_control_file.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/model/case_checks.h"
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/core/project/design_site_list.h"
@@ -114,6 +115,13 @@ void ReadCaseFolder(const std::string& folder, CaseData& c, int kind,
                folder + kHandcastFolder + c.YMax2_Site_Label + "_" + kWindTraceControlName, c,
                table, &refused),
            refused);
+  // The files agree with each other as one case: the values they carry
+  // together keep the case's rule (a recurrence period within the
+  // simulation length of Gale3.tvi, sites the engines take). The station is
+  // kept as Gale2.tvi says; the writers tell a foreign one before a run.
+  std::optional<tg::Error> bad;
+  if (kind != kOffshoreCaseKind && IsCaseReadable(c) && !CheckCaseValues(c, caseFile, &bad))
+    c.ReadError = std::move(bad);
 }
 
 bool ReadCaseFolders(ProjectData& project, const std::vector<RoughnessClass>& table) {

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/chain/wind_field_control_file.h"
+#include "gui/foundation/core/model/case_checks.h"
 
 namespace tg::gui {
 namespace {
@@ -115,6 +116,11 @@ bool CreateCaseFoldersIn(const std::string& caseFolder, const CaseData& c,
                    MessageButtons::Ok, MessageIcon::Error);
     return false;
   };
+  // The typhoon chain's files are written only for a case that keeps the
+  // case's rule as a whole, so that no file of a set is written before a
+  // refusal of another.
+  if ((requests & kCreateChainControls) != 0 && !CheckCase(c, folder, &error))
+    return failed(folder);
   if (requests & kCreateStationFile) {
     const std::string obs = tg::find_path(folder + kObsFolder);
     if (!tg::folder_exists(obs) && !tg::make_folder(obs)) return failed(obs);
@@ -124,18 +130,18 @@ bool CreateCaseFoldersIn(const std::string& caseFolder, const CaseData& c,
   struct Step {
     int bit;
     const char* name;
-    bool (*write)(const std::string&, const CaseData&, const ProjectData&, ErrorSlot);
+    bool (*write)(const std::string&, const CaseSettings&, const ProjectData&, ErrorSlot);
   };
   static constexpr Step kSteps[] = {
       {kCreateGale2Control, kGale2ControlName, &WriteGale2Control},
       {kCreateGale3Control, kGale3ControlName, &WriteGale3Control},
       {kCreateGaleGroundControl, kGaleGroundControlName, &WriteGaleGroundControl},
       {kCreateGale5Control, kGale5ControlName,
-       [](const std::string& path, const CaseData& cd, const ProjectData& p, ErrorSlot e) {
+       [](const std::string& path, const CaseSettings& cd, const ProjectData& p, ErrorSlot e) {
          return WriteGale5Control(path, p, cd, e);
        }},
       {kCreateWindTraceControl, kWindTraceControlName,
-       [](const std::string& path, const CaseData& cd, const ProjectData&, ErrorSlot e) {
+       [](const std::string& path, const CaseSettings& cd, const ProjectData&, ErrorSlot e) {
          return WriteWindTraceControl(cd, path, e);
        }},
   };

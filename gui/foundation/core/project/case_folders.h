@@ -47,10 +47,12 @@ inline constexpr int kCreateWindTraceControl = 0x20;
 inline constexpr int kCreateChainControls = 0x1f;  // what a saved case needs
 
 // Makes the typhoon case folder of `c` (the last level only) and writes the
-// files `requests` names. On failure shows one message through `ui` and
-// returns false at once (files written before stay): "Error. Access denied to
-// case folders.\n[<folder>]", or the writer's coded error, or "Error. A file
-// does not open.\n[<path>]".
+// files `requests` names; when they include a file of the typhoon chain, the
+// case is checked whole first (CheckCase) and a refusal writes nothing. On
+// failure shows one message through `ui` and returns false at once (files
+// written before stay): "Error. Access denied to case folders.\n[<folder>]",
+// or the check's or the writer's coded error, or "Error. A file does not
+// open.\n[<path>]".
 bool CreateCaseFolders(const CaseData& c, const ProjectData& project, int requests, UiService& ui);
 // The same for a case folder given directly (ending in '/' or not).
 bool CreateCaseFoldersIn(const std::string& caseFolder, const CaseData& c,

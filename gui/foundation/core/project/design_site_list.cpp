@@ -9,6 +9,7 @@
 #include "gui/foundation/core/kit/geometry.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/model/case_checks.h"
 
 namespace tg::gui {
 
@@ -78,7 +79,7 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
   double z0 = 0.0;
   const bool hasZ0 =
       file.HasKey(kGroup, "Z0") && !ReadNamelistValue(file.File(), kGroup, "Z0").empty();
-  file.Real(kGroup, "Z0", z0, Above(0.0));
+  file.Real(kGroup, "Z0", z0, kRoughnessLimits);
   std::vector<DesignSite> sites(static_cast<std::size_t>(siteNum));
 
   auto filePath = [&](const std::string& key, std::string& member) {
@@ -96,8 +97,7 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
       s.Latitude = *v;
     if (const auto v = ReadPosition(file, prefix + "Longitude", Between(-180.0, 360.0)))
       s.Longitude = *v;
-    file.Real(kGroup, prefix + "Height", s.Height, {0.0, kMaxSiteHeight, false, true},
-              Need::Required);
+    file.Real(kGroup, prefix + "Height", s.Height, kListedSiteHeightLimits, Need::Required);
     filePath(prefix + "roughness_file", s.roughness_file);
     filePath(prefix + "ratio_file", s.ratio_file);
     filePath(prefix + "output_file", s.output_file);

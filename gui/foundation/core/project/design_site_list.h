@@ -12,10 +12,6 @@
 
 namespace tg::gui {
 
-// Heights above ground, m, stay below this, as the site wind engine takes
-// them (it writes them in a field of three decimals and seven columns).
-inline constexpr double kMaxSiteHeight = 1000.0;
-
 // Reads a list into the case: TALVEN_Works_Project_File, Z0 (with the first
 // class of `table` whose Z0 equals it), then SiteNum new sites, each with its
 // name, position (degrees, minutes, seconds to decimal degrees), height,
@@ -26,8 +22,8 @@ inline constexpr double kMaxSiteHeight = 1000.0;
 // breaks the reading rule (CheckedNamelist; code 2 naming the line): empty or
 // cut; &General or SiteNum missing; SiteNum outside 0..1000 or not the number
 // of sites listed; a site without its name, latitude, longitude or height; a
-// position off the globe, a height outside 0 to below kMaxSiteHeight, a Z0
-// not above 0, or a value that does not parse; two sites of the same name
+// position off the globe, a height outside kListedSiteHeightLimits (0 to below
+// 1000 m; a case runs a site only above 0), a Z0 outside kRoughnessLimits, or a value that does not parse; two sites of the same name
 // ignoring ASCII case (their output files would collide; named at the
 // later). ratio_file_type reads as 1 for 1 and 0 for any other whole number.
 bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClass>& table,

@@ -202,13 +202,14 @@ struct Quantile {
   int32_t k = 0;
 };
 
-// The recurrence quantile of R years, set into `result`; empty when R <= 1
-// (F_R = 0 gives an infinite reduced variate) or the data index is out of
-// range.
+// The recurrence quantile of R years, set into `result`; empty when R is
+// outside its own range (kRecurrencePeriodLimits: F_R = 0 at R = 1 gives an
+// infinite reduced variate) or the data index is out of range. A table
+// shorter than R gives its last row, as the views show it.
 std::optional<Quantile> ComputeQuantile(YmaxResult& result, int32_t R, double W) {
-  if (R <= 1) return std::nullopt;
-  const double F_R = 1.0 - 1.0 / R;
+  if (!kRecurrencePeriodLimits.Holds(R)) return std::nullopt;
   const auto n = static_cast<int64_t>(result.F.size());
+  const double F_R = 1.0 - 1.0 / R;
   int64_t k = n - 1;
   for (int64_t r = 1; r < n; ++r)
     if (result.F[r] > F_R) {
@@ -483,7 +484,7 @@ bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& re
       plain &= PutFixed<10, 2>(p, (*list)[r].direction);
     }
     plain &= PutFixed<10, 2>(p, result.Peak[r]);
-    tg::put_i<10>(p, static_cast<int64_t>(r + 1));  // r < L <= 10^7: always fits
+    tg::put_i<10>(p, static_cast<int64_t>(r + 1));  // r < L <= kMaxSimulationLength: fits
     p += 10;
     *p++ = ',';
     plain &= PutFixed<12, 8>(p, result.F[r]);
@@ -620,11 +621,10 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
                 fmt::format("case '{}': the name cannot name a case folder", c.CaseName));
   const std::string folder = WithSeparator(typhoonCaseRoot) + c.CaseName + "/";
   // The settings every table is read with, checked once.
-  if (c.L < 1 || c.L > kMaxSimulationLength)
-    return Fail(
-        error, tg::kErrorRead,
-        fmt::format("{}: simulation length {} years (1 to {})", folder, c.L, kMaxSimulationLength));
-  if (c.Recurrence_period <= 1)
+  // R in its own range: a period beyond L (a short run asked for a long
+  // period) takes the table's last row.
+  if (!CheckSimulationLength(c, folder, error)) return false;
+  if (!kRecurrencePeriodLimits.Holds(c.Recurrence_period))
     return Fail(error, tg::kErrorRead,
                 fmt::format("{}: recurrence period {} years (above 1 needed)", folder,
                             c.Recurrence_period));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/model/case_checks.h"
 #include "gui/foundation/core/model/case_model.h"
 
 namespace tg::gui {
@@ -40,10 +41,6 @@ struct AnnualMaxPoint {
   double Y = 0.0;  // Gumbel reduced variate
 };
 
-// The longest simulation a table may hold, years: a larger L is refused
-// before anything is allocated.
-inline constexpr int32_t kMaxSimulationLength = 10000000;
-
 // An annual-maximum speed, m/s (exclusive): far above any wind on Earth and
 // any the site wind engine gives for the typhoons it accepts; a larger one is
 // damage, never a result.
@@ -63,8 +60,9 @@ inline constexpr double kMaxAnnualMaximumSpeed = 1000.0;
 // (m/s; see WriteYmaxParameters). False with a coded error naming the file
 // (and the line) when the file cannot be read, has no header, fewer or more
 // than L rows, a short row or a field that is not a finite number, L < 1 or
-// L > kMaxSimulationLength, R <= 1 (its quantile is infinite) or the data
-// index falls outside the table; `result` must not be used then.
+// L > kMaxSimulationLength (a larger L is refused before anything is
+// allocated), R outside kRecurrencePeriodLimits (R <= 1: its quantile is
+// infinite) or the data index falls outside the table; `result` must not be used then.
 bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
                     ErrorSlot error = nullptr);
 
@@ -81,7 +79,8 @@ bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result
 // 0 or no other row lies in the window). Fills `summary` (sample sizes and
 // population standard deviations of the positive real and flat speeds, the
 // rows k and k + 1) and writes the &ymxV_Parameters file `path`. False, with
-// nothing written and `summary` untouched, when R <= 1 or k is out of range;
+// nothing written and `summary` untouched, when R is outside
+// kRecurrencePeriodLimits or k is out of range;
 // a file that cannot be written is skipped silently.
 bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L, int32_t R,
                          YmaxSummary& summary, double W);
@@ -92,9 +91,10 @@ bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L,
 // Every table is read whole first: it must hold exactly L rows (blank lines
 // skipped) of 13 finite numbers each. False with a coded error naming the
 // file and line, and no file written, when a table is missing, cut, longer
-// than L rows or holds a short or non-numeric row, when L is outside 1 to
-// kMaxSimulationLength, Recurrence_period is 1 or less, or the case or a
-// site name cannot name a file.
+// than L rows or holds a short or non-numeric row, when L breaks
+// CheckSimulationLength or Recurrence_period is outside
+// kRecurrencePeriodLimits (1 or less), or the case or a site name cannot name
+// a file. A period beyond L takes the last row.
 bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSummary>& summaries,
                           std::vector<YmaxResult>& results, const CaseData& c,
                           ErrorSlot error = nullptr);

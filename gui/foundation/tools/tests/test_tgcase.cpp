@@ -537,8 +537,8 @@ TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
        "more rows than the 200 simulated years, line 202"},
       {"years beyond the simulated",
        good,
-       {"--years", "100000"},
-       "200 rows of annual maxima for 100000"},
+       {"--years", "99999"},
+       "200 rows of annual maxima for 99999"},
       {"years beyond the limit", good, {"--years", "2000000000"}, "usage:"},
       {"period 1", good, {"--years", "200", "--period", "1"}, "usage:"},
   };
@@ -565,7 +565,7 @@ TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
   r = Tgcase({"wsr-control", project}, dir.path());
   EXPECT_NE(r.exit_code, 0) << r.output;
   // Refused as Gale3.tvi is read back, naming its line.
-  EXPECT_NE(r.output.find("Gale3.tvi: Simu_year = 2000000000 outside 1..10000000, line 2"),
+  EXPECT_NE(r.output.find("Gale3.tvi: Simu_year = 2000000000 outside 1..99999, line 2"),
             std::string::npos)
       << r.output;
   tt::write_file(folder + "Gale3.tvi", "&Part3_Parameters\nSimu_year = 200\n/\n");
@@ -575,7 +575,9 @@ TEST(Tgcase, WsrControlRefusesDamagedTablesAndKeepsGaleWsr) {
   r = Tgcase({"wsr-control", project}, dir.path());
   EXPECT_NE(r.exit_code, 0) << r.output;
   // Refused as the case file is read, before any table is.
-  EXPECT_NE(r.output.find("Recurrence_period = 1 not above 1"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("CaseData.tvi: Recurrence_period = 1 outside above 1..99999, line 27"),
+            std::string::npos)
+      << r.output;
   EXPECT_EQ(tt::read_file(folder + "GaleWsr.tvi"), wsr);
 }
 

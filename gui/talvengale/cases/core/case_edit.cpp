@@ -13,6 +13,7 @@
 #include "gui/foundation/core/kit/geometry.h"
 #include "gui/foundation/core/kit/namelist.h"
 #include "gui/foundation/core/kit/paths.h"
+#include "gui/foundation/core/model/case_checks.h"
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/core/project/design_site_list.h"
@@ -155,7 +156,7 @@ std::optional<Refusal> CheckCaseForm(const CaseEditForm& form, CaseData& c,
   c.ModelLambda = form.models[5];
 
   const std::optional<int> years = FieldInt(form.simulationLength);
-  if (!years || *years < 1 || *years > 99999)
+  if (!years || !tg::gui::kSimulationLengthLimits.Holds(*years))
     return Refusal{"The parameter [Simulation length] is invalid.", IDC_SIMULATION_LENGTH};
   c.L = *years;
 
@@ -167,8 +168,8 @@ std::optional<Refusal> CheckCaseForm(const CaseEditForm& form, CaseData& c,
   c.Consideration_of_the_uncertainty = form.uncertainty;
 
   const std::optional<int> recurrence = FieldInt(form.recurrence);
-  // A period of one year has no finite quantile: the summary refuses it.
-  if (!recurrence || *recurrence <= 1 || *recurrence > c.L)
+  // A period of one year has no finite quantile (IsRecurrencePeriodValid).
+  if (!recurrence || !tg::gui::IsRecurrencePeriodValid(*recurrence, c.L))
     return Refusal{
         "The parameter [Recurrence period] is invalid.\n(1 < [Recurrence period] <= [Generation "
         "period])",
@@ -219,7 +220,7 @@ SaveResult SaveCase(const CaseServices& services, const ProjectData& project, Ca
     CaseData checked = c;
     if (!checked.Sites.empty()) checked.Height = checked.Sites.front().Height;
     std::optional<tg::Error> bad;
-    if (!tg::gui::CheckCaseControlValues(checked, caseFolder, &bad)) return fail(bad->what());
+    if (!tg::gui::CheckCase(checked, caseFolder, &bad)) return fail(bad->what());
   }
   const std::string siteData = caseFolder + "#SiteData/";
   if (!tg::gui::CreateFolderPath(siteData))

@@ -66,7 +66,7 @@ bool ApplyEffect(const CaseServices& s, ProjectData& p, CaseData& c, CaseOption 
 // nor its folder is touched. True when `next` may be taken.
 bool Acceptable(const CaseServices& s, const ProjectData& p, const CaseData& next) {
   std::optional<tg::Error> bad;
-  if (tg::gui::CheckCaseControlValues(next, CaseFolderOf(p, next), &bad)) return true;
+  if (tg::gui::CheckCase(next, CaseFolderOf(p, next), &bad)) return true;
   s.ui.ShowMessage(bad->what(), tg::gui::MessageButtons::Ok, tg::gui::MessageIcon::Error);
   return false;
 }

@@ -79,7 +79,7 @@ UncertaintyValues UncertaintyOf(const tg::gui::CaseData& c);
 // when the control files were written (the condition group: before Gale2
 // runs). A failure of CreateCaseFolders ends the command after its own
 // message; the case keeps the new values. False then. Values the engines
-// would refuse (CheckCaseControlValues; a GammaE that is not finite) are
+// would refuse (CheckCase; a GammaE that is not finite) are
 // shown and refused first, with the case and its folder untouched.
 bool SaveCondition(const CaseServices& s, tg::gui::ProjectData& p, tg::gui::CaseData& c,
                    const ConditionValues& v);

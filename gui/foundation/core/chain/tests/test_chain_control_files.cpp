@@ -166,9 +166,9 @@ TEST(ChainControlFiles, WritersRefuseValuesTheEnginesRefuse) {
     ASSERT_TRUE(error);
     EXPECT_NE(std::string(error->what()).find(row.text), std::string::npos) << error->what();
     EXPECT_FALSE(tt::exists(dir / row.file));
-    EXPECT_FALSE(CheckCaseControlValues(c, dir / row.file, nullptr));
+    EXPECT_FALSE(CheckCase(c, dir / row.file, nullptr));
   }
-  EXPECT_TRUE(CheckCaseControlValues(SampleChainCase(dir.path(), "/db/"), dir.path(), nullptr));
+  EXPECT_TRUE(CheckCase(SampleChainCase(dir.path(), "/db/"), dir.path(), nullptr));
 }
 
 // A site without a ratio file is written as a site without ratios, whatever

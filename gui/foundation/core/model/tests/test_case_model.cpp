@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/foundation/core/model/case_checks.h"
 #include "gui/foundation/core/model/case_model.h"
 
 namespace tg::gui {
@@ -137,10 +138,12 @@ TEST(CaseModel, AveragingTimeToggle) {
   EXPECT_FALSE(c.Averaging_time_modification);
 }
 
+// One year has no Gumbel quantile (F = 0); beyond L the sample holds none.
 TEST(CaseModel, RecurrencePeriodMustLieInTheSimulation) {
   CaseData c;
   c.L = 100;
-  for (const auto& [period, valid] : {std::pair{0, false}, {1, true}, {100, true}, {101, false}}) {
+  for (const auto& [period, valid] :
+       {std::pair{0, false}, {1, false}, {2, true}, {100, true}, {101, false}}) {
     c.Recurrence_period = period;
     EXPECT_EQ(IsRecurrencePeriodValid(c), valid) << period;
   }
