@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 need=""
-for p in build-essential cmake libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
+for p in build-essential cmake ninja-build libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
          qt6-base-dev qt6-svg-dev fonts-ipafont-gothic xvfb xauth poppler-utils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
 done
@@ -17,5 +17,9 @@ if [ -n "$need" ]; then
   $SUDO apt-get install -y -qq --no-install-recommends $need
 fi
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A new build folder gets Ninja (less work per target than make); an existing
+# one keeps the generator it was made with.
+generator=""
+[ -f build/CMakeCache.txt ] || ! command -v ninja >/dev/null || generator="-G Ninja"
+cmake -S . -B build $generator -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs" --target talven_programs
