@@ -45,15 +45,4 @@ inline constexpr double kMaxDeflection = 360.0;
 // files): a value at or below this is that mark, never a measurement.
 inline constexpr double kMissingMarkAtOrBelow = -9999.98;
 
-// Gale5's control values around a site. The sigma of the random variation,
-// m/s (exclusive), stays below 100 m/s and the relative sigma at most 1 (the
-// wind itself), so that the varied wind, times speed-up ratio and gust
-// factor, keeps to its step-row field. The search radius DSMAX, km
-// (inclusive): a track never leaves a circle of half the Earth's
-// circumference (about 20000 km), so a larger radius would follow every
-// typhoon to the track limits.
-inline constexpr double kMaxSigmaSpeed = 100.0;
-inline constexpr double kMaxSigmaRatio = 1.0;
-inline constexpr double kMaxDsmax = 20000.0;
-
 }  // namespace tg::windfield

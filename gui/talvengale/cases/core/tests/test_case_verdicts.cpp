@@ -24,7 +24,7 @@
 #include "gale5/input_checks.h"
 #include "gale5/part5_parameters.h"
 #include "galeground/vground_parameters.h"
-#include "galewsr/calucwsr_parameters.h"
+#include "galewsr/wsr_control_group.h"
 #include "galewsr/recurrence_uncertainty.h"
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/chain/tests/sample_chain_case.h"
