@@ -13,8 +13,9 @@
 # otherwise it compiles the headers as written (-Winvalid-pch says so), so a
 # mismatch costs time and never changes the code. A kind's donor therefore
 # takes its members' flags: Qt code is position independent, test programs
-# are compiled at -O0 in the sanitizer build (the code under test keeps the
-# build's level; a test file's own code only drives it).
+# are compiled at -O0 in both builds (the code under test, in the libraries,
+# keeps the build's level; a test file's own code only drives it, and without
+# contraction IEEE arithmetic rounds the same at every level).
 #
 # talven_precompile_all() is called once from the top level after every folder
 # has declared its targets.
@@ -96,11 +97,9 @@ function(talven_precompile_all)
   foreach(kind ${kinds})
     target_precompile_headers(talven_pch_${kind} PRIVATE ${talven_pch_${kind}})
   endforeach()
-  if(TALVEN_SANITIZE)
-    target_compile_options(talven_pch_test PRIVATE -O0)
-    if(TARGET talven_pch_qt_test)
-      target_compile_options(talven_pch_qt_test PRIVATE -O0)
-    endif()
+  target_compile_options(talven_pch_test PRIVATE -O0)
+  if(TARGET talven_pch_qt_test)
+    target_compile_options(talven_pch_qt_test PRIVATE -O0)
   endif()
 
   foreach(target ${targets})
@@ -139,7 +138,7 @@ function(talven_precompile_all)
       continue()
     endif()
     target_precompile_headers(${target} REUSE_FROM talven_pch_${kind})
-    if(TALVEN_SANITIZE AND is_test)
+    if(is_test)
       target_compile_options(${target} PRIVATE -O0)
     endif()
   endforeach()

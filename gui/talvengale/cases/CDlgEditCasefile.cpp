@@ -252,9 +252,9 @@ QGroupBox* CDlgEditCasefile::SpeedUpRatioGroup() {
 
 void CDlgEditCasefile::ShowPaths() {
   m_dbFile->setText(
-      Q(tg::shell::CompactPath(tg::trim(m_case.DB_information_file), kShownPathChars)));
+      Q(tg::gui::CompactPath(tg::trim(m_case.DB_information_file), kShownPathChars)));
   m_siteList->setText(
-      Q(tg::shell::CompactPath(tg::trim(m_case.DesignSite_list_file), kShownPathChars)));
+      Q(tg::gui::CompactPath(tg::trim(m_case.DesignSite_list_file), kShownPathChars)));
   m_dbFile->setCursorPosition(0);
   m_siteList->setCursorPosition(0);
 }

@@ -29,7 +29,7 @@ constexpr int kProjectItem = -1;
 constexpr int kSiteItem = -2;
 
 void SetPathText(QLineEdit* edit, const std::string& text, int maxChars) {
-  edit->setText(QString::fromStdString(tg::shell::CompactPath(tg::trim(text), maxChars)));
+  edit->setText(QString::fromStdString(tg::gui::CompactPath(tg::trim(text), maxChars)));
 }
 
 }  // namespace

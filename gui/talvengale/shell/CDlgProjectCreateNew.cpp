@@ -26,6 +26,14 @@
 
 namespace tg::shell {
 
+using tg::gui::CompactPath;
+using tg::gui::EffectiveProjectName;
+using tg::gui::EnsureProjectFolders;
+using tg::gui::NearestExistingFolder;
+using tg::gui::NewProjectFilePath;
+using tg::gui::NewProjectFolder;
+using tg::gui::NewProjectStartFolder;
+
 namespace {
 
 constexpr int kShownPathChars = 99;

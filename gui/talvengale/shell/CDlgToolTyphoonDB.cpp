@@ -22,6 +22,11 @@
 
 namespace tg::shell {
 
+using tg::gui::CheckTyphoonDbPeriod;
+using tg::gui::CompactPath;
+using tg::gui::PeriodCheck;
+using tg::gui::kPeriodBaseYear;
+
 namespace {
 
 constexpr int kShownPathChars = 69;

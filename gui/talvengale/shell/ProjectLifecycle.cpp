@@ -19,6 +19,8 @@
 
 namespace tg::shell {
 
+using tg::gui::EnsureProjectFolders;
+
 using namespace tg::docview;  // the command ids and the document/view framework
 
 namespace {

@@ -427,12 +427,6 @@ struct YmaxQuantile {
   double theta_flat = 0.0;
 };
 
-// One entry of a recurrence list: a label and its quantile entries.
-struct RecurrenceEntry {
-  std::string label;
-  std::vector<YmaxQuantile> quantiles = {YmaxQuantile(), YmaxQuantile()};
-};
-
 // The class value that marks the total line of a wind-speed-class table.
 inline constexpr double kWsClassTotalValue = -99999.99;
 

@@ -9,7 +9,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/kit/ui_service.h"
 
-namespace tg::shell {
+namespace tg::gui {
 
 namespace {
 
@@ -129,4 +129,4 @@ PeriodCheck CheckTyphoonDbPeriod(int& first, int& last, int dbFirst, int dbLast)
   return PeriodCheck::Ok;
 }
 
-}  // namespace tg::shell
+}  // namespace tg::gui

@@ -7,10 +7,8 @@
 #include <string_view>
 
 namespace tg::gui {
-class UiService;
-}
 
-namespace tg::shell {
+class UiService;
 
 // Makes the five folders of a project below `projectFolder` (ending in '/'),
 // in this order: "Project/", "Project/EtV/", "Library/",
@@ -69,4 +67,4 @@ PeriodCheck CheckTyphoonDbPeriod(int& first, int& last, int dbFirst, int dbLast)
 // The first year the length check counts from, for its message.
 inline constexpr int kPeriodBaseYear = 1961;
 
-}  // namespace tg::shell
+}  // namespace tg::gui

@@ -33,6 +33,7 @@
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/bench/large_project.h"
 #include "gui/foundation/core/project/project_file.h"
 
 namespace {
@@ -50,35 +51,9 @@ void Write(const std::string& path, const std::string& text) {
 // fixed generator. Returns the project file.
 std::string GenerateProject(const fs::path& folder, int sites, int years) {
   fs::remove_all(folder);
-  ProjectData p;
-  p.Folder = folder.string() + "/";
-  p.Title = "bench";
-  CaseData c;
-  c.CaseName = "Large";
-  c.Z0 = 0.05;
-  if (years > 0) c.L = years;
-  const std::string caseFolder = p.Folder + "Project/EtV/Large/";
-  fs::create_directories(caseFolder);
-  c.DesignSite_list_file = caseFolder + "DesignSites.txt";
-  for (int i = 1; i <= sites; ++i) {
-    DesignSite s;
-    s.SiteName = fmt::format("Site{:04d}", i);
-    s.Latitude = 35.0 + i * 1e-3;
-    s.Longitude = 139.0 + i * 1e-3;
-    s.Height = 10.0 + i % 7;
-    s.roughness_file = caseFolder + s.SiteName + "_roughness.txt";
-    s.ratio_file_type = 0;
-    s.ratio_file = caseFolder + s.SiteName + "_ratio.txt";
-    s.output_file = caseFolder + s.SiteName + "_result.txt";
-    c.Sites.push_back(s);
-  }
-  p.TyphoonCases.push_back(c);
-  const std::string path = p.Folder + "bench.tgp";
-  if (!SaveProject(p, path, ProjectSettings()) ||
-      !WriteDesignSiteList(c.DesignSite_list_file, c) ||
-      !WriteCaseFile(caseFolder + kCaseFileName, c, 0) ||
-      !WriteGale5Control(caseFolder + kGale5ControlName, p, c))
-    throw std::runtime_error("cannot write the benchmark project");
+  const std::string path =
+      tg::gui::bench::WriteLargeProject(folder.string() + "/", sites, years, true);
+  const std::string caseFolder = folder.string() + "/Project/EtV/Large/";
   std::minstd_rand random(20261217);
   std::uniform_real_distribution<double> speed(0.0, 80.0), direction(0.0, 360.0);
   for (int i = 1; i <= sites && years > 0; ++i) {
@@ -92,7 +67,7 @@ std::string GenerateProject(const fs::path& folder, int sites, int years) {
       }
       text += '\n';
     }
-    Write(caseFolder + c.Sites[std::size_t(i - 1)].SiteName + "_result_ymxV.txt", text);
+    Write(caseFolder + fmt::format("Site{:04d}_result_ymxV.txt", i), text);
   }
   return path;
 }

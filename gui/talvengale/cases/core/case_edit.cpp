@@ -197,7 +197,7 @@ SaveResult SaveCase(const CaseServices& services, const ProjectData& project, Ca
   if (!tg::folder_exists(tg::to_slash(c.TyphoonDb.Typhoon_DB_Path)))
     return fail(
         fmt::format("The \"Typhoon database\" does not exist.\n[{}]", c.TyphoonDb.Typhoon_DB_Path));
-  if (!tg::shell::EnsureProjectFolders(project.Folder, ui)) return result;
+  if (!tg::gui::EnsureProjectFolders(project.Folder, ui)) return result;
   const std::string caseFolder = tg::gui::JoinCaseFolder(&c, tg::gui::GetTyphoonCaseRoot(&project));
   if (caseFolder.empty() || !tg::gui::CreateFolderPath(caseFolder))
     return fail(fmt::format("Error. Access denied to case folders.\n[{}]", caseFolder));

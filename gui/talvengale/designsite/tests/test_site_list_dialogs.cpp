@@ -216,7 +216,7 @@ TEST_F(SiteListDialogTest, CreateTakesOverASiblingCaseAndSavesFilesGale5Reads) {
   m_ui.ExpectFileDialog(library + "Library.tvi");
   Click(dlg, 1022);
   EXPECT_EQ(Find<QLineEdit>(dlg, 1001)->text().toStdString(),
-            tg::shell::CompactPath(library + "Library.tvi", kSiteListPathChars));
+            tg::gui::CompactPath(library + "Library.tvi", kSiteListPathChars));
   ASSERT_TRUE(Button(dlg, 1009)->isEnabled());
   Click(dlg, 1009);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);

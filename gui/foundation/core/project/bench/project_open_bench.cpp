@@ -12,6 +12,7 @@
 #include "gui/foundation/core/project/case_file.h"
 #include "gui/foundation/core/project/case_folders.h"
 #include "gui/foundation/core/project/design_site_list.h"
+#include "gui/foundation/core/project/bench/large_project.h"
 #include "gui/foundation/core/project/project_file.h"
 
 namespace {
@@ -27,33 +28,7 @@ class LargeProject {
     std::string pattern = (fs::temp_directory_path() / "tg-project-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
     m_folder = pattern + "/";
-    ProjectData p;
-    p.Folder = m_folder;
-    p.Title = "bench";
-    CaseData c;
-    c.CaseName = "Large";
-    c.Z0 = 0.05;
-    const std::string caseFolder = m_folder + "Project/EtV/Large/";
-    fs::create_directories(caseFolder);
-    c.DesignSite_list_file = caseFolder + "DesignSites.txt";
-    for (int i = 1; i <= sites; ++i) {
-      DesignSite s;
-      s.SiteName = fmt::format("Site{:04d}", i);
-      s.Latitude = 35.0 + i * 1e-3;
-      s.Longitude = 139.0 + i * 1e-3;
-      s.Height = 10.0 + i % 7;
-      s.roughness_file = caseFolder + s.SiteName + "_roughness.txt";
-      s.ratio_file_type = 0;
-      s.ratio_file = caseFolder + s.SiteName + "_ratio.txt";
-      s.output_file = caseFolder + s.SiteName + "_result.txt";
-      c.Sites.push_back(s);
-    }
-    p.TyphoonCases.push_back(c);
-    m_path = m_folder + "bench.tgp";
-    if (!SaveProject(p, m_path, ProjectSettings()) ||
-        !WriteDesignSiteList(c.DesignSite_list_file, c) ||
-        !WriteGale5Control(caseFolder + kGale5ControlName, p, c))
-      throw std::runtime_error("cannot write the benchmark project");
+    m_path = bench::WriteLargeProject(m_folder, sites, 0, false);
   }
   ~LargeProject() {
     std::error_code ec;

@@ -9,7 +9,7 @@
 #include "gui/foundation/core/kit/scripted_ui_service.h"
 #include "gui/foundation/core/project/project_layout.h"
 
-namespace tg::shell {
+namespace tg::gui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,4 +145,4 @@ TEST(TyphoonDbPeriod, ChecksAgainstADatabaseOf1951To2010) {
 }
 
 }  // namespace
-}  // namespace tg::shell
+}  // namespace tg::gui
