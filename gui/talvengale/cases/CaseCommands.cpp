@@ -147,9 +147,9 @@ void CaseCommands::OnCaseEdit() {
   if (!ok && !dialog.caseFileWritten()) return;
   tg::gui::WaitCursor wait(m_host.Ui());
   m_host.CloseCaseWindows(c->CaseName);
-  const tg::gui::TreeHandle item = c->TreeItem;
+  const tg::gui::CaseId id = c->Id;  // the same case, with its new settings
   *c = dialog.GetCaseRecordResult();
-  c->TreeItem = item;
+  c->Id = id;
   m_host.RefreshCase(*c);
   services.DeleteResults(tg::gui::JoinCaseFolder(c, tg::gui::GetTyphoonCaseRoot(project)), *c,
                          false);

@@ -75,17 +75,6 @@ void SetBold(QTreeWidgetItem* item) {
   item->setFont(0, font);
 }
 
-// Drops every item pointer a record keeps, before the items go.
-void ForgetItems(std::vector<ProjectData>& projects) {
-  for (ProjectData& p : projects) {
-    p.TreeItem = 0;
-    p.EtvItem = 0;
-    p.SelectedItem = 0;
-    p.SelectedIndex = -1;
-    for (CaseData& c : p.TyphoonCases) c.TreeItem = 0;
-  }
-}
-
 }  // namespace
 
 // --- Case and option commands ------------------------------------------------
@@ -111,9 +100,9 @@ class CProjectView::CaseHost : public tg::cases::CaseCommandHost {
   }
 
   void ShowAddedCase(ProjectData& project, CaseData& c, bool select) override {
-    QTreeWidgetItem* item = m_pane.InsertCaseNode(c, ItemOf(project.EtvItem));
+    QTreeWidgetItem* item = m_pane.InsertCaseNode(project, c, ItemOf(project.EtvItem));
     if (!select) {
-      item->setExpanded(c.Expanded);
+      item->setExpanded(m_pane.m_caseNodes[c.Id].expanded);
       return;
     }
     project.Expanded = true;
@@ -124,7 +113,10 @@ class CProjectView::CaseHost : public tg::cases::CaseCommandHost {
   void RefreshCase(CaseData& c) override { m_pane.RefreshCaseNode(c); }
   void RemoveCaseNode(CaseData& c) override {
     // Deleting the node removes it, with its site nodes, from the tree.
-    delete ItemOf(c.TreeItem);
+    const auto node = m_pane.m_caseNodes.find(c.Id);
+    if (node == m_pane.m_caseNodes.end()) return;
+    delete node->second.item;
+    m_pane.m_caseNodes.erase(node);
   }
 
  private:
@@ -164,8 +156,18 @@ CProjectView::~CProjectView() {
 
 // --- The tree ---------------------------------------------------------------
 
+void CProjectView::ForgetItems() {
+  for (ProjectData& p : m_session.projects()) {
+    p.TreeItem = 0;
+    p.EtvItem = 0;
+    p.SelectedItem = 0;
+    p.SelectedIndex = -1;
+  }
+  m_caseNodes.clear();
+}
+
 void CProjectView::ResetProjectTree() {
-  ForgetItems(m_session.projects());
+  ForgetItems();
   m_tree->clear();
   auto* root = new QTreeWidgetItem(QStringList(QStringLiteral("None") + kProjectSuffix));
   m_tree->addTopLevelItem(root);
@@ -175,7 +177,7 @@ void CProjectView::ResetProjectTree() {
 
 void CProjectView::RebuildProjectTree() {
   std::vector<ProjectData>& projects = m_session.projects();
-  ForgetItems(projects);
+  ForgetItems();
   m_tree->clear();
   for (ProjectData& project : projects) {
     QTreeWidgetItem* root = InsertProjectNode(project);
@@ -193,7 +195,7 @@ QTreeWidgetItem* CProjectView::InsertProjectNode(ProjectData& project) {
   SetBold(root);
   auto* etv = new QTreeWidgetItem(root, QStringList(QStringLiteral("[EtV]")));
   project.EtvItem = Handle(etv);
-  for (CaseData& c : project.TyphoonCases) InsertCaseNode(c, etv);
+  for (CaseData& c : project.TyphoonCases) InsertCaseNode(project, c, etv);
   return root;
 }
 
@@ -210,8 +212,8 @@ void CProjectView::RestoreTreeExpansion(ProjectData& project) {
     etv->setExpanded(expand);
     for (int k = 0; k < etv->childCount(); ++k) {
       QTreeWidgetItem* caseItem = etv->child(k);
-      for (const CaseData& c : project.TyphoonCases)
-        if (Handle(caseItem) == c.TreeItem) caseItem->setExpanded(c.Expanded);
+      for (const auto& [id, node] : m_caseNodes)
+        if (node.item == caseItem) caseItem->setExpanded(node.expanded);
     }
   }
 }
@@ -232,10 +234,12 @@ void MarkCaseNode(QTreeWidgetItem* item, const CaseData& c) {
 
 }  // namespace
 
-QTreeWidgetItem* CProjectView::InsertCaseNode(CaseData& c, QTreeWidgetItem* parent) {
+QTreeWidgetItem* CProjectView::InsertCaseNode(ProjectData& project, CaseData& c,
+                                              QTreeWidgetItem* parent) {
+  tg::gui::IdentifyCases(project);
   auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(c.CaseName)));
   MarkCaseNode(item, c);
-  c.TreeItem = Handle(item);
+  m_caseNodes[c.Id].item = item;
   // Sites are the case node's children in list order; a site's index is its
   // node's position under the case.
   for (const tg::gui::DesignSite& site : c.Sites)
@@ -248,7 +252,7 @@ void CProjectView::OnSelectionChanged(QTreeWidgetItem* item) {
     project.SelectedItem = 0;
     project.SelectedIndex = -1;
     for (std::size_t i = 0; i < project.TyphoonCases.size(); ++i) {
-      if (item && project.TyphoonCases[i].TreeItem == Handle(item)) {
+      if (item && CaseItem(project.TyphoonCases[i]) == item) {
         project.SelectedItem = Handle(item);
         project.SelectedIndex = static_cast<int>(i);
         return;
@@ -270,12 +274,21 @@ ProjectData* CProjectView::ProjectOfRoot(QTreeWidgetItem* item) const {
 
 // --- Lookups ----------------------------------------------------------------
 
+QTreeWidgetItem* CProjectView::CaseItem(const CaseData& c) const {
+  const auto node = m_caseNodes.find(c.Id);
+  return c.Id == 0 || node == m_caseNodes.end() ? nullptr : node->second.item;
+}
+
+CaseData* CProjectView::CaseOfItem(ProjectData& project, const QTreeWidgetItem* item) const {
+  if (!item) return nullptr;
+  for (CaseData& c : project.TyphoonCases)
+    if (CaseItem(c) == item) return &c;
+  return nullptr;
+}
+
 CaseData* CProjectView::GetSelectedCase(ProjectData* project) const {
   QTreeWidgetItem* caret = m_tree->currentItem();
-  if (!project || !caret) return nullptr;
-  for (CaseData& c : project->TyphoonCases)
-    if (c.TreeItem == Handle(caret)) return &c;
-  return nullptr;
+  return project ? CaseOfItem(*project, caret) : nullptr;
 }
 
 int CProjectView::GetSelectedSite(ProjectData* project, int& caseIndex) const {
@@ -285,7 +298,7 @@ int CProjectView::GetSelectedSite(ProjectData* project, int& caseIndex) const {
   QTreeWidgetItem* parent = caret->parent();
   for (std::size_t i = 0; i < project->TyphoonCases.size(); ++i) {
     const CaseData& c = project->TyphoonCases[i];
-    if (c.TreeItem != Handle(parent)) continue;
+    if (CaseItem(c) != parent) continue;
     const int site = parent->indexOfChild(caret);
     if (site < 0 || site >= static_cast<int>(c.Sites.size())) return -1;
     caseIndex = static_cast<int>(i);
@@ -439,7 +452,7 @@ void CProjectView::OnTreeContextMenu(const QPoint& globalPos, bool fromKeyboard)
       return;
     }
     for (const CaseData& c : project.TyphoonCases) {
-      if (c.TreeItem != 0 && c.TreeItem == Handle(hit)) {
+      if (CaseItem(c) == hit) {
         // The registered case menu itself is pruned, from the last entry up.
         const QList<QAction*> entries = m_caseMenu->actions();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -624,22 +637,21 @@ CaseData* CProjectView::FindCaretCase(ProjectData** owner) const {
   QTreeWidgetItem* caret = m_tree->currentItem();
   if (!caret) return nullptr;
   for (ProjectData& project : m_session.projects())
-    for (CaseData& c : project.TyphoonCases)
-      if (c.TreeItem == Handle(caret)) {
-        if (owner) *owner = &project;
-        return &c;
-      }
+    if (CaseData* c = CaseOfItem(project, caret)) {
+      if (owner) *owner = &project;
+      return c;
+    }
   return nullptr;
 }
 
 void CProjectView::RefreshCaseNode(CaseData& c) {
-  QTreeWidgetItem* item = ItemOf(c.TreeItem);
+  QTreeWidgetItem* item = CaseItem(c);
   if (!item) return;
   qDeleteAll(item->takeChildren());
   MarkCaseNode(item, c);
   for (const tg::gui::DesignSite& site : c.Sites)
     new QTreeWidgetItem(item, QStringList(QString::fromStdString(site.SiteName)));
-  item->setExpanded(c.Expanded);
+  item->setExpanded(m_caseNodes[c.Id].expanded);
 }
 
 }  // namespace tg::shell

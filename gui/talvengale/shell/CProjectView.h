@@ -4,12 +4,15 @@
 // and case context menus, and serves the view and design-site commands with
 // their enable rules. The case, option, run and tool commands of the other
 // parts of the program come through the same pane. Its menus' commands go
-// through the main window, which holds every enable rule.
+// through the main window, which holds every enable rule. The pane keeps
+// the node of each case it shows in a record of its own, under the case's
+// identity in its project, so that no case takes another's node.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,13 +72,19 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   // becomes the current item and the tree takes the focus.
   void RebuildProjectTree();
   // Appends one project's branch (root, "[EtV]", its cases) and keeps the
-  // item pointers in the records; the root, or null.
+  // item pointers (the project's in its record, the cases' in this pane's);
+  // the root, or null.
   QTreeWidgetItem* InsertProjectNode(tg::gui::ProjectData& project);
   // Expands or collapses the project's root, its "[EtV]" node and its cases
   // after their flags.
   void RestoreTreeExpansion(tg::gui::ProjectData& project);
-  // Appends a case node with its design sites under `parent`; the case item.
-  QTreeWidgetItem* InsertCaseNode(tg::gui::CaseData& c, QTreeWidgetItem* parent);
+  // Appends the node of case `c` of `project` with its design sites under
+  // `parent`, the case given its identity first (IdentifyCases); the case
+  // item.
+  QTreeWidgetItem* InsertCaseNode(tg::gui::ProjectData& project, tg::gui::CaseData& c,
+                                  QTreeWidgetItem* parent);
+  // The node of case `c`, or null when the tree shows none.
+  QTreeWidgetItem* CaseItem(const tg::gui::CaseData& c) const;
 
   // --- Lookups (by item pointer) ---
   // The case of `project` whose node is the current item, or null.
@@ -136,6 +145,11 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   void OnMenuCommand(int id);
 
   void OnViewCommand(int id);
+  // The case of `project` whose node is `item`, or null.
+  tg::gui::CaseData* CaseOfItem(tg::gui::ProjectData& project, const QTreeWidgetItem* item) const;
+  // Drops every item pointer the records and this pane keep, before the
+  // items go.
+  void ForgetItems();
   // The case whose node is the tree's current item, searched in every
   // project, with its project; null when none.
   tg::gui::CaseData* FindCaretCase(tg::gui::ProjectData** project) const;
@@ -146,12 +160,19 @@ class CProjectView : public QWidget, public PaneCommandTarget, public ViewTreeOw
   void OnToolDesignSiteEdit();
   void OnViewDesignSite();
 
+  // The pane's record of a case it shows.
+  struct CaseNode {
+    QTreeWidgetItem* item = nullptr;
+    bool expanded = true;
+  };
+
   ProjectPaneServices m_services;
   tg::gui::UiService& m_ui;
   ProjectSession& m_session;
   tg::docview::ViewRegistry& m_views;
   ShellWindow& m_window;
   CViewTree* m_tree = nullptr;
+  std::map<tg::gui::CaseId, CaseNode> m_caseNodes;  // by the case's identity
   QMenu* m_projectMenu = nullptr;
   QMenu* m_caseMenu = nullptr;
   std::function<void(QMenu*, const QPoint&)> m_showMenu;

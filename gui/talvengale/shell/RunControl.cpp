@@ -59,10 +59,7 @@ RunControl::RunControl(tg::gui::UiService& ui, ProjectSession& session,
 
 RunControl::~RunControl() {
   // A Gale5 still running when the program goes is stopped with it.
-  for (tg::gui::ProjectData& project : m_session.projects())
-    for (tg::gui::CaseData& c : project.TyphoonCases)
-      if (c.ProcessId != 0)
-        m_runner->TerminateProcessById(static_cast<pid_t>(c.ProcessId), c.ProgramPath);
+  m_queue->TerminateProcesses();
 }
 
 bool RunControl::IsRunOrToolCommand(int id) {
@@ -138,9 +135,7 @@ void RunControl::LaunchTool(int id) {
                         [this](const std::string& line) { AddOutputLine(line); });
 }
 
-void RunControl::OnTimer() {
-  m_queue->OnTimer(m_session.projects(), m_session.GetCurrentProject());
-}
+void RunControl::OnTimer() { m_queue->OnTimer(m_session.GetCurrentProject()); }
 
 // --- RunMonitorHost ---------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "gui/foundation/core/model/case_model.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "common/text.h"
@@ -55,11 +56,6 @@ void SetCaseRoughness(CaseData& c, double z0, const std::vector<RoughnessClass>&
   }
 }
 
-void QueueCaseRun(CaseData& c) { c.RunState = kRunQueued; }
-void MarkCaseRunning(CaseData& c) { c.RunState = kRunRunning; }
-void MarkCaseStartFailed(CaseData& c) { c.RunState = kRunStartFailed; }
-void EndCaseRun(CaseData& c) { c.RunState = kRunIdle; }
-
 void ClearOdmParameters(OdmParameters& p) { p = OdmParameters(); }
 
 void ClearCorrelationSamples(CorrelationSamples& s) {
@@ -89,6 +85,26 @@ const CaseData* FindCase(const ProjectData& project, std::string_view name) {
 
 CaseData* FindCase(ProjectData& project, std::string_view name) {
   return const_cast<CaseData*>(FindCase(std::as_const(project), name));
+}
+
+void IdentifyCases(ProjectData& project) {
+  std::unordered_set<CaseId> seen;
+  for (CaseData& c : project.TyphoonCases)
+    if (c.Id == 0 || !seen.insert(c.Id).second) {
+      c.Id = ++project.LastCaseId;
+      seen.insert(c.Id);
+    }
+}
+
+const CaseData* FindCaseById(const ProjectData& project, CaseId id) {
+  if (id == 0) return nullptr;
+  for (const CaseData& c : project.TyphoonCases)
+    if (c.Id == id) return &c;
+  return nullptr;
+}
+
+CaseData* FindCaseById(ProjectData& project, CaseId id) {
+  return const_cast<CaseData*>(FindCaseById(std::as_const(project), id));
 }
 
 }  // namespace tg::gui

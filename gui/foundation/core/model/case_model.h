@@ -1,6 +1,6 @@
 // The project model every desktop program works on: a project owns its cases,
 // a case holds every setting of its case file and of the control files of the
-// typhoon chain, its typhoon list, its design sites and its run state; the
+// typhoon chain, its typhoon list and its design sites; the
 // result records hold what the result readers read back from engine output.
 // All are plain values with their defaults as member initialisers: they copy
 // deeply and free themselves. Member names follow the file keys they carry.
@@ -134,7 +134,8 @@ struct DesignSite {
   double Extra5 = 0.0;
 };
 
-// Run-state bits of a case; one is set at a time.
+// Run-state bits of a case (one is set at a time) and of a project (the OR
+// of its cases').
 inline constexpr int32_t kRunIdle = 0;
 inline constexpr int32_t kRunQueued = 1;
 inline constexpr int32_t kRunRunning = 2;
@@ -207,20 +208,6 @@ struct CaseSettings {
   std::string DivideTool_Ctrl_file;
 };
 
-// Where a case stands in the project tree; never stored.
-struct CaseTreeState {
-  TreeHandle TreeItem = 0;
-  bool Expanded = true;
-};
-
-// A case's run; never stored.
-struct CaseRunState {
-  uint32_t ProcessId = 0;  // running site wind engine, 0 when none
-  std::string ProgramPath;
-  int32_t RunState = kRunIdle;
-  bool Restart = false;  // the run skips Gale3 and GaleGround
-};
-
 // What loading a case found; never stored.
 struct CaseLoadState {
   // Why the case could not be read when its project opened (its case file,
@@ -233,9 +220,20 @@ struct CaseLoadState {
   std::vector<std::string> LoadNotes;
 };
 
-// One case of a project: its file data and control values with the project
-// tree's, the run's and the load's state of it, each a record of its own.
-struct CaseData : CaseSettings, CaseTreeState, CaseRunState, CaseLoadState {};
+// The identity of a case in its project: given by the project once
+// (IdentifyCases), never given again in that project, and kept by the case
+// through renames, edits and moves within the case list; 0 until given.
+// The project tree and the run queue keep what they hold of a case under
+// it, so that a case added, removed, renamed or moved cannot take another
+// case's tree node or process. Never stored.
+using CaseId = uint64_t;
+
+// One case of a project: its file data and control values, what loading it
+// found, and its identity in the project. Where the case stands in the
+// project tree and how its run goes are the tree's and the run queue's.
+struct CaseData : CaseSettings, CaseLoadState {
+  CaseId Id = 0;
+};
 
 // True when the case was read whole (see CaseData::ReadError).
 inline bool IsCaseReadable(const CaseData& c) { return !c.ReadError.has_value(); }
@@ -259,13 +257,6 @@ void DeriveAveragingTimeModification(CaseData& c);
 // such class's name and position; otherwise the class members stay.
 void SetCaseRoughness(CaseData& c, double z0, const std::vector<RoughnessClass>& table);
 
-// Run-state steps: queued, running (the site wind engine started), start
-// failed, ended. Each leaves one bit set (none when ended).
-void QueueCaseRun(CaseData& c);
-void MarkCaseRunning(CaseData& c);
-void MarkCaseStartFailed(CaseData& c);
-void EndCaseRun(CaseData& c);
-
 // One project.
 struct ProjectData {
   TreeHandle TreeItem = 0;
@@ -282,8 +273,18 @@ struct ProjectData {
   int32_t SelectedIndex = -1;  // into TyphoonCases, -1 none
   std::vector<CaseData> TyphoonCases;
   std::vector<CaseData> OffshoreCases;
-  int modified = 0;  // 1 after a change of the cases; never stored
+  int modified = 0;       // 1 after a change of the cases; never stored
+  CaseId LastCaseId = 0;  // the last identity given to a case; never stored
 };
+
+// Gives each typhoon case of `project` without an identity, or with one an
+// earlier case of the list already holds (a copy of that case), a new one;
+// the others keep theirs.
+void IdentifyCases(ProjectData& project);
+
+// The typhoon case of `project` with identity `id`, or null (also for 0).
+const CaseData* FindCaseById(const ProjectData& project, CaseId id);
+CaseData* FindCaseById(ProjectData& project, CaseId id);
 
 // The typhoon case of `project` named `name`, or null. Blanks around `name`
 // are ignored and letters match whatever their case, as case folders may be

@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/kit/namelist.h"
+#include "gui/foundation/core/model/case_checks.h"
 
 namespace tg::gui {
 namespace {
@@ -22,6 +23,17 @@ constexpr const char* kColumnLine =
     "Sigma_P_R,         Sigma_R"
     ",            U_F^,             U_F,        N_F,       Sigma_N_F,       Sigma_U_F,       "
     "Sigma_P_F,         Sigma_F";
+
+// The wind-speed columns of a component (0 real terrain, 1 flat), by their
+// names on the engine's column line.
+constexpr const char* kSpeedColumns[2][2] = {{"U_R^", "U_R"}, {"U_F^", "U_F"}};
+
+// Why a recurrence period cannot be one, or empty: 1 < R <= the longest
+// simulation (R = 1 has no Gumbel quantile).
+std::string RecurrencePeriodRefusal(int32_t R) {
+  if (kRecurrencePeriodLimits.Holds(R)) return {};
+  return fmt::format("recurrence period {} years (above 1 to {} needed)", R, kMaxSimulationLength);
+}
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
   std::vector<std::string> parts;
@@ -75,6 +87,10 @@ bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings, ErrorS
         ok = whole(kv[1], siteCount.emplace()) && *siteCount >= 0;
       if (!ok)
         return fail(fmt::format("{} = {} is not a number", trim(kv[0]), trim(kv[1])), number);
+      if (iequals(kv[0], "Recurrence_period")) {
+        const std::string why = RecurrencePeriodRefusal(read.Recurrence_period);
+        if (!why.empty()) return fail("Recurrence_period: " + why, number);
+      }
       continue;
     }
     const std::vector<std::string> fields = Split(line, ",");
@@ -94,6 +110,16 @@ bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings, ErrorS
            real(fields[base + 6], x.Sigma_T);
     }
     if (!ok) return fail("a value that is not a number", number);
+    if (const std::string why = RecurrencePeriodRefusal(row.R); !why.empty())
+      return fail("R: " + why, number);
+    for (std::size_t c = 0; c < row.components.size(); ++c) {
+      const WsrComponent& x = row.components[c];
+      for (const auto& [value, column] :
+           {std::pair{x.U_hat, kSpeedColumns[c][0]}, std::pair{x.U, kSpeedColumns[c][1]}})
+        if (value < 0.0)
+          return fail(fmt::format("{} = {} is not a wind speed of at least 0 m/s", column, value),
+                      number);
+    }
     row.U_hat_real = row.components[0].U_hat;
     row.U_hat_flat = row.components[1].U_hat;
     if (row.U_hat_flat != 0.0) row.EtV0 = row.U_hat_real / row.U_hat_flat;

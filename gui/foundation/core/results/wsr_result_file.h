@@ -23,8 +23,10 @@ inline constexpr const char* kWsrResultName = "GaleWsr_result.dat";
 // flat (0 when U^ flat is 0), EtV = max(EtV0, 1). The file is read whole or
 // refused with a coded error naming the file and the line, `settings`
 // untouched: a row of another width, a value that is not a finite number
-// (whole where one is wanted), a site_num that disagrees with the rows, a
-// last line without a line end (cut) and an empty file are refused.
+// (whole where one is wanted), a recurrence period (the header's or a row's
+// R) outside kRecurrencePeriodLimits (1 < R), a negative wind speed (U^ or U
+// of either component), a site_num that disagrees with the rows, a last line
+// without a line end (cut) and an empty file are refused.
 bool ReadWsrResult(const std::string& path, RecurrenceSettings& settings,
                    ErrorSlot error = nullptr);
 

@@ -41,7 +41,7 @@ std::optional<CaseData> CopyCase(const CaseServices& services, const ProjectData
   };
 
   CaseData copy = source;
-  copy.TreeItem = 0;
+  copy.Id = 0;  // another case: the project gives it an identity of its own
   copy.CaseName = tg::trim(request.destination);
   const std::string root = tg::gui::GetTyphoonCaseRoot(&project);
   const std::string from = tg::gui::JoinCaseFolder(&source, root);

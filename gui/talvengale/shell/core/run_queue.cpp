@@ -59,11 +59,6 @@ std::string FolderPrefix(const std::string& caseFolder) {
   return name.empty() ? std::string() : "[" + name + "] ";
 }
 
-void ClearProcess(CaseData& c) {
-  c.ProcessId = 0;
-  c.ProgramPath.clear();
-}
-
 }  // namespace
 
 RunQueue::RunQueue(tg::gui::ProcessRunner& runner, tg::gui::UiService& ui, RunMonitorHost& host,
@@ -108,6 +103,26 @@ void RunQueue::SetPosition(int position) {
   if (m_host.ProgressExists()) m_host.SetProgressPosition(position);
 }
 
+CaseRun* RunQueue::FindRun(const CaseData& c) {
+  if (c.Id == 0) return nullptr;
+  const auto it = m_runs.find(c.Id);
+  return it == m_runs.end() ? nullptr : &it->second;
+}
+
+const CaseRun* RunQueue::RunOf(const CaseData& c) const {
+  return const_cast<RunQueue*>(this)->FindRun(c);
+}
+
+int32_t RunQueue::RunStateOf(const CaseData& c) const {
+  const CaseRun* run = RunOf(c);
+  return run ? run->state : tg::gui::kRunIdle;
+}
+
+void RunQueue::TerminateProcesses() {
+  for (const auto& [id, run] : m_runs)
+    if (run.processId != 0) m_runner.TerminateProcessById(run.processId, run.programPath);
+}
+
 // --- Commands -------------------------------------------------------------------
 
 void RunQueue::StartRun(ProjectData& project, bool restart, CaseData* chosen) {
@@ -137,13 +152,12 @@ void RunQueue::StartRun(ProjectData& project, bool restart, CaseData* chosen) {
 
   m_stopped.clear();
   m_problems.clear();
+  m_runs.clear();
   project.RunState = tg::gui::kRunIdle;
+  tg::gui::IdentifyCases(project);
   tg::gui::CaseResultsCleanup cleanup;
   cleanup.keepGale3Results = restart;  // Gale5 reads them again
-  for (CaseData& c : project.TyphoonCases) {
-    ClearProcess(c);
-    c.Restart = restart;
-    c.RunState = tg::gui::kRunIdle;
+  for (const CaseData& c : project.TyphoonCases) {
     if (chosen && chosen != &c) continue;
     // The control files the engines read, against the case: what a file
     // keeps is said, what disagrees with the case is written again.
@@ -155,20 +169,23 @@ void RunQueue::StartRun(ProjectData& project, bool restart, CaseData* chosen) {
       Log(fmt::format("{}The results of site \"{}\" were kept: the label cannot name a file.",
                       CasePrefix(c), label));
   }
-  for (CaseData& c : project.TyphoonCases) {
+  for (const CaseData& c : project.TyphoonCases) {
     if (chosen && chosen != &c) continue;
-    tg::gui::QueueCaseRun(c);
+    CaseRun& run = m_runs[c.Id];
+    run.state = tg::gui::kRunQueued;
+    run.restart = restart;
     project.RunState |= tg::gui::kRunQueued;
   }
 }
 
 void RunQueue::OnRunStop(ProjectData& project) {
-  for (CaseData& c : project.TyphoonCases) {
-    if (c.ProcessId == 0) continue;
-    const auto pid = static_cast<pid_t>(c.ProcessId);
-    if (m_runner.QueryProcessExitCode(pid, c.ProgramPath) == tg::gui::kStillActive)
+  for (const CaseData& c : project.TyphoonCases) {
+    CaseRun* run = FindRun(c);
+    if (!run || run->processId == 0) continue;
+    const pid_t pid = run->processId;
+    if (m_runner.QueryProcessExitCode(pid, run->programPath) == tg::gui::kStillActive)
       m_stopped.insert(pid);
-    m_runner.TerminateProcessById(pid, c.ProgramPath);
+    m_runner.TerminateProcessById(pid, run->programPath);
   }
 }
 
@@ -225,10 +242,11 @@ bool RunQueue::RunWcd(const std::string& caseFolder, const std::string& controlF
   return RunEngine(m_programs.wcd, controlFile, caseFolder) == 0;
 }
 
-bool RunQueue::RunCaseStep(const std::string& caseFolder, CaseData& c) {
+bool RunQueue::RunCaseStep(const std::string& caseFolder, const CaseData& c) {
   tg::gui::WaitCursor wait(m_ui);
   const std::string prefix = CasePrefix(c);
-  if (!c.Restart) {
+  CaseRun& run = m_runs[c.Id];
+  if (!run.restart) {
     struct Step {
       const std::string& name;
       bool (RunQueue::*run)(const std::string&);
@@ -254,15 +272,15 @@ bool RunQueue::RunCaseStep(const std::string& caseFolder, CaseData& c) {
     Problem(prefix + m_programs.gale5 + " did not start.");
     return false;
   }
-  c.ProcessId = static_cast<uint32_t>(pid);
-  c.ProgramPath = program;
+  run.processId = pid;
+  run.programPath = program;
   m_host.SetRunning(true);
   return true;
 }
 
 // --- The monitor ----------------------------------------------------------------
 
-void RunQueue::OnTimer(std::vector<ProjectData>& projects, ProjectData* project) {
+void RunQueue::OnTimer(ProjectData* project) {
   if (m_inTick || !project) return;
   FlagScope inTick(m_inTick);
 
@@ -271,26 +289,26 @@ void RunQueue::OnTimer(std::vector<ProjectData>& projects, ProjectData* project)
     const int step = n > 0 ? 100 / n : 0;
     const int half = step / 2;
     for (int i = 0; i < n; ++i) {
-      CaseData& c = project->TyphoonCases[static_cast<std::size_t>(i)];
+      const CaseData& c = project->TyphoonCases[static_cast<std::size_t>(i)];
       const int position = step * i;
       SetPosition(position);
-      if (c.ProcessId == 0) continue;
-      const int status =
-          m_runner.QueryProcessExitCode(static_cast<pid_t>(c.ProcessId), c.ProgramPath);
+      CaseRun* run = FindRun(c);
+      if (!run || run->processId == 0) continue;
+      const int status = m_runner.QueryProcessExitCode(run->processId, run->programPath);
       if (status == tg::gui::kStillActive) continue;
-      if ((c.RunState & tg::gui::kRunRunning) == 0) continue;
-      FinishCase(*project, c, status, position, half);
+      if ((run->state & tg::gui::kRunRunning) == 0) continue;
+      FinishCase(*project, c, *run, status, position, half);
     }
 
     int state = tg::gui::kRunIdle;
-    for (const CaseData& c : project->TyphoonCases) state |= c.RunState;
+    for (const CaseData& c : project->TyphoonCases) state |= RunStateOf(c);
     project->RunState = state;
     if (state & tg::gui::kRunRunning) {
       // Gale5 of a case still runs.
     } else if (state & tg::gui::kRunQueued) {
       StartNextCase(*project);
     } else {
-      FinishRun(projects);
+      FinishRun();
     }
   }
 
@@ -302,11 +320,12 @@ void RunQueue::OnTimer(std::vector<ProjectData>& projects, ProjectData* project)
   m_host.SetRunning(project->RunState != tg::gui::kRunIdle);
 }
 
-void RunQueue::FinishCase(ProjectData& project, CaseData& c, int status, int position, int half) {
+void RunQueue::FinishCase(ProjectData& project, const CaseData& c, CaseRun& run, int status,
+                          int position, int half) {
   const std::string caseFolder = CaseFolderOf(project, c);
   const std::string prefix = CasePrefix(c);
-  const auto pid = static_cast<pid_t>(c.ProcessId);
-  tg::gui::EndCaseRun(c);
+  const pid_t pid = run.processId;
+  run.state = tg::gui::kRunIdle;
   // A stopped or failed Gale5 may have cut its last rows: nothing of it is
   // converted.
   if (m_stopped.count(pid) != 0) {
@@ -385,13 +404,14 @@ void RunQueue::RunRecurrence(const std::string& caseFolder, const CaseData& c,
 }
 
 void RunQueue::StartNextCase(ProjectData& project) {
-  for (CaseData& c : project.TyphoonCases) {
-    if ((c.RunState & tg::gui::kRunQueued) == 0) continue;
+  for (const CaseData& c : project.TyphoonCases) {
+    CaseRun* run = FindRun(c);
+    if (!run || (run->state & tg::gui::kRunQueued) == 0) continue;
     if (!RunCaseStep(CaseFolderOf(project, c), c)) {
-      tg::gui::MarkCaseStartFailed(c);
+      run->state = tg::gui::kRunStartFailed;
       return;
     }
-    tg::gui::MarkCaseRunning(c);
+    run->state = tg::gui::kRunRunning;
     const std::string first = c.CaseName.empty() ? std::string() : "Case [" + c.CaseName + "]";
     const std::string second = "Calculating...";
     if (!m_host.ProgressExists()) {
@@ -404,11 +424,10 @@ void RunQueue::StartNextCase(ProjectData& project) {
   }
 }
 
-void RunQueue::FinishRun(std::vector<ProjectData>& projects) {
+void RunQueue::FinishRun() {
   SetPosition(100);
   m_host.Pause(100);
-  for (ProjectData& p : projects)
-    for (CaseData& c : p.TyphoonCases) ClearProcess(c);
+  m_runs.clear();
   m_stopped.clear();
   if (m_problems.empty()) {
     Log(kCalculationFinished);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ inline constexpr const char* kCouldNotStart = "Could not start the calculation m
 inline constexpr const char* kModuleDoesNotStart = "Error. The module does not start.";
 inline constexpr const char* kAskCalculate = "Does it calculate?";
 
+// The run queue's record of one case's run, kept under the case's identity
+// in its project (tg::gui::CaseId); never stored.
+struct CaseRun {
+  pid_t processId = 0;  // the case's running Gale5, 0 when none
+  std::string programPath;
+  int32_t state = tg::gui::kRunIdle;  // one kRun bit at a time
+  bool restart = false;               // the run skips Gale3 and GaleGround
+};
+
 class RunQueue {
  public:
   // `engineRoot` ends in '/'; the engines are COMMON/<name> below it.
@@ -118,7 +128,9 @@ class RunQueue {
   // case and writes again those that disagree with it (ReconcileControlFiles),
   // closes the result windows of the queued cases and deletes
   // their earlier results (a restart keeps Gale3's and Gale2's, as it reuses
-  // them, and skips Gale3 and GaleGround).
+  // them, and skips Gale3 and GaleGround). The project's cases get their
+  // identities (IdentifyCases): the run of each is kept under it, so a case
+  // renamed, moved, added or removed during the run never takes another's.
   void StartRun(tg::gui::ProjectData& project, bool restart, tg::gui::CaseData* chosen);
 
   // Stops every running Gale5 of the project. A stopped case is not
@@ -128,15 +140,22 @@ class RunQueue {
 
   // One step of the monitor for the current project (nothing without one):
   // polls the started case, post-processes it once ended, starts the next
-  // queued case, or finishes the run. `projects` is every open project (the
-  // finish clears their process fields). A tick that arrives while an
-  // earlier one waits in a message box returns at once.
-  void OnTimer(std::vector<tg::gui::ProjectData>& projects, tg::gui::ProjectData* current);
+  // queued case, or finishes the run (which forgets the cases' runs). A tick
+  // that arrives while an earlier one waits in a message box returns at once.
+  void OnTimer(tg::gui::ProjectData* current);
 
   // Starts case `c` in `caseFolder` (ending in '/'): Gale3 and GaleGround
   // waited for (unless the case restarts), then Gale5 in the background. True
-  // when Gale5 started; its process is kept in the case.
-  bool RunCaseStep(const std::string& caseFolder, tg::gui::CaseData& c);
+  // when Gale5 started; its process is kept in the case's run record.
+  bool RunCaseStep(const std::string& caseFolder, const tg::gui::CaseData& c);
+
+  // The run of case `c` in this run, or null (a case not queued, or one
+  // without an identity).
+  const CaseRun* RunOf(const tg::gui::CaseData& c) const;
+  // Its state: kRunIdle without a run.
+  int32_t RunStateOf(const tg::gui::CaseData& c) const;
+  // Ends every Gale5 the queue keeps (the program goes).
+  void TerminateProcesses();
 
   // The engine runs that are waited for: true when the engine ended with 0.
   // Each runs <engine root>/COMMON/<name> with its control file in the case
@@ -165,16 +184,18 @@ class RunQueue {
   void Log(const std::string& line);
   void Problem(const std::string& line);
   void SetPosition(int position);
-  // Steps after Gale5 for case `c`, which started at progress `position`.
-  void FinishCase(tg::gui::ProjectData& project, tg::gui::CaseData& c, int status, int position,
-                  int half);
+  CaseRun* FindRun(const tg::gui::CaseData& c);
+  // Steps after Gale5 for case `c` of run `run`, which started at progress
+  // `position`.
+  void FinishCase(tg::gui::ProjectData& project, const tg::gui::CaseData& c, CaseRun& run,
+                  int status, int position, int half);
   void RunWindSpeedClasses(const std::string& caseFolder, const tg::gui::CaseData& c,
                            const std::string& prefix, int& position, int half);
   void RunRecurrence(const std::string& caseFolder, const tg::gui::CaseData& c,
                      const std::string& prefix, const std::vector<tg::gui::YmaxSummary>& summaries,
                      const std::vector<tg::gui::YmaxResult>& results);
   void StartNextCase(tg::gui::ProjectData& project);
-  void FinishRun(std::vector<tg::gui::ProjectData>& projects);
+  void FinishRun();
 
   tg::gui::ProcessRunner& m_runner;
   tg::gui::UiService& m_ui;
@@ -185,7 +206,8 @@ class RunQueue {
   ResultConversion m_conversion;
   std::function<bool()> m_isCalcWcd;
   bool m_inTick = false;
-  std::set<pid_t> m_stopped;  // Gale5 processes that Stop ended
+  std::map<tg::gui::CaseId, CaseRun> m_runs;  // the runs of this run's cases
+  std::set<pid_t> m_stopped;                  // Gale5 processes that Stop ended
   std::vector<std::string> m_problems;
 };
 

@@ -95,7 +95,7 @@ QImage FinishedProjectScene() {
   if (tg::gui::ProjectData* open = app.session().GetCurrentProject();
       open && !open->TyphoonCases.empty()) {
     const tg::gui::CaseData& first = open->TyphoonCases.front();
-    app.projectView()->tree()->setCurrentItem(reinterpret_cast<QTreeWidgetItem*>(first.TreeItem));
+    app.projectView()->tree()->setCurrentItem(app.projectView()->CaseItem(first));
     if (app.views().GetDocTemplate(8))
       app.views().OpenCaseView(8, QString::fromStdString(first.CaseName));
     if (QMdiSubWindow* shown = frame->mdiArea()->activeSubWindow()) shown->showMaximized();

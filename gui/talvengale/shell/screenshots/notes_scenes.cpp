@@ -108,7 +108,7 @@ void SelectFirstCase(CTalvenGaleApp& app) {
   if (tg::gui::ProjectData* open = app.session().GetCurrentProject();
       open && !open->TyphoonCases.empty())
     app.projectView()->tree()->setCurrentItem(
-        reinterpret_cast<QTreeWidgetItem*>(open->TyphoonCases.front().TreeItem));
+        app.projectView()->CaseItem(open->TyphoonCases.front()));
   app.mainFrame()->UpdateCommandUi();
 }
 

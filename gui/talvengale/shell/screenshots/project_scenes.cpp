@@ -66,7 +66,7 @@ QImage ProjectTreeScene() {
   CMainFrame* frame = app.mainFrame();
   CViewTree* tree = app.projectView()->tree();
   if (tg::gui::ProjectData* open = app.session().GetCurrentProject()) {
-    auto* second = reinterpret_cast<QTreeWidgetItem*>(open->TyphoonCases.back().TreeItem);
+    QTreeWidgetItem* second = app.projectView()->CaseItem(open->TyphoonCases.back());
     if (second && second->childCount() > 1) tree->setCurrentItem(second->child(1));
   }
   frame->resize(1024, 700);
@@ -140,7 +140,7 @@ QImage UnreadableCaseScene() {
   app.InitInstance({QString::fromStdString(project)});
   CMainFrame* frame = app.mainFrame();
   if (tg::gui::ProjectData* open = app.session().GetCurrentProject())
-    if (auto* node = reinterpret_cast<QTreeWidgetItem*>(open->TyphoonCases.back().TreeItem))
+    if (QTreeWidgetItem* node = app.projectView()->CaseItem(open->TyphoonCases.back()))
       app.projectView()->tree()->setCurrentItem(node);
   frame->resize(1024, 700);
   frame->show();

@@ -78,10 +78,10 @@ QImage RunInProgressScene() {
   RunControl& run = *app.runControl();
   run.OnTimer();  // Case1 starts
   tg::gui::ProjectData& open = *app.session().GetCurrentProject();
-  const auto pid = static_cast<pid_t>(open.TyphoonCases[0].ProcessId);
-  while (run.runner().QueryProcessExitCode(pid, open.TyphoonCases[0].ProgramPath) ==
-         tg::gui::kStillActive)
-    QThread::msleep(10);
+  if (const CaseRun* first = run.queue().RunOf(open.TyphoonCases[0]))
+    while (run.runner().QueryProcessExitCode(first->processId, first->programPath) ==
+           tg::gui::kStillActive)
+      QThread::msleep(10);
   run.OnTimer();  // Case1 converted, Case2 starts
   run.OnTimer();  // Case2 computes
   tg::gui::SettleWindows();

@@ -91,8 +91,7 @@ QImage TreeMenusScene() {
   open.TyphoonCases.push_back(c);
   CProjectView* pane = app.projectView();
   pane->RebuildProjectTree();
-  pane->tree()->setCurrentItem(reinterpret_cast<QTreeWidgetItem*>(
-      app.session().GetCurrentProject()->TyphoonCases[0].TreeItem));
+  pane->tree()->setCurrentItem(pane->CaseItem(app.session().GetCurrentProject()->TyphoonCases[0]));
 
   std::vector<QImage> images;
   for (QMenu* top : {pane->projectMenu(), pane->caseMenu()}) {

@@ -75,6 +75,8 @@ class ProjectFixture : public ShellFixture {
   static QTreeWidgetItem* Item(tg::gui::TreeHandle handle) {
     return reinterpret_cast<QTreeWidgetItem*>(handle);
   }
+  // The node of case `c` in the project pane, or null.
+  QTreeWidgetItem* Item(const tg::gui::CaseData& c) { return pane().CaseItem(c); }
 };
 
 }  // namespace tg::shell

@@ -240,8 +240,7 @@ int main(int argc, char** argv) {
   pane.OnPaneCommand(32842);
   Check(project->TyphoonCases.size() == 2, "the copy was added");
   if (project->TyphoonCases.size() == 2) {
-    pane.tree()->setCurrentItem(
-        reinterpret_cast<QTreeWidgetItem*>(project->TyphoonCases[1].TreeItem));
+    pane.tree()->setCurrentItem(pane.CaseItem(project->TyphoonCases[1]));
     WhenModal<tg::cases::CDlgEditCasefile>([&](tg::cases::CDlgEditCasefile& d) {
       d.findChild<QComboBox*>(QString::number(tg::cases::IDC_UNCERTAINTY))->setCurrentIndex(0);
       Click(d, tg::cases::IDC_SAVE);

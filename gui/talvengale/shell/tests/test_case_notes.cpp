@@ -18,13 +18,9 @@
 #include "gui/foundation/core/project/typhoon_db_info_file.h"
 #include "gui/talvengale/docview/ViewRegistry.h"
 #include "gui/talvengale/docview/core/command_ids.h"
-#include "gui/talvengale/shell/CMainFrame.h"
-#include "gui/talvengale/shell/COutputList.h"
-#include "gui/talvengale/shell/COutputWnd.h"
 #include "gui/talvengale/shell/PartRegistration.h"
 #include "gui/talvengale/shell/ProjectLifecycle.h"
-#include "gui/talvengale/shell/RunControl.h"
-#include "gui/talvengale/shell/tests/project_fixture.h"
+#include "gui/talvengale/shell/tests/run_fixture.h"
 #include "gui/talvengale/views/topo/CPredWSDoc.h"
 #include "gui/talvengale/views/topo/core/topo_tables.h"
 
@@ -36,16 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tg::testing;
 
-class CaseNotesTest : public ProjectFixture {
+class CaseNotesTest : public RunFixture {
  protected:
-  void SetUp() override {
-    ProjectFixture::SetUp();
-    const std::string bin = programFolder().toStdString();
-    fs::create_directories(bin + "COMMON");
-    for (const char* name : {"Gale2", "Gale3", "GaleGround", "Gale5", "GaleWsr", "TSB_WCD"})
-      fs::copy_file(TALVEN_FAKE_ENGINE, bin + "COMMON/" + name);
-  }
-
   // The sample project, as a run of Gale2 leaves it (its closest-approach
   // list), opened by the program with every part registered; the case
   // selected. `edit` changes the project's files before it opens.
@@ -62,20 +50,10 @@ class CaseNotesTest : public ProjectFixture {
     Flush();
     EXPECT_TRUE(m_app->lifecycle().OpenProjectPath(file));
     tg::gui::CaseData& c = m_app->session().GetCurrentProject()->TyphoonCases.at(0);
-    tree().setCurrentItem(Item(c.TreeItem));
+    tree().setCurrentItem(Item(c));
     frame().UpdateCommandUi();
     return c;
   }
-
-  CMainFrame& frame() { return *m_app->mainFrame(); }
-  QStringList OutputLines() {
-    QStringList lines;
-    const COutputList* list = frame().outputPane()->list();
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-  }
-  // The lines, for a failure message and for the record of what the pane said.
-  std::string Lines() { return OutputLines().join('\n').toStdString(); }
 
   std::string m_project;  // ends in '/'
   std::string m_case;     // the case folder, ending in '/'
@@ -172,20 +150,14 @@ TEST_F(CaseNotesTest, StaleControlFilesAreNamedAtOpenAndAtRun) {
   std::printf("--- output pane after the project opened ---\n%s\n", Lines().c_str());
 
   tg::gui::CaseData& c = m_app->session().GetCurrentProject()->TyphoonCases.at(0);
-  tree().setCurrentItem(Item(c.TreeItem));
+  tree().setCurrentItem(Item(c));
   frame().UpdateCommandUi();
   // The stand-in engines leave no results: whatever the run's end says is
   // answered; the lines of its start are the subject here.
   m_ui.SetUnexpectedCallHandler([](const std::string&) {});
   m_ui.ExpectMessage(tg::gui::MessageAnswer::Yes);  // Does it calculate?
   frame().OnCommand(ID_RUN_START);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        return m_ui.pending() == 0 && !m_app->session().isRunning() &&
-               !m_app->runControl()->progressDialog() &&
-               m_app->session().GetCurrentProject()->RunState == tg::gui::kRunIdle;
-      },
-      30000));
+  ASSERT_TRUE(WaitForEnd());
   lines = OutputLines();
   std::printf("--- output pane after Run > Start ---\n%s\n", Lines().c_str());
   EXPECT_TRUE(lines.contains(QString::fromStdString("[Sample] " + kept))) << Lines();

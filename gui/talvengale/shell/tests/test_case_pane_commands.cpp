@@ -70,7 +70,7 @@ class CasePaneCommands : public ProjectFixture {
     EXPECT_TRUE(tg::cases::SaveCase(m_files.services, project, a).accepted);
     project.TyphoonCases = {a};
     tg::gui::ProjectData& shown = ShowProject(project);
-    tree().setCurrentItem(Item(shown.TyphoonCases[0].TreeItem));
+    tree().setCurrentItem(Item(shown.TyphoonCases[0]));
     return shown;
   }
 
@@ -112,8 +112,8 @@ TEST_F(CasePaneCommands, NewCaseIsAppendedSelectedAndSaved) {
   ASSERT_EQ(project.TyphoonCases.size(), 1u);
   const tg::gui::CaseData& c = project.TyphoonCases[0];
   EXPECT_EQ(c.CaseName, "North");
-  EXPECT_EQ(tree().currentItem(), Item(c.TreeItem));
-  EXPECT_EQ(Item(c.TreeItem)->childCount(), 2);  // its sites
+  EXPECT_EQ(tree().currentItem(), Item(c));
+  EXPECT_EQ(Item(c)->childCount(), 2);  // its sites
   EXPECT_TRUE(project.Expanded);
   EXPECT_EQ(project.modified, 1);
   EXPECT_EQ(m_gale2Runs, std::vector<std::string>{m_files.CaseFolder("North")});
@@ -129,7 +129,7 @@ TEST_F(CasePaneCommands, CopyAppendsAndKeepsTheSelection) {
   ASSERT_EQ(project.TyphoonCases.size(), 2u);
   EXPECT_EQ(project.TyphoonCases[1].CaseName, "B");
   EXPECT_TRUE(fs::exists(m_files.CaseFolder("B") + "CaseData.tvi"));
-  EXPECT_EQ(tree().currentItem(), Item(project.TyphoonCases[0].TreeItem));
+  EXPECT_EQ(tree().currentItem(), Item(project.TyphoonCases[0]));
   EXPECT_EQ(project.modified, 1);
 }
 

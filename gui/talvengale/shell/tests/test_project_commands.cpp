@@ -70,7 +70,7 @@ class ProjectCommands : public ProjectFixture {
   }
   tg::gui::ProjectData& ShowAndSelectNorth() {
     tg::gui::ProjectData& project = ShowProject(TwoCaseProject(m_folder));
-    tree().setCurrentItem(Item(project.TyphoonCases[0].TreeItem));
+    tree().setCurrentItem(Item(project.TyphoonCases[0]));
     return project;
   }
   std::vector<int> Enabled() {
@@ -132,7 +132,7 @@ TEST_F(ProjectCommands, ViewsAreOffWhileRunningWithoutCaseOrWithoutClasses) {
   EXPECT_TRUE(Enabled().empty());
   // A case without design sites: the per-site groups cannot be met.
   Touch(m_folder + "Project/EtV/South/y2out/y2out101");
-  tree().setCurrentItem(Item(project.TyphoonCases[1].TreeItem));
+  tree().setCurrentItem(Item(project.TyphoonCases[1]));
   EXPECT_FALSE(pane().IsPaneCommandEnabled(32876));
   EXPECT_FALSE(pane().IsPaneCommandEnabled(32882));
   EXPECT_TRUE(pane().IsPaneCommandEnabled(32878));
@@ -194,7 +194,7 @@ TEST_F(ProjectCommands, DesignSiteCommandsOpenTheirDialogs) {
   pane().OnPaneCommand(32879);  // no site selected: nothing
   EXPECT_TRUE(viewed.empty());
   for (int site : {0, 1}) {
-    tree().setCurrentItem(Item(project.TyphoonCases[0].TreeItem)->child(site));
+    tree().setCurrentItem(Item(project.TyphoonCases[0])->child(site));
     pane().OnPaneCommand(32879);
   }
   ASSERT_EQ(viewed.size(), 2u);

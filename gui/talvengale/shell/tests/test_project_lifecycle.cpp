@@ -151,7 +151,7 @@ TEST_F(ProjectLifecycleTest, DamagedCaseIsShownUnreadableAndNeverWritten) {
       << m_ui.calls()[0].text;
   EXPECT_TRUE(OutputLines().contains(QString::fromStdString("Case [Sample]: " + reason)));
 
-  QTreeWidgetItem* node = Item(project->TyphoonCases[0].TreeItem);
+  QTreeWidgetItem* node = Item(project->TyphoonCases[0]);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), "Sample (unreadable)");
   tree().setCurrentItem(node);

@@ -75,7 +75,7 @@ TEST_F(ProjectTree, ShowsCasesAndSitesAndKeepsTheirItems) {
   EXPECT_EQ(Item(project.EtvItem), etv);
   EXPECT_EQ(etv->text(0), "[EtV]");
   ASSERT_EQ(etv->childCount(), 2);
-  EXPECT_EQ(Item(project.TyphoonCases[0].TreeItem), etv->child(0));
+  EXPECT_EQ(Item(project.TyphoonCases[0]), etv->child(0));
   EXPECT_EQ(etv->child(0)->text(0), "North");
   ASSERT_EQ(etv->child(0)->childCount(), 2);
   EXPECT_EQ(etv->child(0)->child(1)->text(0), "Tower");
@@ -99,6 +99,41 @@ TEST_F(ProjectTree, ShowsCasesAndSitesAndKeepsTheirItems) {
   EXPECT_EQ(caseIndex, -1);
   EXPECT_EQ(project.SelectedIndex, 1);
   EXPECT_EQ(Item(project.SelectedItem), etv->child(1));
+}
+
+// The tree finds a case by its identity, not by its place in the list or its
+// name: once North goes, its old node names no case (not South, which moved
+// into its place), and after a rebuild a new case under North's name has a
+// node of its own, without North's sites.
+TEST_F(ProjectTree, CaseNodesFollowTheirCasesWhenOneIsRemoved) {
+  tg::gui::ProjectData& project = ShowProject(TwoCaseProject());
+  QTreeWidgetItem* north = Item(project.TyphoonCases[0]);
+  QTreeWidgetItem* south = Item(project.TyphoonCases[1]);
+  ASSERT_TRUE(north && south);
+  project.TyphoonCases.erase(project.TyphoonCases.begin());
+  tree().setCurrentItem(north);
+  EXPECT_EQ(pane().GetSelectedCase(&project), nullptr);
+  tree().setCurrentItem(north->child(1));
+  int caseIndex = -9;
+  EXPECT_EQ(pane().GetSelectedSite(&project, caseIndex), -1);
+  EXPECT_EQ(caseIndex, -1);
+  tree().setCurrentItem(south);
+  EXPECT_EQ(pane().GetSelectedCase(&project), &project.TyphoonCases[0]);
+  EXPECT_EQ(project.SelectedIndex, 0);
+
+  tg::gui::CaseData again;
+  again.CaseName = "North";
+  project.TyphoonCases.push_back(again);
+  pane().RebuildProjectTree();
+  QTreeWidgetItem* etv = Item(project.EtvItem);
+  ASSERT_EQ(etv->childCount(), 2);
+  EXPECT_EQ(Item(project.TyphoonCases[0]), etv->child(0));
+  EXPECT_EQ(etv->child(0)->text(0), "South");
+  EXPECT_EQ(Item(project.TyphoonCases[1]), etv->child(1));
+  EXPECT_EQ(etv->child(1)->text(0), "North");
+  EXPECT_EQ(etv->child(1)->childCount(), 0);
+  tree().setCurrentItem(etv->child(1));
+  EXPECT_EQ(pane().GetSelectedCase(&project), &project.TyphoonCases[1]);
 }
 
 TEST_F(ProjectTree, ProjectWithoutCasesShowsRootAndEtvOnly) {
@@ -181,18 +216,18 @@ TEST_F(ProjectTree, EscapeKeepsTheOldName) {
 
 TEST_F(ProjectTree, OnlyProjectRootsCanBeRenamed) {
   tg::gui::ProjectData& project = ShowProject(TwoCaseProject());
-  for (QTreeWidgetItem* item : {Item(project.EtvItem), Item(project.TyphoonCases[0].TreeItem),
-                                Item(project.TyphoonCases[0].TreeItem)->child(0)})
+  for (QTreeWidgetItem* item : {Item(project.EtvItem), Item(project.TyphoonCases[0]),
+                                Item(project.TyphoonCases[0])->child(0)})
     EXPECT_EQ(StartRename(item), nullptr) << item->text(0).toStdString();
 }
 
 TEST_F(ProjectTree, ContextMenusByNode) {
   tg::gui::ProjectData& project = ShowProject(TwoCaseProject());
-  QTreeWidgetItem* caseItem = Item(project.TyphoonCases[1].TreeItem);
+  QTreeWidgetItem* caseItem = Item(project.TyphoonCases[1]);
 
   RightClick(Item(project.EtvItem));  // moves the selection, shows nothing
   EXPECT_EQ(tree().currentItem(), Item(project.EtvItem));
-  RightClick(Item(project.TyphoonCases[0].TreeItem)->child(0));
+  RightClick(Item(project.TyphoonCases[0])->child(0));
   EXPECT_TRUE(m_menus.empty());
 
   tree().setCurrentItem(caseItem);
@@ -217,13 +252,13 @@ TEST_F(ProjectTree, CaseMenuIsPrunedBeforeItShows) {
                : view->findChild<QAction*>(QString::number(id))->isVisible();
   };
   m_app->session().projectSettings().IsCalcWCD = false;
-  RightClick(Item(project.TyphoonCases[0].TreeItem));
+  RightClick(Item(project.TyphoonCases[0]));
   EXPECT_TRUE(visible(32870));
   EXPECT_FALSE(visible(32874));
   EXPECT_FALSE(visible(32875));
   EXPECT_FALSE(visible(32882));
   m_app->session().projectSettings().IsCalcWCD = true;
-  RightClick(Item(project.TyphoonCases[0].TreeItem));
+  RightClick(Item(project.TyphoonCases[0]));
   EXPECT_TRUE(visible(32882));
 }
 

@@ -15,11 +15,7 @@
 #include "common/text.h"
 #include "gui/foundation/qt/CDlgProgress.h"
 #include "gui/talvengale/docview/core/command_ids.h"
-#include "gui/talvengale/shell/CMainFrame.h"
-#include "gui/talvengale/shell/COutputList.h"
-#include "gui/talvengale/shell/COutputWnd.h"
-#include "gui/talvengale/shell/RunControl.h"
-#include "gui/talvengale/shell/tests/project_fixture.h"
+#include "gui/talvengale/shell/tests/run_fixture.h"
 
 namespace tg::shell {
 
@@ -29,14 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace tt = tg::testing;
 
-class RunControlTest : public ProjectFixture {
+class RunControlTest : public RunFixture {
  protected:
   void SetUp() override {
-    ProjectFixture::SetUp();
+    RunFixture::SetUp();
     const std::string bin = programFolder().toStdString();
-    fs::create_directories(bin + "COMMON");
-    for (const char* name : {"Gale2", "Gale3", "GaleGround", "Gale5", "GaleWsr", "TSB_WCD"})
-      fs::copy_file(TALVEN_FAKE_ENGINE, bin + "COMMON/" + name);
     for (const char* tool : {"CompareTPD", "BlendDesk2"})
       fs::copy_file(TALVEN_FAKE_ENGINE, bin + tool);
   }
@@ -60,25 +53,8 @@ class RunControlTest : public ProjectFixture {
     c.Sites = {s};
     project.TyphoonCases = {c};
     tg::gui::ProjectData& shown = ShowProject(project);
-    tree().setCurrentItem(Item(shown.TyphoonCases[0].TreeItem));
+    tree().setCurrentItem(Item(shown.TyphoonCases[0]));
     return shown;
-  }
-
-  CMainFrame& frame() { return *m_app->mainFrame(); }
-  RunControl& run() { return *m_app->runControl(); }
-  QStringList OutputLines() {
-    QStringList lines;
-    const COutputList* list = frame().outputPane()->list();
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-  }
-  // Waits for the run to end; the test's boxes must be queued before.
-  bool WaitForEnd() {
-    return QTest::qWaitFor(
-        [&] {
-          return m_ui.pending() == 0 && !m_app->session().isRunning() && !run().progressDialog();
-        },
-        30000);
   }
 
   std::string m_caseFolder;
@@ -142,8 +118,12 @@ TEST_F(RunControlTest, StopLeavesNoProcess) {
   tt::write_file(programFolder().toStdString() + "COMMON/Gale5.fake", "waitfor never\n");
   m_ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
   frame().OnCommand(ID_RUN_START);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return project.TyphoonCases[0].ProcessId != 0; }, 10000));
-  const auto pid = static_cast<pid_t>(project.TyphoonCases[0].ProcessId);
+  const auto gale5 = [&]() -> pid_t {
+    const CaseRun* r = run().queue().RunOf(project.TyphoonCases[0]);
+    return r ? r->processId : 0;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gale5() != 0; }, 10000));
+  const pid_t pid = gale5();
   m_ui.ExpectMessage();  // the stopped case
   frame().UpdateCommandUi();
   frame().OnCommand(ID_RUN_STOP);

@@ -78,7 +78,7 @@ TEST(SampleProject, EveryViewOpensFromTheViewMenu) {
 
   tg::shell::CMainFrame& frame = *app.mainFrame();
   tg::shell::CProjectView& pane = *app.projectView();
-  pane.tree()->setCurrentItem(reinterpret_cast<QTreeWidgetItem*>(c.TreeItem));
+  pane.tree()->setCurrentItem(pane.CaseItem(c));
   frame.UpdateCommandUi();
   // The View menu's case views; the wind-speed class list waits for the
   // project's IsCalcWCD, which the sample leaves off.

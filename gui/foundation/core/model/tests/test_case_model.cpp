@@ -165,16 +165,40 @@ TEST(CaseModel, RoughnessClassFollowsZ0ByExactEquality) {
   EXPECT_EQ(c.RoughnessClassName, "open");
 }
 
-TEST(CaseModel, RunStateHoldsOneBit) {
-  CaseData c;
-  QueueCaseRun(c);
-  EXPECT_EQ(c.RunState, kRunQueued);
-  MarkCaseRunning(c);
-  EXPECT_EQ(c.RunState, kRunRunning);
-  MarkCaseStartFailed(c);
-  EXPECT_EQ(c.RunState, kRunStartFailed);
-  EndCaseRun(c);
-  EXPECT_EQ(c.RunState, kRunIdle);
+// A case keeps its identity through renames and moves; a case without one,
+// or a copy holding another's, gets a new one, never one given before.
+TEST(CaseModel, CaseIdentitySurvivesRenameMoveAndRemoval) {
+  ProjectData project;
+  for (const char* name : {"A", "B"}) {
+    CaseData c;
+    c.CaseName = name;
+    project.TyphoonCases.push_back(c);
+  }
+  IdentifyCases(project);
+  const CaseId a = project.TyphoonCases[0].Id;
+  const CaseId b = project.TyphoonCases[1].Id;
+  EXPECT_NE(a, 0u);
+  EXPECT_NE(b, 0u);
+  EXPECT_NE(a, b);
+
+  project.TyphoonCases[1].CaseName = "A2";
+  project.TyphoonCases.push_back(project.TyphoonCases[1]);   // a copy of B
+  project.TyphoonCases.erase(project.TyphoonCases.begin());  // A goes
+  CaseData fresh;
+  fresh.CaseName = "A";  // a new case under a removed one's name
+  project.TyphoonCases.insert(project.TyphoonCases.begin(), fresh);
+  IdentifyCases(project);
+
+  ASSERT_EQ(project.TyphoonCases.size(), 3u);
+  EXPECT_EQ(project.TyphoonCases[1].Id, b);  // renamed and moved, still B
+  for (std::size_t i : {0u, 2u}) {
+    EXPECT_NE(project.TyphoonCases[i].Id, a) << i;
+    EXPECT_NE(project.TyphoonCases[i].Id, b) << i;
+  }
+  EXPECT_NE(project.TyphoonCases[0].Id, project.TyphoonCases[2].Id);
+  EXPECT_EQ(FindCaseById(project, b), &project.TyphoonCases[1]);
+  EXPECT_EQ(FindCaseById(project, a), nullptr);
+  EXPECT_EQ(FindCaseById(project, 0), nullptr);
 }
 
 TEST(CaseModel, ProjectCopyOutlivesItsSource) {

@@ -73,6 +73,17 @@ TEST(WsrResultFile, DamagedFilesAreRefused) {
       {"a count that is not a number", replaced(two(row), "site_num =     2", "site_num = two"),
        tg::kErrorRead, 6},
       {"no F", replaced(two(row), "! F =", "! G ="), tg::kErrorRead, 9},
+      // Values GaleWsr never writes: R of one year has no quantile, a wind
+      // speed is at least 0 m/s.
+      {"a header period of one year",
+       replaced(two(row), "Recurrence_period =           50", "Recurrence_period =            1"),
+       tg::kErrorRead, 3},
+      {"a row period of one year", two(replaced(row, "         50,", "          1,")),
+       tg::kErrorRead, 9},
+      {"a negative U_R", two(replaced(row, "       1.5000000,", "      -1.5000000,")),
+       tg::kErrorRead, 9},
+      {"a negative U_F^", two(replaced(row, "      32.0000000,", "     -32.0000000,")),
+       tg::kErrorRead, 9},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);

@@ -36,6 +36,7 @@ class CaseCopy : public ::testing::Test {
  protected:
   void SetUp() override {
     m_source = f.NewCase("Source");
+    m_source.Id = 7;  // its identity in the project
     ASSERT_TRUE(SaveCase(f.services, f.project, m_source).accepted);
     const std::string from = f.CaseFolder("Source");
     tt::write_file(from + "y2fctl101", "ctl\n");
@@ -52,7 +53,7 @@ TEST_F(CaseCopy, WithoutResultsTakesInputsAndTheClosestApproaches) {
   EXPECT_TRUE(f.ui.calls().empty());
   const std::string to = f.CaseFolder("Copy");
   EXPECT_EQ(copy->CaseName, "Copy");
-  EXPECT_EQ(copy->TreeItem, 0);
+  EXPECT_EQ(copy->Id, 0u);  // another case, not the source
   EXPECT_EQ(copy->DesignSite_list_file, to + "#SiteData/List.txt");
   for (const char* name :
        {"#SiteData/List.txt", "#SiteData/SiteA_ratio.txt", "#SiteData/view-map.dat",

@@ -108,13 +108,20 @@ class RunQueueFixture : public ::testing::Test {
     m_ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
     m_queue.StartRun(project(), restart, chosen);
   }
-  void Tick() { m_queue.OnTimer(m_projects, &project()); }
+  void Tick() { m_queue.OnTimer(&project()); }
+  // The Gale5 process of case `c` in this run, 0 when none.
+  pid_t ProcessOf(const tg::gui::CaseData& c) const {
+    const CaseRun* run = m_queue.RunOf(c);
+    return run ? run->processId : 0;
+  }
 
   // Waits until the Gale5 of case `c` has ended (the monitor has not seen it
   // yet); false after a minute.
   bool WaitForGale5(const tg::gui::CaseData& c) {
+    const CaseRun* run = m_queue.RunOf(c);
+    if (!run || run->processId == 0) return true;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (m_runner.QueryProcessExitCode(static_cast<pid_t>(c.ProcessId), c.ProgramPath) ==
+    while (m_runner.QueryProcessExitCode(run->processId, run->programPath) ==
            tg::gui::kStillActive) {
       if (std::chrono::steady_clock::now() > give_up) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -127,7 +134,7 @@ class RunQueueFixture : public ::testing::Test {
   bool RunToEnd(int maxTicks = 100) {
     for (int i = 0; i < maxTicks && project().RunState != tg::gui::kRunIdle; ++i) {
       for (const tg::gui::CaseData& c : project().TyphoonCases)
-        if (c.ProcessId != 0 && !WaitForGale5(c)) return false;
+        if (!WaitForGale5(c)) return false;
       Tick();
     }
     return project().RunState == tg::gui::kRunIdle;

@@ -38,8 +38,8 @@ TEST_F(RunQueueTest, ProgressOfThreeCasesAndClosingOrder) {
 
   Tick();  // starts A
   CaseData& a = project().TyphoonCases[0];
-  ASSERT_EQ(a.RunState, tg::gui::kRunRunning);
-  ASSERT_NE(a.ProcessId, 0u);
+  ASSERT_EQ(m_queue.RunStateOf(a), tg::gui::kRunRunning);
+  ASSERT_NE(ProcessOf(a), 0);
   EXPECT_TRUE(m_host.progress);
   EXPECT_EQ(m_host.caption, "TALVEN Gale");
   EXPECT_TRUE(m_host.running);
@@ -57,7 +57,7 @@ TEST_F(RunQueueTest, ProgressOfThreeCasesAndClosingOrder) {
   EXPECT_EQ(m_host.positions, (std::vector<int>{0, 4, 8, 12, 16, 32, 33, 66}));
   EXPECT_EQ(m_converted, (std::vector<std::string>{project().Folder + "Project/EtV/A"}));
   EXPECT_FALSE(tt::exists(CaseFolder("A") + "fort.10"));
-  EXPECT_EQ(project().TyphoonCases[1].RunState, tg::gui::kRunRunning);
+  EXPECT_EQ(m_queue.RunStateOf(project().TyphoonCases[1]), tg::gui::kRunRunning);
 
   m_ui.ExpectMessage();  // Calculation finished.
   m_host.positions.clear();
@@ -66,8 +66,8 @@ TEST_F(RunQueueTest, ProgressOfThreeCasesAndClosingOrder) {
   EXPECT_FALSE(m_host.running);
   EXPECT_FALSE(m_host.progress);
   for (const CaseData& c : project().TyphoonCases) {
-    EXPECT_EQ(c.ProcessId, 0u);
-    EXPECT_EQ(c.RunState, tg::gui::kRunIdle);
+    EXPECT_EQ(ProcessOf(c), 0);
+    EXPECT_EQ(m_queue.RunStateOf(c), tg::gui::kRunIdle);
   }
   const auto& e = m_host.events;
   const std::vector<std::string> closing(e.end() - 3, e.end());
@@ -258,7 +258,7 @@ TEST_F(RunQueueTest, RestartKeepsGale3ResultsAndRerunsFromGale5) {
         "S1_result_ymxV_S.log", "DrawData_ODM.dat", "trace_1.txt"})
     tt::write_file(folder + name, "x\n");
   Start(true, &project().TyphoonCases[0]);
-  EXPECT_EQ(project().TyphoonCases[1].RunState, tg::gui::kRunIdle);
+  EXPECT_EQ(m_queue.RunStateOf(project().TyphoonCases[1]), tg::gui::kRunIdle);
   for (const char* kept : {"Result_Part3/step5/Oc101.txt", "dxlog.txt", "rsim_time1.txt"})
     EXPECT_TRUE(tt::exists(folder + kept)) << kept;
   for (const char* gone :
@@ -287,7 +287,7 @@ TEST_F(RunQueueTest, MissingDatabaseOfAnyCaseStopsTheStart) {
             (std::vector<std::string>{"The \"Typhoon database\" does not exist.\n[Case:B]\n[" +
                                       CaseFolder("B") + "gone.tgdb]"}));
   EXPECT_EQ(project().RunState, tg::gui::kRunIdle);
-  EXPECT_EQ(project().TyphoonCases[0].RunState, tg::gui::kRunIdle);
+  EXPECT_EQ(m_queue.RunStateOf(project().TyphoonCases[0]), tg::gui::kRunIdle);
   EXPECT_TRUE(tt::exists(CaseFolder("A") + "S1_result.txt"));
 }
 
@@ -353,7 +353,7 @@ TEST_F(RunQueueTest, Gale5ThatCannotStartIsReportedAtTheEnd) {
   fs::remove(m_engineRoot + "COMMON/Gale5");
   Start(false, nullptr);
   Tick();
-  EXPECT_EQ(project().TyphoonCases[0].RunState, tg::gui::kRunStartFailed);
+  EXPECT_EQ(m_queue.RunStateOf(project().TyphoonCases[0]), tg::gui::kRunStartFailed);
   EXPECT_EQ(Boxes().size(), 1u);
   m_ui.ExpectMessage();  // the closing list
   m_ui.ExpectMessage();  // Could not start ...
@@ -362,6 +362,45 @@ TEST_F(RunQueueTest, Gale5ThatCannotStartIsReportedAtTheEnd) {
                          "Does it calculate?",
                          std::string(kCalculationNotFinished) + "\n[A] Gale5 did not start.",
                          kCouldNotStart}));
+}
+
+// Each case's run stays with the case, whatever happens to the list while
+// the run goes: A runs while B (queued) is removed, C is renamed and a new
+// case D takes A's place at the front. A keeps its Gale5, D (not queued)
+// never runs or takes A's, B's or C's run, and C runs under its new name.
+TEST_F(RunQueueTest, RunsFollowTheirCasesWhenTheListChanges) {
+  AddCase("A", 1);
+  AddCase("B", 1);
+  AddCase("C", 1);
+  Fake("Gale5", "waitfor go\n", "A");
+  Start(false, nullptr);
+  Tick();  // starts A
+  const pid_t gale5OfA = ProcessOf(project().TyphoonCases[0]);
+  ASSERT_NE(gale5OfA, 0);
+
+  auto& cases = project().TyphoonCases;
+  cases.erase(cases.begin() + 1);  // B
+  cases[1].CaseName = "C2";
+  fs::create_directories(CaseFolder("C2"));
+  AddCase("D", 1);
+  std::rotate(cases.begin(), cases.end() - 1, cases.end());  // D, A, C2
+  tg::gui::IdentifyCases(project());  // as the project tree does when it shows D
+  ASSERT_EQ(cases[1].CaseName, "A");
+  EXPECT_EQ(ProcessOf(cases[1]), gale5OfA);
+  EXPECT_EQ(m_queue.RunStateOf(cases[1]), tg::gui::kRunRunning);
+  EXPECT_EQ(m_queue.RunOf(cases[0]), nullptr);
+  EXPECT_EQ(m_queue.RunStateOf(cases[2]), tg::gui::kRunQueued);
+
+  Tick();  // A still runs
+  EXPECT_EQ(CountCalls("Gale5", "D"), 0);
+  tt::write_file(CaseFolder("A") + "go", "");
+  m_ui.ExpectMessage();  // Calculation finished.
+  ASSERT_TRUE(RunToEnd());
+  const std::string root = project().Folder + "Project/EtV/";
+  EXPECT_EQ(m_converted, (std::vector<std::string>{root + "A", root + "C2"}));
+  for (const auto& [name, runs] :
+       std::vector<std::pair<std::string, int>>{{"A", 1}, {"B", 0}, {"C2", 1}, {"D", 0}})
+    EXPECT_EQ(CountCalls("Gale5", name), runs) << name;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class RunQueueOnEngines : public ::testing::Test {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
     while (m_projects.front().RunState != tg::gui::kRunIdle) {
       if (std::chrono::steady_clock::now() > give_up) return false;
-      m_queue.OnTimer(m_projects, &m_projects.front());
+      m_queue.OnTimer(&m_projects.front());
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
@@ -125,9 +125,11 @@ TEST_F(RunQueueOnEngines, SampleCaseStartRestartStop) {
   // Stop during Gale5.
   m_ui.ExpectMessage(tg::gui::MessageAnswer::Yes);
   m_queue.StartRun(project, true, &c);
-  m_queue.OnTimer(m_projects, &project);
-  ASSERT_NE(c.ProcessId, 0u);
-  const auto pid = static_cast<pid_t>(c.ProcessId);
+  m_queue.OnTimer(&project);
+  const tg::shell::CaseRun* run = m_queue.RunOf(c);
+  ASSERT_TRUE(run);
+  const pid_t pid = run->processId;
+  ASSERT_NE(pid, 0);
   m_queue.OnRunStop(project);
   m_ui.ExpectMessage();  // the stopped case, listed in place of "Calculation finished."
   ASSERT_TRUE(TickToEnd());
