@@ -174,6 +174,16 @@ inline char* put_e(char* p, double value) {
 template <int W>
 inline char* put_i(char* p, int64_t value) {
   static_assert(W >= 1 && W < 20);
+  if constexpr (W >= 2) {
+    // Below 100 (months, days, hours, minutes): one digit pair, its zero
+    // blanked below 10.
+    if (static_cast<uint64_t>(value) < 100) {
+      std::memcpy(p, field_detail::kBlanks, W);
+      std::memcpy(p + W - 2, field_detail::kDigitPairs.d + 2 * value, 2);
+      if (value < 10) p[W - 2] = ' ';
+      return p + W;
+    }
+  }
   if (value >= 0 && value < static_cast<int64_t>(field_detail::kPow10u[W < 9 ? W : 9])) {
     std::memcpy(p, field_detail::kBlanks, W);  // a fixed size: no call
     field_detail::put_digits_back(p + W, static_cast<uint64_t>(value), 1);

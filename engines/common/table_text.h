@@ -126,6 +126,10 @@ class FieldSplitter {
 
  private:
   void add(const char* begin, const char* end, bool run, std::size_t field_length);
+  // The quick pass for the common row, 16 to 64 bytes without a blank: each
+  // field is the text between two delimiters as it stands. False, with
+  // nothing split, for any other line.
+  bool split_plain(std::string_view line, char delimiter, std::size_t field_length);
   std::vector<std::string_view> m_fields;
   std::string m_joined;  // fields with inner runs of spaces, joined
 };

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,8 +149,9 @@ TEST(FixedFields, ExponentFieldsMatchCommonWriter) {
 }
 
 TEST(FixedFields, IntegerFieldsMatchCommonWriter) {
-  for (int64_t v : {0LL, 1LL, 9LL, 10LL, 99LL, 100LL, 999LL, 1000LL, 99999LL, 100000LL, -1LL,
-                    -9LL, -10LL, -99LL, -9999LL, -10000LL, 123LL}) {
+  std::vector<int64_t> values{999LL, 1000LL, 99999LL, 100000LL, -9999LL, -10000LL};
+  for (int64_t v = -120; v <= 120; ++v) values.push_back(v);  // around the two-digit path
+  for (int64_t v : values) {
     char buf[8];
     put_i<5>(buf, v);
     EXPECT_EQ(std::string(buf, 5), fmt_i(v, 5)) << v;

@@ -90,12 +90,13 @@ ObservationHead head_of(const std::string& line, int64_t line_number, const Divi
   return head;
 }
 
-// A date of the calendar as the series write it: 24:00 ends a day.
-bool is_calendar_time(const ts::datetime_rec& t) {
-  return t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= ts::month_length(t.year, t.month) && t.hour >= 0 && t.minute >= 0 &&
-         t.minute <= 59 && (t.hour < 24 || (t.hour == 24 && t.minute == 0));
-}
+// The month of the rows: they run in time order, so that a file changes
+// months a dozen times and its length and first minute are looked up then.
+struct RowMonth {
+  int32_t year = 0, month = 0;  // month 0: none yet
+  int32_t days = 0;
+  int64_t first_minute = 0;  // minute_of_year of its 1st, 00:00
+};
 
 // Minutes from 1 January 00:00 of the record's year to its time (24:00 is
 // the next day's 00:00, so it follows 23:50 and equals nothing else of a
@@ -108,6 +109,21 @@ int64_t minute_of_year(const ts::datetime_rec& t) {
       {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
   const int64_t days = kBefore[ts::is_leap_year(t)][t.month - 1] + t.day - 1;
   return days * 1440 + int64_t(t.hour) * 60 + t.minute;
+}
+
+// A date of the calendar as the series write it (24:00 ends a day); `m`
+// becomes the row's month when its month is one of 1-12.
+bool is_calendar_time(const ts::datetime_rec& t, RowMonth& m) {
+  if (t.month < 1 || t.month > 12) return false;
+  if (t.month != m.month || t.year != m.year) {
+    m.year = t.year, m.month = t.month;
+    m.days = ts::month_length(t.year, t.month);
+    ts::datetime_rec first;
+    first.year = t.year, first.month = t.month, first.day = 1;
+    m.first_minute = minute_of_year(first);
+  }
+  return t.day >= 1 && t.day <= m.days && t.hour >= 0 && t.minute >= 0 && t.minute <= 59 &&
+         (t.hour < 24 || (t.hour == 24 && t.minute == 0));
 }
 
 // "yyyy/m/d hh:mm" of a row for the messages.
@@ -168,8 +184,8 @@ namespace {
 
 // Divides one file into `y` (its console lines, rows and maxima); throws
 // the error that stops it, its console lines before it in `y`.
-void divide_into(YearDivision& y, const std::string& path, const TyphoonTimes& table,
-                 const DivideSettings& s) {
+void divide_into(YearDivision& y, std::string& bytes, const std::string& path,
+                 const TyphoonTimes& table, const DivideSettings& s) {
   const auto note = [&y](std::string text) { y.console.push_back(std::move(text)); };
   // What the formulas cannot take: a console line, then error stop 2 naming
   // the file and the line (ts::value_error's output, kept in order).
@@ -185,7 +201,6 @@ void divide_into(YearDivision& y, const std::string& path, const TyphoonTimes& t
   // which read the same from the bytes as from the decoded text, and every
   // line break is a single byte in either encoding.
   const std::string found_path = find_path(path);
-  std::string bytes;
   if (!read_file_bytes(found_path, bytes)) error_stop(kErrorNotFound, 0, path);
   LineScanner lines(bytes);
   note((FreeLine() << "AMeDAS_TS_DATA file=[" << path << "]").str());
@@ -220,6 +235,7 @@ void divide_into(YearDivision& y, const std::string& path, const TyphoonTimes& t
   const bool cut_at_end = !bytes.empty() && bytes.back() != '\n';
   int64_t previous_minute = 0, previous_line = 0;
   ts::datetime_rec previous_time;
+  RowMonth month;
 
   // The first data line is a record too.
   const std::string_view first = line;
@@ -249,7 +265,7 @@ void divide_into(YearDivision& y, const std::string& path, const TyphoonTimes& t
     if (cut_at_end && lines.at_end()) {
       value_error("the last row has no line end: the file is cut inside it", line_number);
     }
-    if (!is_calendar_time(r.t)) {
+    if (!is_calendar_time(r.t, month)) {
       value_error(
                       fmt::format("{}/{}/{} {}:{} is no date and time of the calendar", r.t.year,
                                   r.t.month, r.t.day, r.t.hour, r.t.minute),
@@ -264,7 +280,8 @@ void divide_into(YearDivision& y, const std::string& path, const TyphoonTimes& t
                                   row_time_text(r.t), head.year, head.line),
                       line_number);
     }
-    const int64_t minute = minute_of_year(r.t);
+    const int64_t minute =
+        month.first_minute + int64_t(r.t.day - 1) * 1440 + int64_t(r.t.hour) * 60 + r.t.minute;
     if (previous_line > 0 && minute <= previous_minute) {
       value_error(
           fmt::format("{} {} the time of line {} ({}): the rows must follow each other in time",
@@ -301,23 +318,34 @@ void divide_into(YearDivision& y, const std::string& path, const TyphoonTimes& t
 
 }  // namespace
 
-YearDivision divide_year(const std::string& path, const TyphoonTimes& table,
-                         const DivideSettings& s) noexcept {
-  YearDivision y;
+void divide_year(YearDivision& y, std::string& bytes, const std::string& path,
+                 const TyphoonTimes& table, const DivideSettings& s) noexcept {
+  y.console.clear();
+  y.tc.clear();
+  y.ec.clear();
+  y.result = DivisionResult{};
+  y.error = nullptr;
   try {
-    divide_into(y, path, table, s);
+    divide_into(y, bytes, path, table, s);
   } catch (...) {
     y.error = std::current_exception();
   }
-  return y;
+}
+
+void write_year_files(YearDivision& y, const DivisionFiles& files) noexcept {
+  if (y.error) return;
+  try {
+    // Each result exists afterwards, empty or not.
+    files.tc_year->write(y.tc);
+    files.ec_year->write(y.ec);
+  } catch (...) {
+    y.error = std::current_exception();
+  }
 }
 
 DivisionResult emit_year(const YearDivision& y, const DivisionFiles& files) {
   for (const std::string& line : y.console) console_line(line);
   if (y.error) std::rethrow_exception(y.error);
-  // Each result exists afterwards, empty or not.
-  files.tc_year->write(y.tc);
-  files.ec_year->write(y.ec);
   files.tc_all->write(y.tc);
   files.ec_all->write(y.ec);
   return y.result;
@@ -325,7 +353,11 @@ DivisionResult emit_year(const YearDivision& y, const DivisionFiles& files) {
 
 DivisionResult divide_wind_series(const std::string& path, const TyphoonTimes& table,
                                   const DivideSettings& s, const DivisionFiles& files) {
-  return emit_year(divide_year(path, table, s), files);
+  YearDivision y;
+  std::string bytes;
+  divide_year(y, bytes, path, table, s);
+  write_year_files(y, files);
+  return emit_year(y, files);
 }
 
 void divide_wind_series(const std::vector<std::string>& paths, const TyphoonTimes& table,
@@ -333,25 +365,36 @@ void divide_wind_series(const std::vector<std::string>& paths, const TyphoonTime
                         const std::function<void(const DivisionResult&)>& divided) {
   const std::size_t n = paths.size();
   const std::size_t thread_count = std::min<std::size_t>(std::size_t(run_threads()), n);
-  // Files are divided ahead on the threads, at most `window` of them held at
-  // once, and emitted here in order: the console lines and results are those
-  // of one thread, and the first file in order that fails stops the run.
+  // Files are divided ahead on the threads, each writing its year's own
+  // files, at most `window` of them held at once, and emitted here in order:
+  // the console lines and the combined files are those of one thread, and
+  // the first file in order that fails stops the run. The divisions emitted
+  // come back to `spare` with their buffers, and each thread keeps its
+  // buffer of file bytes: megabytes a file, not asked of the system again.
   const std::size_t window = 2 * std::max<std::size_t>(thread_count, 1);
   std::vector<std::optional<YearDivision>> divided_years(n);
+  std::vector<YearDivision> spare;
   std::mutex mutex;
   std::condition_variable changed;
   std::size_t next = 0, emitted = 0;
   bool stop = false;
   const auto work = [&] {
+    std::string bytes;
     for (;;) {
       std::size_t i = 0;
+      YearDivision y;
       {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return stop || next >= n || next < emitted + window; });
         if (stop || next >= n) return;
         i = next++;
+        if (!spare.empty()) {
+          y = std::move(spare.back());
+          spare.pop_back();
+        }
       }
-      YearDivision y = divide_year(paths[i], table, s);
+      divide_year(y, bytes, paths[i], table, s);
+      write_year_files(y, files[i]);
       const std::lock_guard<std::mutex> lock(mutex);
       divided_years[i] = std::move(y);
       changed.notify_all();
@@ -380,19 +423,26 @@ void divide_wind_series(const std::vector<std::string>& paths, const TyphoonTime
     } catch (const std::system_error&) {
     }
   }
+  YearDivision y;
+  std::string bytes;
   for (std::size_t i = 0; i < n; ++i) {
-    YearDivision y;
     if (threads.list.empty()) {
-      y = divide_year(paths[i], table, s);
-    } else {
+      divide_year(y, bytes, paths[i], table, s);
+      write_year_files(y, files[i]);
+      divided(emit_year(y, files[i]));
+      continue;
+    }
+    {
       std::unique_lock<std::mutex> lock(mutex);
       changed.wait(lock, [&] { return divided_years[i].has_value(); });
       y = std::move(*divided_years[i]);
       divided_years[i].reset();
-      ++emitted;
-      changed.notify_all();
     }
     divided(emit_year(y, files[i]));
+    const std::lock_guard<std::mutex> lock(mutex);
+    spare.push_back(std::move(y));
+    ++emitted;
+    changed.notify_all();
   }
 }
 
