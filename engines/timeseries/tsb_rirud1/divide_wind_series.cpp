@@ -1,10 +1,12 @@
 #include "timeseries/tsb_rirud1/divide_wind_series.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <mutex>
@@ -35,7 +37,34 @@ constexpr std::size_t kFieldLength = 20;  // the widest field of the layout
 // millions of calls per run): the plain forms are read directly, every other
 // form by the common parsers, so the values and verdicts are theirs.
 
-bool read_int(std::string_view t, int32_t& v) {
+// True when the four bytes from the field's start lie within the line (a
+// field may also be a view into the splitter, when it joined inner spaces).
+bool four_bytes_within(std::string_view field, std::string_view line) {
+  const auto at = reinterpret_cast<std::uintptr_t>(field.data());
+  const auto begin = reinterpret_cast<std::uintptr_t>(line.data());
+  return at >= begin && at - begin + 4 <= line.size();
+}
+
+bool read_int(std::string_view t, std::string_view line, int32_t& v) {
+  const std::size_t n = t.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    // One to four digits (the year to the minute) read as one word when four
+    // bytes can be read from the field's start: the field's bytes shifted to
+    // the top, '0' before them, all checked and summed at once, without a
+    // branch on their count.
+    if (n - 1 < 4 && four_bytes_within(t, line)) {
+      uint32_t x;
+      std::memcpy(&x, t.data(), 4);
+      const unsigned shift = 8 * unsigned(4 - n);
+      x = (x << shift) | (0x30303030U & ((uint32_t(1) << shift) - 1));
+      if ((((x + 0x46464646U) | (x - 0x30303030U)) & 0x80808080U) == 0) {
+        x -= 0x30303030U;
+        x = x * 10 + (x >> 8);  // two-digit values in bytes 0 and 2
+        v = int32_t((x & 0xFFU) * 100 + ((x >> 16) & 0xFFU));
+        return true;
+      }
+    }
+  }
   // One to nine digits: the value cannot overflow.
   if (!t.empty() && t.size() <= 9) {
     int32_t n = 0;
@@ -57,8 +86,8 @@ bool read_float(std::string_view t, float& v) {
 // ", ", into p[0..kObservationBytes).
 constexpr std::size_t kObservationBytes = 4 + 4 * 4 + 2 * 8;
 
-char* put_observation(char* p, const year_max_rec& r) {
-  p = put_i<4>(p, r.t.year);
+// The fields after the year, ", mm, dd, hh, mi, ddd.d, sss.s".
+char* put_after_year(char* p, const year_max_rec& r) {
   for (int32_t v : {r.t.month, r.t.day, r.t.hour, r.t.minute}) {
     p[0] = ',', p[1] = ' ';
     p = put_i<2>(p + 2, v);
@@ -67,6 +96,10 @@ char* put_observation(char* p, const year_max_rec& r) {
   p = put_f<6, 1>(p + 2, double(r.direction));
   p[0] = ',', p[1] = ' ';
   return put_f<6, 1>(p + 2, double(r.speed));
+}
+
+char* put_observation(char* p, const year_max_rec& r) {
+  return put_after_year(put_i<4>(p, r.t.year), r);
 }
 
 // The head checks on the first data line; `fail` throws with the line named.
@@ -148,6 +181,32 @@ ts::datetime_rec time_of_key(int64_t k) {
   return t;
 }
 
+// Rows appended to a string without a call per row: the string is grown
+// ahead in large steps, the rows written into it in place, and it is cut to
+// them when the writer goes (an error included).
+class RowWriter {
+ public:
+  // `expected`: the bytes the rows will likely take, made room for at once.
+  RowWriter(std::string& text, std::size_t expected) : m_text(text), m_used(text.size()) {
+    m_text.resize(m_used + expected);
+  }
+  ~RowWriter() { m_text.resize(m_used); }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+
+  // Room for `n` bytes at the end of the rows.
+  char* room(std::size_t n) {
+    if (m_text.size() - m_used < n) m_text.resize(std::max(2 * m_text.size(), m_used + n + 4096));
+    return m_text.data() + m_used;
+  }
+  // The rows end at `end` (within the room given last).
+  void end_at(const char* end) { m_used = std::size_t(end - m_text.data()); }
+
+ private:
+  std::string& m_text;
+  std::size_t m_used;
+};
+
 bool can_be_maximum(const year_max_rec& r, const year_max_rec& max) {
   return r.speed > max.speed && r.speed < 999.0f && r.speed != 888.0f && r.direction >= 0.0f &&
          r.direction < 360.0f && r.direction != 888.0f;
@@ -227,8 +286,11 @@ void divide_into(YearDivision& y, std::string& bytes, const std::string& path,
   result.tc.speed = result.tc.direction = 0.0f;
   result.ec.speed = result.ec.direction = 0.0f;
 
-  // The rows of a year take some 40 bytes each, of ten-minute steps.
-  y.ec.reserve(bytes.size() / 2 * 3);
+  // A row is written in some 40 bytes from some 25: the seasonal rows, most
+  // of the file, in one and a half times its size.
+  RowWriter tc_rows(y.tc, 0), ec_rows(y.ec, bytes.size() / 2 * 3);
+  char year_text[4];
+  put_i<4>(year_text, head.year);
 
   // A series that one engine writes for another ends its last row with a
   // line end; without it the row may be cut inside its last value.
@@ -243,19 +305,21 @@ void divide_into(YearDivision& y, std::string& bytes, const std::string& path,
   FieldSplitter splitter;
   const auto ws = std::size_t(s.col_ws - 1);
   const auto wd = std::size_t(s.col_wd - 1);
-  char row[kObservationBytes + 1];
-  row[kObservationBytes] = '\n';
   while (at_first || lines.next(line)) {
     if (at_first) line = first, at_first = false;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank
+    // A blank line (a row begins with a digit, looked at first).
+    if (line.empty() || ((line[0] == ' ' || line[0] == '\t' || line[0] == '\r') &&
+                         line.find_first_not_of(" \t\r") == std::string::npos)) {
+      continue;
+    }
     // A trailing comma closes the last field rather than opening an empty
     // one; fields are not cut.
     const auto& fields = splitter.split(line, ',', std::string_view::npos);
     if (int32_t(fields.size()) < head.fields) line_error(kReadShortRow);
     year_max_rec r;
-    if (!read_int(fields[0], r.t.year) || !read_int(fields[1], r.t.month) ||
-        !read_int(fields[2], r.t.day) || !read_int(fields[3], r.t.hour) ||
-        !read_int(fields[4], r.t.minute) || !read_float(fields[wd], r.direction) ||
+    if (!read_int(fields[0], line, r.t.year) || !read_int(fields[1], line, r.t.month) ||
+        !read_int(fields[2], line, r.t.day) || !read_int(fields[3], line, r.t.hour) ||
+        !read_int(fields[4], line, r.t.minute) || !read_float(fields[wd], r.direction) ||
         !read_float(fields[ws], r.speed)) {
       line_error(kReadBadValue);
     }
@@ -305,8 +369,13 @@ void divide_into(YearDivision& y, std::string& bytes, const std::string& path,
     while (next != table.keys.end() && *next < key) ++next;
     const bool typhoon = next != table.keys.end() && *next == key;
 
-    put_observation(row, r);
-    (typhoon ? y.tc : y.ec).append(row, sizeof row);
+    RowWriter& rows = typhoon ? tc_rows : ec_rows;
+    // Every row written is of the file's year: its text is kept.
+    char* const at = rows.room(kObservationBytes + 1);
+    std::memcpy(at, year_text, 4);
+    char* const end = put_after_year(at + 4, r);
+    *end = '\n';
+    rows.end_at(end + 1);
 
     year_max_rec& max = typhoon ? result.tc : result.ec;
     if (can_be_maximum(r, max)) max = r;
