@@ -80,9 +80,11 @@ void check_values(std::mt19937_64& rng) {
 }
 
 // Every layout the table writers use: step rows (F12.6, F7.3, F10.2),
-// corrected series (F12.5), comparison tables (F10.5, F10.2).
+// corrected series (F12.5), comparison tables (F10.5, F10.2), divided
+// observations (F6.1, its four columns before the point the narrowest).
 TEST(FixedFields, FixedFieldsMatchCommonWriter) {
   std::mt19937_64 rng(20261217);
+  check_values<6, 1>(rng);
   check_values<12, 6>(rng);
   check_values<7, 3>(rng);
   check_values<10, 2>(rng);
