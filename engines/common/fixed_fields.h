@@ -8,6 +8,7 @@
 // its leading zero would go) is handed to those writers.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -101,6 +102,22 @@ inline char* put_f(char* p, double value) {
         if (D % 2 != 0) *--q = static_cast<char>('0' + f);
         *--q = '.';
         uint32_t w = static_cast<uint32_t>(whole);
+        if constexpr (W - D - 1 >= 4 && std::endian::native == std::endian::little) {
+          // Up to four digits without a branch on their count: two digit
+          // pairs, the leading zeros blanked by a mask (F6.1 and wider).
+          if (w < 10000) {
+            uint32_t digits4;
+            std::memcpy(&digits4, field_detail::kDigitPairs.d + 2 * (w / 100), 2);
+            std::memcpy(reinterpret_cast<char*>(&digits4) + 2,
+                        field_detail::kDigitPairs.d + 2 * (w % 100), 2);
+            const int count = 1 + (w >= 10) + (w >= 100) + (w >= 1000);
+            const uint32_t keep = ~uint32_t(0) << (8 * (4 - count));
+            digits4 = (digits4 & keep) | (0x20202020U & ~keep);
+            std::memcpy(q - 4, &digits4, 4);
+            if (negative) q[-1 - count] = '-';
+            return p + W;
+          }
+        }
         while (w >= 100) {
           q -= 2;
           std::memcpy(q, field_detail::kDigitPairs.d + 2 * (w % 100), 2);
@@ -174,6 +191,16 @@ inline char* put_e(char* p, double value) {
 template <int W>
 inline char* put_i(char* p, int64_t value) {
   static_assert(W >= 1 && W < 20);
+  if constexpr (W >= 2) {
+    // Below 100 (months, days, hours, minutes): one digit pair, its zero
+    // blanked below 10.
+    if (static_cast<uint64_t>(value) < 100) {
+      std::memcpy(p, field_detail::kBlanks, W);
+      std::memcpy(p + W - 2, field_detail::kDigitPairs.d + 2 * value, 2);
+      if (value < 10) p[W - 2] = ' ';
+      return p + W;
+    }
+  }
   if (value >= 0 && value < static_cast<int64_t>(field_detail::kPow10u[W < 9 ? W : 9])) {
     std::memcpy(p, field_detail::kBlanks, W);  // a fixed size: no call
     field_detail::put_digits_back(p + W, static_cast<uint64_t>(value), 1);

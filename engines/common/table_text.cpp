@@ -25,12 +25,31 @@ void LineScanner::rewind() {
   m_line = 0;
 }
 
+namespace {
+
+// The first LF of [p, end), or nullptr. Table lines are a few dozen bytes:
+// their LF is looked for 16 bytes at a time here, a call to memchr only for
+// a longer line or the last bytes of the file.
+inline const char* find_line_feed(const char* p, const char* const end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (int i = 0; i < 4 && end - p >= 16; ++i, p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    if (mask != 0) return p + std::countr_zero(mask);
+  }
+#endif
+  return static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+}
+
+}  // namespace
+
 bool LineScanner::next(std::string_view& line) {
   const std::size_t size = m_bytes.size();
   if (m_pos >= size) return false;
   const char* base = m_bytes.data();
-  const void* nl = std::memchr(base + m_pos, '\n', size - m_pos);
-  const std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - base) : size;
+  const char* nl = find_line_feed(base + m_pos, base + size);
+  const std::size_t end = nl ? std::size_t(nl - base) : size;
   std::size_t e = end;
   if (e > m_pos && base[e - 1] == '\r') --e;
   line = std::string_view(base + m_pos, e - m_pos);
@@ -210,6 +229,9 @@ constexpr double kTenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1
                               1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
                               1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
+// Powers of ten that are exact floats.
+constexpr float kTensFloat[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+
 // The float of scanned digits; the text [start, stop) they came from goes to
 // std::from_chars where the quick path cannot decide.
 bool to_float(const DecimalDigits& digits, const char* start, const char* stop, float& value) {
@@ -249,7 +271,17 @@ bool to_float(const DecimalDigits& digits, const char* start, const char* stop, 
 
 bool read_decimal_float(std::string_view text, float& value) {
   DecimalDigits d;
-  return scan_cell(text, d) && to_float(d, text.data(), text.data() + text.size(), value);
+  if (!scan_cell(text, d)) return false;
+  // The cells of the series ("92.0", "8.25"): below 2^24 the digits are an
+  // exact float, as is 10^k up to 10^10, so one float operation gives the
+  // correctly rounded value, the one std::from_chars gives.
+  if (d.exact && d.n < (uint64_t(1) << 24) && d.scale >= -10 && d.scale <= 10) {
+    const auto n = float(d.n);
+    const float f = d.scale >= 0 ? n * kTensFloat[d.scale] : n / kTensFloat[-d.scale];
+    value = d.negative ? -f : f;
+    return true;
+  }
+  return to_float(d, text.data(), text.data() + text.size(), value);
 }
 
 bool read_decimal_token(const char*& p, const char* end, float& value) {
@@ -489,8 +521,57 @@ bool find_plain_field(std::string_view line, int32_t position, std::string_view&
   m_fields.push_back(field);
 }
 
+bool FieldSplitter::split_plain(std::string_view line, char delimiter, std::size_t field_length) {
+#if defined(__SSE2__)
+  const std::size_t n = line.size();
+  if (n < 16 || n > 64) return false;
+  const char* const p = line.data();
+  // Bit i: byte i is the delimiter, or a blank. The last 16 bytes are read
+  // from n - 16, over bytes read already, so that no byte past the line is.
+  uint64_t delimiters = 0;
+  unsigned blanks = 0;
+  const __m128i d = _mm_set1_epi8(delimiter);
+  for (std::size_t at = 0;; at += 16) {
+    if (at + 16 > n) at = n - 16;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    delimiters |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, d)))) << at;
+    blanks |= unsigned(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(is(' '), is('\t')), _mm_or_si128(is('\r'), is('\n')))));
+    if (at + 16 == n) break;
+  }
+  // A blank delimiter is a blank too: the general pass takes that line.
+  if (blanks != 0) return false;
+  // A trailing delimiter opens no field.
+  const bool last = (delimiters >> (n - 1)) == 0;
+  std::size_t count = last ? 1 : 0;
+  for (uint64_t d = delimiters; d != 0; d &= d - 1) ++count;
+  // The rows of a table have as many fields as the row before: the vector
+  // keeps its size, and the fields are stored in place.
+  if (m_fields.size() != count) m_fields.resize(count);
+  std::string_view* field = m_fields.data();
+  std::size_t start = 0;
+  for (; delimiters != 0; delimiters &= delimiters - 1) {
+    const auto at = std::size_t(std::countr_zero(delimiters));
+    std::size_t length = at - start;
+    if (length > field_length) length = field_length;
+    *field++ = std::string_view(p + start, length);
+    start = at + 1;
+  }
+  if (last) {
+    std::size_t length = n - start;
+    if (length > field_length) length = field_length;
+    *field = std::string_view(p + start, length);
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
 const std::vector<std::string_view>& FieldSplitter::split(std::string_view line, char delimiter,
                                                           std::size_t field_length) {
+  if (split_plain(line, delimiter, field_length)) return m_fields;
   m_fields.clear();
   const std::string_view text = trim_view(line);
   // Joined fields are never longer than the line: reserved once, so that the

@@ -72,7 +72,8 @@ class LineScanner {
 //     an empty line has 0 fields;
 //   - FieldSplitter: each field trimmed the same way, runs of spaces inside
 //     it taken as one, cut to `field_length` bytes; an empty line gives one
-//     empty field.
+//     empty field. A row of 16 to 64 bytes without blanks is split in one
+//     vector pass over its bytes.
 int32_t count_fields(std::string_view line, char delimiter);
 
 // A decimal number of a table cell: an optional '-', digits with at most one
@@ -82,7 +83,9 @@ int32_t count_fields(std::string_view line, char delimiter);
 // true; false, with `value` untouched, for anything else (Fortran forms such
 // as "1d3" or "+2", repeats, text), which the caller hands to the general
 // reader (parse_float, read_number_line) for its value or its verdict.
-// Up to 15 significant digits with a power of ten up to 22 take one double
+// Digits below 2^24 with a power of ten up to 10 (the cells of the series,
+// "92.0") take one float operation on exact operands, correctly rounded. Up
+// to 15 significant digits with a power of ten up to 22 take one double
 // multiplication (within a unit of the exact value), rounded to float unless
 // the double lies within two of its units of a float halfway point (then,
 // and otherwise, std::from_chars).
@@ -126,6 +129,10 @@ class FieldSplitter {
 
  private:
   void add(const char* begin, const char* end, bool run, std::size_t field_length);
+  // The quick pass for the common row, 16 to 64 bytes without a blank: each
+  // field is the text between two delimiters as it stands. False, with
+  // nothing split, for any other line.
+  bool split_plain(std::string_view line, char delimiter, std::size_t field_length);
   std::vector<std::string_view> m_fields;
   std::string m_joined;  // fields with inner runs of spaces, joined
 };

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,9 +80,11 @@ void check_values(std::mt19937_64& rng) {
 }
 
 // Every layout the table writers use: step rows (F12.6, F7.3, F10.2),
-// corrected series (F12.5), comparison tables (F10.5, F10.2).
+// corrected series (F12.5), comparison tables (F10.5, F10.2), divided
+// observations (F6.1, its four columns before the point the narrowest).
 TEST(FixedFields, FixedFieldsMatchCommonWriter) {
   std::mt19937_64 rng(20261217);
+  check_values<6, 1>(rng);
   check_values<12, 6>(rng);
   check_values<7, 3>(rng);
   check_values<10, 2>(rng);
@@ -148,8 +151,9 @@ TEST(FixedFields, ExponentFieldsMatchCommonWriter) {
 }
 
 TEST(FixedFields, IntegerFieldsMatchCommonWriter) {
-  for (int64_t v : {0LL, 1LL, 9LL, 10LL, 99LL, 100LL, 999LL, 1000LL, 99999LL, 100000LL, -1LL,
-                    -9LL, -10LL, -99LL, -9999LL, -10000LL, 123LL}) {
+  std::vector<int64_t> values{999LL, 1000LL, 99999LL, 100000LL, -9999LL, -10000LL};
+  for (int64_t v = -120; v <= 120; ++v) values.push_back(v);  // around the two-digit path
+  for (int64_t v : values) {
     char buf[8];
     put_i<5>(buf, v);
     EXPECT_EQ(std::string(buf, 5), fmt_i(v, 5)) << v;

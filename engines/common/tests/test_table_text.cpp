@@ -31,9 +31,13 @@ std::vector<std::string> scanned(std::string_view bytes) {
 }
 
 TEST(LineScanner, SplitsAsLineReader) {
+  // Lines about the 16-byte steps of the search for their end, and longer.
+  std::string steps;
+  for (int length : {15, 16, 17, 31, 32, 33, 63, 64, 65, 100}) steps += std::string(length, 'x') + '\n';
   for (const std::string bytes :
        {std::string("a,b\r\n\nlong line\nlast\r"), std::string("\xEF\xBB\xBFx\n"),
-        std::string("\n\n"), std::string(""), std::string("only"), std::string("cr\r\r\n")}) {
+        std::string("\n\n"), std::string(""), std::string("only"), std::string("cr\r\r\n"), steps,
+        steps + std::string(40, 'y'), steps + std::string(20, 'z') + '\r'}) {
     tg::LineReader reader;
     reader.set_text(bytes);
     EXPECT_EQ(scanned(bytes), reader.lines()) << bytes;
@@ -92,6 +96,36 @@ TEST(TableFields, CountAndSplitByTheSeriesRules) {
     const std::vector<std::string_view>& got = splitter.split(c.line, ',', 5);
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), c.fields) << '"' << c.line << '"';
   }
+}
+
+// Rows without blanks take a quicker pass than rows with them; both give the
+// same fields. A blank before and after a row leaves its fields as they are,
+// and sends it the other way: random rows of every length about the quick
+// pass's limits (16 and 64 bytes), one after another through one splitter
+// whose field count changes from row to row.
+TEST(TableFields, RowsWithoutBlanksSplitAsRowsWithThem) {
+  std::mt19937 rng(71);
+  tg::FieldSplitter quick, general;
+  for (int i = 0; i < 20000; ++i) {
+    const std::size_t length = rng() % 80;
+    std::string line;
+    for (std::size_t k = 0; k < length; ++k) line += "1,,.-a7,9"[rng() % 9];
+    const std::size_t cut = rng() % 3 == 0 ? 3 : std::string_view::npos;
+    const std::vector<std::string_view> got = quick.split(line, ',', cut);
+    const std::string padded = " " + line + "\t";
+    const std::vector<std::string_view>& want = general.split(padded, ',', cut);
+    ASSERT_EQ(std::vector<std::string>(got.begin(), got.end()),
+              std::vector<std::string>(want.begin(), want.end()))
+        << '"' << line << "\" cut " << cut;
+  }
+  // The row of an observation series, in 22 and in 64 bytes.
+  const std::vector<std::string_view>& row = quick.split("1961,1,1,0,10,92.0,8.0,", ',', 20);
+  EXPECT_EQ(std::vector<std::string>(row.begin(), row.end()),
+            (std::vector<std::string>{"1961", "1", "1", "0", "10", "92.0", "8.0"}));
+  const std::string wide = std::string(30, '1') + ",," + std::string(32, '2');
+  const std::vector<std::string_view>& cut = quick.split(wide, ',', 20);
+  EXPECT_EQ(std::vector<std::string>(cut.begin(), cut.end()),
+            (std::vector<std::string>{std::string(20, '1'), "", std::string(20, '2')}));
 }
 
 // Decimal and exponent forms read as std::from_chars reads them, bit for

@@ -44,12 +44,6 @@ bool read_plain_float(std::string_view text, float& value) {
 
 }  // namespace
 
-int64_t datetime_key(const datetime_rec& t) {
-  return ((((int64_t(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour) * 100 + t.minute) *
-             100 +
-         t.second;
-}
-
 void datetime_compare(const datetime_rec& a, const datetime_rec& b, int32_t& result) {
   const int64_t ka = datetime_key(a);
   const int64_t kb = datetime_key(b);

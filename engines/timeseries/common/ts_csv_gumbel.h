@@ -23,7 +23,11 @@ namespace tg::ts {
 // The date-time as the number yyyymmddhhmmss: the order of (year, month, day,
 // hour, minute, second), so 24:00 sorts after 23:50 of the same day and
 // before 00:00 of the next.
-int64_t datetime_key(const datetime_rec& t);
+inline int64_t datetime_key(const datetime_rec& t) {
+  return ((((int64_t(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour) * 100 + t.minute) *
+             100 +
+         t.second;
+}
 // -1 when a is earlier than b, 0 when equal, 1 when later.
 void datetime_compare(const datetime_rec& a, const datetime_rec& b, int32_t& result);
 

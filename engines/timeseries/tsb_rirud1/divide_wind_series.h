@@ -112,10 +112,15 @@ struct YearDivision {
   DivisionResult result;
   std::exception_ptr error;
 };
-YearDivision divide_year(const std::string& path, const TyphoonTimes& table,
-                         const DivideSettings& s) noexcept;
-// Prints the console lines, then ends with the error, or writes the rows to
-// the year's files and appends them to the combined ones.
+// Divides the file into `y`, emptied first (its buffers kept for this file);
+// `bytes` holds the file's bytes meanwhile, a buffer kept from file to file.
+void divide_year(YearDivision& y, std::string& bytes, const std::string& path,
+                 const TyphoonTimes& table, const DivideSettings& s) noexcept;
+// Writes the rows of a division that succeeded to the year's own files (each
+// exists afterwards, empty or not); a failed write becomes its error.
+void write_year_files(YearDivision& y, const DivisionFiles& files) noexcept;
+// Prints the console lines, then ends with the error, or appends the rows to
+// the combined files.
 DivisionResult emit_year(const YearDivision& y, const DivisionFiles& files);
 
 // The same for one file on its own: the four results in `work_folder`

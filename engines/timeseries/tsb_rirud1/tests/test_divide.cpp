@@ -269,6 +269,11 @@ TEST(Rirud1Division, BadDataLinesStopWithCode2NamingTheLine) {
       {"2001,1,1,0,30,90.0,10000000000000000000000000000000000000000,ok",
        "plain digits beyond single precision"},
       {"2001,1,1,0,99999999999,90.0,5.0,ok", "minute beyond 32 bits"},
+      // Bytes just outside the digits, and a field of two numbers.
+      {"2001,1,1,0,3:,90.0,5.0,ok", "minute with a colon"},
+      {"2001,1,1,/0,30,90.0,5.0,ok", "hour with a slash"},
+      {"2001,1,1,0,3\xB0,90.0,5.0,ok", "minute with a byte above ASCII"},
+      {"2001,1,1,0,3  0,90.0,5.0,ok", "minute of two numbers"},
   };
   for (const Case& c : cases) {
     TempDir dir;
