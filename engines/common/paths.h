@@ -81,10 +81,11 @@ class FolderListing {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   using Types = std::unordered_map<std::string, unsigned char, NameHash, std::equal_to<>>;
-  std::string m_found;  // the folder as find_path gives it
-  Types m_types;        // entry -> its d_type
+  std::string m_found;                      // the folder as find_path gives it
+  Types m_types;                            // entry -> its d_type
   std::vector<const std::string*> m_order;  // the entries in listing order
-  mutable std::unordered_map<std::string, const std::string*> m_lower;  // small letters -> first entry
+  // Small letters -> the first entry so spelled, made on the first miss.
+  mutable std::unordered_map<std::string, const std::string*> m_lower;
   mutable bool m_has_lower = false;
 };
 

@@ -103,7 +103,8 @@ class WorkAhead {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_stopped && m_next < m_results.size() && !has_room(false)) {
           ++m_idle;
-          m_room.wait(lock, [&] { return m_stopped || m_next >= m_results.size() || has_room(true); });
+          m_room.wait(lock,
+                      [&] { return m_stopped || m_next >= m_results.size() || has_room(true); });
           --m_idle;
         }
         if (m_stopped || m_next >= m_results.size()) return;
@@ -132,14 +133,14 @@ class WorkAhead {
   std::size_t m_window;
   std::vector<std::unique_ptr<Result>> m_results;
   std::vector<unsigned char> m_done;
-  std::size_t m_next = 0;   // the next item a thread prepares
-  std::size_t m_taken = 0;  // items below it are taken or passed over
+  std::size_t m_next = 0;             // the next item a thread prepares
+  std::size_t m_taken = 0;            // items below it are taken or passed over
   std::size_t m_waiting_for = kNone;  // the item the caller waits for
   std::size_t m_idle = 0;             // threads waiting for room in the window
   bool m_stopped = false;
   std::mutex m_mutex;
-  std::condition_variable m_ready;  // the caller's item is done, or the work stopped
-  std::condition_variable m_room;   // the window has room, or the work stopped
+  std::condition_variable m_ready;     // the caller's item is done, or the work stopped
+  std::condition_variable m_room;      // the window has room, or the work stopped
   std::vector<std::thread> m_threads;  // last: started once the rest is set
 };
 

@@ -321,8 +321,8 @@ class profiles_ahead {
 
 // Tests that files 1..given exist, reading each, and fills the slots above
 // with file 1 (whose read serves them).
-void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
-                   std::string_view what, profiles_ahead& ahead, std::vector<profile_read>& reads) {
+void require_files(std::vector<std::string>& files, int32_t given, int32_t n, std::string_view what,
+                   profiles_ahead& ahead, std::vector<profile_read>& reads) {
   files.resize(std::size_t(std::max(given, n)));
   reads.resize(std::size_t(given));
   for (int32_t i = 1; i <= given; ++i) {
@@ -332,7 +332,8 @@ void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
     r = ahead.next(f);
     // Only a file that is not there (or no file) is missing; one that cannot
     // be read is reported when it is loaded.
-    if (r.read_status != 0 && !file_exists(f)) error_stop(kErrorNotFound, 0, trim(what) + "(*):" + f);
+    if (r.read_status != 0 && !file_exists(f))
+      error_stop(kErrorNotFound, 0, trim(what) + "(*):" + f);
   }
   for (int32_t i = given + 1; i <= n; ++i) files[std::size_t(i - 1)] = files[0];
   files.resize(std::size_t(n));
@@ -544,8 +545,8 @@ void run(int argc, char** argv) {
   // and parsed ahead on the run's threads.
   std::vector<std::vector<std::string>> site_names(outputs.size());
   for (std::size_t k = 0; k < outputs.size(); ++k)
-    site_names[k] = basic_sites ? site_files(s, s.sites.PREDICTION_SITE[k].location)
-                                : f.TPD_PRED_FILE;
+    site_names[k] =
+        basic_sites ? site_files(s, s.sites.PREDICTION_SITE[k].location) : f.TPD_PRED_FILE;
   std::vector<std::string> in_order;
   const auto add_files = [&in_order](const std::vector<std::string>& files, int32_t given) {
     const std::size_t count = std::min(files.size(), std::size_t(std::max(given, 0)));

@@ -34,8 +34,7 @@ bool place_on_axis(float q, std::span<const float> nodes, int64_t& i, float& wei
 
 std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefix,
                                  std::span<const site_spec> sites,
-                                 std::span<const std::string> tags,
-                                 const FolderListing* listing) {
+                                 std::span<const std::string> tags, const FolderListing* listing) {
   const std::string base = solver_base(folder, prefix);
   // The profiles of every site and direction lie in one folder: listed once.
   const std::string in = folder_of(base);
