@@ -165,19 +165,23 @@ FolderListing::FolderListing(const std::string& folder)
     : m_found(folder.empty() ? std::string() : with_trailing_slash(find_path(folder))) {
   if (DIR* d = ::opendir(m_found.empty() ? "." : m_found.c_str())) {
     while (dirent* e = ::readdir(d)) {
-      m_types.try_emplace(e->d_name, e->d_type);
-      m_lower.try_emplace(lower_ascii(e->d_name), e->d_name);
+      const auto [it, added] = m_types.try_emplace(e->d_name, e->d_type);
+      if (added) m_order.push_back(&it->first);
     }
     ::closedir(d);
   }
 }
 
 bool FolderListing::has_file(std::string_view name) const {
-  auto it = m_types.find(std::string(name));
+  auto it = m_types.find(name);
   if (it == m_types.end()) {
+    if (!m_has_lower) {
+      m_has_lower = true;
+      for (const std::string* entry : m_order) m_lower.try_emplace(lower_ascii(*entry), entry);
+    }
     const auto match = m_lower.find(lower_ascii(name));
     if (match == m_lower.end()) return false;
-    it = m_types.find(match->second);
+    it = m_types.find(*match->second);
   }
   if (it->second == DT_REG) return true;
   if (it->second != DT_LNK && it->second != DT_UNKNOWN) return false;

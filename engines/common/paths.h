@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace tg {
 
@@ -58,19 +59,34 @@ class PathFinder {
 // of names in it (the site profiles of a flow solver's folder): a name is
 // found as find_path finds it (as spelled, else without regard to ASCII
 // case) with no system call of its own. Entries made after the listing are
-// not seen.
+// not seen. The table of names in small letters is made on the first name
+// not there as spelled; a listing is used by one thread.
 class FolderListing {
  public:
   // `folder` as find_path takes it, ending in '/' ("" for the current
   // folder); a folder that cannot be listed lists nothing.
   explicit FolderListing(const std::string& folder);
+  // The small-letter table points into the entries: no copies.
+  FolderListing(const FolderListing&) = delete;
+  FolderListing& operator=(const FolderListing&) = delete;
+  FolderListing(FolderListing&&) = default;
+  FolderListing& operator=(FolderListing&&) = default;
   // file_exists for `name` (no folder part) inside the folder.
   bool has_file(std::string_view name) const;
 
  private:
-  std::string m_found;  // the folder as find_path gives it
-  std::unordered_map<std::string, unsigned char> m_types;  // entry -> its d_type
-  std::unordered_map<std::string, std::string> m_lower;    // small letters -> first entry
+  // Names looked up by their text, without a string made for each.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Types = std::unordered_map<std::string, unsigned char, NameHash, std::equal_to<>>;
+  std::string m_found;                      // the folder as find_path gives it
+  Types m_types;                            // entry -> its d_type
+  std::vector<const std::string*> m_order;  // the entries in listing order
+  // Small letters -> the first entry so spelled, made on the first miss.
+  mutable std::unordered_map<std::string, const std::string*> m_lower;
+  mutable bool m_has_lower = false;
 };
 
 bool file_exists(const std::string& path);    // a regular file (case-insensitive lookup)

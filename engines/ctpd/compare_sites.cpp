@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "common/free_format.h"
 #include "common/paths.h"
 #include "common/result_files.h"
+#include "common/run_threads.h"
 #include "common/text.h"
+#include "common/work_ahead.h"
 #include "ctpd/compare_groups.h"
 #include "ctpd/compare_tables.h"
 #include "ctpd/coordinates.h"
@@ -193,14 +196,18 @@ void check_mode0_counts(const run_state& s) {
 char flag_text(bool b) { return b ? 'T' : 'F'; }
 
 // Finds the profile files of the extractor's list `list` for every direction
-// and extracts those of the directions where one is missing.
+// and extracts those of the directions where one is missing. `listing` lists
+// the folder of the profiles; an extraction makes it stale.
 void find_or_extract(run_state& s, std::span<const site_spec> sites, profile_extractor& extractor,
-                     std::size_t list) {
-  const std::vector<bool> found = find_tpd_files(s.basic, "", sites, s.tags);
+                     std::size_t list, std::optional<FolderListing>& listing) {
+  if (!listing) listing.emplace(folder_of(solver_base(s.basic, "")));
+  const std::vector<bool> found = find_tpd_files(s.basic, "", sites, s.tags, &*listing);
   for (std::size_t i = 0; i < s.tags.size(); ++i)
     console_line(s.tags[i] + " " + flag_text(found[i]));
   for (std::size_t i = 0; i < s.tags.size(); ++i) {
-    if (!found[i]) extractor.extract(list, s.case_data.WIND_DIRECTION_ANGLE[i]);
+    if (found[i]) continue;
+    listing.reset();
+    extractor.extract(list, s.case_data.WIND_DIRECTION_ANGLE[i]);
   }
 }
 
@@ -255,35 +262,78 @@ std::vector<std::string> find_basic_profiles(run_state& s) {
   const std::span<site_spec> prediction(s.sites.PREDICTION_SITE.data(),
                                         std::size_t(s.sites.N_SITE));
   profile_extractor extractor(s.basic, "", centre, {reference, prediction});
+  // The folder is listed once for both lists unless the first is extracted.
+  std::optional<FolderListing> listing;
   console_line("reference tpd ------------------------");
-  find_or_extract(s, reference, extractor, 0);
+  find_or_extract(s, reference, extractor, 0, listing);
   console_line("prediction tpd ------------------------");
-  find_or_extract(s, prediction, extractor, 1);
+  find_or_extract(s, prediction, extractor, 1, listing);
   return site_files(s, reference[0].location);
 }
 
-// A list's profile files, each read once: the bytes of files 1..given, or
-// the status of a file that exists but cannot be read (its load reports it).
-struct profile_texts {
-  std::vector<std::string> bytes;
-  std::vector<int32_t> status;
+// A profile file as the comparison reads it, once: the status of the read
+// (0, or why a file that exists cannot be read, which its load reports), and
+// for a file read, its parse.
+struct profile_read {
+  int32_t read_status = 0;
+  int32_t status = 0;    // parse_tpd_profile's
+  std::size_t line = 0;  // where the parse stopped, when it failed
+  tpd_profile profile;   // without its direction, set by the slot it serves
+};
+
+// Reads and parses one profile file: what a thread of the run prepares ahead.
+profile_read read_profile(const std::string& file, const tpd_checks& checks) {
+  profile_read r;
+  std::string bytes;
+  r.read_status = read_found_file(file, bytes);
+  if (r.read_status == 0) r.status = parse_tpd_profile(bytes, file, r.profile, &r.line, checks);
+  return r;
+}
+
+// The files of the lists in the order the run loads them (the reference
+// list's, then each site's), read and parsed on the run's threads ahead of
+// it. An extraction stops it: every file read later is read anew.
+class profiles_ahead {
+ public:
+  profiles_ahead(std::vector<std::string> files, const tpd_checks& checks)
+      : m_files(std::move(files)),
+        m_checks(checks),
+        m_ahead(m_files.size(), kWindow, run_threads() - 1,
+                [this](std::size_t i) { return read_profile(m_files[i], m_checks); }) {}
+
+  // The next file in the run's order, which must be `file`.
+  profile_read next(const std::string& file) {
+    const std::size_t i = m_taken++;
+    if (std::optional<profile_read> r = m_ahead.take(i); r && m_files[i] == file)
+      return std::move(*r);
+    return read_profile(file, m_checks);
+  }
+  void stop() { m_ahead.stop(); }
+
+ private:
+  // Files read ahead of the run at most: about 64 sites of 16 directions.
+  static constexpr std::size_t kWindow = 1024;
+  std::vector<std::string> m_files;
+  tpd_checks m_checks;
+  std::size_t m_taken = 0;
+  WorkAhead<profile_read> m_ahead;
 };
 
 // Tests that files 1..given exist, reading each, and fills the slots above
-// with file 1 (whose bytes serve them).
-void require_files(std::vector<std::string>& files, int32_t given, int32_t n,
-                   std::string_view what, profile_texts& texts) {
+// with file 1 (whose read serves them).
+void require_files(std::vector<std::string>& files, int32_t given, int32_t n, std::string_view what,
+                   profiles_ahead& ahead, std::vector<profile_read>& reads) {
   files.resize(std::size_t(std::max(given, n)));
-  texts.bytes.resize(std::size_t(given));
-  texts.status.assign(std::size_t(given), 0);
+  reads.resize(std::size_t(given));
   for (int32_t i = 1; i <= given; ++i) {
     const std::string& f = files[std::size_t(i - 1)];
     console(FreeLine() << std::string(what) + "(" << i << ")=" << f);
-    const int st = read_found_file(f, texts.bytes[std::size_t(i - 1)]);
+    profile_read& r = reads[std::size_t(i - 1)];
+    r = ahead.next(f);
     // Only a file that is not there (or no file) is missing; one that cannot
     // be read is reported when it is loaded.
-    if (st != 0 && !file_exists(f)) error_stop(kErrorNotFound, 0, trim(what) + "(*):" + f);
-    texts.status[std::size_t(i - 1)] = st;
+    if (r.read_status != 0 && !file_exists(f))
+      error_stop(kErrorNotFound, 0, trim(what) + "(*):" + f);
   }
   for (int32_t i = given + 1; i <= n; ++i) files[std::size_t(i - 1)] = files[0];
   files.resize(std::size_t(n));
@@ -303,7 +353,7 @@ bool is_extracted_profile(const tpd_profile& p) {
 // solver's results) a profile that is not whole is extracted again once and
 // read anew; otherwise, and when it is still not whole, the run ends.
 std::vector<direction_result> load_results(const std::vector<std::string>& files,
-                                           const profile_texts& texts,
+                                           std::vector<profile_read>& reads,
                                            std::span<const float> nominal,
                                            const quantity_settings& q, int32_t file_count,
                                            std::string_view what,
@@ -318,16 +368,29 @@ std::vector<direction_result> load_results(const std::vector<std::string>& files
     const std::string& file = files[i];
     console(FreeLine() << "LOAD " + std::string(what) + "(" << int32_t(i + 1) << ")=" << file);
     std::size_t line = 0;
-    // The bytes read when the files were required; a profile extracted again
-    // is read anew.
-    const std::size_t text = std::min(i, texts.bytes.size() - 1);
+    // The read made when the files were required (the last one serves the
+    // slots above it); a profile extracted again is read anew.
+    const std::size_t text = std::min(i, reads.size() - 1);
     auto read = [&](bool anew) {
       profile = tpd_profile{};
-      profile.direction = nominal[i];
       line = 0;
-      if (anew) return read_tpd_profile(file, profile, &line, checks);
-      if (texts.status[text] != 0) return texts.status[text];
-      return parse_tpd_profile(texts.bytes[text], file, profile, &line, checks);
+      int32_t st = 0;
+      if (anew) {
+        st = read_tpd_profile(file, profile, &line, checks);
+      } else {
+        profile_read& r = reads[text];
+        if (r.read_status != 0) {
+          st = r.read_status;
+        } else {
+          // Moved out unless a later slot takes the same read.
+          const bool serves_later = text + 1 == reads.size() && i + 1 < n;
+          profile = serves_later ? r.profile : std::move(r.profile);
+          line = r.line;
+          st = r.status;
+        }
+      }
+      profile.direction = nominal[i];
+      return st;
     };
     // Why the profile was refused, with its line, for the console.
     const auto reason = [&](int32_t st) -> std::string {
@@ -478,8 +541,22 @@ void run(int argc, char** argv) {
   std::vector<std::string> ref_files = basic_sites ? find_basic_profiles(s) : s.files.TPD_REF_FILE;
   const tpd_files& f = s.files;
   const int32_t n = f.DIR_NUM;
-  profile_texts ref_texts;
-  require_files(ref_files, f.DIR_REF_NUM, n, "tpd_ref_file ", ref_texts);
+  // Each site's files, then every file in the order the run loads it: read
+  // and parsed ahead on the run's threads.
+  std::vector<std::vector<std::string>> site_names(outputs.size());
+  for (std::size_t k = 0; k < outputs.size(); ++k)
+    site_names[k] =
+        basic_sites ? site_files(s, s.sites.PREDICTION_SITE[k].location) : f.TPD_PRED_FILE;
+  std::vector<std::string> in_order;
+  const auto add_files = [&in_order](const std::vector<std::string>& files, int32_t given) {
+    const std::size_t count = std::min(files.size(), std::size_t(std::max(given, 0)));
+    in_order.insert(in_order.end(), files.begin(), files.begin() + std::ptrdiff_t(count));
+  };
+  add_files(ref_files, f.DIR_REF_NUM);
+  for (const std::vector<std::string>& names : site_names) add_files(names, f.DIR_PRED_NUM);
+  profiles_ahead ahead(std::move(in_order), tpd_checks{g.COL_Z_AGL, g.COL_K});
+  std::vector<profile_read> ref_reads;
+  require_files(ref_files, f.DIR_REF_NUM, n, "tpd_ref_file ", ahead, ref_reads);
 
   std::vector<float> nominal(static_cast<std::size_t>(n));
   for (int32_t i = 0; i < n; ++i) nominal[std::size_t(i)] = 360.0f / float(n) * float(i);
@@ -496,9 +573,11 @@ void run(int argc, char** argv) {
   std::vector<bool> ref_again(std::size_t(n), false), pred_again(std::size_t(n), false);
   auto again = [&](std::vector<bool>& done, std::span<site_spec> list) -> extract_again_fn {
     if (!basic_sites) return {};
-    return [&s, &done, list](std::size_t slot) {
+    return [&s, &done, &ahead, list](std::size_t slot) {
       if (done[slot]) return false;
       done[slot] = true;
+      // The files read ahead may be those it writes.
+      ahead.stop();
       extract_site_profiles(s.basic, "", list, s.case_data.WIND_DIRECTION_ANGLE[slot], s.centre);
       return true;
     };
@@ -508,23 +587,18 @@ void run(int argc, char** argv) {
 
   // The reference side is the same for every site: loaded, paired once.
   const std::vector<direction_result> reference =
-      load_results(ref_files, ref_texts, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ",
+      load_results(ref_files, ref_reads, nominal, ref_q, f.DIR_REF_NUM, "tpd_ref_file ",
                    again(ref_again, s.reference_list));
   check_finite(reference, ref_files);
   const std::vector<direction_comparison> pickups = find_pickups(reference, nominal);
 
-  profile_texts pred_texts;  // its buffers reused from site to site
+  std::vector<profile_read> pred_reads;
   for (std::size_t k = 0; k < outputs.size(); ++k) {
     const site_outputs& o = outputs[k];
-    std::vector<std::string> pred_files;
-    if (basic_sites) {
-      pred_files = site_files(s, s.sites.PREDICTION_SITE[k].location);
-    } else {
-      pred_files = f.TPD_PRED_FILE;
-    }
-    require_files(pred_files, f.DIR_PRED_NUM, n, "tpd_pred_file", pred_texts);
+    std::vector<std::string> pred_files = std::move(site_names[k]);
+    require_files(pred_files, f.DIR_PRED_NUM, n, "tpd_pred_file", ahead, pred_reads);
     const std::vector<direction_result> prediction =
-        load_results(pred_files, pred_texts, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file",
+        load_results(pred_files, pred_reads, nominal, pred_q, f.DIR_PRED_NUM, "tpd_pred_file",
                      again(pred_again, prediction_list));
     check_finite(prediction, pred_files);
 
@@ -540,13 +614,15 @@ void run(int argc, char** argv) {
     for (const direction_comparison& dc : comparisons) {
       // The line stays in the table (its row is the direction's slot); the
       // engineer is told that it holds no ratio.
+      const bool deflects = !dc.rows.empty() && std::fabs(dc.selected[3]) > kLargeDeflection;
+      if (!dc.rows.empty() && dc.selected[1] != 0 && !deflects) continue;  // nothing to say
       const std::string at = where + fmt::format(" direction {:.2f}", dc.direction);
       if (dc.rows.empty()) {
         console_line("warning: " + at + ": no pair of reference directions encloses it");
       } else if (dc.selected[1] == 0) {
         console_line("warning: " + at + ": reference wind speed 0");
       }
-      if (!dc.rows.empty() && std::fabs(dc.selected[3]) > kLargeDeflection) {
+      if (deflects) {
         notes.push_back(
             fmt::format("warning: {}: the selected pickup deflects the flow by {:.2f} degrees "
                         "(more than {:.0f})",

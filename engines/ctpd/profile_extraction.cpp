@@ -1,6 +1,7 @@
 #include "ctpd/profile_extraction.h"
 
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -33,12 +34,13 @@ bool place_on_axis(float q, std::span<const float> nodes, int64_t& i, float& wei
 
 std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefix,
                                  std::span<const site_spec> sites,
-                                 std::span<const std::string> tags) {
+                                 std::span<const std::string> tags, const FolderListing* listing) {
   const std::string base = solver_base(folder, prefix);
   // The profiles of every site and direction lie in one folder: listed once.
   const std::string in = folder_of(base);
   const std::string name_start = base.substr(in.size());
-  const FolderListing listing(in);
+  std::optional<FolderListing> own;
+  if (listing == nullptr) listing = &own.emplace(in);
   std::vector<std::string> positions;
   positions.reserve(sites.size());
   for (const site_spec& site : sites)
@@ -46,7 +48,7 @@ std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefi
   std::vector<bool> found(tags.size(), true);
   for (std::size_t d = 0; d < tags.size(); ++d)
     for (const std::string& position : positions)
-      if (!listing.has_file(name_start + tpd_file_name(tags[d], position))) {
+      if (!listing->has_file(name_start + tpd_file_name(tags[d], position))) {
         found[d] = false;
         break;
       }

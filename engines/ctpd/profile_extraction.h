@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/paths.h"
 #include "ctpd/site_profile_file.h"
 #include "ctpd/site_spec.h"
 #include "ctpd/solver_results.h"
@@ -29,10 +30,13 @@ inline constexpr int kProfileNotFinite = 2;
 // One flag per direction tag: true when the profile file of every site of
 // the list exists for that tag (so true for an empty list), false when one is
 // missing. Names as tpd_file_name; the file system is asked by name (without
-// regard to ASCII case). Nothing is written.
+// regard to ASCII case). Nothing is written. `listing`, when given, is the
+// listing of the folder the names lie in (folder_of(solver_base(folder,
+// prefix))), made by the caller for several lists; else it is made here.
 std::vector<bool> find_tpd_files(std::string_view folder, std::string_view prefix,
                                  std::span<const site_spec> sites,
-                                 std::span<const std::string> tags);
+                                 std::span<const std::string> tags,
+                                 const FolderListing* listing = nullptr);
 
 // Writes the profile file of every site of the list for the wind direction
 // `wind_direction` (degrees, the direction the wind comes from), replacing

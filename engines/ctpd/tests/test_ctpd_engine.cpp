@@ -702,6 +702,18 @@ TEST(CtpdEngine, DamagedCachedProfilesAreExtractedAgain) {
                                      tpd_file_name("180_0", at(kA1Lat, kA1Lon))));
     EXPECT_EQ(tree_files(dir.path()), good);
   }
+
+  // Both sites' profiles of one direction damaged: the first site's
+  // extraction rewrites the second's as well, which is then read as it is
+  // now, not as it was read ahead of the run.
+  const std::string second = "basic/" + tpd_file_name("180_0", at(kS2Lat, kS2Lon));
+  const std::string second_text = read_file(dir / second);
+  write_file(dir / profile, damages[0]);
+  write_file(dir / second, second_text.substr(0, second_text.size() - 40));
+  const auto run = run_ctpd(dir);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("extracted again: " + second)));
+  EXPECT_EQ(tree_files(dir.path()), good);
 }
 
 }  // namespace
