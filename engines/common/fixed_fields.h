@@ -8,6 +8,7 @@
 // its leading zero would go) is handed to those writers.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +35,57 @@ struct DigitPairs {
   }
 };
 inline constexpr DigitPairs kDigitPairs{};
+
+// "0000" .. "9999", each as the four bytes of a little-endian word (the
+// first digit in the lowest byte).
+struct DigitQuads {
+  uint32_t q[10000];
+  constexpr DigitQuads() : q() {
+    for (uint32_t i = 0; i < 10000; ++i)
+      q[i] = (0x30u + i / 1000) | (0x30u + i / 100 % 10) << 8 | (0x30u + i / 10 % 10) << 16 |
+             (0x30u + i % 10) << 24;
+  }
+};
+inline constexpr DigitQuads kDigitQuads{};
+
+// The D digits of f < 10^D (D <= 8), zero-padded, in the low D bytes of a
+// word, first digit lowest: one or two four-digit lookups.
+template <int D>
+inline uint64_t decimal_bytes(uint32_t f) {
+  static_assert(D >= 1 && D <= 8);
+  if constexpr (D <= 4) {
+    return kDigitQuads.q[f] >> (8 * (4 - D));
+  } else {
+    const uint64_t high = kDigitQuads.q[f / 10000] >> (8 * (8 - D));
+    return high | static_cast<uint64_t>(kDigitQuads.q[f % 10000]) << (8 * (D - 4));
+  }
+}
+
+// The C columns (C <= 8) of the sign and whole part of a fixed field, for
+// whole < 10^C (or 10^(C-1) with a minus sign): right-aligned, leading
+// zeros blank, '-' before the first digit when `negative`. The text is in
+// the low C bytes, first column lowest.
+template <int C>
+inline uint64_t whole_columns(uint32_t whole, bool negative) {
+  static_assert(C >= 1 && C <= 8);
+  // Eight digits (two lookups) where the field may hold more than four.
+  const uint64_t text = C <= 4 ? kDigitQuads.q[whole]
+                               : kDigitQuads.q[whole / 10000] |
+                                     static_cast<uint64_t>(kDigitQuads.q[whole % 10000]) << 32;
+  constexpr int kDigits = C <= 4 ? 4 : 8;
+  constexpr uint64_t kOnes = ~uint64_t{0} >> (64 - 8 * kDigits) & 0x0101010101010101ULL;
+  // High bit of each digit byte that is not '0' (a byte is '0'..'9': no
+  // carry), and of the units digit, which stands even when 0.
+  const uint64_t nonzero = ((text - 0x30 * kOnes + 0x7F * kOnes) & (0x80 * kOnes)) |
+                           (uint64_t{0x80} << (8 * kDigits - 8));
+  const int lead = std::countr_zero(nonzero) >> 3;  // zeros before the first digit
+  // '0' - ' ' taken from each of those zeros.
+  const uint64_t blanks = lead == 0 ? 0 : (0x10 * kOnes) & (~uint64_t{0} >> (64 - 8 * lead));
+  uint64_t columns = text - blanks;
+  // The last C columns; the fit leaves a zero for the sign when negative.
+  if (negative) columns ^= uint64_t{' ' ^ '-'} << (8 * (lead - 1));
+  return columns >> (8 * (kDigits - C));
+}
 
 // Writes the decimal digits of v ending just before `end`, at least
 // `min_digits` of them (zero-padded); returns the first.
@@ -74,6 +126,7 @@ inline char* put_f(char* p, double value) {
   // Room for a sign and a digit before the point: the drop of a leading zero
   // (".50" in F3.2) is left to the common writer.
   static_assert(D >= 1 && D <= 9 && W >= D + 3 && W - D - 1 <= 9 && W <= 16);
+  constexpr int C = W - D - 1;  // columns of the sign and the whole part
   const double x = std::fabs(value) * field_detail::kPow10[D];
   // x carries at most half an ulp of error (one rounded product), below
   // x * 2^-53; away from a tie by more than twice that, rounding x to the
@@ -87,10 +140,21 @@ inline char* put_f(char* p, double value) {
       const uint64_t whole = r / scale;
       const bool negative = std::signbit(value);
       // Columns left for the whole part (and the sign) decide the fit.
-      if (whole < field_detail::kPow10u[W - D - 1 - (negative ? 1 : 0)]) {
+      if (whole < field_detail::kPow10u[C - (negative ? 1 : 0)]) {
+        uint32_t f = static_cast<uint32_t>(r - whole * scale);
+        if constexpr (C <= 8 && D <= 8 && std::endian::native == std::endian::little) {
+          // The digits from the table of four, as words: no loop over the
+          // digits, no branch on their number.
+          const uint64_t left =
+              field_detail::whole_columns<C>(static_cast<uint32_t>(whole), negative);
+          const uint64_t right = field_detail::decimal_bytes<D>(f);
+          std::memcpy(p, &left, C);
+          p[C] = '.';
+          std::memcpy(p + C + 1, &right, D);
+          return p + W;
+        }
         std::memcpy(p, field_detail::kBlanks, W);
         // The decimals: a fixed number of digit pairs from the right.
-        uint32_t f = static_cast<uint32_t>(r - whole * scale);
         char* q = p + W;
 #pragma GCC unroll 4
         for (int i = 0; i < D / 2; ++i) {
