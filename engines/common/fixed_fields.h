@@ -61,6 +61,23 @@ inline uint64_t decimal_bytes(uint32_t f) {
   }
 }
 
+// The digit bytes of `text` (kDigits of them, '0'..'9', first digit lowest)
+// with the zeros before the first digit blank, the units digit kept; `lead`
+// receives the number of blanks.
+template <int kDigits>
+inline uint64_t blank_leading_zeros(uint64_t text, int& lead) {
+  constexpr uint64_t kOnes = ~uint64_t{0} >> (64 - 8 * kDigits) & 0x0101010101010101ULL;
+  // High bit of each digit byte that is not '0' (no byte carries), and of
+  // the units digit.
+  const uint64_t nonzero = ((text - 0x30 * kOnes + 0x7F * kOnes) & (0x80 * kOnes)) |
+                           (uint64_t{0x80} << (8 * kDigits - 8));
+  lead = std::countr_zero(nonzero) >> 3;
+  // '0' - ' ' taken from each of those zeros (no branch: the number of
+  // digits is a coin toss from row to row).
+  constexpr uint64_t kZeroToBlank = 0x10 * kOnes;
+  return text - ((kZeroToBlank ^ (kZeroToBlank << (8 * lead))) & kZeroToBlank);
+}
+
 // The C columns (C <= 8) of the sign and whole part of a fixed field, for
 // whole < 10^C (or 10^(C-1) with a minus sign): right-aligned, leading
 // zeros blank, '-' before the first digit when `negative`. The text is in
@@ -68,23 +85,27 @@ inline uint64_t decimal_bytes(uint32_t f) {
 template <int C>
 inline uint64_t whole_columns(uint32_t whole, bool negative) {
   static_assert(C >= 1 && C <= 8);
-  // Eight digits (two lookups) where the field may hold more than four.
-  const uint64_t text = C <= 4 ? kDigitQuads.q[whole]
-                               : kDigitQuads.q[whole / 10000] |
-                                     static_cast<uint64_t>(kDigitQuads.q[whole % 10000]) << 32;
-  constexpr int kDigits = C <= 4 ? 4 : 8;
-  constexpr uint64_t kOnes = ~uint64_t{0} >> (64 - 8 * kDigits) & 0x0101010101010101ULL;
-  // High bit of each digit byte that is not '0' (a byte is '0'..'9': no
-  // carry), and of the units digit, which stands even when 0.
-  const uint64_t nonzero = ((text - 0x30 * kOnes + 0x7F * kOnes) & (0x80 * kOnes)) |
-                           (uint64_t{0x80} << (8 * kDigits - 8));
-  const int lead = std::countr_zero(nonzero) >> 3;  // zeros before the first digit
-  // '0' - ' ' taken from each of those zeros.
-  const uint64_t blanks = lead == 0 ? 0 : (0x10 * kOnes) & (~uint64_t{0} >> (64 - 8 * lead));
-  uint64_t columns = text - blanks;
-  // The last C columns; the fit leaves a zero for the sign when negative.
+  int lead = 0;
+  uint64_t columns = 0;
+  if (C <= 4 || whole < 10000) {
+    // Four digits, widened with blanks or cut to C columns.
+    columns = blank_leading_zeros<4>(kDigitQuads.q[whole], lead);
+    if constexpr (C > 4) {
+      columns = columns << (8 * (C - 4)) | 0x2020202020202020ULL >> (64 - 8 * (C - 4));
+    } else {
+      columns >>= 8 * (4 - C);
+    }
+    lead += C - 4;  // blanks before the first digit within the C columns
+  } else {
+    columns = blank_leading_zeros<8>(
+        kDigitQuads.q[whole / 10000] | static_cast<uint64_t>(kDigitQuads.q[whole % 10000]) << 32,
+        lead);
+    columns >>= 8 * (8 - C);
+    lead -= 8 - C;
+  }
+  // The fit leaves a blank for the sign when negative.
   if (negative) columns ^= uint64_t{' ' ^ '-'} << (8 * (lead - 1));
-  return columns >> (8 * (kDigits - C));
+  return columns;
 }
 
 // Writes the decimal digits of v ending just before `end`, at least
