@@ -8,7 +8,6 @@
 // its leading zero would go) is handed to those writers.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,78 +34,6 @@ struct DigitPairs {
   }
 };
 inline constexpr DigitPairs kDigitPairs{};
-
-// "0000" .. "9999", each as the four bytes of a little-endian word (the
-// first digit in the lowest byte).
-struct DigitQuads {
-  uint32_t q[10000];
-  constexpr DigitQuads() : q() {
-    for (uint32_t i = 0; i < 10000; ++i)
-      q[i] = (0x30u + i / 1000) | (0x30u + i / 100 % 10) << 8 | (0x30u + i / 10 % 10) << 16 |
-             (0x30u + i % 10) << 24;
-  }
-};
-inline constexpr DigitQuads kDigitQuads{};
-
-// The D digits of f < 10^D (D <= 8), zero-padded, in the low D bytes of a
-// word, first digit lowest: one or two four-digit lookups.
-template <int D>
-inline uint64_t decimal_bytes(uint32_t f) {
-  static_assert(D >= 1 && D <= 8);
-  if constexpr (D <= 4) {
-    return kDigitQuads.q[f] >> (8 * (4 - D));
-  } else {
-    const uint64_t high = kDigitQuads.q[f / 10000] >> (8 * (8 - D));
-    return high | static_cast<uint64_t>(kDigitQuads.q[f % 10000]) << (8 * (D - 4));
-  }
-}
-
-// The digit bytes of `text` (kDigits of them, '0'..'9', first digit lowest)
-// with the zeros before the first digit blank, the units digit kept; `lead`
-// receives the number of blanks.
-template <int kDigits>
-inline uint64_t blank_leading_zeros(uint64_t text, int& lead) {
-  constexpr uint64_t kOnes = ~uint64_t{0} >> (64 - 8 * kDigits) & 0x0101010101010101ULL;
-  // High bit of each digit byte that is not '0' (no byte carries), and of
-  // the units digit.
-  const uint64_t nonzero = ((text - 0x30 * kOnes + 0x7F * kOnes) & (0x80 * kOnes)) |
-                           (uint64_t{0x80} << (8 * kDigits - 8));
-  lead = std::countr_zero(nonzero) >> 3;
-  // '0' - ' ' taken from each of those zeros (no branch: the number of
-  // digits is a coin toss from row to row).
-  constexpr uint64_t kZeroToBlank = 0x10 * kOnes;
-  return text - ((kZeroToBlank ^ (kZeroToBlank << (8 * lead))) & kZeroToBlank);
-}
-
-// The C columns (C <= 8) of the sign and whole part of a fixed field, for
-// whole < 10^C (or 10^(C-1) with a minus sign): right-aligned, leading
-// zeros blank, '-' before the first digit when `negative`. The text is in
-// the low C bytes, first column lowest.
-template <int C>
-inline uint64_t whole_columns(uint32_t whole, bool negative) {
-  static_assert(C >= 1 && C <= 8);
-  int lead = 0;
-  uint64_t columns = 0;
-  if (C <= 4 || whole < 10000) {
-    // Four digits, widened with blanks or cut to C columns.
-    columns = blank_leading_zeros<4>(kDigitQuads.q[whole], lead);
-    if constexpr (C > 4) {
-      columns = columns << (8 * (C - 4)) | 0x2020202020202020ULL >> (64 - 8 * (C - 4));
-    } else {
-      columns >>= 8 * (4 - C);
-    }
-    lead += C - 4;  // blanks before the first digit within the C columns
-  } else {
-    columns = blank_leading_zeros<8>(
-        kDigitQuads.q[whole / 10000] | static_cast<uint64_t>(kDigitQuads.q[whole % 10000]) << 32,
-        lead);
-    columns >>= 8 * (8 - C);
-    lead -= 8 - C;
-  }
-  // The fit leaves a blank for the sign when negative.
-  if (negative) columns ^= uint64_t{' ' ^ '-'} << (8 * (lead - 1));
-  return columns;
-}
 
 // Writes the decimal digits of v ending just before `end`, at least
 // `min_digits` of them (zero-padded); returns the first.
@@ -147,7 +74,6 @@ inline char* put_f(char* p, double value) {
   // Room for a sign and a digit before the point: the drop of a leading zero
   // (".50" in F3.2) is left to the common writer.
   static_assert(D >= 1 && D <= 9 && W >= D + 3 && W - D - 1 <= 9 && W <= 16);
-  constexpr int C = W - D - 1;  // columns of the sign and the whole part
   const double x = std::fabs(value) * field_detail::kPow10[D];
   // x carries at most half an ulp of error (one rounded product), below
   // x * 2^-53; away from a tie by more than twice that, rounding x to the
@@ -161,21 +87,10 @@ inline char* put_f(char* p, double value) {
       const uint64_t whole = r / scale;
       const bool negative = std::signbit(value);
       // Columns left for the whole part (and the sign) decide the fit.
-      if (whole < field_detail::kPow10u[C - (negative ? 1 : 0)]) {
-        uint32_t f = static_cast<uint32_t>(r - whole * scale);
-        if constexpr (C <= 8 && D <= 8 && std::endian::native == std::endian::little) {
-          // The digits from the table of four, as words: no loop over the
-          // digits, no branch on their number.
-          const uint64_t left =
-              field_detail::whole_columns<C>(static_cast<uint32_t>(whole), negative);
-          const uint64_t right = field_detail::decimal_bytes<D>(f);
-          std::memcpy(p, &left, C);
-          p[C] = '.';
-          std::memcpy(p + C + 1, &right, D);
-          return p + W;
-        }
+      if (whole < field_detail::kPow10u[W - D - 1 - (negative ? 1 : 0)]) {
         std::memcpy(p, field_detail::kBlanks, W);
         // The decimals: a fixed number of digit pairs from the right.
+        uint32_t f = static_cast<uint32_t>(r - whole * scale);
         char* q = p + W;
 #pragma GCC unroll 4
         for (int i = 0; i < D / 2; ++i) {

@@ -87,9 +87,6 @@ TEST(FixedFields, FixedFieldsMatchCommonWriter) {
   check_values<10, 2>(rng);
   check_values<12, 5>(rng);
   check_values<10, 5>(rng);
-  // The narrowest and widest whole parts the word-wide digits take.
-  check_values<6, 3>(rng);
-  check_values<10, 1>(rng);
 }
 
 template <int W, int D>
