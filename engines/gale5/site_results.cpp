@@ -1,7 +1,7 @@
 #include "gale5/site_results.h"
 
-#include "common/fixed_format.h"
 #include "common/fixed_fields.h"
+#include "common/fixed_format.h"
 #include "gale5/wind_model.h"
 
 namespace tg::gale5 {
@@ -31,8 +31,14 @@ inline char* narrow(char* p, F& field, double v) {
 
 char* put_gradient_text(char* p, double ug, double g) { return wide(wide(p, ug), g); }
 
+char* put_deviate_text(char* p, float ranN) {
+  p = put_f<7, 3>(p, ranN);
+  *p = ',';
+  return p + 1;
+}
+
 char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& s,
-                         const char* gradient) {
+                         const char* gradient, const char* deviate) {
   const int64_t key = (static_cast<int64_t>(year) << 32) | static_cast<uint32_t>(number);
   if (key != key_) {
     char* q = put_i<5>(ints_, year);
@@ -58,15 +64,20 @@ char* StepRowWriter::put(char* p, int32_t year, int32_t number, const SiteStep& 
   p = wide_again(p, s.usdirn, s.usdir, usdir_at);
   p = wide(p, s.convUs);
   char* const convdir_at = p;
-  p = wide(p, s.convDir);
+  // Without deflection (a site without ratio file) convDir is usdir.
+  p = wide_again(p, s.convDir, s.usdir, usdir_at);
   p = wide(p, s.convUn);
   p = wide_again(p, s.conveDirn, s.convDir, convdir_at);
   p = wide(p, s.Up);
   p = narrow(p, hiII_, s.hiII);
   p = narrow(p, z_, s.z);
   p = narrow(p, varsigma_, s.varsigma);
-  p = put_f<7, 3>(p, s.ranN);
-  *p++ = ',';
+  if (deviate != nullptr) {
+    std::memcpy(p, deviate, kDeviateTextBytes);
+    p += kDeviateTextBytes;
+  } else {
+    p = put_deviate_text(p, s.ranN);
+  }
   p = narrow(p, alpha_, s.alpha);
   *p++ = '\n';
   return p;

@@ -39,9 +39,11 @@ class StepRowWriter {
   // Writes one row at p (kStepRowBytes), returns its end. `gradient`, when
   // given, is the text of the step's ug and g fields with their commas
   // (kGradientTextBytes, as put_gradient_text writes it), the same for
-  // every site.
+  // every site; `deviate`, when given, the text of its ranN field with its
+  // comma (kDeviateTextBytes, put_deviate_text), the same for every site
+  // that draws the same deviates.
   char* put(char* p, int32_t year, int32_t number, const SiteStep& s,
-            const char* gradient = nullptr);
+            const char* gradient = nullptr, const char* deviate = nullptr);
 
  private:
   int64_t key_ = -1;  // year and number of ints_
@@ -64,6 +66,10 @@ inline constexpr std::size_t kStepRowVarsigmaAt =
 // wrote it), whose year, ug and varsigma fields it repeats.
 char* put_sg_row_from_step_row(char* p, const char* row);
 char* put_gradient_text(char* p, double ug, double g);
+
+// The ranN field of a step row with its comma: F7.3 ','.
+inline constexpr std::size_t kDeviateTextBytes = 8;
+char* put_deviate_text(char* p, float ranN);
 
 // The maxima of a year or of a typhoon, in the column order of the result
 // files: six speed/direction pairs (gradient, gradient again, surface,

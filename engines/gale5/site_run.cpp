@@ -160,10 +160,12 @@ class SiteRun {
     const StationStep& st = in_.shared->steps[i];
     const auto& text = in_.shared->gradient_text;
     const char* gradient = text.empty() ? nullptr : text[i].data();
+    const auto& deviates = in_.shared->deviate_text;
+    const char* deviate = deviates.empty() ? nullptr : deviates[i].data();
     char* row = nullptr;
     if (out_.is_open()) {
       row = out_.reserve(kStepRowBytes);
-      out_.commit(rows_.put(row, st.year, st.number, s, gradient));
+      out_.commit(rows_.put(row, st.year, st.number, s, gradient, deviate));
     }
     if (sg_.is_open()) {
       // The Sg_log row repeats fields of the step row, where the site writes one.

@@ -200,10 +200,14 @@ void run_design_sites(const Gale5Run& run, const std::vector<int32_t>& counts,
     in.sg_log = sg_log;
     add_known_roughness_terms(shared, shared_roughness_values(plans, threads), threads);
     // Rows written by several sites share the text of the step's gradient
-    // wind; a single site has it written ahead when other threads can.
+    // wind and, when the sites draw the same deviates, of its deviate; a
+    // single site has them written ahead when other threads can.
     const auto writers =
         std::count_if(plans.begin(), plans.end(), [](const SitePlan& p) { return p.write_output; });
-    if (writers >= 2 || (writers == 1 && threads > 1)) add_gradient_text(shared, threads);
+    if (writers >= 2 || (writers == 1 && threads > 1)) {
+      add_gradient_text(shared, threads);
+      add_deviate_text(shared, threads);
+    }
     run_sites(plans, in, threads);
   }
   if (failure) {

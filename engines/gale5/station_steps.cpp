@@ -79,6 +79,15 @@ void add_gradient_text(StationSteps& s, int threads) {
   });
 }
 
+void add_deviate_text(StationSteps& s, int threads) {
+  s.deviate_text.clear();
+  if (!s.same_deviates) return;
+  s.deviate_text.resize(s.deviates.size());
+  parallel_blocks(s.deviates.size(), threads, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) put_deviate_text(s.deviate_text[i].data(), s.deviates[i]);
+  });
+}
+
 void draw_site_uniforms(std::vector<float>& u, bool same_deviates) {
   if (same_deviates) {
     r276_seed() = 0;

@@ -2,7 +2,8 @@
 // step's gradient wind at the station and its place in the maxima tables
 // (station_step.h), the console progress lines, the random deviates when
 // every site draws the same sequence, the roughness terms of the roughness
-// values that several sites meet, and the text of the gradient fields.
+// values that several sites meet, and the text of the gradient and deviate
+// fields.
 #pragma once
 
 #include <array>
@@ -37,6 +38,9 @@ struct StationSteps {
   // The ug and g fields of every step's row (put_gradient_text), written
   // once for all sites, or ahead on the other threads; else empty.
   LargeVector<std::array<char, kGradientTextBytes>> gradient_text;
+  // The ranN field of every step's row (put_deviate_text) when every site
+  // draws the same deviates, written once for all sites; else empty.
+  LargeVector<std::array<char, kDeviateTextBytes>> deviate_text;
 
   // The row of the per-typhoon maxima of a step: -1 beyond its year's count.
   int64_t slot(const StationStep& st) const {
@@ -76,6 +80,9 @@ void add_known_roughness_terms(StationSteps& s, const std::vector<double>& z0, i
 // Writes the ug and g fields of every step's row into gradient_text, on
 // `threads` threads.
 void add_gradient_text(StationSteps& s, int threads);
+// Writes the ranN field of every step's row into deviate_text when the
+// sites share their deviates (else leaves it empty), on `threads` threads.
+void add_deviate_text(StationSteps& s, int threads);
 
 // The deviates of one site's run of n steps as the site draws them, one
 // uniform deviate per step: from r276 restarted (state 0) when `same_deviates`

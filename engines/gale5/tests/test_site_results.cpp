@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fixed_format.h"
 #include "gale5/site_results.h"
 
 namespace tg::gale5 {
@@ -98,6 +99,39 @@ TEST(SiteRows, SgLogRowFromTheStepRowEqualsTheFormattedOne) {
     ASSERT_EQ(put_sg_row(want, c.year, s), want + kSgRowBytes);
     ASSERT_EQ(put_sg_row_from_step_row(got, row), got + kSgRowBytes);
     EXPECT_EQ(std::string(got, kSgRowBytes), std::string(want, kSgRowBytes)) << c.year;
+  }
+}
+
+// A row that takes the gradient and deviate fields from the shared texts,
+// and copies a direction that repeats, must be the row formatted field by
+// field: a deflected and an undeflected direction, deviates of both signs
+// and one beyond the fast path of F7.3.
+TEST(SiteRows, SharedTextsGiveTheRowFormattedOnItsOwn) {
+  const struct {
+    double us;
+    float usdir, convDir, ranN;
+  } cases[] = {{6.25, 40.008842f, 40.008842f, -0.112f},
+               {9.5, 39.683994f, 40.156528f, 1.155f},
+               {0.0, 360.0f, 0.0f, -1234.5f},
+               {12.0, 0.5f, 0.5f, 0.0005f}};
+  for (const auto& c : cases) {
+    SiteStep s = step(c.us, c.usdir);
+    s.convDir = c.convDir;
+    s.conveDirn = c.convDir;
+    s.ranN = c.ranN;
+    s.g = -2.711074;
+    char gradient[kGradientTextBytes], deviate[kDeviateTextBytes];
+    put_gradient_text(gradient, s.ug, s.g);
+    put_deviate_text(deviate, s.ranN);
+    char shared[kStepRowBytes], own[kStepRowBytes];
+    StepRowWriter a, b;
+    ASSERT_EQ(a.put(shared, 3, 7, s, gradient, deviate), shared + kStepRowBytes);
+    ASSERT_EQ(b.put(own, 3, 7, s), own + kStepRowBytes);
+    const std::string row(own, kStepRowBytes);
+    EXPECT_EQ(std::string(shared, kStepRowBytes), row);
+    // The field by field reference: usdir and convDir in their columns.
+    EXPECT_EQ(row.substr(12 + 52 + 13, 13), fmt_f(c.usdir, 12, 6) + ",");
+    EXPECT_EQ(row.substr(12 + 52 + 5 * 13, 13), fmt_f(c.convDir, 12, 6) + ",");
   }
 }
 
