@@ -285,6 +285,10 @@ std::vector<std::string> Components(std::string_view path) {
 // several paths per site.
 std::string NormaliseAgainst(std::string_view folder, std::string_view relative) {
   std::vector<std::string_view> kept;
+  // At most one component per '/' and one more in each text.
+  kept.reserve(std::size_t(std::count(folder.begin(), folder.end(), '/') +
+                           std::count(relative.begin(), relative.end(), '/')) +
+               2);
   auto apply = [&kept](std::string_view path) {
     for (std::size_t start = 0; start <= path.size();) {
       std::size_t slash = path.find('/', start);
@@ -302,6 +306,7 @@ std::string NormaliseAgainst(std::string_view folder, std::string_view relative)
   apply(folder);
   apply(relative);
   std::string out = "/";
+  out.reserve(folder.size() + relative.size() + 1);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (i > 0) out += '/';
     out += kept[i];

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -10,6 +12,7 @@
 
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/table_text.h"
 
 namespace tg::gui {
 
@@ -81,19 +84,37 @@ std::string EntryForm(std::string_view strippedLine) {
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // A key for comparison: blanks removed, '%' read as '.', upper case; into
-// `k`, which it replaces.
-void KeyFormInto(std::string_view key, std::string& k) {
-  k.assign(key);
-  std::size_t n = 0;
-  for (const char c : k)
-    if (c != ' ') k[n++] = c == '%' ? '.' : UpperAscii(c);
-  k.resize(n);
-}
-std::string KeyForm(std::string_view key) {
-  std::string k;
-  k.reserve(key.size());
-  KeyFormInto(key, k);
-  return k;
+// `k` from `at` on, which it replaces.
+void KeyFormInto(std::string_view key, std::string& k, std::size_t at = 0) {
+  k.resize(at + key.size());
+  // Through pointers: a store through the string's own members would make
+  // the compiler reload them for every character.
+  char* const first = k.data() + at;
+  char* out = first;
+  const char* in = key.data();
+  const char* const end = in + key.size();
+  // Eight ASCII bytes without a blank or '%' at a time: the bytes 'a'..'z'
+  // lose their 0x20 bit (the bytes below 'a' and above 'z' are told apart by
+  // the carry into each byte's high bit after adding 0x80 - 'a' and
+  // 0x80 - 'z' - 1 to its low seven bits).
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const auto holds = [](std::uint64_t w, char c) {
+    const std::uint64_t v = w ^ (kOnes * static_cast<unsigned char>(c));
+    return ((v - kOnes) & ~v & kHigh) != 0;
+  };
+  for (; end - in >= 8; in += 8, out += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, in, 8);
+    if ((w & kHigh) != 0 || holds(w, ' ') || holds(w, '%')) break;
+    const std::uint64_t low = w & ~kHigh;
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+    w ^= ((fromA & ~pastZ) & kHigh) >> 2;
+    std::memcpy(out, &w, 8);
+  }
+  for (; in < end; ++in)
+    if (const char c = *in; c != ' ') *out++ = c == '%' ? '.' : UpperAscii(c);
+  k.resize(at + static_cast<std::size_t>(out - first));
 }
 
 // The forms that the index is searched by, made in buffers kept by the
@@ -176,18 +197,6 @@ bool StripNamelistView(std::string_view& line) {
   return !line.empty();
 }
 
-// The key of an indexed entry: the first of two pieces or more that
-// SplitValueList(EntryForm(line), "=") gives; empty for a line that is no
-// entry.
-std::optional<std::string> EntryKey(std::string_view strippedLine) {
-  std::string_view key;
-  if (const auto entry = SplitsAsEntry(strippedLine, &key))
-    return *entry ? std::optional<std::string>(KeyForm(key)) : std::nullopt;
-  std::vector<std::string> pieces;
-  if (SplitValueList(pieces, EntryForm(strippedLine), "=") < 2) return std::nullopt;
-  return KeyForm(pieces[0]);
-}
-
 // The value of an entry line: the second piece that SplitValueList(
 // EntryForm(line), "=") gives. With a plain key and one '=' that is the text
 // after the '=', trimmed, in its entry form.
@@ -211,6 +220,24 @@ std::string EntryValue(std::string_view strippedLine) {
 int SplitValueList(std::vector<std::string>& list, std::string_view text,
                    std::string_view separator) {
   if (text.empty()) return 0;
+  // Without a double quote or a full-width space the rules below come down
+  // to the trimmed pieces that are not empty: taken as views, no copies.
+  if (text.find('"') == std::string_view::npos && !HoldsWideSpace(text)) {
+    std::size_t start = 0;
+    if (!separator.empty())
+      for (std::size_t at = text.find(separator); at != std::string_view::npos;
+           at = text.find(separator, start)) {
+        if (const std::string_view piece = tg::trim_view(text.substr(start, at - start));
+            !piece.empty())
+          list.emplace_back(piece);
+        start = at + separator.size();
+      }
+    if (const std::string_view rest = tg::trim_view(text.substr(start)); !rest.empty())
+      list.emplace_back(rest);
+    // The elements the list held before lose their quotes all the same.
+    for (std::string& element : list) StripElementQuotes(element);
+    return static_cast<int>(list.size());
+  }
   std::string s(text);
   ReplaceAll(s, kFullWidthSpace, " ");
   bool quoted = false;
@@ -350,33 +377,90 @@ bool StripNamelistLine(std::string& line) {
 }
 
 bool NamelistFile::Open(const std::string& path) {
-  m_indexed = false;
-  m_groups.clear();
   // A name from a file made elsewhere may differ in case from the file on disk.
   struct stat st;
   const std::string found = tg::find_path(path);
-  if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) && m_reader.open(found)) return true;
-  m_reader.set_text({}, path);  // a failed open leaves no lines of an earlier file
+  std::string bytes;
+  if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) && tg::read_file_bytes(found, bytes)) {
+    // Text that is UTF-8 already is kept as it stands, without a decoded copy.
+    if (!tg::is_valid_utf8(bytes)) bytes = tg::decode_cp932(bytes);
+    TakeText(std::move(bytes), found);
+    return true;
+  }
+  TakeText({}, path);  // a failed open leaves no lines of an earlier file
   return false;
 }
 
 void NamelistFile::SetText(std::string_view decodedText, std::string name) {
-  m_indexed = false;
-  m_groups.clear();
-  m_reader.set_text(decodedText, std::move(name));
+  TakeText(std::string(decodedText), std::move(name));
 }
+
+void NamelistFile::TakeText(std::string text, std::string name) {
+  m_text = std::move(text);
+  m_name = std::move(name);
+  m_position = 0;
+  m_lines.clear();
+  m_lineStrings.clear();
+  m_lineStringsMade = false;
+  m_indexed = false;
+  // The line rules of every text reader: LF with an optional CR before it, a
+  // last line without LF, no byte-order mark in the first line.
+  tg::LineScanner scanner(m_text);
+  for (std::string_view line; scanner.next(line);)
+    m_lines.push_back({static_cast<std::size_t>(line.data() - m_text.data()), line.size()});
+}
+
+bool NamelistFile::NextLine(std::string& line) {
+  if (m_position >= m_lines.size()) return false;
+  line.assign(Line(m_position++));
+  return true;
+}
+
+const std::vector<std::string>& NamelistFile::Lines() const {
+  if (!m_lineStringsMade) {
+    m_lineStrings.reserve(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i) m_lineStrings.emplace_back(Line(i));
+    m_lineStringsMade = true;
+  }
+  return m_lineStrings;
+}
+
+namespace {
+
+// How a line reads when a value may continue onto it (see m_lineKind).
+enum LineKind : std::uint8_t {
+  kSkippedLine,    // nothing usable: blank, comment, "/"
+  kEndingLine,     // a group line or an entry: the value ends before it
+  kPlainPiece,     // one piece, the stripped line as it stands
+  kSplitLine,      // only the splitter can tell
+};
+
+// The hash of a key's comparison form in a group.
+std::size_t EntryHash(std::size_t group, std::string_view keyForm) {
+  const std::size_t h = std::hash<std::string_view>{}(keyForm);
+  return h ^ (group * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+}
+
+}  // namespace
 
 // One pass over the file, recording for the first occurrence of each group
 // the first line of each key and where the group's search ends. A lookup then
 // equals the search from the file's start that the format describes.
 void NamelistFile::BuildIndex() {
   m_groups.clear();
+  m_groupList.clear();
+  m_lastGroupAsked.clear();
+  m_lastGroupFound = -2;
+  m_keyText.clear();
+  m_entries.clear();
+  m_slots.clear();
+  m_lineKind.assign(m_lines.size(), kSkippedLine);
   m_openGroupAtEnd = 0;
   m_holdsNothing = true;
-  const std::vector<std::string>& lines = m_reader.lines();
-  GroupIndex* current = nullptr;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view s = lines[i];
+  const std::size_t lineCount = m_lines.size();
+  std::ptrdiff_t current = -1;
+  for (std::size_t i = 0; i < lineCount; ++i) {
+    std::string_view s = Line(i);
     if (const std::string_view trimmed = tg::trim_view(s); !trimmed.empty() && trimmed[0] == '/') {
       m_openGroupAtEnd = 0;
       m_holdsNothing = false;
@@ -384,41 +468,107 @@ void NamelistFile::BuildIndex() {
     if (!StripNamelistView(s)) continue;
     m_holdsNothing = false;
     if (s[0] == '&') {
-      if (current != nullptr) current->end = i + 1;
-      current = nullptr;
+      m_lineKind[i] = kEndingLine;
+      if (current >= 0) m_groupList[static_cast<std::size_t>(current)].end = i + 1;
+      current = -1;
       m_openGroupAtEnd = i + 1;
       if (s.size() > 1) {
-        auto [it, inserted] = m_groups.try_emplace(tg::to_upper_ascii(TrimLeft(s.substr(1))));
+        auto [it, inserted] = m_groups.try_emplace(tg::to_upper_ascii(TrimLeft(s.substr(1))),
+                                                   m_groupList.size());
         if (inserted) {
-          it->second.end = lines.size();
-          it->second.line = i;
-          current = &it->second;
+          current = static_cast<std::ptrdiff_t>(m_groupList.size());
+          m_groupList.push_back({lineCount, i});
         }
       }
       continue;
     }
-    if (current == nullptr) continue;
-    if (auto key = EntryKey(s)) current->entries.try_emplace(std::move(*key), i);
+    std::string_view key;
+    const std::optional<bool> entry = SplitsAsEntry(s, &key);
+    if (s.back() == '=' || entry == true)
+      m_lineKind[i] = kEndingLine;
+    else if (entry == false && s.find('=') == std::string_view::npos && !HoldsQuote(s) &&
+             !HoldsWideSpace(s))
+      m_lineKind[i] = kPlainPiece;
+    else
+      m_lineKind[i] = kSplitLine;
+    if (current < 0 || entry == false) continue;
+    // The key of the entry, in its comparison form, after the keys before it.
+    const std::size_t keyBegin = m_keyText.size();
+    if (entry == true) {
+      KeyFormInto(key, m_keyText, keyBegin);
+    } else {
+      std::vector<std::string> pieces;
+      if (SplitValueList(pieces, EntryForm(s), "=") < 2) continue;
+      KeyFormInto(pieces[0], m_keyText, keyBegin);
+    }
+    const std::string_view form = std::string_view(m_keyText).substr(keyBegin);
+    const auto group = static_cast<std::size_t>(current);
+    EntryIndex& e = m_entries.emplace_back();
+    e = {EntryHash(group, form), group, keyBegin, form.size(), i};
+    // A plain key and one '=': the value is the text after the '='.
+    if (const std::size_t eq = s.find('=');
+        entry == true && s.find('=', eq + 1) == std::string_view::npos) {
+      e.plain = true;
+      e.valueBegin = static_cast<std::size_t>(s.data() - m_text.data()) + eq + 1;
+      e.valueEnd = static_cast<std::size_t>(s.data() - m_text.data()) + s.size();
+    }
+  }
+  // The table: a power of two at least twice the entries, so that a probe
+  // meets a free slot after a step or two; the first entry of a key wins.
+  std::size_t capacity = 16;
+  while (capacity < 2 * m_entries.size()) capacity *= 2;
+  m_slots.assign(capacity, 0);
+  for (std::size_t k = 0; k < m_entries.size(); ++k) {
+    const EntryIndex& e = m_entries[k];
+    const std::string_view form = std::string_view(m_keyText).substr(e.keyBegin, e.keyLength);
+    for (std::size_t slot = e.hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+      if (m_slots[slot] == 0) {
+        m_slots[slot] = static_cast<std::uint32_t>(k + 1);
+        break;
+      }
+      const EntryIndex& held = m_entries[m_slots[slot] - 1];
+      if (held.hash == e.hash && held.group == e.group &&
+          std::string_view(m_keyText).substr(held.keyBegin, held.keyLength) == form)
+        break;
+    }
   }
   m_indexed = true;
 }
 
-const NamelistFile::GroupIndex* NamelistFile::FindGroup(std::string_view group) {
+std::ptrdiff_t NamelistFile::FindGroup(std::string_view group) {
   if (!m_indexed) BuildIndex();
+  // Readers ask for the keys of one group after another: the last group
+  // asked for is looked up once.
+  if (m_lastGroupFound != -2 && group == m_lastGroupAsked) return m_lastGroupFound;
   const auto g = m_groups.find(LookupGroup(group));
-  return g == m_groups.end() ? nullptr : &g->second;
+  m_lastGroupAsked.assign(group);
+  m_lastGroupFound = g == m_groups.end() ? -1 : static_cast<std::ptrdiff_t>(g->second);
+  return m_lastGroupFound;
+}
+
+const NamelistFile::EntryIndex* NamelistFile::FindEntry(std::size_t group,
+                                                       std::string_view keyForm) const {
+  const std::size_t hash = EntryHash(group, keyForm);
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    if (m_slots[slot] == 0) return nullptr;
+    const EntryIndex& e = m_entries[m_slots[slot] - 1];
+    if (e.hash == hash && e.group == group &&
+        std::string_view(m_keyText).substr(e.keyBegin, e.keyLength) == keyForm)
+      return &e;
+  }
 }
 
 std::size_t NamelistFile::GroupLine(std::string_view group) {
-  const GroupIndex* g = FindGroup(group);
-  return g == nullptr ? 0 : g->line + 1;
+  const std::ptrdiff_t g = FindGroup(group);
+  return g < 0 ? 0 : m_groupList[static_cast<std::size_t>(g)].line + 1;
 }
 
 std::size_t NamelistFile::EntryLine(std::string_view group, std::string_view key) {
-  const GroupIndex* g = FindGroup(group);
-  if (g == nullptr) return 0;
-  const auto e = g->entries.find(LookupKey(key));
-  return e == g->entries.end() ? 0 : e->second + 1;
+  const std::ptrdiff_t g = FindGroup(group);
+  if (g < 0) return 0;
+  const EntryIndex* e = FindEntry(static_cast<std::size_t>(g), LookupKey(key));
+  return e == nullptr ? 0 : e->line + 1;
 }
 
 std::size_t NamelistFile::OpenGroupAtEnd() {
@@ -434,8 +584,8 @@ bool NamelistFile::HoldsNothing() {
 std::vector<std::size_t> NamelistFile::GroupLines() {
   if (!m_indexed) BuildIndex();
   std::vector<std::size_t> lines;
-  lines.reserve(m_groups.size());
-  for (const auto& [name, g] : m_groups) lines.push_back(g.line + 1);
+  lines.reserve(m_groupList.size());
+  for (const GroupIndex& g : m_groupList) lines.push_back(g.line + 1);
   std::sort(lines.begin(), lines.end());
   return lines;
 }
@@ -445,37 +595,45 @@ std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::s
   const std::string& wanted = LookupKey(key);
   if (wanted.empty()) return {};
 
-  const std::vector<std::string>& lines = file.Lines();
-  const auto g = file.m_groups.find(LookupGroup(group));
-  if (g == file.m_groups.end()) {
-    file.SetPosition(lines.size());
+  const std::size_t lineCount = file.LineCount();
+  const std::ptrdiff_t g = file.FindGroup(group);
+  if (g < 0) {
+    file.SetPosition(lineCount);
     return {};
   }
-  const auto e = g->second.entries.find(wanted);
-  if (e == g->second.entries.end()) {
-    file.SetPosition(g->second.end);
+  const NamelistFile::EntryIndex* e = file.FindEntry(static_cast<std::size_t>(g), wanted);
+  if (e == nullptr) {
+    file.SetPosition(file.m_groupList[static_cast<std::size_t>(g)].end);
     return {};
   }
 
-  const std::size_t at = e->second;
-  std::string_view s = lines[at];
-  StripNamelistView(s);
-  std::string value = EntryValue(s);
+  const std::size_t at = e->line;
+  std::string_view s;
+  std::string value;
+  if (e->plain) {
+    // EntryValue's plain case, from what the index found on the line.
+    value = EntryForm(tg::trim_view(
+        std::string_view(file.m_text).substr(e->valueBegin, e->valueEnd - e->valueBegin)));
+    StripElementQuotes(value);
+  } else {
+    s = file.Line(at);
+    StripNamelistView(s);
+    value = EntryValue(s);
+  }
 
-  // Lines without '=' that follow continue the value: a list over several lines.
+  // Lines without '=' that follow continue the value: a list over several
+  // lines. An entry ends the value, also one whose own value is empty
+  // ("KEY ="), and so does a group line.
   std::vector<std::string> pieces;
-  for (std::size_t j = at + 1; j < lines.size(); ++j) {
-    s = lines[j];
-    if (!StripNamelistView(s)) continue;
-    if (s[0] == '&') break;
-    // An entry ends the value, also one whose own value is empty ("KEY =").
-    if (s.back() == '=') break;
+  for (std::size_t j = at + 1; j < lineCount; ++j) {
+    const std::uint8_t kind = file.m_lineKind[j];
+    if (kind == kSkippedLine) continue;
+    if (kind == kEndingLine) break;
+    s = file.Line(j);
+    StripNamelistView(s);
     std::string_view piece;
-    const std::optional<bool> entry = SplitsAsEntry(s);
-    if (entry == true) break;
-    if (entry == false && s.find('=') == std::string_view::npos && !HoldsQuote(s) &&
-        !HoldsWideSpace(s)) {
-      piece = s;  // one piece: the stripped line as it stands
+    if (kind == kPlainPiece) {
+      piece = s;
     } else {
       pieces.clear();
       if (SplitValueList(pieces, MarkDoubledQuotes(s), "=") >= 2) break;
@@ -621,11 +779,11 @@ bool CheckedNamelist::SetText(std::string_view decodedText, std::string name) {
 }
 
 bool CheckedNamelist::CheckWhole() {
-  const std::vector<std::string>& lines = m_file.Lines();
-  const std::size_t last = std::max<std::size_t>(lines.size(), 1);
+  const std::size_t lineCount = m_file.LineCount();
+  const std::size_t last = std::max<std::size_t>(lineCount, 1);
   if (m_file.HoldsNothing()) return Fail("the file is empty", last);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].find('\0') != std::string::npos)
+  for (std::size_t i = 0; i < lineCount; ++i)
+    if (m_file.Line(i).find('\0') != std::string_view::npos)
       return Fail("the line holds a NUL byte: the file is damaged", i + 1);
   if (const std::size_t open = m_file.OpenGroupAtEnd(); open != 0)
     return Fail(fmt::format("the file ends inside the group that begins on line {} (no '/' "
@@ -663,7 +821,7 @@ bool CheckedNamelist::FailMissingGroup(std::string_view group) {
   std::size_t at = 0;
   std::string found;
   for (const std::size_t line : m_file.GroupLines()) {
-    const std::string name = GroupNameOf(m_file.Lines()[line - 1]);
+    const std::string name = GroupNameOf(std::string(m_file.Line(line - 1)));
     const std::size_t d = NameDistance(name, group, kNear);
     if (d < best) {
       best = d;
@@ -677,7 +835,7 @@ bool CheckedNamelist::FailMissingGroup(std::string_view group) {
                             group, found, group),
                 at);
   return Fail(fmt::format("the group &{} is missing", group),
-              std::max<std::size_t>(m_file.Lines().size(), 1));
+              std::max<std::size_t>(m_file.LineCount(), 1));
 }
 
 bool CheckedNamelist::RequireGroup(std::string_view group) {
@@ -693,7 +851,7 @@ bool CheckedNamelist::HasKey(std::string_view group, std::string_view key) {
 std::size_t CheckedNamelist::LineOf(std::string_view group, std::string_view key) {
   if (const std::size_t at = m_file.EntryLine(group, key); at != 0) return at;
   if (const std::size_t at = m_file.GroupLine(group); at != 0) return at;
-  return std::max<std::size_t>(m_file.Lines().size(), 1);
+  return std::max<std::size_t>(m_file.LineCount(), 1);
 }
 
 std::optional<std::string> CheckedNamelist::Value(std::string_view group, std::string_view key,
