@@ -340,7 +340,7 @@ struct Terrain {
   }
 };
 Terrain TerrainOf(const DesignSite& s) {
-  return {tg::to_slash(tg::trim(s.roughness_file)), tg::to_slash(tg::trim(s.ratio_file)),
+  return {tg::to_slash(tg::trim_view(s.roughness_file)), tg::to_slash(tg::trim_view(s.ratio_file)),
           WrittenRatioType(s)};
 }
 std::string TerrainText(const Terrain& t, const std::string& folder) {

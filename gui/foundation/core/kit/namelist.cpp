@@ -1,10 +1,10 @@
 #include "gui/foundation/core/kit/namelist.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -213,6 +213,88 @@ std::string EntryValue(std::string_view strippedLine) {
   std::vector<std::string> pieces;
   SplitValueList(pieces, EntryForm(strippedLine), "=");
   return pieces.size() >= 2 ? std::move(pieces[1]) : std::string();
+}
+
+// What the index needs of one line, taken in one pass over its bytes:
+// StripNamelistView, then SplitsAsEntry of the stripped line and where its
+// '=' signs, quotes and full-width spaces stand. Equal to those functions by
+// construction: a quote or '!' opens the same scan, the first '=' counts
+// wherever it stands, and neither the blanks trimmed from the key nor the
+// '=' can be part of a full-width space.
+struct LineShape {
+  bool slash = false;   // the trimmed line begins with '/'
+  bool usable = false;  // StripNamelistView's verdict
+  std::string_view stripped;
+  std::optional<bool> entry;       // SplitsAsEntry(stripped, &key)
+  std::string_view key;            // the plain key, when `entry` is true
+  std::size_t equals = std::string_view::npos;  // the first '=', in `stripped`
+  bool secondEquals = false;       // another '=' after it
+  bool quote = false;              // a quote anywhere in `stripped`
+  bool wideSpace = false;          // a full-width space anywhere in `stripped`
+};
+
+// The bytes that the one pass over a line stops at.
+constexpr std::array<bool, 256> kShapeBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (const unsigned char c : {'\'', '"', '!', '=', static_cast<char>(0xE3)}) bytes[c] = true;
+  return bytes;
+}();
+
+LineShape ShapeOf(std::string_view line) {
+  LineShape shape;
+  std::string_view t = tg::trim_view(line);
+  if (t.empty()) return shape;
+  shape.slash = t[0] == '/';
+  if (t[0] == '!' || t[0] == '/') return shape;
+  const std::size_t n = t.size();
+  std::size_t cut = n, equals = std::string_view::npos, firstQuote = std::string_view::npos;
+  bool second = false, wide = false;
+  char open = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = t[i];
+    if (!kShapeBytes[static_cast<unsigned char>(c)]) continue;
+    if (c == '=') {
+      if (equals == std::string_view::npos)
+        equals = i;
+      else
+        second = true;
+    } else if (c == '\'' || c == '"') {
+      if (firstQuote == std::string_view::npos) firstQuote = i;
+      if (open == 0)
+        open = c;
+      else if (c == open)
+        open = 0;
+    } else if (c == '!') {
+      if (open == 0) {
+        cut = i;
+        break;
+      }
+    } else if (t.substr(i, kFullWidthSpace.size()) == kFullWidthSpace) {
+      wide = true;
+    }
+  }
+  if (cut < n) {
+    t = t.substr(0, cut);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  }
+  while (!t.empty() && t.back() == ',') t.remove_suffix(1);
+  if (t.empty()) return shape;
+  shape.usable = true;
+  shape.stripped = t;
+  shape.quote = firstQuote != std::string_view::npos;
+  shape.wideSpace = wide;
+  shape.secondEquals = second;
+  shape.equals = equals;
+  if (equals == std::string_view::npos) {
+    shape.entry = false;
+    return shape;
+  }
+  const std::string_view head = tg::trim_view(t.substr(0, equals));
+  if (head.empty() || firstQuote < equals || wide) return shape;
+  shape.key = head;
+  const std::string_view tail = t.substr(equals + 1);
+  shape.entry = std::any_of(tail.begin(), tail.end(), [](char c) { return !IsWhite(c) && c != '='; });
+  return shape;
 }
 
 }  // namespace
@@ -436,9 +518,23 @@ enum LineKind : std::uint8_t {
 };
 
 // The hash of a key's comparison form in a group.
+// Eight bytes at a time, each word mixed in by a multiplication, the result
+// mixed once more so that its low bits (the slot) depend on every byte.
 std::size_t EntryHash(std::size_t group, std::string_view keyForm) {
-  const std::size_t h = std::hash<std::string_view>{}(keyForm);
-  return h ^ (group * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+  std::uint64_t h = (group + 1) * 0x9E3779B97F4A7C15ull ^ keyForm.size();
+  const char* p = keyForm.data();
+  std::size_t n = keyForm.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  std::uint64_t last = 0;
+  for (std::size_t k = 0; k < n; ++k) last |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
+  h = (h ^ last) * 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
 }
 
 }  // namespace
@@ -458,14 +554,16 @@ void NamelistFile::BuildIndex() {
   m_openGroupAtEnd = 0;
   m_holdsNothing = true;
   const std::size_t lineCount = m_lines.size();
+  m_entries.reserve(lineCount);
   std::ptrdiff_t current = -1;
   for (std::size_t i = 0; i < lineCount; ++i) {
-    std::string_view s = Line(i);
-    if (const std::string_view trimmed = tg::trim_view(s); !trimmed.empty() && trimmed[0] == '/') {
+    const LineShape shape = ShapeOf(Line(i));
+    if (shape.slash) {
       m_openGroupAtEnd = 0;
       m_holdsNothing = false;
     }
-    if (!StripNamelistView(s)) continue;
+    if (!shape.usable) continue;
+    const std::string_view s = shape.stripped;
     m_holdsNothing = false;
     if (s[0] == '&') {
       m_lineKind[i] = kEndingLine;
@@ -482,12 +580,11 @@ void NamelistFile::BuildIndex() {
       }
       continue;
     }
-    std::string_view key;
-    const std::optional<bool> entry = SplitsAsEntry(s, &key);
+    const std::optional<bool> entry = shape.entry;
     if (s.back() == '=' || entry == true)
       m_lineKind[i] = kEndingLine;
-    else if (entry == false && s.find('=') == std::string_view::npos && !HoldsQuote(s) &&
-             !HoldsWideSpace(s))
+    else if (entry == false && shape.equals == std::string_view::npos && !shape.quote &&
+             !shape.wideSpace)
       m_lineKind[i] = kPlainPiece;
     else
       m_lineKind[i] = kSplitLine;
@@ -495,7 +592,7 @@ void NamelistFile::BuildIndex() {
     // The key of the entry, in its comparison form, after the keys before it.
     const std::size_t keyBegin = m_keyText.size();
     if (entry == true) {
-      KeyFormInto(key, m_keyText, keyBegin);
+      KeyFormInto(shape.key, m_keyText, keyBegin);
     } else {
       std::vector<std::string> pieces;
       if (SplitValueList(pieces, EntryForm(s), "=") < 2) continue;
@@ -506,10 +603,10 @@ void NamelistFile::BuildIndex() {
     EntryIndex& e = m_entries.emplace_back();
     e = {EntryHash(group, form), group, keyBegin, form.size(), i};
     // A plain key and one '=': the value is the text after the '='.
-    if (const std::size_t eq = s.find('=');
-        entry == true && s.find('=', eq + 1) == std::string_view::npos) {
+    if (entry == true && !shape.secondEquals) {
       e.plain = true;
-      e.valueBegin = static_cast<std::size_t>(s.data() - m_text.data()) + eq + 1;
+      e.quoted = shape.quote;
+      e.valueBegin = static_cast<std::size_t>(s.data() - m_text.data()) + shape.equals + 1;
       e.valueEnd = static_cast<std::size_t>(s.data() - m_text.data()) + s.size();
     }
   }
@@ -610,11 +707,20 @@ std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::s
   const std::size_t at = e->line;
   std::string_view s;
   std::string value;
+  // A value without quotes (a number, a word) is taken as it stands: the
+  // quote rules below leave it alone, unless a continuation line adds some.
+  bool bare = false;
   if (e->plain) {
     // EntryValue's plain case, from what the index found on the line.
-    value = EntryForm(tg::trim_view(
-        std::string_view(file.m_text).substr(e->valueBegin, e->valueEnd - e->valueBegin)));
-    StripElementQuotes(value);
+    const std::string_view tail = tg::trim_view(
+        std::string_view(file.m_text).substr(e->valueBegin, e->valueEnd - e->valueBegin));
+    bare = !e->quoted;
+    if (bare) {
+      value.assign(tail);
+    } else {
+      value = EntryForm(tail);
+      StripElementQuotes(value);
+    }
   } else {
     s = file.Line(at);
     StripNamelistView(s);
@@ -643,13 +749,16 @@ std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::s
     while (!value.empty() && value.back() == ',') value.pop_back();
     if (!value.empty()) value += ", ";
     value += piece;
+    bare = false;
   }
-  if (value.find(',') == std::string::npos) {
-    TrimChar(value, '\'');
-    TrimChar(value, '"');
+  if (!bare) {
+    if (value.find(',') == std::string::npos) {
+      TrimChar(value, '\'');
+      TrimChar(value, '"');
+    }
+    ReplaceChar(value, '\'', '"');
   }
   file.SetPosition(at + 1);
-  ReplaceChar(value, '\'', '"');
   ReplaceAll(value, kQuoteMark, "'");
   return value;
 }

@@ -140,7 +140,8 @@ class NamelistFile {
   // The first entry of a key in a group: the key's comparison form is
   // m_keyText[keyBegin, keyBegin + keyLength). An entry of a plain key and
   // one '=' keeps where its value stands in the text, m_text[valueBegin,
-  // valueEnd), after the '=' to the end of the stripped line.
+  // valueEnd), after the '=' to the end of the stripped line, and whether
+  // the value holds a quote.
   struct EntryIndex {
     std::size_t hash = 0;
     std::size_t group = 0;
@@ -150,6 +151,7 @@ class NamelistFile {
     std::size_t valueBegin = 0;
     std::size_t valueEnd = 0;
     bool plain = false;
+    bool quoted = false;
   };
   void TakeText(std::string text, std::string name);
   void BuildIndex();
