@@ -83,6 +83,17 @@ std::string EntryForm(std::string_view strippedLine) {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Eight bytes of text as one word, for tests of eight bytes at a time.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+// Nonzero when an ASCII word `w` holds the byte `c`: that byte is zero in
+// w ^ c, and only a zero byte borrows into its own high bit (bytes above a
+// zero byte may show too, so the test tells whether, not where).
+std::uint64_t BytesEqualTo(std::uint64_t w, char c) {
+  const std::uint64_t v = w ^ (kOnes * static_cast<unsigned char>(c));
+  return (v - kOnes) & ~v & kHigh;
+}
+
 // A key for comparison: blanks removed, '%' read as '.', upper case; into
 // `k` from `at` on, which it replaces.
 void KeyFormInto(std::string_view key, std::string& k, std::size_t at = 0) {
@@ -97,15 +108,10 @@ void KeyFormInto(std::string_view key, std::string& k, std::size_t at = 0) {
   // lose their 0x20 bit (the bytes below 'a' and above 'z' are told apart by
   // the carry into each byte's high bit after adding 0x80 - 'a' and
   // 0x80 - 'z' - 1 to its low seven bits).
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  const auto holds = [](std::uint64_t w, char c) {
-    const std::uint64_t v = w ^ (kOnes * static_cast<unsigned char>(c));
-    return ((v - kOnes) & ~v & kHigh) != 0;
-  };
   for (; end - in >= 8; in += 8, out += 8) {
     std::uint64_t w;
     std::memcpy(&w, in, 8);
-    if ((w & kHigh) != 0 || holds(w, ' ') || holds(w, '%')) break;
+    if (((w & kHigh) | BytesEqualTo(w, ' ') | BytesEqualTo(w, '%')) != 0) break;
     const std::uint64_t low = w & ~kHigh;
     const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
     const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
@@ -1049,6 +1055,7 @@ std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group
   const auto v = Value(group, key, need);
   if (!v) return std::nullopt;
   std::vector<std::string> parts;
+  parts.reserve(count + 1);
   SplitValueList(parts, *v, " ");
   const std::size_t line = m_file.Position();
   if (all && parts.size() < count) {
@@ -1059,6 +1066,7 @@ std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group
   // Further parts are not read.
   if (parts.size() > count) parts.resize(count);
   std::vector<double> out;
+  out.reserve(parts.size());
   for (const std::string& p : parts) {
     const auto x = ParseReal(p, key, line);
     if (!x) return std::nullopt;
