@@ -403,7 +403,8 @@ std::string MakeAbsolutePath(std::string_view pathIn, std::string_view baseIn) {
     folder = folderCopy = current_folder();
   } else if (HasDriveLetter(base)) {
     // Kept by text, so that the caller reports the path missing by its name.
-    return path.empty() ? without_trailing_slash(base) : with_trailing_slash(base) + std::string(path);
+    return path.empty() ? without_trailing_slash(base)
+                        : with_trailing_slash(base) + std::string(path);
   } else if (base[0] != '/') {
     folder = folderCopy = current_folder() + std::string(base);
   }

@@ -29,12 +29,12 @@ TEST(Text, Utf8CheckFindsEveryByteBehindAsciiRuns) {
   for (std::size_t lead = 0; lead <= 17; ++lead) {
     const std::string ascii(lead, 'a');
     for (const auto& [tail, valid] : std::vector<std::pair<std::string, bool>>{
-             {"\xE6\xB0\x97", true},                // a three-byte character
-             {"\xE6\xB0\x97" "bcdefghij", true},   // and ASCII after it
+             {"\xE6\xB0\x97", true},                 // a three-byte character
+             {"\xE6\xB0\x97xyzxyzxyz", true},        // and ASCII after it
              {"\xE6\xB0", false},                    // cut at the end
              {"\x95\x5C", false},                    // code page 932
              {"\xC0\x80", false},                    // overlong
-             {"abcdefgh\x80", false},                 // a stray continuation byte
+             {"abcdefgh\x80", false},                // a stray continuation byte
              {"\xF0\x9F\x98\x80zzzzzzzz", true}}) {  // a four-byte character
       EXPECT_EQ(is_valid_utf8(ascii + tail), valid) << lead << " + " << tail.size() << " bytes";
     }

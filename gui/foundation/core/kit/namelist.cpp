@@ -231,12 +231,12 @@ struct LineShape {
   bool slash = false;   // the trimmed line begins with '/'
   bool usable = false;  // StripNamelistView's verdict
   std::string_view stripped;
-  std::optional<bool> entry;       // SplitsAsEntry(stripped, &key)
-  std::string_view key;            // the plain key, when `entry` is true
+  std::optional<bool> entry;                    // SplitsAsEntry(stripped, &key)
+  std::string_view key;                         // the plain key, when `entry` is true
   std::size_t equals = std::string_view::npos;  // the first '=', in `stripped`
-  bool secondEquals = false;       // another '=' after it
-  bool quote = false;              // a quote anywhere in `stripped`
-  bool wideSpace = false;          // a full-width space anywhere in `stripped`
+  bool secondEquals = false;                    // another '=' after it
+  bool quote = false;                           // a quote anywhere in `stripped`
+  bool wideSpace = false;                       // a full-width space anywhere in `stripped`
 };
 
 // The bytes that the one pass over a line stops at.
@@ -299,7 +299,8 @@ LineShape ShapeOf(std::string_view line) {
   if (head.empty() || firstQuote < equals || wide) return shape;
   shape.key = head;
   const std::string_view tail = t.substr(equals + 1);
-  shape.entry = std::any_of(tail.begin(), tail.end(), [](char c) { return !IsWhite(c) && c != '='; });
+  shape.entry =
+      std::any_of(tail.begin(), tail.end(), [](char c) { return !IsWhite(c) && c != '='; });
   return shape;
 }
 
@@ -517,10 +518,10 @@ namespace {
 
 // How a line reads when a value may continue onto it (see m_lineKind).
 enum LineKind : std::uint8_t {
-  kSkippedLine,    // nothing usable: blank, comment, "/"
-  kEndingLine,     // a group line or an entry: the value ends before it
-  kPlainPiece,     // one piece, the stripped line as it stands
-  kSplitLine,      // only the splitter can tell
+  kSkippedLine,  // nothing usable: blank, comment, "/"
+  kEndingLine,   // a group line or an entry: the value ends before it
+  kPlainPiece,   // one piece, the stripped line as it stands
+  kSplitLine,    // only the splitter can tell
 };
 
 // The hash of a key's comparison form in a group.
@@ -537,7 +538,8 @@ std::size_t EntryHash(std::size_t group, std::string_view keyForm) {
     h ^= h >> 32;
   }
   std::uint64_t last = 0;
-  for (std::size_t k = 0; k < n; ++k) last |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
+  for (std::size_t k = 0; k < n; ++k)
+    last |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
   h = (h ^ last) * 0xC4CEB9FE1A85EC53ull;
   h ^= h >> 33;
   return static_cast<std::size_t>(h);
@@ -577,8 +579,8 @@ void NamelistFile::BuildIndex() {
       current = -1;
       m_openGroupAtEnd = i + 1;
       if (s.size() > 1) {
-        auto [it, inserted] = m_groups.try_emplace(tg::to_upper_ascii(TrimLeft(s.substr(1))),
-                                                   m_groupList.size());
+        auto [it, inserted] =
+            m_groups.try_emplace(tg::to_upper_ascii(TrimLeft(s.substr(1))), m_groupList.size());
         if (inserted) {
           current = static_cast<std::ptrdiff_t>(m_groupList.size());
           m_groupList.push_back({lineCount, i});
@@ -650,7 +652,7 @@ std::ptrdiff_t NamelistFile::FindGroup(std::string_view group) {
 }
 
 const NamelistFile::EntryIndex* NamelistFile::FindEntry(std::size_t group,
-                                                       std::string_view keyForm) const {
+                                                        std::string_view keyForm) const {
   const std::size_t hash = EntryHash(group, keyForm);
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {

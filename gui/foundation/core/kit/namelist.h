@@ -161,19 +161,19 @@ class NamelistFile {
   // absent.
   const EntryIndex* FindEntry(std::size_t group, std::string_view keyForm) const;
 
-  std::string m_text;              // the decoded text, without a byte-order mark
-  std::vector<LineSpan> m_lines;   // spans of m_text
+  std::string m_text;             // the decoded text, without a byte-order mark
+  std::vector<LineSpan> m_lines;  // spans of m_text
   std::string m_name;
-  std::size_t m_position = 0;      // lines read so far: the 1-based number of the last one
+  std::size_t m_position = 0;  // lines read so far: the 1-based number of the last one
   mutable std::vector<std::string> m_lineStrings;  // Lines(), once asked for
   mutable bool m_lineStringsMade = false;
 
   bool m_indexed = false;
   std::unordered_map<std::string, std::size_t> m_groups;  // name -> index into m_groupList
   std::vector<GroupIndex> m_groupList;
-  std::string m_lastGroupAsked;        // the name FindGroup was asked for last, as given
+  std::string m_lastGroupAsked;  // the name FindGroup was asked for last, as given
   std::ptrdiff_t m_lastGroupFound = -1;
-  std::string m_keyText;               // the entries' keys in comparison form, end to end
+  std::string m_keyText;  // the entries' keys in comparison form, end to end
   std::vector<EntryIndex> m_entries;
   std::vector<std::uint32_t> m_slots;  // open addressing: 1 + index into m_entries, 0 free
   // How each line reads for a value that may continue onto it (what the

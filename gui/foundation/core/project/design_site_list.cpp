@@ -103,8 +103,7 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
     // A site's name, position and height must be there: a list cut inside a
     // site, or a count above the sites it holds, is refused.
     file.Text(kGroup, key("SiteName"), s.SiteName, Need::Required);
-    if (const auto v = ReadPosition(file, key("Latitude"), Between(-90.0, 90.0)))
-      s.Latitude = *v;
+    if (const auto v = ReadPosition(file, key("Latitude"), Between(-90.0, 90.0))) s.Latitude = *v;
     if (const auto v = ReadPosition(file, key("Longitude"), Between(-180.0, 360.0)))
       s.Longitude = *v;
     file.Real(kGroup, key("Height"), s.Height, kListedSiteHeightLimits, Need::Required);

@@ -39,10 +39,10 @@ TEST(SplitValueList, CasesOfTheFormat) {
       {"K = \"x=y\"", "=", {"K", "x=y"}},
       {"a = b = c", "=", {"a", "b", "c"}},
       {"\"\"a\"\"", ",", {"a"}},  // every quote at either end goes
-      {"  \t ", ",", {}},             // nothing but blanks
+      {"  \t ", ",", {}},         // nothing but blanks
       {",a,,\tb ,", ",", {"a", "b"}},
       {"a<>b <> <>", "<>", {"a", "b"}},  // a separator of two characters
-      {" x  y ", "", {"x  y"}},           // no separator: the whole text
+      {" x  y ", "", {"x  y"}},          // no separator: the whole text
       {"1 2\t3", " ", {"1", "2\t3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Split(c.text, c.separator), c.expected) << c.text;

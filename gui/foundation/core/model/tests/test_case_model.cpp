@@ -173,9 +173,9 @@ TEST(CaseModel, DesignSitesSharingANameAreNamedByTheFirstPair) {
     }
     std::optional<tg::Error> error;
     EXPECT_EQ(CheckDesignSites(settings, "case.tvi", &error), c.message.empty()) << c.names[0];
-    EXPECT_EQ(error ? std::string(error->what()).find(c.message) != std::string::npos
-                    : c.message.empty(),
-              true)
+    EXPECT_EQ(
+        error ? std::string(error->what()).find(c.message) != std::string::npos : c.message.empty(),
+        true)
         << (error ? error->what() : "accepted");
   }
 }
