@@ -310,7 +310,16 @@ std::string NormaliseAgainst(std::string_view folder, std::string_view relative)
       p = q + 1;
     }
   };
-  apply(folder);
+  // A folder without '.' or "//" is its own normal form: copied whole (the
+  // same components the loop would keep), less its trailing '/'.
+  if (!folder.empty() && folder[0] == '/' && folder.find('.') == std::string_view::npos &&
+      folder.find("//") == std::string_view::npos) {
+    const std::size_t n = folder.size() - (folder.back() == '/' ? 1 : 0);
+    std::memcpy(w, folder.data(), n);
+    w += n;
+  } else {
+    apply(folder);
+  }
   apply(relative);
   if (w == first) *w++ = '/';
   if (!relative.empty() && relative.back() == '/' && w[-1] != '/') *w++ = '/';
