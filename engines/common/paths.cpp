@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -283,35 +284,59 @@ std::vector<std::string> Components(std::string_view path) {
 // `folder` (ends in '/'). The folder is normalised by the same rule first, so
 // that a base such as "/P/case/./" is the folder "/P/case" and a "../" of
 // `relative` leaves "case", not the ".". A trailing '/' of `relative` is kept.
-// Components are kept as views into the two texts ("." and empty ones
+// Components are written straight into the result ("." and empty ones
 // skipped, ".." leaving the last folder; at the root it stays at the root, as
 // the platform's full-path rules have it): a project of many sites resolves
 // several paths per site.
 std::string NormaliseAgainst(std::string_view folder, std::string_view relative) {
-  std::vector<std::string_view> kept;
-  auto apply = [&kept](std::string_view path) {
-    for (std::size_t start = 0; start <= path.size();) {
-      std::size_t slash = path.find('/', start);
-      if (slash == std::string_view::npos) slash = path.size();
-      const std::string_view c = path.substr(start, slash - start);
-      start = slash + 1;
-      if (c.empty() || c == ".") continue;
-      if (c == "..") {
-        if (!kept.empty()) kept.pop_back();
-        continue;
+  // Written as "/a/b/c" into a buffer large enough for both texts (each may
+  // gain a leading '/', and the result a trailing one): each kept component
+  // is '/' and its name, so ".." cuts the text back to the last '/'.
+  std::string out(folder.size() + relative.size() + 3, '\0');
+  char* const first = out.data();
+  char* w = first;
+  auto apply = [&](std::string_view path) {
+    const char* p = path.data();
+    const char* const end = p + path.size();
+    for (;;) {
+      const char* q = p;
+      while (q < end && *q != '/') ++q;
+      const auto n = static_cast<std::size_t>(q - p);
+      if (n == 2 && p[0] == '.' && p[1] == '.') {
+        while (w > first && *--w != '/') {
+        }
+      } else if (n > 0 && !(n == 1 && p[0] == '.')) {
+        *w++ = '/';
+        std::memcpy(w, p, n);
+        w += n;
       }
-      kept.push_back(c);
+      if (q == end) break;
+      p = q + 1;
     }
   };
-  apply(folder);
-  apply(relative);
-  std::string out = "/";
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out += '/';
-    out += kept[i];
+  // A folder without '.' or "//" is its own normal form: copied whole (the
+  // same components the loop would keep), less its trailing '/'.
+  if (!folder.empty() && folder[0] == '/' && folder.find('.') == std::string_view::npos &&
+      folder.find("//") == std::string_view::npos) {
+    const std::size_t n = folder.size() - (folder.back() == '/' ? 1 : 0);
+    std::memcpy(w, folder.data(), n);
+    w += n;
+  } else {
+    apply(folder);
   }
-  if (!relative.empty() && relative.back() == '/' && out.back() != '/') out += '/';
+  apply(relative);
+  if (w == first) *w++ = '/';
+  if (!relative.empty() && relative.back() == '/' && w[-1] != '/') *w++ = '/';
+  out.resize(static_cast<std::size_t>(w - first));
   return out;
+}
+
+// `text` with '\' read as '/': the text itself, or a copy in `copy` when it
+// holds a '\'.
+std::string_view SlashView(std::string_view text, std::string& copy) {
+  if (text.find('\\') == std::string_view::npos) return text;
+  copy = to_slash(text);
+  return copy;
 }
 
 }  // namespace
@@ -380,17 +405,21 @@ std::string MakeRelativePath(std::string_view pathIn, std::string_view baseIn) {
 }
 
 std::string MakeAbsolutePath(std::string_view pathIn, std::string_view baseIn) {
-  const std::string path = to_slash(trim_view(pathIn));
-  if (HasDriveLetter(path)) return path;
-  const std::string base = to_slash(trim_view(baseIn));
-  std::string folder;
+  std::string pathCopy, baseCopy;
+  const std::string_view path = SlashView(trim_view(pathIn), pathCopy);
+  if (HasDriveLetter(path)) return std::string(path);
+  const std::string_view base = SlashView(trim_view(baseIn), baseCopy);
+  // The folder with or without its last '/': NormaliseAgainst reads both alike.
+  std::string folderCopy;
+  std::string_view folder = base;
   if (base.empty()) {
-    folder = current_folder();
+    folder = folderCopy = current_folder();
   } else if (HasDriveLetter(base)) {
     // Kept by text, so that the caller reports the path missing by its name.
-    return path.empty() ? without_trailing_slash(base) : with_trailing_slash(base) + path;
-  } else {
-    folder = with_trailing_slash(base[0] == '/' ? base : current_folder() + base);
+    return path.empty() ? without_trailing_slash(base)
+                        : with_trailing_slash(base) + std::string(path);
+  } else if (base[0] != '/') {
+    folder = folderCopy = current_folder() + std::string(base);
   }
   if (path.empty()) return without_trailing_slash(NormaliseAgainst(folder, ""));
   if (path[0] == '/') return NormaliseAgainst("/", path);

@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,24 @@ TEST(Text, DecodesUtf8AsIsAndCodePage932Otherwise) {
   // A UTF-8 byte-order mark is no part of the text; only a leading one goes.
   EXPECT_EQ(decode_text("\xEF\xBB\xBF&Title"), "&Title");
   EXPECT_EQ(decode_text("a\xEF\xBB\xBF"), "a\xEF\xBB\xBF");
+}
+
+// The check takes runs of ASCII eight bytes at a time: a multi-byte
+// character or a stray byte is told wherever it falls against those words.
+TEST(Text, Utf8CheckFindsEveryByteBehindAsciiRuns) {
+  for (std::size_t lead = 0; lead <= 17; ++lead) {
+    const std::string ascii(lead, 'a');
+    for (const auto& [tail, valid] : std::vector<std::pair<std::string, bool>>{
+             {"\xE6\xB0\x97", true},                 // a three-byte character
+             {"\xE6\xB0\x97xyzxyzxyz", true},        // and ASCII after it
+             {"\xE6\xB0", false},                    // cut at the end
+             {"\x95\x5C", false},                    // code page 932
+             {"\xC0\x80", false},                    // overlong
+             {"abcdefgh\x80", false},                // a stray continuation byte
+             {"\xF0\x9F\x98\x80zzzzzzzz", true}}) {  // a four-byte character
+      EXPECT_EQ(is_valid_utf8(ascii + tail), valid) << lead << " + " << tail.size() << " bytes";
+    }
+  }
 }
 
 TEST(Text, LinesAcceptLfAndCrlf) {

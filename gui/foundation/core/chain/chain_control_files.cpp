@@ -92,7 +92,7 @@ bool CheckGale5Values(const CaseSettings& c, const std::string& path, ErrorSlot 
 // A site without a ratio file has no speed-up ratios whatever its type
 // says: Gale5 takes it as type -1 (no effect of the terrain's ratios).
 int32_t WrittenRatioType(const DesignSite& s) {
-  return tg::trim(s.ratio_file).empty() ? kNoRatioFileType : s.ratio_file_type;
+  return tg::trim_view(s.ratio_file).empty() ? kNoRatioFileType : s.ratio_file_type;
 }
 
 // Reads `text` as GaleWsr reads its control file and runs the engine's own
@@ -335,13 +335,23 @@ std::string LabelKey(std::string_view label) {
 struct Terrain {
   std::string roughness, ratio;
   int32_t type = 0;
-  bool operator==(const Terrain& o) const {
-    return roughness == o.roughness && ratio == o.ratio && type == o.type;
-  }
 };
 Terrain TerrainOf(const DesignSite& s) {
-  return {tg::to_slash(tg::trim(s.roughness_file)), tg::to_slash(tg::trim(s.ratio_file)),
+  return {tg::to_slash(tg::trim_view(s.roughness_file)), tg::to_slash(tg::trim_view(s.ratio_file)),
           WrittenRatioType(s)};
+}
+// TerrainOf(a) == TerrainOf(b), told without making the strings.
+bool SameTerrain(const DesignSite& a, const DesignSite& b) {
+  const auto same = [](std::string_view x, std::string_view y) {
+    x = tg::trim_view(x);
+    y = tg::trim_view(y);
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if ((x[i] == '\\' ? '/' : x[i]) != (y[i] == '\\' ? '/' : y[i])) return false;
+    return true;
+  };
+  return same(a.roughness_file, b.roughness_file) && same(a.ratio_file, b.ratio_file) &&
+         WrittenRatioType(a) == WrittenRatioType(b);
 }
 std::string TerrainText(const Terrain& t, const std::string& folder) {
   return fmt::format("roughness_file '{}', ratio_file_type {}, ratio_file '{}'",
@@ -417,6 +427,12 @@ bool ReadGale5Control(const std::string& path, CaseData& into,
   // another site's; a site the file does not hold keeps the list's values.
   std::vector<double> z0;
   std::vector<bool> used(labels.size(), false);
+  // The keys of a site, "Site(<j>).<name>", made in one buffer.
+  std::string site, keyText;
+  const auto key = [&](std::string_view name) -> const std::string& {
+    keyText.assign(site).append(name);
+    return keyText;
+  };
   for (DesignSite& s : c.Sites) {
     if (!checked.Ok()) break;
     const auto it = byLabel.find(LabelKey(s.SiteName));
@@ -427,39 +443,39 @@ bool ReadGale5Control(const std::string& path, CaseData& into,
     }
     const int32_t j = it->second;
     used[static_cast<std::size_t>(j - 1)] = true;
-    const std::string site = fmt::format("Site({}).", j);
+    site = fmt::format("Site({}).", j);
     const double listHeight = s.Height;
-    checked.Real(g, site + "height", s.Height, kSiteHeightLimits);
+    checked.Real(g, key("height"), s.Height, kSiteHeightLimits);
     if (s.Height != listHeight)
       note(fmt::format("design site '{}': height {} of the file kept (the list gives {})",
                        s.SiteName, FormatReal(8, false, s.Height),
                        FormatReal(8, false, listHeight)));
     int32_t flagHi = s.flag_hi ? 1 : 0;
-    checked.Int(g, site + "flag_hi", flagHi);
+    checked.Int(g, key("flag_hi"), flagHi);
     s.flag_hi = flagHi == 1;
     double siteZ0 = 0.01;
-    checked.Real(g, site + "z0", siteZ0, kRoughnessLimits);
+    checked.Real(g, key("z0"), siteZ0, kRoughnessLimits);
     z0.push_back(siteZ0);
-    checked.Real(g, site + "sigma_speed", c.sigma_speed, kSigmaSpeedLimits);
-    checked.Real(g, site + "sigma_ratio", c.sigma_ratio, kSigmaRatioLimits);
+    checked.Real(g, key("sigma_speed"), c.sigma_speed, kSigmaSpeedLimits);
+    checked.Real(g, key("sigma_ratio"), c.sigma_ratio, kSigmaRatioLimits);
     // The terrain comes whole from one source: the file's, when it names a
     // roughness file; else the list's.
     DesignSite fromFile;
-    fromFile.roughness_file = readPath(site + "roughness_file");
-    fromFile.ratio_file = readPath(site + "ratio_file");
+    fromFile.roughness_file = readPath(key("roughness_file"));
+    fromFile.ratio_file = readPath(key("ratio_file"));
     fromFile.ratio_file_type = s.ratio_file_type;
-    checked.Int(g, site + "ratio_file_type", fromFile.ratio_file_type);
-    const Terrain list = TerrainOf(s), file = TerrainOf(fromFile);
+    checked.Int(g, key("ratio_file_type"), fromFile.ratio_file_type);
     if (fromFile.roughness_file.empty()) {
       note(
           fmt::format("design site '{}': the file names no roughness file: the list's terrain "
                       "kept ({})",
-                      s.SiteName, TerrainText(list, folder)));
+                      s.SiteName, TerrainText(TerrainOf(s), folder)));
       continue;
     }
-    if (!(file == list))
+    if (!SameTerrain(fromFile, s))
       note(fmt::format("design site '{}': the file's terrain kept ({}); the list gives {}",
-                       s.SiteName, TerrainText(file, folder), TerrainText(list, folder)));
+                       s.SiteName, TerrainText(TerrainOf(fromFile), folder),
+                       TerrainText(TerrainOf(s), folder)));
     s.roughness_file = fromFile.roughness_file;
     s.ratio_file = fromFile.ratio_file;
     s.ratio_file_type = fromFile.ratio_file_type;

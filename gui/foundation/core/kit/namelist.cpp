@@ -1,8 +1,10 @@
 #include "gui/foundation/core/kit/namelist.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -10,6 +12,7 @@
 
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/table_text.h"
 
 namespace tg::gui {
 
@@ -80,20 +83,44 @@ std::string EntryForm(std::string_view strippedLine) {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// A key for comparison: blanks removed, '%' read as '.', upper case; into
-// `k`, which it replaces.
-void KeyFormInto(std::string_view key, std::string& k) {
-  k.assign(key);
-  std::size_t n = 0;
-  for (const char c : k)
-    if (c != ' ') k[n++] = c == '%' ? '.' : UpperAscii(c);
-  k.resize(n);
+// Eight bytes of text as one word, for tests of eight bytes at a time.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+// Nonzero when an ASCII word `w` holds the byte `c`: that byte is zero in
+// w ^ c, and only a zero byte borrows into its own high bit (bytes above a
+// zero byte may show too, so the test tells whether, not where).
+std::uint64_t BytesEqualTo(std::uint64_t w, char c) {
+  const std::uint64_t v = w ^ (kOnes * static_cast<unsigned char>(c));
+  return (v - kOnes) & ~v & kHigh;
 }
-std::string KeyForm(std::string_view key) {
-  std::string k;
-  k.reserve(key.size());
-  KeyFormInto(key, k);
-  return k;
+
+// A key for comparison: blanks removed, '%' read as '.', upper case; into
+// `k` from `at` on, which it replaces.
+void KeyFormInto(std::string_view key, std::string& k, std::size_t at = 0) {
+  k.resize(at + key.size());
+  // Through pointers: a store through the string's own members would make
+  // the compiler reload them for every character.
+  char* const first = k.data() + at;
+  char* out = first;
+  const char* in = key.data();
+  const char* const end = in + key.size();
+  // Eight ASCII bytes without a blank or '%' at a time: the bytes 'a'..'z'
+  // lose their 0x20 bit (the bytes below 'a' and above 'z' are told apart by
+  // the carry into each byte's high bit after adding 0x80 - 'a' and
+  // 0x80 - 'z' - 1 to its low seven bits).
+  for (; end - in >= 8; in += 8, out += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, in, 8);
+    if (((w & kHigh) | BytesEqualTo(w, ' ') | BytesEqualTo(w, '%')) != 0) break;
+    const std::uint64_t low = w & ~kHigh;
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+    w ^= ((fromA & ~pastZ) & kHigh) >> 2;
+    std::memcpy(out, &w, 8);
+  }
+  for (; in < end; ++in)
+    if (const char c = *in; c != ' ') *out++ = c == '%' ? '.' : UpperAscii(c);
+  k.resize(at + static_cast<std::size_t>(out - first));
 }
 
 // The forms that the index is searched by, made in buffers kept by the
@@ -176,18 +203,6 @@ bool StripNamelistView(std::string_view& line) {
   return !line.empty();
 }
 
-// The key of an indexed entry: the first of two pieces or more that
-// SplitValueList(EntryForm(line), "=") gives; empty for a line that is no
-// entry.
-std::optional<std::string> EntryKey(std::string_view strippedLine) {
-  std::string_view key;
-  if (const auto entry = SplitsAsEntry(strippedLine, &key))
-    return *entry ? std::optional<std::string>(KeyForm(key)) : std::nullopt;
-  std::vector<std::string> pieces;
-  if (SplitValueList(pieces, EntryForm(strippedLine), "=") < 2) return std::nullopt;
-  return KeyForm(pieces[0]);
-}
-
 // The value of an entry line: the second piece that SplitValueList(
 // EntryForm(line), "=") gives. With a plain key and one '=' that is the text
 // after the '=', trimmed, in its entry form.
@@ -206,11 +221,112 @@ std::string EntryValue(std::string_view strippedLine) {
   return pieces.size() >= 2 ? std::move(pieces[1]) : std::string();
 }
 
+// What the index needs of one line, taken in one pass over its bytes:
+// StripNamelistView, then SplitsAsEntry of the stripped line and where its
+// '=' signs, quotes and full-width spaces stand. Equal to those functions by
+// construction: a quote or '!' opens the same scan, the first '=' counts
+// wherever it stands, and neither the blanks trimmed from the key nor the
+// '=' can be part of a full-width space.
+struct LineShape {
+  bool slash = false;   // the trimmed line begins with '/'
+  bool usable = false;  // StripNamelistView's verdict
+  std::string_view stripped;
+  std::optional<bool> entry;                    // SplitsAsEntry(stripped, &key)
+  std::string_view key;                         // the plain key, when `entry` is true
+  std::size_t equals = std::string_view::npos;  // the first '=', in `stripped`
+  bool secondEquals = false;                    // another '=' after it
+  bool quote = false;                           // a quote anywhere in `stripped`
+  bool wideSpace = false;                       // a full-width space anywhere in `stripped`
+};
+
+// The bytes that the one pass over a line stops at.
+constexpr std::array<bool, 256> kShapeBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (const unsigned char c : {'\'', '"', '!', '=', static_cast<char>(0xE3)}) bytes[c] = true;
+  return bytes;
+}();
+
+LineShape ShapeOf(std::string_view line) {
+  LineShape shape;
+  std::string_view t = tg::trim_view(line);
+  if (t.empty()) return shape;
+  shape.slash = t[0] == '/';
+  if (t[0] == '!' || t[0] == '/') return shape;
+  const std::size_t n = t.size();
+  std::size_t cut = n, equals = std::string_view::npos, firstQuote = std::string_view::npos;
+  bool second = false, wide = false;
+  char open = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = t[i];
+    if (!kShapeBytes[static_cast<unsigned char>(c)]) continue;
+    if (c == '=') {
+      if (equals == std::string_view::npos)
+        equals = i;
+      else
+        second = true;
+    } else if (c == '\'' || c == '"') {
+      if (firstQuote == std::string_view::npos) firstQuote = i;
+      if (open == 0)
+        open = c;
+      else if (c == open)
+        open = 0;
+    } else if (c == '!') {
+      if (open == 0) {
+        cut = i;
+        break;
+      }
+    } else if (t.substr(i, kFullWidthSpace.size()) == kFullWidthSpace) {
+      wide = true;
+    }
+  }
+  if (cut < n) {
+    t = t.substr(0, cut);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  }
+  while (!t.empty() && t.back() == ',') t.remove_suffix(1);
+  if (t.empty()) return shape;
+  shape.usable = true;
+  shape.stripped = t;
+  shape.quote = firstQuote != std::string_view::npos;
+  shape.wideSpace = wide;
+  shape.secondEquals = second;
+  shape.equals = equals;
+  if (equals == std::string_view::npos) {
+    shape.entry = false;
+    return shape;
+  }
+  const std::string_view head = tg::trim_view(t.substr(0, equals));
+  if (head.empty() || firstQuote < equals || wide) return shape;
+  shape.key = head;
+  const std::string_view tail = t.substr(equals + 1);
+  shape.entry =
+      std::any_of(tail.begin(), tail.end(), [](char c) { return !IsWhite(c) && c != '='; });
+  return shape;
+}
+
 }  // namespace
 
 int SplitValueList(std::vector<std::string>& list, std::string_view text,
                    std::string_view separator) {
   if (text.empty()) return 0;
+  // Without a double quote or a full-width space the rules below come down
+  // to the trimmed pieces that are not empty: taken as views, no copies.
+  if (text.find('"') == std::string_view::npos && !HoldsWideSpace(text)) {
+    std::size_t start = 0;
+    if (!separator.empty())
+      for (std::size_t at = text.find(separator); at != std::string_view::npos;
+           at = text.find(separator, start)) {
+        if (const std::string_view piece = tg::trim_view(text.substr(start, at - start));
+            !piece.empty())
+          list.emplace_back(piece);
+        start = at + separator.size();
+      }
+    if (const std::string_view rest = tg::trim_view(text.substr(start)); !rest.empty())
+      list.emplace_back(rest);
+    // The elements the list held before lose their quotes all the same.
+    for (std::string& element : list) StripElementQuotes(element);
+    return static_cast<int>(list.size());
+  }
   std::string s(text);
   ReplaceAll(s, kFullWidthSpace, " ");
   bool quoted = false;
@@ -350,75 +466,214 @@ bool StripNamelistLine(std::string& line) {
 }
 
 bool NamelistFile::Open(const std::string& path) {
-  m_indexed = false;
-  m_groups.clear();
   // A name from a file made elsewhere may differ in case from the file on disk.
   struct stat st;
   const std::string found = tg::find_path(path);
-  if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) && m_reader.open(found)) return true;
-  m_reader.set_text({}, path);  // a failed open leaves no lines of an earlier file
+  std::string bytes;
+  if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode) && tg::read_file_bytes(found, bytes)) {
+    // Text that is UTF-8 already is kept as it stands, without a decoded copy.
+    if (!tg::is_valid_utf8(bytes)) bytes = tg::decode_cp932(bytes);
+    TakeText(std::move(bytes), found);
+    return true;
+  }
+  TakeText({}, path);  // a failed open leaves no lines of an earlier file
   return false;
 }
 
 void NamelistFile::SetText(std::string_view decodedText, std::string name) {
-  m_indexed = false;
-  m_groups.clear();
-  m_reader.set_text(decodedText, std::move(name));
+  TakeText(std::string(decodedText), std::move(name));
 }
+
+void NamelistFile::TakeText(std::string text, std::string name) {
+  m_text = std::move(text);
+  m_name = std::move(name);
+  m_position = 0;
+  m_lines.clear();
+  m_lineStrings.clear();
+  m_lineStringsMade = false;
+  m_indexed = false;
+  // The line rules of every text reader: LF with an optional CR before it, a
+  // last line without LF, no byte-order mark in the first line.
+  tg::LineScanner scanner(m_text);
+  for (std::string_view line; scanner.next(line);)
+    m_lines.push_back({static_cast<std::size_t>(line.data() - m_text.data()), line.size()});
+}
+
+bool NamelistFile::NextLine(std::string& line) {
+  if (m_position >= m_lines.size()) return false;
+  line.assign(Line(m_position++));
+  return true;
+}
+
+const std::vector<std::string>& NamelistFile::Lines() const {
+  if (!m_lineStringsMade) {
+    m_lineStrings.reserve(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i) m_lineStrings.emplace_back(Line(i));
+    m_lineStringsMade = true;
+  }
+  return m_lineStrings;
+}
+
+namespace {
+
+// How a line reads when a value may continue onto it (see m_lineKind).
+enum LineKind : std::uint8_t {
+  kSkippedLine,  // nothing usable: blank, comment, "/"
+  kEndingLine,   // a group line or an entry: the value ends before it
+  kPlainPiece,   // one piece, the stripped line as it stands
+  kSplitLine,    // only the splitter can tell
+};
+
+// The hash of a key's comparison form in a group.
+// Eight bytes at a time, each word mixed in by a multiplication, the result
+// mixed once more so that its low bits (the slot) depend on every byte.
+std::size_t EntryHash(std::size_t group, std::string_view keyForm) {
+  std::uint64_t h = (group + 1) * 0x9E3779B97F4A7C15ull ^ keyForm.size();
+  const char* p = keyForm.data();
+  std::size_t n = keyForm.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  std::uint64_t last = 0;
+  for (std::size_t k = 0; k < n; ++k)
+    last |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
+  h = (h ^ last) * 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
+}
+
+}  // namespace
 
 // One pass over the file, recording for the first occurrence of each group
 // the first line of each key and where the group's search ends. A lookup then
 // equals the search from the file's start that the format describes.
 void NamelistFile::BuildIndex() {
   m_groups.clear();
+  m_groupList.clear();
+  m_lastGroupAsked.clear();
+  m_lastGroupFound = -2;
+  m_keyText.clear();
+  m_entries.clear();
+  m_slots.clear();
+  m_lineKind.assign(m_lines.size(), kSkippedLine);
   m_openGroupAtEnd = 0;
   m_holdsNothing = true;
-  const std::vector<std::string>& lines = m_reader.lines();
-  GroupIndex* current = nullptr;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view s = lines[i];
-    if (const std::string_view trimmed = tg::trim_view(s); !trimmed.empty() && trimmed[0] == '/') {
+  const std::size_t lineCount = m_lines.size();
+  m_entries.reserve(lineCount);
+  std::ptrdiff_t current = -1;
+  for (std::size_t i = 0; i < lineCount; ++i) {
+    const LineShape shape = ShapeOf(Line(i));
+    if (shape.slash) {
       m_openGroupAtEnd = 0;
       m_holdsNothing = false;
     }
-    if (!StripNamelistView(s)) continue;
+    if (!shape.usable) continue;
+    const std::string_view s = shape.stripped;
     m_holdsNothing = false;
     if (s[0] == '&') {
-      if (current != nullptr) current->end = i + 1;
-      current = nullptr;
+      m_lineKind[i] = kEndingLine;
+      if (current >= 0) m_groupList[static_cast<std::size_t>(current)].end = i + 1;
+      current = -1;
       m_openGroupAtEnd = i + 1;
       if (s.size() > 1) {
-        auto [it, inserted] = m_groups.try_emplace(tg::to_upper_ascii(TrimLeft(s.substr(1))));
+        auto [it, inserted] =
+            m_groups.try_emplace(tg::to_upper_ascii(TrimLeft(s.substr(1))), m_groupList.size());
         if (inserted) {
-          it->second.end = lines.size();
-          it->second.line = i;
-          current = &it->second;
+          current = static_cast<std::ptrdiff_t>(m_groupList.size());
+          m_groupList.push_back({lineCount, i});
         }
       }
       continue;
     }
-    if (current == nullptr) continue;
-    if (auto key = EntryKey(s)) current->entries.try_emplace(std::move(*key), i);
+    const std::optional<bool> entry = shape.entry;
+    if (s.back() == '=' || entry == true)
+      m_lineKind[i] = kEndingLine;
+    else if (entry == false && shape.equals == std::string_view::npos && !shape.quote &&
+             !shape.wideSpace)
+      m_lineKind[i] = kPlainPiece;
+    else
+      m_lineKind[i] = kSplitLine;
+    if (current < 0 || entry == false) continue;
+    // The key of the entry, in its comparison form, after the keys before it.
+    const std::size_t keyBegin = m_keyText.size();
+    if (entry == true) {
+      KeyFormInto(shape.key, m_keyText, keyBegin);
+    } else {
+      std::vector<std::string> pieces;
+      if (SplitValueList(pieces, EntryForm(s), "=") < 2) continue;
+      KeyFormInto(pieces[0], m_keyText, keyBegin);
+    }
+    const std::string_view form = std::string_view(m_keyText).substr(keyBegin);
+    const auto group = static_cast<std::size_t>(current);
+    EntryIndex& e = m_entries.emplace_back();
+    e = {EntryHash(group, form), group, keyBegin, form.size(), i};
+    // A plain key and one '=': the value is the text after the '='.
+    if (entry == true && !shape.secondEquals) {
+      e.plain = true;
+      e.quoted = shape.quote;
+      e.valueBegin = static_cast<std::size_t>(s.data() - m_text.data()) + shape.equals + 1;
+      e.valueEnd = static_cast<std::size_t>(s.data() - m_text.data()) + s.size();
+    }
+  }
+  // The table: a power of two at least twice the entries, so that a probe
+  // meets a free slot after a step or two; the first entry of a key wins.
+  std::size_t capacity = 16;
+  while (capacity < 2 * m_entries.size()) capacity *= 2;
+  m_slots.assign(capacity, 0);
+  for (std::size_t k = 0; k < m_entries.size(); ++k) {
+    const EntryIndex& e = m_entries[k];
+    const std::string_view form = std::string_view(m_keyText).substr(e.keyBegin, e.keyLength);
+    for (std::size_t slot = e.hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+      if (m_slots[slot] == 0) {
+        m_slots[slot] = static_cast<std::uint32_t>(k + 1);
+        break;
+      }
+      const EntryIndex& held = m_entries[m_slots[slot] - 1];
+      if (held.hash == e.hash && held.group == e.group &&
+          std::string_view(m_keyText).substr(held.keyBegin, held.keyLength) == form)
+        break;
+    }
   }
   m_indexed = true;
 }
 
-const NamelistFile::GroupIndex* NamelistFile::FindGroup(std::string_view group) {
+std::ptrdiff_t NamelistFile::FindGroup(std::string_view group) {
   if (!m_indexed) BuildIndex();
+  // Readers ask for the keys of one group after another: the last group
+  // asked for is looked up once.
+  if (m_lastGroupFound != -2 && group == m_lastGroupAsked) return m_lastGroupFound;
   const auto g = m_groups.find(LookupGroup(group));
-  return g == m_groups.end() ? nullptr : &g->second;
+  m_lastGroupAsked.assign(group);
+  m_lastGroupFound = g == m_groups.end() ? -1 : static_cast<std::ptrdiff_t>(g->second);
+  return m_lastGroupFound;
+}
+
+const NamelistFile::EntryIndex* NamelistFile::FindEntry(std::size_t group,
+                                                        std::string_view keyForm) const {
+  const std::size_t hash = EntryHash(group, keyForm);
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    if (m_slots[slot] == 0) return nullptr;
+    const EntryIndex& e = m_entries[m_slots[slot] - 1];
+    if (e.hash == hash && e.group == group &&
+        std::string_view(m_keyText).substr(e.keyBegin, e.keyLength) == keyForm)
+      return &e;
+  }
 }
 
 std::size_t NamelistFile::GroupLine(std::string_view group) {
-  const GroupIndex* g = FindGroup(group);
-  return g == nullptr ? 0 : g->line + 1;
+  const std::ptrdiff_t g = FindGroup(group);
+  return g < 0 ? 0 : m_groupList[static_cast<std::size_t>(g)].line + 1;
 }
 
 std::size_t NamelistFile::EntryLine(std::string_view group, std::string_view key) {
-  const GroupIndex* g = FindGroup(group);
-  if (g == nullptr) return 0;
-  const auto e = g->entries.find(LookupKey(key));
-  return e == g->entries.end() ? 0 : e->second + 1;
+  const std::ptrdiff_t g = FindGroup(group);
+  if (g < 0) return 0;
+  const EntryIndex* e = FindEntry(static_cast<std::size_t>(g), LookupKey(key));
+  return e == nullptr ? 0 : e->line + 1;
 }
 
 std::size_t NamelistFile::OpenGroupAtEnd() {
@@ -434,8 +689,8 @@ bool NamelistFile::HoldsNothing() {
 std::vector<std::size_t> NamelistFile::GroupLines() {
   if (!m_indexed) BuildIndex();
   std::vector<std::size_t> lines;
-  lines.reserve(m_groups.size());
-  for (const auto& [name, g] : m_groups) lines.push_back(g.line + 1);
+  lines.reserve(m_groupList.size());
+  for (const GroupIndex& g : m_groupList) lines.push_back(g.line + 1);
   std::sort(lines.begin(), lines.end());
   return lines;
 }
@@ -445,37 +700,54 @@ std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::s
   const std::string& wanted = LookupKey(key);
   if (wanted.empty()) return {};
 
-  const std::vector<std::string>& lines = file.Lines();
-  const auto g = file.m_groups.find(LookupGroup(group));
-  if (g == file.m_groups.end()) {
-    file.SetPosition(lines.size());
+  const std::size_t lineCount = file.LineCount();
+  const std::ptrdiff_t g = file.FindGroup(group);
+  if (g < 0) {
+    file.SetPosition(lineCount);
     return {};
   }
-  const auto e = g->second.entries.find(wanted);
-  if (e == g->second.entries.end()) {
-    file.SetPosition(g->second.end);
+  const NamelistFile::EntryIndex* e = file.FindEntry(static_cast<std::size_t>(g), wanted);
+  if (e == nullptr) {
+    file.SetPosition(file.m_groupList[static_cast<std::size_t>(g)].end);
     return {};
   }
 
-  const std::size_t at = e->second;
-  std::string_view s = lines[at];
-  StripNamelistView(s);
-  std::string value = EntryValue(s);
+  const std::size_t at = e->line;
+  std::string_view s;
+  std::string value;
+  // A value without quotes (a number, a word) is taken as it stands: the
+  // quote rules below leave it alone, unless a continuation line adds some.
+  bool bare = false;
+  if (e->plain) {
+    // EntryValue's plain case, from what the index found on the line.
+    const std::string_view tail = tg::trim_view(
+        std::string_view(file.m_text).substr(e->valueBegin, e->valueEnd - e->valueBegin));
+    bare = !e->quoted;
+    if (bare) {
+      value.assign(tail);
+    } else {
+      value = EntryForm(tail);
+      StripElementQuotes(value);
+    }
+  } else {
+    s = file.Line(at);
+    StripNamelistView(s);
+    value = EntryValue(s);
+  }
 
-  // Lines without '=' that follow continue the value: a list over several lines.
+  // Lines without '=' that follow continue the value: a list over several
+  // lines. An entry ends the value, also one whose own value is empty
+  // ("KEY ="), and so does a group line.
   std::vector<std::string> pieces;
-  for (std::size_t j = at + 1; j < lines.size(); ++j) {
-    s = lines[j];
-    if (!StripNamelistView(s)) continue;
-    if (s[0] == '&') break;
-    // An entry ends the value, also one whose own value is empty ("KEY =").
-    if (s.back() == '=') break;
+  for (std::size_t j = at + 1; j < lineCount; ++j) {
+    const std::uint8_t kind = file.m_lineKind[j];
+    if (kind == kSkippedLine) continue;
+    if (kind == kEndingLine) break;
+    s = file.Line(j);
+    StripNamelistView(s);
     std::string_view piece;
-    const std::optional<bool> entry = SplitsAsEntry(s);
-    if (entry == true) break;
-    if (entry == false && s.find('=') == std::string_view::npos && !HoldsQuote(s) &&
-        !HoldsWideSpace(s)) {
-      piece = s;  // one piece: the stripped line as it stands
+    if (kind == kPlainPiece) {
+      piece = s;
     } else {
       pieces.clear();
       if (SplitValueList(pieces, MarkDoubledQuotes(s), "=") >= 2) break;
@@ -485,13 +757,16 @@ std::string ReadNamelistValue(NamelistFile& file, std::string_view group, std::s
     while (!value.empty() && value.back() == ',') value.pop_back();
     if (!value.empty()) value += ", ";
     value += piece;
+    bare = false;
   }
-  if (value.find(',') == std::string::npos) {
-    TrimChar(value, '\'');
-    TrimChar(value, '"');
+  if (!bare) {
+    if (value.find(',') == std::string::npos) {
+      TrimChar(value, '\'');
+      TrimChar(value, '"');
+    }
+    ReplaceChar(value, '\'', '"');
   }
   file.SetPosition(at + 1);
-  ReplaceChar(value, '\'', '"');
   ReplaceAll(value, kQuoteMark, "'");
   return value;
 }
@@ -621,11 +896,11 @@ bool CheckedNamelist::SetText(std::string_view decodedText, std::string name) {
 }
 
 bool CheckedNamelist::CheckWhole() {
-  const std::vector<std::string>& lines = m_file.Lines();
-  const std::size_t last = std::max<std::size_t>(lines.size(), 1);
+  const std::size_t lineCount = m_file.LineCount();
+  const std::size_t last = std::max<std::size_t>(lineCount, 1);
   if (m_file.HoldsNothing()) return Fail("the file is empty", last);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].find('\0') != std::string::npos)
+  for (std::size_t i = 0; i < lineCount; ++i)
+    if (m_file.Line(i).find('\0') != std::string_view::npos)
       return Fail("the line holds a NUL byte: the file is damaged", i + 1);
   if (const std::size_t open = m_file.OpenGroupAtEnd(); open != 0)
     return Fail(fmt::format("the file ends inside the group that begins on line {} (no '/' "
@@ -663,7 +938,7 @@ bool CheckedNamelist::FailMissingGroup(std::string_view group) {
   std::size_t at = 0;
   std::string found;
   for (const std::size_t line : m_file.GroupLines()) {
-    const std::string name = GroupNameOf(m_file.Lines()[line - 1]);
+    const std::string name = GroupNameOf(std::string(m_file.Line(line - 1)));
     const std::size_t d = NameDistance(name, group, kNear);
     if (d < best) {
       best = d;
@@ -677,7 +952,7 @@ bool CheckedNamelist::FailMissingGroup(std::string_view group) {
                             group, found, group),
                 at);
   return Fail(fmt::format("the group &{} is missing", group),
-              std::max<std::size_t>(m_file.Lines().size(), 1));
+              std::max<std::size_t>(m_file.LineCount(), 1));
 }
 
 bool CheckedNamelist::RequireGroup(std::string_view group) {
@@ -693,7 +968,7 @@ bool CheckedNamelist::HasKey(std::string_view group, std::string_view key) {
 std::size_t CheckedNamelist::LineOf(std::string_view group, std::string_view key) {
   if (const std::size_t at = m_file.EntryLine(group, key); at != 0) return at;
   if (const std::size_t at = m_file.GroupLine(group); at != 0) return at;
-  return std::max<std::size_t>(m_file.Lines().size(), 1);
+  return std::max<std::size_t>(m_file.LineCount(), 1);
 }
 
 std::optional<std::string> CheckedNamelist::Value(std::string_view group, std::string_view key,
@@ -782,6 +1057,7 @@ std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group
   const auto v = Value(group, key, need);
   if (!v) return std::nullopt;
   std::vector<std::string> parts;
+  parts.reserve(count + 1);
   SplitValueList(parts, *v, " ");
   const std::size_t line = m_file.Position();
   if (all && parts.size() < count) {
@@ -792,6 +1068,7 @@ std::optional<std::vector<double>> CheckedNamelist::Reals(std::string_view group
   // Further parts are not read.
   if (parts.size() > count) parts.resize(count);
   std::vector<double> out;
+  out.reserve(parts.size());
   for (const std::string& p : parts) {
     const auto x = ParseReal(p, key, line);
     if (!x) return std::nullopt;

@@ -83,9 +83,11 @@ bool FailAtLine(ErrorSlot error, std::string_view path, std::string_view detail,
 // that begins with '/'.
 bool StripNamelistLine(std::string& line);
 
-// An open namelist file: its decoded lines (LF or CR LF ends, UTF-8 or code
-// page 932) and a read position. Lookups through ReadNamelistValue index the
-// file once, so reading every key of a file costs one pass, not one per key.
+// An open namelist file: its decoded text (LF or CR LF ends, UTF-8 or code
+// page 932), its lines as spans of that text, and a read position. Lookups
+// through ReadNamelistValue index the file once, so reading every key of a
+// file costs one pass, not one per key. The text is held once: a line is a
+// view into it, made a string only where a caller asks for one.
 class NamelistFile {
  public:
   NamelistFile() = default;
@@ -96,12 +98,20 @@ class NamelistFile {
   void SetText(std::string_view decodedText, std::string name = {});
 
   // Line by line reading for callers that read a part of the file themselves.
-  bool NextLine(std::string& line) { return m_reader.next(line); }
-  std::size_t Position() const { return m_reader.position(); }
-  void SetPosition(std::size_t position) { m_reader.set_position(position); }
-  void Rewind() { m_reader.rewind(); }
-  const std::string& Name() const { return m_reader.name(); }
-  const std::vector<std::string>& Lines() const { return m_reader.lines(); }
+  bool NextLine(std::string& line);
+  std::size_t Position() const { return m_position; }
+  void SetPosition(std::size_t position) { m_position = position; }
+  void Rewind() { m_position = 0; }
+  const std::string& Name() const { return m_name; }
+  // The number of lines, and line `index` (0-based, below LineCount()) as a
+  // view into the file's text, valid while the file holds this text.
+  std::size_t LineCount() const { return m_lines.size(); }
+  std::string_view Line(std::size_t index) const {
+    return std::string_view(m_text).substr(m_lines[index].begin, m_lines[index].length);
+  }
+  // Every line as a string, made on the first call (for callers that keep
+  // the lines of a small file as strings).
+  const std::vector<std::string>& Lines() const;
 
   // Where things stand, 1-based, for error texts; 0 when absent: the line of
   // a group's first occurrence, of the first entry of `key` in it, and of the
@@ -119,17 +129,57 @@ class NamelistFile {
  private:
   friend std::string ReadNamelistValue(NamelistFile& file, std::string_view group,
                                        std::string_view key);
+  struct LineSpan {
+    std::size_t begin = 0;
+    std::size_t length = 0;
+  };
   struct GroupIndex {
-    std::unordered_map<std::string, std::size_t> entries;  // key -> line of its first entry
     std::size_t end = 0;   // the position after the line that ends the group's search
     std::size_t line = 0;  // position of the group line
   };
+  // The first entry of a key in a group: the key's comparison form is
+  // m_keyText[keyBegin, keyBegin + keyLength). An entry of a plain key and
+  // one '=' keeps where its value stands in the text, m_text[valueBegin,
+  // valueEnd), after the '=' to the end of the stripped line, and whether
+  // the value holds a quote.
+  struct EntryIndex {
+    std::size_t hash = 0;
+    std::size_t group = 0;
+    std::size_t keyBegin = 0;
+    std::size_t keyLength = 0;
+    std::size_t line = 0;
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+    bool plain = false;
+    bool quoted = false;
+  };
+  void TakeText(std::string text, std::string name);
   void BuildIndex();
-  const GroupIndex* FindGroup(std::string_view group);
+  // The group (index into m_groupList) of that name; -1 when absent.
+  std::ptrdiff_t FindGroup(std::string_view group);
+  // The first entry of a key (in its comparison form) in a group; null when
+  // absent.
+  const EntryIndex* FindEntry(std::size_t group, std::string_view keyForm) const;
 
-  tg::LineReader m_reader;
+  std::string m_text;             // the decoded text, without a byte-order mark
+  std::vector<LineSpan> m_lines;  // spans of m_text
+  std::string m_name;
+  std::size_t m_position = 0;  // lines read so far: the 1-based number of the last one
+  mutable std::vector<std::string> m_lineStrings;  // Lines(), once asked for
+  mutable bool m_lineStringsMade = false;
+
   bool m_indexed = false;
-  std::unordered_map<std::string, GroupIndex> m_groups;  // first occurrence of each group
+  std::unordered_map<std::string, std::size_t> m_groups;  // name -> index into m_groupList
+  std::vector<GroupIndex> m_groupList;
+  std::string m_lastGroupAsked;  // the name FindGroup was asked for last, as given
+  std::ptrdiff_t m_lastGroupFound = -1;
+  std::string m_keyText;  // the entries' keys in comparison form, end to end
+  std::vector<EntryIndex> m_entries;
+  std::vector<std::uint32_t> m_slots;  // open addressing: 1 + index into m_entries, 0 free
+  // How each line reads for a value that may continue onto it (what the
+  // lookup looks at after an entry line): skipped, ends the value, or to be
+  // taken apart.
+  std::vector<std::uint8_t> m_lineKind;
   std::size_t m_openGroupAtEnd = 0;  // 1-based line of a group left open at the end
   bool m_holdsNothing = true;
 };

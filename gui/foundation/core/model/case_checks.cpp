@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -140,17 +141,21 @@ bool CheckDesignSites(const CaseSettings& c, const std::string& path, ErrorSlot 
     return Fail(
         error, tg::kErrorInternal,
         fmt::format("{}: {} design sites (at most {})", path, c.Sites.size(), kMaxDesignSites));
+  // Each name against those before it by its upper-case form: the first
+  // earlier site of that name is the one a search from the start would find.
+  std::unordered_map<std::string, std::size_t> first;
+  first.reserve(c.Sites.size());
   for (std::size_t i = 0; i < c.Sites.size(); ++i) {
     const std::string& name = c.Sites[i].SiteName;
     if (!tg::is_safe_name_part(name))
       return Fail(error, tg::kErrorInternal,
                   fmt::format("{}: design site {} has the name '{}', which cannot name a file",
                               path, i + 1, name));
-    for (std::size_t k = 0; k < i; ++k)
-      if (tg::iequals(c.Sites[k].SiteName, name))
-        return Fail(error, tg::kErrorInternal,
-                    fmt::format("{}: design sites {} and {} share the name '{}'", path, k + 1,
-                                i + 1, name));
+    const auto [at, added] = first.try_emplace(tg::to_upper_ascii(name), i);
+    if (!added)
+      return Fail(error, tg::kErrorInternal,
+                  fmt::format("{}: design sites {} and {} share the name '{}'", path,
+                              at->second + 1, i + 1, name));
   }
   return true;
 }

@@ -123,10 +123,10 @@ std::string ToLowerAscii(std::string text) {
 // Appends the rows of &TDB_List to the list; an error on a row with fewer
 // fields than the layout or a field that does not parse.
 void ReadTyphoonList(CheckedNamelist& file, std::vector<TyphoonListEntry>& list) {
-  const std::vector<std::string>& lines = file.File().Lines();
+  const NamelistFile& lines = file.File();
   bool inGroup = false;
-  for (std::size_t i = 0; i < lines.size() && file.Ok(); ++i) {
-    const std::string line = tg::trim(lines[i]);
+  for (std::size_t i = 0; i < lines.LineCount() && file.Ok(); ++i) {
+    const std::string line = tg::trim(lines.Line(i));
     if (line.empty() || line[0] == '!') continue;
     if (line[0] == '&') {
       if (inGroup) break;

@@ -37,11 +37,15 @@ std::string FormatPosition(double degrees) {
 // which may follow "./".
 std::string StripSiteDataPrefix(const std::string& value) {
   std::string s = tg::to_slash(value);
-  if (s.size() >= 2 && s[0] == '.' && s[1] == '/') {
-    const std::string rest = s.substr(2);
-    if (rest.size() >= 10 && tg::iequals(rest.substr(0, 10), "#SiteData/")) return rest.substr(10);
+  constexpr std::string_view kPrefix = "#SiteData/";
+  const std::string_view v = s;
+  if (v.size() >= 2 && v[0] == '.' && v[1] == '/') {
+    const std::string_view rest = v.substr(2);
+    if (rest.size() >= kPrefix.size() && tg::iequals(rest.substr(0, kPrefix.size()), kPrefix))
+      return std::string(rest.substr(kPrefix.size()));
   }
-  if (s.size() >= 10 && tg::iequals(s.substr(0, 10), "#SiteData/")) return s.substr(10);
+  if (v.size() >= kPrefix.size() && tg::iequals(v.substr(0, kPrefix.size()), kPrefix))
+    return std::string(v.substr(kPrefix.size()));
   return s;
 }
 
@@ -82,33 +86,38 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
   file.Real(kGroup, "Z0", z0, kRoughnessLimits);
   std::vector<DesignSite> sites(static_cast<std::size_t>(siteNum));
 
-  auto filePath = [&](const std::string& key, std::string& member) {
+  // The keys of a site, "Site(<i>).<name>", made in one buffer.
+  std::string prefix, keyText;
+  const auto key = [&](std::string_view name) -> const std::string& {
+    keyText.assign(prefix).append(name);
+    return keyText;
+  };
+  auto filePath = [&](std::string_view name, std::string& member) {
     std::string v;
-    file.Text(kGroup, key, v);
+    file.Text(kGroup, key(name), v);
     if (!v.empty()) member = MakeAbsolutePath(StripSiteDataPrefix(v), folder);
   };
   for (std::size_t i = 0; i < sites.size() && file.Ok(); ++i) {
     DesignSite& s = sites[i];
-    const std::string prefix = fmt::format("Site({}).", i + 1);
+    prefix = fmt::format("Site({}).", i + 1);
     // A site's name, position and height must be there: a list cut inside a
     // site, or a count above the sites it holds, is refused.
-    file.Text(kGroup, prefix + "SiteName", s.SiteName, Need::Required);
-    if (const auto v = ReadPosition(file, prefix + "Latitude", Between(-90.0, 90.0)))
-      s.Latitude = *v;
-    if (const auto v = ReadPosition(file, prefix + "Longitude", Between(-180.0, 360.0)))
+    file.Text(kGroup, key("SiteName"), s.SiteName, Need::Required);
+    if (const auto v = ReadPosition(file, key("Latitude"), Between(-90.0, 90.0))) s.Latitude = *v;
+    if (const auto v = ReadPosition(file, key("Longitude"), Between(-180.0, 360.0)))
       s.Longitude = *v;
-    file.Real(kGroup, prefix + "Height", s.Height, kListedSiteHeightLimits, Need::Required);
-    filePath(prefix + "roughness_file", s.roughness_file);
-    filePath(prefix + "ratio_file", s.ratio_file);
-    filePath(prefix + "output_file", s.output_file);
-    filePath(prefix + "dws_result_file", s.dws_result_file);
+    file.Real(kGroup, key("Height"), s.Height, kListedSiteHeightLimits, Need::Required);
+    filePath("roughness_file", s.roughness_file);
+    filePath("ratio_file", s.ratio_file);
+    filePath("output_file", s.output_file);
+    filePath("dws_result_file", s.dws_result_file);
     // 1 a design-wind-speed result; any other whole number a speed-up ratio
     // text file (0).
-    file.Int(kGroup, prefix + "ratio_file_type", s.ratio_file_type);
+    file.Int(kGroup, key("ratio_file_type"), s.ratio_file_type);
     if (s.ratio_file_type != 1) s.ratio_file_type = 0;
-    file.Logical(kGroup, prefix + "use_specified_ymax", s.use_specified_ymax);
+    file.Logical(kGroup, key("use_specified_ymax"), s.use_specified_ymax);
     std::string ymax;
-    file.Text(kGroup, prefix + "ymax_file", ymax);
+    file.Text(kGroup, key("ymax_file"), ymax);
     if (!ymax.empty()) s.ymax_file = ResolveRelativePath(StripSiteDataPrefix(ymax), folder);
   }
   // A site's name names its output files: two names that differ only in

@@ -115,7 +115,7 @@ bool WriteProjectFile(const std::string& path, const ProjectData& project, Error
 bool ReadProjectFile(const std::string& path, ProjectData& project, ErrorSlot error) {
   CheckedNamelist file;
   if (!file.Open(path)) return file.Result(error);
-  if (file.File().Lines().empty() || file.File().Lines().front().find(kHeader) == std::string::npos)
+  if (file.File().LineCount() == 0 || file.File().Line(0).find(kHeader) == std::string_view::npos)
     return Fail(error, tg::kErrorRead, fmt::format("{}: not a project file", file.Name()), 1);
   file.RequireGroup(kGeneralGroup);
 

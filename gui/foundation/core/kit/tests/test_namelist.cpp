@@ -1,4 +1,6 @@
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,11 @@ TEST(SplitValueList, CasesOfTheFormat) {
       {"K = \"x=y\"", "=", {"K", "x=y"}},
       {"a = b = c", "=", {"a", "b", "c"}},
       {"\"\"a\"\"", ",", {"a"}},  // every quote at either end goes
+      {"  \t ", ",", {}},         // nothing but blanks
+      {",a,,\tb ,", ",", {"a", "b"}},
+      {"a<>b <> <>", "<>", {"a", "b"}},  // a separator of two characters
+      {" x  y ", "", {"x  y"}},          // no separator: the whole text
+      {"1 2\t3", " ", {"1", "2\t3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Split(c.text, c.separator), c.expected) << c.text;
 }
@@ -47,6 +54,10 @@ TEST(SplitValueList, AppendsAndCountsTheWholeList) {
   EXPECT_EQ(list, (Strings{"first", "a", "b"}));
   EXPECT_EQ(SplitValueList(list, "", ","), 0);  // an empty text returns 0, list untouched
   EXPECT_EQ(list.size(), 3u);
+  // The elements held before lose their quotes as the new ones do.
+  list = {"\"q\""};
+  EXPECT_EQ(SplitValueList(list, "a", ","), 2);
+  EXPECT_EQ(list, (Strings{"q", "a"}));
 }
 
 TEST(FormatReal, ExamplesOfTheFormat) {
@@ -216,6 +227,54 @@ TEST(NamelistFile, OpensFilesWhoseNameDiffersInCase) {
   EXPECT_FALSE(file.Open(dir / "Case/missing.tvi"));
   EXPECT_FALSE(file.Open(dir / "Case"));
   EXPECT_EQ(ReadNamelistValue(file, "General", "CaseName"), "");
+}
+
+// The file holds its text once; its lines and index are kept as places in
+// that text, so a copy reads alone once the original is gone.
+TEST(NamelistFile, ACopyReadsAloneAfterTheOriginalIsGone) {
+  auto original = std::make_unique<NamelistFile>();
+  original->SetText("\xEF\xBB\xBF&G\r\nA = 1,\r\nB = 'x',\r\n/\r\n", "f.tvi");
+  EXPECT_EQ(ReadNamelistValue(*original, "G", "A"), "1");  // indexed before the copy
+  NamelistFile copy = *original;
+  NamelistFile assigned;
+  assigned = *original;
+  original.reset();
+  for (NamelistFile* file : {&copy, &assigned}) {
+    EXPECT_EQ(ReadNamelistValue(*file, "G", "B"), "x");
+    EXPECT_EQ(file->EntryLine("g", "a"), 2u);
+    ASSERT_EQ(file->LineCount(), 4u);
+    EXPECT_EQ(file->Line(0), "&G");  // no byte-order mark, no CR
+    EXPECT_EQ(file->Lines(), (std::vector<std::string>{"&G", "A = 1,", "B = 'x',", "/"}));
+    file->Rewind();
+    std::string line;
+    ASSERT_TRUE(file->NextLine(line));
+    EXPECT_EQ(line, "&G");
+    EXPECT_EQ(file->Position(), 1u);
+  }
+}
+
+// Keys compare in upper case eight bytes at a time: only 'a'..'z' change,
+// not their neighbours '`' and '{' (whose upper forms would be '@' and '['),
+// and a blank or '%' anywhere in a long key still counts.
+TEST(NamelistFile, LongKeysCompareByTheirLettersOnly) {
+  NamelistFile file;
+  file.SetText(
+      "&G\n"
+      "Param(12)%Long_Name_az = 1\n"
+      "Key`{long`{name = 2\n"
+      "abcdefghijklmnopqrstuvwxyz = 3\n"
+      "/\n");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"param (12).LONG_NAME_AZ", "1"},
+      {"PARAM(12)%long_name_AZ", "1"},
+      {"Param(12).Long_Name_az   ", "1"},
+      {"KEY`{LONG`{NAME", "2"},
+      {"key@[long@[name", ""},
+      {"KEY@{LONG`{NAME", ""},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "3"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXY", ""},
+  };
+  for (const auto& [key, value] : cases) EXPECT_EQ(ReadNamelistValue(file, "G", key), value) << key;
 }
 
 TEST(NamelistWriters, LinesOfTheFormat) {

@@ -1,5 +1,6 @@
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,36 @@ TEST(CaseModel, RecurrencePeriodMustLieInTheSimulation) {
        {std::pair{0, false}, {1, false}, {2, true}, {100, true}, {101, false}}) {
     c.Recurrence_period = period;
     EXPECT_EQ(IsRecurrencePeriodValid(c), valid) << period;
+  }
+}
+
+// A site's name names its output files: the first pair that differs only in
+// ASCII case is refused, named by the earlier site of the name.
+TEST(CaseModel, DesignSitesSharingANameAreNamedByTheFirstPair) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string message;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {{"A", "b", "C"}, ""},
+      {{"x", "Y", "z", "X", "y"}, "case.tvi: design sites 1 and 4 share the name 'X'"},
+      {{"Site", "site", "SITE"}, "case.tvi: design sites 1 and 2 share the name 'site'"},
+      {{"a_1", "A_1"}, "case.tvi: design sites 1 and 2 share the name 'A_1'"},
+      {{"a`", "A@"}, ""},  // '`' and '@' are no letters: no case between them
+  };
+  for (const Case& c : cases) {
+    CaseSettings settings;
+    for (const std::string& name : c.names) {
+      DesignSite s;
+      s.SiteName = name;
+      settings.Sites.push_back(s);
+    }
+    std::optional<tg::Error> error;
+    EXPECT_EQ(CheckDesignSites(settings, "case.tvi", &error), c.message.empty()) << c.names[0];
+    EXPECT_EQ(
+        error ? std::string(error->what()).find(c.message) != std::string::npos : c.message.empty(),
+        true)
+        << (error ? error->what() : "accepted");
   }
 }
 
