@@ -314,6 +314,144 @@ bool read_decimal_double(std::string_view text, double& value) {
 
 namespace {
 
+// One field of read_decimal_row from `p` (its delimiter or the row's `end`
+// ends it), byte by byte: its value, and whether a delimiter ended it (`p`
+// is then past it). False when the field is not a plain number.
+inline bool row_field_scalar(const char*& p, const char* end, char delimiter, double& value,
+                             bool& delimited) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (p < end && blank(*p)) ++p;
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t n = 0;
+  int digits = 0, point = -1;
+  for (; p < end; ++p) {
+    const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+    if (digit < 10) {
+      n = n * 10 + digit;
+      ++digits;
+    } else if (*p == '.' && point < 0) {
+      point = digits;
+    } else {
+      break;
+    }
+  }
+  if (digits < 1 || digits > 15) return false;
+  while (p < end && blank(*p)) ++p;
+  delimited = p < end;
+  if (delimited) {
+    if (*p != delimiter) return false;
+    ++p;
+  }
+  // n < 10^15 and 10^decimals are exact doubles: one division rounds once,
+  // as read_decimal_double rounds.
+  const int decimals = point < 0 ? 0 : digits - point;
+  const double v = decimals == 0 ? double(n) : double(n) / kTens[decimals];
+  value = negative ? -v : v;
+  return true;
+}
+
+#if defined(__SSE2__)
+constexpr uint64_t kPow10u64[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Bit i tells whether byte i of the word `x` is of that kind.
+struct WordKinds {
+  uint32_t digit = 0, blank = 0, minus = 0;
+};
+inline WordKinds word_kinds(uint64_t x) {
+  const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(x));
+  const auto is = [&v](char c) {
+    return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))) & 0xFF;
+  };
+  const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  WordKinds k;
+  k.digit =
+      uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))) & 0xFF;
+  k.blank = is(' ') | is('\t') | is('\r');
+  k.minus = is('-');
+  return k;
+}
+
+// The value of the digits in the top `count` (1 to 8) bytes of the word
+// `x`: the bytes below them read as '0', then eight_digits' three
+// multiplications.
+inline uint64_t top_digits(uint64_t x, int count) {
+  const uint64_t below = count == 8 ? 0 : (uint64_t(1) << (8 * (8 - count))) - 1;
+  x = (x & ~below) | (0x3030303030303030 & below);
+  x -= 0x3030303030303030;
+  x = x * 10 + (x >> 8);
+  constexpr uint64_t kMask = 0x000000FF000000FF;
+  constexpr uint64_t kHigh = 100 + (uint64_t(1) << 32) * 1000000;
+  constexpr uint64_t kLow = 1 + (uint64_t(1) << 32) * 10000;
+  return uint32_t((((x & kMask) * kHigh) + (((x >> 16) & kMask) * kLow)) >> 32);
+}
+
+// The row as put_f writes its fields: `count` fields of `width` (8 to 16)
+// bytes, the delimiter after each but the last (after the last, the
+// delimiter or the row's end), each field blanks, an optional '-', digits,
+// the point at byte `whole` (1 to 8) and digits to the field's end: read
+// with two word loads per field instead of a step per byte. False, values
+// unspecified, for any other row: read_decimal_row's general loop takes it.
+inline bool fixed_decimal_row(const char* row, const char* end, char delimiter, int width,
+                              int whole, double* values, int count) {
+  const int decimals = width - whole - 1;
+  const uint32_t used = (0xFF00u >> whole) & 0xFF;  // the whole part's bytes, from the top
+  const uint32_t fraction = (0xFF00u >> decimals) & 0xFF;
+  for (int f = 0; f < count; ++f) {
+    const char* q = row + std::size_t(f) * std::size_t(width + 1);
+    if (q[whole] != '.') return false;
+    if (q + width < end ? q[width] != delimiter : f + 1 < count) return false;
+    uint64_t x, y;
+    std::memcpy(&x, q, sizeof x);  // the whole part in its first bytes
+    x = whole == 8 ? x : x << (8 * (8 - whole));
+    std::memcpy(&y, q + width - 8, sizeof y);  // the decimals in its last bytes
+    const WordKinds k = word_kinds(x);
+    if ((word_kinds(y).digit & fraction) != fraction) return false;
+    // From the point leftwards: digits, then at most one '-', then blanks.
+    const int digits = std::countl_one(uint8_t(k.digit));
+    if (digits == 0 || digits + decimals > 15) return false;
+    const uint32_t rest = used & ((uint32_t(1) << (8 - digits)) - 1);
+    const uint32_t sign = rest != 0 ? k.minus & (uint32_t(1) << (7 - digits)) : 0;
+    if ((rest & ~sign & ~k.blank) != 0) return false;
+    const uint64_t n = top_digits(x, digits) * kPow10u64[decimals] + top_digits(y, decimals);
+    // As read_decimal_double: one correctly rounded division.
+    const double v = double(n) / kTens[decimals];
+    values[f] = sign != 0 ? -v : v;
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+bool read_decimal_row(std::string_view row, char delimiter, double* values, int count) {
+  const char* p = row.data();
+  const char* const end = p + row.size();
+#if defined(__SSE2__)
+  // The fixed layout, its field width and point taken from the first field.
+  if (count > 0 && row.size() >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto at = [&v](char c) {
+      return std::countr_zero(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))));
+    };
+    const int width = at(delimiter);
+    const int whole = at('.');
+    if (width >= 8 && width <= 16 && whole >= 1 && whole <= 8 && width - whole - 1 >= 1 &&
+        width - whole - 1 <= 8 && row.size() + 1 >= std::size_t(count) * std::size_t(width + 1) &&
+        fixed_decimal_row(p, end, delimiter, width, whole, values, count))
+      return true;
+  }
+#endif
+  bool delimited = true;
+  for (int f = 0; f < count; ++f) {
+    if (!delimited) return false;  // the row ended before this field
+    if (!row_field_scalar(p, end, delimiter, values[f], delimited)) return false;
+  }
+  return true;
+}
+
+namespace {
+
 // Bit i of each mask tells whether byte i of a block of 64 is of that kind.
 struct ByteKinds {
   uint64_t blank = 0, comma = 0, digit = 0, dot = 0, minus = 0;

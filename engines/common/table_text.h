@@ -9,6 +9,9 @@
 //     read_file_bytes (text.h), then LineScanner over the bytes;
 //   - a file too large to hold (step files of many thousand years):
 //     LineStream (line_stream.h), the same line rules in chunks;
+//   - a row of plain decimal numbers separated by commas (the fixed
+//     fields put_f writes among them): read_decimal_row below, the
+//     caller's general rules for any other row;
 //   - numbers of a cell: read_decimal_float below, the general reader
 //     (read_free_line, parse_float in free_format.h) for any other form;
 //   - one value of a free-form record line (a speed among the step row's
@@ -100,6 +103,21 @@ bool read_decimal_token(const char*& p, const char* end, float& value);
 // operation (correctly rounded), anything longer std::from_chars. False, with
 // `value` untouched, for any other form and for a value beyond the doubles.
 bool read_decimal_double(std::string_view text, double& value);
+
+// The first `count` values of a row of plain decimal numbers separated by
+// `delimiter` (a comma), without a copy or a call per field (a row in
+// put_f's layout, every field as wide as the first with its point in the
+// same place, two word loads a field; any other row byte by byte): each
+// field is blanks
+// (space, tab, CR), an optional '-', 1 to 15 digits with at most one '.',
+// blanks, and ends at the delimiter or at the end of the row; each value is
+// what read_decimal_double reads from the field. What follows the delimiter
+// after the last field asked for is not looked at. True with values[0 ..
+// count) set; false, with `values` unspecified, when the row holds fewer
+// fields or one of the fields asked for takes any other form (empty, a sign
+// '+', an exponent, more digits, text): the caller's general reader then
+// takes the row and gives its values or its verdict.
+bool read_decimal_row(std::string_view row, char delimiter, double* values, int count);
 
 // The `position`-th (1-based) value of a free-form record line whose values
 // up to it are all plain decimal numbers: an optional '-' then digits with at

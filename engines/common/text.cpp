@@ -102,14 +102,19 @@ bool read_file_bytes(const std::string& path, std::string& out) {
 int read_file_status(const std::string& path, std::string& out) {
   // One read into a buffer of the file's size: the engines read tables of
   // hundreds of megabytes, and every extra copy shows in their run time.
-  out.clear();
+  // The memory `out` holds already is read into as it is: a caller that reads
+  // many files through one buffer does not have it zero-filled each time.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno != 0 ? errno : ENOENT;
+  if (fd < 0) {
+    out.clear();
+    return errno != 0 ? errno : ENOENT;
+  }
   struct stat st {};
   // A folder opens on Linux, and reading it fails: it reads as a file that
   // cannot be read.
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
+    out.clear();
     return EIO;
   }
   // The size is a hint: a file that grows or a device without a size is read

@@ -45,7 +45,9 @@ TEST(LineScanner, SplitsAsLineReader) {
 }
 
 TEST(LineScanner, RewindsToTheFirstLineAfterTheByteOrderMark) {
-  const std::string bytes = "\xEF\xBB\xBF" "one\ntwo\n";
+  const std::string bytes =
+      "\xEF\xBB\xBF"
+      "one\ntwo\n";
   tg::LineScanner s(bytes);
   std::string_view line;
   while (s.next(line)) {
@@ -86,7 +88,7 @@ TEST(TableFields, CountAndSplitByTheSeriesRules) {
       {"", 0, {""}},
       {"   \t", 0, {""}},
       {",", 1, {""}},
-      {"x  y,z", 2, {"x y", "z"}},                   // inner spaces taken as one
+      {"x  y,z", 2, {"x y", "z"}},                    // inner spaces taken as one
       {"x \t  y,longfield", 2, {"x \t y", "longf"}},  // a tab is no space; cut to 5
       {"\t1.5,\t2\t", 2, {"1.5", "2"}},
   };
@@ -144,12 +146,36 @@ TEST(TableFields, DecimalFloatsReadAsFromChars) {
     if (r.ec != std::errc()) return;
     ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
   };
-  for (const char* text :
-       {"0", "-0", "-0.0", "1.", ".5", "-.5", "007", "92.0", "9999999", "0.0000000001",
-        "16777217", "123456789.123", "3.4028235e38", "0.12345678E+02", "-0.12345678E-02",
-        "1e5", "1E+05", "1.e-3", ".5e1", "0.0E+00", "1e-45", "1e-40", "33554431", "16777217e0",
-        "0.000000000000000000000000000000000001", "12345678901234567890123", "1e22", "1e23",
-        "1e39", "-1e-50"})
+  for (const char* text : {"0",
+                           "-0",
+                           "-0.0",
+                           "1.",
+                           ".5",
+                           "-.5",
+                           "007",
+                           "92.0",
+                           "9999999",
+                           "0.0000000001",
+                           "16777217",
+                           "123456789.123",
+                           "3.4028235e38",
+                           "0.12345678E+02",
+                           "-0.12345678E-02",
+                           "1e5",
+                           "1E+05",
+                           "1.e-3",
+                           ".5e1",
+                           "0.0E+00",
+                           "1e-45",
+                           "1e-40",
+                           "33554431",
+                           "16777217e0",
+                           "0.000000000000000000000000000000000001",
+                           "12345678901234567890123",
+                           "1e22",
+                           "1e23",
+                           "1e39",
+                           "-1e-50"})
     same(text);
   std::mt19937 rng(20261218);
   for (int i = 0; i < 200000; ++i) {
@@ -388,4 +414,82 @@ TEST(TableFields, PlainFieldAsTheByteRuleFindsIt) {
     found += expected ? 1 : 0;
   }
   EXPECT_GT(found, 50000);  // the quick path taken often enough to be tried
+}
+
+// A row of decimal numbers read at once: the same verdict and the same bits
+// as cutting the row at the delimiter, trimming each field of blanks and
+// reading it with read_decimal_double, for fields of the plain form (an
+// optional '-', 1 to 15 digits with at most one point). Rows in the fixed
+// layout put_f writes take their own quick path; the cases here mix both.
+TEST(TableFields, DecimalRowsReadAsTheirFieldsAlone) {
+  // The rule, one field at a time.
+  const auto reference = [](std::string_view row, int count, std::vector<double>& values) {
+    values.clear();
+    for (int f = 0; f < count; ++f) {
+      const std::size_t cut = row.find(',');
+      std::string_view field = row.substr(0, cut);
+      const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+      while (!field.empty() && blank(field.front())) field.remove_prefix(1);
+      while (!field.empty() && blank(field.back())) field.remove_suffix(1);
+      std::string_view digits = field.starts_with('-') ? field.substr(1) : field;
+      const auto count_of = [&](char c) { return std::count(digits.begin(), digits.end(), c); };
+      const std::size_t numerals =
+          std::count_if(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (numerals < 1 || numerals > 15 || count_of('.') > 1 ||
+          numerals + std::size_t(count_of('.')) != digits.size())
+        return false;
+      double v = 0.0;
+      if (!tg::read_decimal_double(field, v)) return false;
+      values.push_back(v);
+      if (cut == std::string_view::npos) return f + 1 == count;
+      row.remove_prefix(cut + 1);
+    }
+    return true;
+  };
+  const auto same = [&](const std::string& row, int count) {
+    std::vector<double> want;
+    const bool plain = reference(row, count, want);
+    std::vector<double> got(std::size_t(count) + 1, 7.0);
+    ASSERT_EQ(tg::read_decimal_row(row, ',', got.data(), count), plain) << '"' << row << '"';
+    for (std::size_t i = 0; plain && i < want.size(); ++i)
+      ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(double)), 0) << row << " field " << i + 1;
+    EXPECT_EQ(got[std::size_t(count)], 7.0) << row;  // nothing written past the fields asked for
+  };
+  const std::string fixed = "     12.34,    -56.78,      0.00,     -0.00,1234567.89";
+  for (const char* row :
+       {"     12.34,    -56.78,      0.00,     -0.00,1234567.89",  // put_f's layout
+        "1,2.5,-3,.5,-.25", " 1 , 2 ,\t3\r,4,5", "1,2,3,4,5,6 and more",
+        "0001234.56,     12.34,     12.34,     12.34,     12.34",  // leading zeros
+        "     12.34,     12.34,     12.34,     12.34,     12.3 ",  // a short last field
+        "     12.34,     12.34,     12.34,     12.34",             // one field short
+        "     12.34,     12.34,,     12.34,     12.34",            // an empty field
+        "     12.34,    +12.34,     12.34,     12.34,     12.34",  // a sign the rule refuses
+        "     12.34,   1.2e+01,     12.34,     12.34,     12.34",  // an exponent
+        "     12.34,  - 12.34 ,     12.34,     12.34,     12.34",  // a blank after the sign
+        "     12.34,   12.3.4 ,     12.34,     12.34,     12.34",  // two points
+        "     12.34,     --1.0,     12.34,     12.34,     12.34", "1234567890123456,1,2,3,4",
+        "123456789012345,1,2,3,4", "", ",", "1,2,3,4,"})
+    same(row, 5);
+  // put_f's fields of every width and precision the quick path takes, then
+  // the same rows with one byte changed.
+  std::mt19937 rng(20261218);
+  const std::string bytes = " -.,0123456789e+\tx";
+  for (int i = 0; i < 60000; ++i) {
+    const int width = 8 + int(rng() % 9), decimals = 1 + int(rng() % std::min(8, width - 3));
+    const int count = 1 + int(rng() % 14);
+    std::string row;
+    for (int f = 0; f < count; ++f) {
+      if (f > 0) row += ',';
+      const double scale = std::pow(10.0, double(rng() % unsigned(width - decimals - 1)));
+      const double v = (double(rng()) / 4294967296.0 - 0.3) * scale;
+      tg::append_f(row, v, width, decimals);
+    }
+    if (rng() % 4 == 0) row += ",tail";
+    same(row, count);
+    std::string changed = row;
+    changed[rng() % changed.size()] = bytes[rng() % bytes.size()];
+    same(changed, count);
+    same(row.substr(0, rng() % (row.size() + 1)), count);
+  }
+  same(fixed, 5);
 }

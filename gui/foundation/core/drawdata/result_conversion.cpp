@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "common/paths.h"
 #include "gui/foundation/core/chain/chain_control_files.h"
 #include "gui/foundation/core/drawdata/drawdata_files.h"
@@ -126,8 +128,9 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
   const std::string part3 = folder + kResultPart3Folder;
   const std::string sid = kConversionStationId;
   // The engines' files are found without regard to case, as the engines
-  // themselves find them.
-  auto input = [](const std::string& path) { return tg::find_path(path); };
+  // themselves find them; each folder is listed once for all of them.
+  tg::PathFinder finder;
+  auto input = [&](const std::string& path) { return finder.find(path); };
 
   // Every engine file is read before any drawing data is written. A file
   // that is not there leaves its record at its defaults, as the case may
@@ -174,13 +177,22 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
 
   if (!SummarizeYmaxResults(root, summaries, results, c, error)) return false;
 
+  // Whether a site's file is there, found as its reader finds it: a file
+  // that is not there is not opened (its reader would give "not found", no
+  // damage), and the folder of many sites' files is listed once.
+  const auto there = [&](const std::string& name) {
+    struct stat st;
+    bool found = false;
+    finder.find(ResolveSiteFile(name, folder), st, found);
+    return found;
+  };
   for (std::size_t i = 0; i < c.Sites.size(); ++i) {
     const DesignSite& site = c.Sites[i];
     YmaxResult& result = results[i];
     // A site file that is not there gives the missing marks below; one that
     // is there is read whole or stops the conversion.
     DesignWindSpeedResult ws;
-    if (!site.dws_result_file.empty() &&
+    if (!site.dws_result_file.empty() && there(site.dws_result_file) &&
         damaged(
             ReadDesignWindSpeedFile(ResolveSiteFile(site.dws_result_file, folder), ws, &refused)))
       return false;
@@ -192,6 +204,7 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
     // read; never a number that is in neither file.
     DesignWindSpeedResult ratio = SpeedUpRatioPresetRows();
     if (site.ratio_file_type == 0 && ws.rows.empty() && !site.ratio_file.empty() &&
+        there(site.ratio_file) &&
         damaged(ReadSpeedUpRatioFile(ResolveSiteFile(site.ratio_file, folder), ratio, &refused)))
       return false;
     const DesignWindSpeedResult& factors =
@@ -208,21 +221,25 @@ bool ConvertCaseResults(const std::string& root, const CaseData& c,
     result.CaseName = site.SiteName;
   }
 
-  WriteOdmDrawData(folder + kDrawDataOdm, odm);
-  WriteIncidenceDrawData(folder + kDrawDataIncidence, incidence);
-  WriteAnnualMaxDrawData(folder + kDrawDataAnMax, annualMaxima);
-  WriteSimuPeriodDrawData(folder + kDrawDataSimuPeriod, StandardSimuPeriods());
-  WriteCorrelExpectDrawData(folder + kDrawDataCorrelEObs, observed);
-  WriteCorrelDrawData(folder + kDrawDataCorrelObs, SampleCorrelationMatrix(observed));
-  WriteCorrelExpectDrawData(folder + kDrawDataCorrelEMod, model);
-  WriteCorrelDrawData(folder + kDrawDataCorrelMod, SampleCorrelationMatrix(model));
-  WriteCorrelExpectDrawData(folder + kDrawDataExpect, ModelCurves(odm));
+  // The drawing data as one group (see FileWriteGroup for what that
+  // guarantees); a file that cannot be written keeps its earlier bytes.
+  FileWriteGroup files;
+  WriteOdmDrawData(folder + kDrawDataOdm, odm, &files);
+  WriteIncidenceDrawData(folder + kDrawDataIncidence, incidence, &files);
+  WriteAnnualMaxDrawData(folder + kDrawDataAnMax, annualMaxima, &files);
+  WriteSimuPeriodDrawData(folder + kDrawDataSimuPeriod, StandardSimuPeriods(), &files);
+  WriteCorrelExpectDrawData(folder + kDrawDataCorrelEObs, observed, &files);
+  WriteCorrelDrawData(folder + kDrawDataCorrelObs, SampleCorrelationMatrix(observed), &files);
+  WriteCorrelExpectDrawData(folder + kDrawDataCorrelEMod, model, &files);
+  WriteCorrelDrawData(folder + kDrawDataCorrelMod, SampleCorrelationMatrix(model), &files);
+  WriteCorrelExpectDrawData(folder + kDrawDataExpect, ModelCurves(odm), &files);
+  files.Commit();
 
   return true;
 }
 
-bool ConvertWsrResults(const CaseData& c, const std::string& root,
-                       std::vector<YmaxResult>& results, ErrorSlot error) {
+bool ConvertWsrResults(const CaseData& c, const std::string& root, std::vector<YmaxResult>& results,
+                       ErrorSlot error) {
   if (!tg::is_safe_name_part(c.CaseName)) return true;
   const std::string folder = tg::with_trailing_slash(root) + c.CaseName + "/";
   RecurrenceSettings settings;  // period 50, 1961-2007, factor 1.0
@@ -237,7 +254,9 @@ bool ConvertWsrResults(const CaseData& c, const std::string& root,
       results[i].EtV0 = settings.rows[i].EtV0;
     }
   }
-  return WritePredWsDrawData(folder + kDrawDataPredWs, results) ||
+  // Written as the other drawing data are (FileWriteGroup).
+  FileWriteGroup files;
+  return (WritePredWsDrawData(folder + kDrawDataPredWs, results, &files) && files.Commit()) ||
          FailWrite(error, folder + kDrawDataPredWs);
 }
 

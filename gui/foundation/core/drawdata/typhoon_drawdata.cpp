@@ -27,7 +27,7 @@ void WriteOdmRow(std::string& out, const char* key, const OdmParameterGroup& g) 
 
 }  // namespace
 
-bool WriteOdmDrawData(const std::string& path, const OdmParameters& p) {
+bool WriteOdmDrawData(const std::string& path, const OdmParameters& p, FileWriteGroup* group) {
   std::string out = "&ODM_Parameter\n";
   WriteOdmRow(out, "Dp", p.Dp);
   WriteOdmRow(out, "Rm", p.Rm);
@@ -36,7 +36,7 @@ bool WriteOdmDrawData(const std::string& path, const OdmParameters& p) {
   out += fmt::format("\nDmin_z = {:f}\nDmin_r = {:f}\n\nRambda_m = {:f}\nFactorial = {}\n/\n",
                      DrawDataValue(p.Dmin_z), DrawDataValue(p.Dmin_r), DrawDataValue(p.Rambda_m),
                      p.Factorial);
-  return WriteWholeFile(path, out);
+  return WriteFileTo(group, path, out);
 }
 
 bool ReadOdmDrawData(const std::string& path, OdmParameters& p, ErrorSlot error) {
@@ -57,7 +57,8 @@ bool ReadOdmDrawData(const std::string& path, OdmParameters& p, ErrorSlot error)
   return true;
 }
 
-bool WriteIncidenceDrawData(const std::string& path, const IncidenceData& d) {
+bool WriteIncidenceDrawData(const std::string& path, const IncidenceData& d,
+                            FileWriteGroup* group) {
   std::string out = "#The number of annual typhoons (Year, Number)\n";
   for (const YearCount& c : d.YearCounts) out += fmt::format("{}, {}\n", c.Year, c.Number);
   out += "#Generating frequency (Count, Number, Factorial, Incidence, Poisson)\n";
@@ -66,7 +67,7 @@ bool WriteIncidenceDrawData(const std::string& path, const IncidenceData& d) {
                        DrawDataValue(f.Incidence), DrawDataValue(f.Poisson));
   out += "#Year(begin), Year(end), Rambda_m\n";
   out += fmt::format("{}, {}, {:f}\n", d.YearBegin, d.YearEnd, DrawDataValue(d.Rambda_m));
-  return WriteWholeFile(path, out);
+  return WriteFileTo(group, path, out);
 }
 
 bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d, ErrorSlot error) {
@@ -83,7 +84,8 @@ bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d, ErrorSlot 
             if (section == 0) {
               const YearCount y{row.Int(0), row.Int(1)};
               if (y.Number < 0)
-                row.Refuse(fmt::format("{} typhoons in {}: a count is 0 or more", y.Number, y.Year));
+                row.Refuse(
+                    fmt::format("{} typhoons in {}: a count is 0 or more", y.Number, y.Year));
               else if (read.YearCounts.size() > years && y.Year <= read.YearCounts.back().Year)
                 row.Refuse(fmt::format("the year {} does not follow {}", y.Year,
                                        read.YearCounts.back().Year));
@@ -117,12 +119,13 @@ bool ReadIncidenceDrawData(const std::string& path, IncidenceData& d, ErrorSlot 
   return true;
 }
 
-bool WriteCorrelDrawData(const std::string& path, const std::vector<CorrelRow>& rows) {
+bool WriteCorrelDrawData(const std::string& path, const std::vector<CorrelRow>& rows,
+                         FileWriteGroup* group) {
   std::string out = "#dp, rm, cc, theta, dmin\n";
   for (const CorrelRow& r : rows)
     out += fmt::format("{:f}, {:f}, {:f}, {:f}, {:f}\n", DrawDataValue(r[0]), DrawDataValue(r[1]),
                        DrawDataValue(r[2]), DrawDataValue(r[3]), DrawDataValue(r[4]));
-  return WriteWholeFile(path, out);
+  return WriteFileTo(group, path, out);
 }
 
 bool ReadCorrelDrawData(const std::string& path, std::vector<CorrelRow>& rows, ErrorSlot error) {
@@ -139,7 +142,8 @@ bool ReadCorrelDrawData(const std::string& path, std::vector<CorrelRow>& rows, E
   return true;
 }
 
-bool WriteCorrelExpectDrawData(const std::string& path, const CorrelationSamples& s) {
+bool WriteCorrelExpectDrawData(const std::string& path, const CorrelationSamples& s,
+                               FileWriteGroup* group) {
   std::string out = "#dp, dp_x, rm, rm_x, cc, cc_x, F\n";
   for (std::size_t k = 0; k < s.dp.size(); ++k)
     out += fmt::format("{:f}, {:f}, {:f}, {:f}, {:f}, {:f}, {:f}\n", At(s.dp, k), At(s.dp_x, k),
@@ -150,7 +154,7 @@ bool WriteCorrelExpectDrawData(const std::string& path, const CorrelationSamples
   out += "#Dmin, Dmin_x\n";
   for (std::size_t k = 0; k < s.dmin.size(); ++k)
     out += fmt::format("{:f}, {:f}\n", At(s.dmin, k), At(s.dmin_x, k));
-  return WriteWholeFile(path, out);
+  return WriteFileTo(group, path, out);
 }
 
 bool ReadCorrelExpectDrawData(const std::string& path, CorrelationSamples& s, ErrorSlot error) {

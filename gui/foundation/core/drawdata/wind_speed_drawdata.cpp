@@ -73,14 +73,15 @@ std::vector<SimuPeriodPoint> StandardSimuPeriods() {
   return points;
 }
 
-bool WriteAnnualMaxDrawData(const std::string& path, const std::vector<AnnualMaxPoint>& points) {
+bool WriteAnnualMaxDrawData(const std::string& path, const std::vector<AnnualMaxPoint>& points,
+                            FileWriteGroup* group) {
   std::string out = "#YYYYMM, Grad, Grad(dir), Surf, Surf(dir), Surf(N), F, Y\n";
   for (const AnnualMaxPoint& p : points)
     out += fmt::format("{}, {:.5f}, {:.5f}, {:.5f}, {:.5f}, {:.5f}, {:.5f}, {:.5f}\n", p.YYYYMM,
                        DrawDataValue(p.Grad), DrawDataValue(p.GradDir), DrawDataValue(p.Surf),
                        DrawDataValue(p.SurfDir), DrawDataValue(p.SurfN), DrawDataValue(p.F),
                        DrawDataValue(p.Y));
-  return WriteWholeFile(path, out);
+  return WriteFileTo(group, path, out);
 }
 
 bool ReadAnnualMaxDrawData(const std::string& path, std::vector<AnnualMaxPoint>& points,
@@ -107,11 +108,12 @@ bool ReadAnnualMaxDrawData(const std::string& path, std::vector<AnnualMaxPoint>&
   return true;
 }
 
-bool WriteSimuPeriodDrawData(const std::string& path, const std::vector<SimuPeriodPoint>& points) {
+bool WriteSimuPeriodDrawData(const std::string& path, const std::vector<SimuPeriodPoint>& points,
+                             FileWriteGroup* group) {
   std::string out = "#Year(Serial), F, Y\n";
   for (const SimuPeriodPoint& p : points)
     out += fmt::format("{}, {:f}, {:f}\n", p.Year, DrawDataValue(p.F), DrawDataValue(p.Y));
-  return WriteWholeFile(path, out);
+  return WriteFileTo(group, path, out);
 }
 
 bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint>& points,
@@ -129,7 +131,8 @@ bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint
   return true;
 }
 
-bool WritePredWsDrawData(const std::string& path, const std::vector<YmaxResult>& sites) {
+bool WritePredWsDrawData(const std::string& path, const std::vector<YmaxResult>& sites,
+                         FileWriteGroup* group) {
   if (sites.size() > static_cast<std::size_t>(kMaxDesignSites)) return false;
   std::string out;
   WriteNamelistGroup(out, kPredWsGroup);
@@ -145,7 +148,7 @@ bool WritePredWsDrawData(const std::string& path, const std::vector<YmaxResult>&
                           FormatReal(8, false, DrawDataValue(e.*k.field)), {}, true);
   }
   out += "/";
-  return WriteWholeFile(path, out);
+  return WriteFileTo(group, path, out);
 }
 
 bool ReadPredWsDrawData(const std::string& path, std::vector<PredWsEntry>& entries,

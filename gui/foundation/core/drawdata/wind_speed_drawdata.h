@@ -2,8 +2,9 @@
 // (DrawData_AnMax.dat), the return periods marked on the Gumbel axes
 // (DrawData_SimuPeriod.dat) and, per design site, the predicted wind speed
 // at the recurrence period with its topographic multipliers
-// (DrawData_PredWS.dat). Files are written whole through WriteWholeFile;
-// the readers follow the reading rule of the drawing data (drawdata_files.h)
+// (DrawData_PredWS.dat). Files are written whole through WriteWholeFile, or
+// into a FileWriteGroup given to the writer, whose Commit() puts them in
+// place; the readers follow the reading rule of the drawing data (drawdata_files.h)
 // and append to (or, for PredWS, replace) the list they are given only when
 // the whole file reads; otherwise false with a coded error naming the file
 // and the line, the list untouched.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "gui/foundation/core/kit/core_error.h"
+#include "gui/foundation/core/kit/file_writer.h"
 #include "gui/foundation/core/model/case_model.h"
 #include "gui/foundation/core/results/ymax_summary.h"
 
@@ -49,13 +51,15 @@ struct PredWsEntry {
 
 // "#YYYYMM, Grad, Grad(dir), Surf, Surf(dir), Surf(N), F, Y" and one row of
 // five-decimal values per point. False when the file cannot be written.
-bool WriteAnnualMaxDrawData(const std::string& path, const std::vector<AnnualMaxPoint>& points);
+bool WriteAnnualMaxDrawData(const std::string& path, const std::vector<AnnualMaxPoint>& points,
+                            FileWriteGroup* group = nullptr);
 // Appends one point per row of eight values.
 bool ReadAnnualMaxDrawData(const std::string& path, std::vector<AnnualMaxPoint>& points,
                            ErrorSlot error = nullptr);
 
 // "#Year(Serial), F, Y" and one "%d, %f, %f" row per point.
-bool WriteSimuPeriodDrawData(const std::string& path, const std::vector<SimuPeriodPoint>& points);
+bool WriteSimuPeriodDrawData(const std::string& path, const std::vector<SimuPeriodPoint>& points,
+                             FileWriteGroup* group = nullptr);
 // Appends one point per row of three values.
 bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint>& points,
                             ErrorSlot error = nullptr);
@@ -68,7 +72,8 @@ bool ReadSimuPeriodDrawData(const std::string& path, std::vector<SimuPeriodPoint
 // YmaxResult (Theta_d as Theta, RecurrenceF and RecurrenceY as F and Y).
 // False when there are more than kMaxDesignSites sites or the file cannot be
 // written.
-bool WritePredWsDrawData(const std::string& path, const std::vector<YmaxResult>& sites);
+bool WritePredWsDrawData(const std::string& path, const std::vector<YmaxResult>& sites,
+                         FileWriteGroup* group = nullptr);
 
 // Reads the group and replaces `entries` by its sites. SiteNum (0 ...
 // kMaxDesignSites, checked before anything is allocated) and every entry of

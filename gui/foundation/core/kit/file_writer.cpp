@@ -3,15 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <random>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 #include <sys/stat.h>
 
 #include "common/paths.h"
+#include "common/run_threads.h"
 
 namespace tg::gui {
 
@@ -61,30 +66,140 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
   return -1;
 }
 
-}  // namespace
-
-bool WriteWholeFile(const std::string& path, std::string_view text, LineEnd lineEnd) {
+// The file a write to `path` replaces: `path` itself, or the file a symbolic
+// link there names (the link stays); `exists` and `st` tell whether it is
+// there and what it is. False when nothing can be written there: an empty
+// path, a folder, a link that leads nowhere, something else than a file.
+bool ResolveTarget(const std::string& path, std::string& target, struct stat& st, bool& exists) {
   if (path.empty() || path.back() == '/') return false;
-  std::string target = path;
-  struct stat st;
+  target = path;
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     char resolved[PATH_MAX];
     if (::realpath(target.c_str(), resolved) == nullptr) return false;
     target = resolved;
   }
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return false;
+  exists = ::stat(target.c_str(), &st) == 0;
+  return !exists || S_ISREG(st.st_mode);
+}
 
-  std::string tempPath;
+// A temporary file beside `target` holding `text`, with the permissions of
+// the target when it exists; its descriptor, still open, or -1 (nothing
+// left behind) when it cannot be made or written.
+int WriteTemporary(const std::string& target, const struct stat& st, bool exists,
+                   std::string_view text, LineEnd lineEnd, std::string& tempPath) {
   const int fd = CreateTemporaryBeside(target, tempPath);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   bool ok = !exists || ::fchmod(fd, st.st_mode & 07777) == 0;
   ok = ok && (lineEnd == LineEnd::crlf ? WriteAll(fd, WithCrLf(text)) : WriteAll(fd, text));
-  ok = ok && ::fsync(fd) == 0;
+  if (ok) return fd;
+  ::close(fd);
+  ::unlink(tempPath.c_str());
+  return -1;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::string_view text, LineEnd lineEnd) {
+  std::string target, tempPath;
+  struct stat st;
+  bool exists = false;
+  if (!ResolveTarget(path, target, st, exists)) return false;
+  const int fd = WriteTemporary(target, st, exists, text, lineEnd, tempPath);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(tempPath.c_str());
   return ok;
+}
+
+FileWriteGroup::~FileWriteGroup() {
+  for (const Staged& s : m_staged) ::unlink(s.temporary.c_str());
+}
+
+bool FileWriteGroup::Write(const std::string& path, std::string_view text, LineEnd lineEnd) {
+  int64_t order = 0;
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    order = m_calls++;
+  }
+  return Stage(order, path, text, lineEnd);
+}
+
+bool FileWriteGroup::Write(int64_t order, const std::string& path, std::string_view text,
+                           LineEnd lineEnd) {
+  return Stage(order, path, text, lineEnd);
+}
+
+bool FileWriteGroup::Stage(int64_t order, const std::string& path, std::string_view text,
+                           LineEnd lineEnd) {
+  Staged staged;
+  staged.order = order;
+  struct stat st;
+  bool ok = ResolveTarget(path, staged.target, st, staged.replaces);
+  const int fd =
+      ok ? WriteTemporary(staged.target, st, staged.replaces, text, lineEnd, staged.temporary) : -1;
+  if (fd >= 0) {
+    // The write-back of a file that replaces another starts now (a request,
+    // which returns without waiting); Commit() waits for its end.
+    if (staged.replaces) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ok = ::close(fd) == 0;
+    if (!ok) ::unlink(staged.temporary.c_str());
+  }
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  if (fd < 0 || !ok) {
+    m_failed = true;
+    return false;
+  }
+  m_staged.push_back(std::move(staged));
+  return true;
+}
+
+bool FileWriteGroup::Commit() {
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<Staged> staged = std::move(m_staged);
+  m_staged.clear();
+  bool ok = !m_failed;
+  m_failed = false;
+  m_calls = 0;
+  std::stable_sort(staged.begin(), staged.end(),
+                   [](const Staged& a, const Staged& b) { return a.order < b.order; });
+  // The files of one target in order, one chain each; the chains run on
+  // several threads, so that the waits of one file (for the disk, for the
+  // removal of the file it replaces) overlap those of the others.
+  std::vector<std::vector<std::size_t>> chains;
+  std::unordered_map<std::string_view, std::size_t> chainOf;
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    const auto [at, added] = chainOf.try_emplace(staged[i].target, chains.size());
+    if (added) chains.emplace_back();
+    chains[at->second].push_back(i);
+  }
+  std::vector<char> done(staged.size(), 0);
+  constexpr std::size_t kMaxCommitThreads = 8;
+  tg::for_each_index<char>(chains.size(),
+                           std::min<std::size_t>(kMaxCommitThreads, std::size_t(tg::run_threads())),
+                           [&](std::size_t c, char&) {
+                             for (const std::size_t i : chains[c]) {
+                               const Staged& s = staged[i];
+                               // A file that replaces another is on the disk before its rename
+                               // (the request made at writing has mostly done the work by now).
+                               bool flushed = true;
+                               if (s.replaces) {
+                                 const int fd = ::open(s.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+                                 flushed = fd >= 0 && ::fdatasync(fd) == 0;
+                                 if (fd >= 0) flushed = (::close(fd) == 0) && flushed;
+                               }
+                               if (flushed && ::rename(s.temporary.c_str(), s.target.c_str()) == 0)
+                                 done[i] = 1;
+                               else
+                                 ::unlink(s.temporary.c_str());
+                             }
+                           });
+  return ok && std::find(done.begin(), done.end(), 0) == done.end();
+}
+
+bool WriteFileTo(FileWriteGroup* group, const std::string& path, std::string_view text) {
+  return group != nullptr ? group->Write(path, text) : WriteWholeFile(path, text);
 }
 
 }  // namespace tg::gui

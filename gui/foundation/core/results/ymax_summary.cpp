@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <iterator>
 #include <limits>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -21,6 +18,7 @@
 #include "common/fixed_fields.h"
 #include "common/fixed_format.h"
 #include "common/paths.h"
+#include "common/run_threads.h"
 #include "common/table_text.h"
 #include "common/text.h"
 #include "gui/foundation/core/kit/file_writer.h"
@@ -72,38 +70,12 @@ bool IsBlank(std::string_view line) {
 
 double ReducedVariate(double f) { return -std::log(-std::log(f)); }
 
-// The lines of a text as LineReader cuts them (at LF, a CR before it
-// dropped; a last line without LF counts), as views into the text.
-class LineCursor {
- public:
-  explicit LineCursor(std::string_view text) : m_text(text) {}
-  bool next(std::string_view& line) {
-    if (m_pos >= m_text.size()) return false;
-    const std::size_t nl = m_text.find('\n', m_pos);
-    const std::size_t end = nl == std::string_view::npos ? m_text.size() : nl;
-    std::size_t e = end;
-    if (e > m_pos && m_text[e - 1] == '\r') --e;
-    line = m_text.substr(m_pos, e - m_pos);
-    m_ended = nl != std::string_view::npos;
-    m_pos = end + 1;
-    return true;
-  }
-  // Whether the line last returned ended in a line end.
-  bool ended() const { return m_ended; }
-
- private:
-  bool m_ended = false;
-  std::string_view m_text;
-  std::size_t m_pos = 0;
-};
-
 // The pieces of a row as SplitValueList cuts it at commas (trimmed, empty
 // pieces dropped), for a row without double quotes or bytes beyond ASCII,
 // which need its further rules; without the copies it makes. The first
 // pieces.size() pieces are stored; returns the count of all, or -1 when the
 // row needs SplitValueList.
-int SplitPlainRow(std::string_view line, std::array<std::string_view, 16>& pieces,
-                  bool plainText) {
+int SplitPlainRow(std::string_view line, std::array<std::string_view, 16>& pieces, bool plainText) {
   if (!plainText)
     for (const char c : line)
       if (c == '"' || static_cast<unsigned char>(c) >= 0x80) return -1;
@@ -142,41 +114,89 @@ void AppendFixed(std::string& out, double value) {
     fmt::format_to(std::back_inserter(out), "{:{}.{}f}", value, W, D);
 }
 
+// The memory of StableSortByValue, kept from list to list.
+template <typename T>
+struct SortScratch {
+  std::vector<std::pair<uint64_t, T>> a, b;
+  std::vector<uint32_t> counts;
+};
+
 // The elements of `items` in ascending order of value_of(item), equal values
 // in their order before (as std::stable_sort orders them; -0.0 and 0.0 are
-// equal), by a least-significant-digit radix sort on the bits of the values
-// (six passes of 11 bits, those skipped whose digit all values share). The
-// values are finite: the reader refuses anything else.
+// equal), by a least-significant-digit radix sort (passes of 11 bits, those
+// skipped whose digit all keys share). The keys: when every value is a
+// whole number of hundredths (the tables' "%10.2f" values read back), that
+// number less the smallest, which orders the values as they compare (a
+// correctly rounded n / 100 with |n| < 10^15 is one double for each n, and
+// they grow with n) in two or three passes; else the bits of the values,
+// made to order as the values do, in six. The values are finite: the reader
+// refuses anything else.
 template <typename T, typename ValueOf>
-void StableSortByValue(std::vector<T>& items, const ValueOf& value_of) {
-  constexpr int kBits = 11, kPasses = 6, kBuckets = 1 << kBits;
+void StableSortByValue(std::vector<T>& items, const ValueOf& value_of, SortScratch<T>& scratch) {
+  constexpr int kBits = 11, kBuckets = 1 << kBits;
   const std::size_t n = items.size();
   if (n < 2) return;
-  // Order-preserving keys: adding 0.0 makes -0.0 the key of 0.0; a negative
-  // value has all its bits inverted, a positive one its sign bit set.
-  std::vector<std::pair<uint64_t, T>> a(n), b(n);
-  std::vector<std::size_t> counts(std::size_t(kPasses) * kBuckets, 0);
+  auto& a = scratch.a;
+  auto& b = scratch.b;
+  if (a.size() < n) {
+    a.resize(n);
+    b.resize(n);
+  }
+  // Hundredths first; the first value that is not one ends the attempt.
+  bool hundredths = true;
+  int64_t low = std::numeric_limits<int64_t>::max(), high = std::numeric_limits<int64_t>::min();
+  for (std::size_t i = 0; i < n && hundredths; ++i) {
+    const double v = value_of(items[i]);
+    const double scaled = v * 100.0;
+    hundredths = std::fabs(scaled) < 1e15;
+    const auto whole = hundredths ? static_cast<int64_t>(scaled + (scaled < 0.0 ? -0.5 : 0.5)) : 0;
+    hundredths = hundredths && static_cast<double>(whole) / 100.0 == v;
+    low = std::min(low, whole);
+    high = std::max(high, whole);
+    a[i].first = static_cast<uint64_t>(whole);
+  }
+  int bits = 64;
+  if (hundredths) {
+    for (std::size_t i = 0; i < n; ++i) a[i] = {a[i].first - static_cast<uint64_t>(low), items[i]};
+    bits = std::bit_width(static_cast<uint64_t>(high) - static_cast<uint64_t>(low));
+  } else {
+    // Order-preserving bits: adding 0.0 makes -0.0 the key of 0.0; a
+    // negative value has all its bits inverted, a positive one its sign bit
+    // set.
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = value_of(items[i]) + 0.0;
+      uint64_t u;
+      std::memcpy(&u, &v, sizeof u);
+      a[i] = {(u >> 63) != 0 ? ~u : u | (uint64_t(1) << 63), items[i]};
+    }
+  }
+  const int passes = (bits + kBits - 1) / kBits;
+  scratch.counts.assign(std::size_t(passes) * kBuckets, 0);
+  uint32_t* const counts = scratch.counts.data();
   const auto digit = [](uint64_t key, int pass) {
     return static_cast<std::size_t>((key >> (kBits * pass)) & (kBuckets - 1));
   };
-  for (std::size_t i = 0; i < n; ++i) {
-    const double v = value_of(items[i]) + 0.0;
-    uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    u = (u >> 63) != 0 ? ~u : u | (uint64_t(1) << 63);
-    a[i] = {u, items[i]};
-    for (int d = 0; d < kPasses; ++d) ++counts[std::size_t(d) * kBuckets + digit(u, d)];
-  }
-  for (int d = 0; d < kPasses; ++d) {
-    std::size_t* c = counts.data() + std::size_t(d) * kBuckets;
+  for (std::size_t i = 0; i < n; ++i)
+    for (int d = 0; d < passes; ++d) ++counts[std::size_t(d) * kBuckets + digit(a[i].first, d)];
+  for (int d = 0; d < passes; ++d) {
+    uint32_t* c = counts + std::size_t(d) * kBuckets;
     if (c[digit(a[0].first, d)] == n) continue;  // one digit for all
-    std::size_t sum = 0;
+    uint32_t sum = 0;
     for (int k = 0; k < kBuckets; ++k) sum += std::exchange(c[k], sum);
-    for (const auto& e : a) b[c[digit(e.first, d)]++] = e;
+    for (std::size_t i = 0; i < n; ++i) b[c[digit(a[i].first, d)]++] = a[i];
     a.swap(b);
   }
   for (std::size_t i = 0; i < n; ++i) items[i] = a[i].second;
 }
+
+// The memory one thread reuses from table to table: fresh megabytes for
+// every table would be faulted in (and zero-filled) and trimmed away again
+// each time.
+struct TableBuffers {
+  std::string text, out;
+  SortScratch<SpeedDirection> pairs;
+  SortScratch<double> peaks;
+};
 
 // The field and a comma at p, p moved past them: false when the value needs
 // AppendFixed's {fmt} path.
@@ -189,12 +209,12 @@ bool PutFixed(char*& p, double value) {
   return plain;
 }
 
-// Fills the thirteen value columns of row r from `values`.
-void SetRow(YmaxResult& result, std::size_t r, const std::array<double, 13>& values) {
+// Appends the thirteen value columns of a row, `values`.
+void AppendRow(YmaxResult& result, const double* values) {
   auto lists = PairLists(result);
   for (std::size_t p = 0; p < lists.size(); ++p)
-    (*lists[p])[r] = SpeedDirection{values[2 * p], values[2 * p + 1]};
-  result.Peak[r] = values[12];
+    lists[p]->push_back(SpeedDirection{values[2 * p], values[2 * p + 1]});
+  result.Peak.push_back(values[12]);
 }
 
 struct Quantile {
@@ -318,10 +338,10 @@ std::optional<std::string> OutOfRange(const std::array<double, 13>& values) {
   return std::nullopt;
 }
 
-// ReadYmaxResult with the file's text read into `text`, whose memory a
-// caller that reads many tables passes again and again.
+// ReadYmaxResult through `buffers`, whose memory a caller that reads many
+// tables passes again and again.
 bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
-                        ErrorSlot error, std::string& text) {
+                        ErrorSlot error, TableBuffers& buffers) {
   if (L < 1) return Fail(error, tg::kErrorRead, fmt::format("{}: simulation length {}", path, L));
   if (L > kMaxSimulationLength)
     return Fail(
@@ -329,6 +349,7 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
         fmt::format("{}: simulation length {} (at most {})", path, L, kMaxSimulationLength));
   // Decoded as LineReader decodes, but cut into views: a table of 10,000 rows
   // is read without a string per row.
+  std::string& text = buffers.text;
   if (!tg::read_file_bytes(path, text)) return FailOpen(error, path);
   // A text of ASCII without double quotes (what the engines write) is UTF-8
   // and every row of it a plain one: checked once for the whole file.
@@ -340,10 +361,12 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
     high |= word;
   }
   for (; at < text.size(); ++at) high |= static_cast<unsigned char>(text[at]);
-  const bool plainText =
-      (high & 0x8080808080808080ULL) == 0 && text.find('"') == std::string::npos;
+  const bool plainText = (high & 0x8080808080808080ULL) == 0 && text.find('"') == std::string::npos;
   if (!plainText && !tg::is_valid_utf8(text)) text = tg::decode_text(text);
-  LineCursor reader(text);
+  tg::LineScanner reader(text);
+  // Whether the line last returned ended in a line end: every line but a
+  // last one the file breaks off.
+  const auto ended = [&] { return !reader.at_end() || text.back() == '\n'; };
   std::string_view line;
   if (!reader.next(line) || IsBlank(line))
     return Fail(error, tg::kErrorRead, fmt::format("{}: no header", path), 1);
@@ -352,11 +375,16 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   const bool fixedWidth = parts.size() < 2;
   const bool sorted = parts.size() >= 16;
 
+  // Room for the rows, filled as they are read (no zero-filling first).
   const auto size = static_cast<std::size_t>(L);
-  for (auto* list : PairLists(result)) list->resize(size);
-  result.Peak.resize(size);
-  result.F.resize(size);
-  result.Y.resize(size);
+  for (auto* list : PairLists(result)) {
+    list->clear();
+    list->reserve(size);
+  }
+  for (auto* list : {&result.Peak, &result.F, &result.Y}) {
+    list->clear();
+    list->reserve(size);
+  }
 
   std::array<double, 13> values{};
   std::array<std::string_view, 16> pieces;
@@ -373,10 +401,15 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   while (reader.next(line)) {
     ++lineNumber;
     const std::string_view row = line;
-    if (IsBlank(row)) continue;
+    std::array<double, 16> cells{};
+    // The rows the engines write are read in one pass; any other row (a
+    // blank one too) takes the general rules below, which give its verdict.
+    const bool quick = plainText && !fixedWidth &&
+                       tg::read_decimal_row(row, ',', cells.data(), static_cast<int>(columns));
+    if (!quick && IsBlank(row)) continue;
     if (r >= size) return badRow(fmt::format("more rows than the {} simulated years", L));
     // The engines end every row: a last row without a line end was cut.
-    if (!reader.ended()) return badRow("the last row has no line end: the file is cut");
+    if (!ended()) return badRow("the last row has no line end: the file is cut");
     if (fixedWidth) {
       if (row.size() < values.size() * 10)
         return badRow(fmt::format("a row of {} characters (13 fields of 10)", row.size()));
@@ -386,23 +419,25 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
         values[c] = *v;
       }
       if (const auto why = OutOfRange(values)) return badRow(*why);
-      SetRow(result, r++, values);
+      AppendRow(result, values.data());
+      ++r;
       continue;
     }
-    int count = SplitPlainRow(row, pieces, plainText);
-    if (count < 0) {
-      parts.clear();  // the splitter appends
-      SplitValueList(parts, row, ",");
-      count = static_cast<int>(parts.size());
-      for (std::size_t c = 0; c < parts.size() && c < pieces.size(); ++c) pieces[c] = parts[c];
-    }
-    if (static_cast<std::size_t>(count) < columns)
-      return badRow(fmt::format("a row of {} fields ({} needed)", count, columns));
-    std::array<double, 16> cells{};
-    for (std::size_t c = 0; c < columns; ++c) {
-      const std::optional<double> v = StrictCellValue(pieces[c]);
-      if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
-      cells[c] = *v;
+    if (!quick) {
+      int count = SplitPlainRow(row, pieces, plainText);
+      if (count < 0) {
+        parts.clear();  // the splitter appends
+        SplitValueList(parts, row, ",");
+        count = static_cast<int>(parts.size());
+        for (std::size_t c = 0; c < parts.size() && c < pieces.size(); ++c) pieces[c] = parts[c];
+      }
+      if (static_cast<std::size_t>(count) < columns)
+        return badRow(fmt::format("a row of {} fields ({} needed)", count, columns));
+      for (std::size_t c = 0; c < columns; ++c) {
+        const std::optional<double> v = StrictCellValue(pieces[c]);
+        if (!v) return badRow(fmt::format("field {} is not a finite number", c + 1));
+        cells[c] = *v;
+      }
     }
     std::copy_n(cells.begin(), values.size(), values.begin());
     if (const auto why = OutOfRange(values)) return badRow(*why);
@@ -420,18 +455,19 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
         for (std::size_t c = 0; c < values.size(); c += 2) {
           const double before = lastSpeed[c / 2];
           if (values[c] != kNoDataValue && values[c] < before)
-            return badRow(fmt::format("field {} = {} falls below the row before ({}): the table "
-                                      "is not sorted",
-                                      c + 1, values[c], before));
+            return badRow(
+                fmt::format("field {} = {} falls below the row before ({}): the table "
+                            "is not sorted",
+                            c + 1, values[c], before));
         }
       }
     }
-    SetRow(result, r, values);
+    AppendRow(result, values.data());
     for (std::size_t c = 0; c < values.size(); c += 2)
       if (values[c] != kNoDataValue) lastSpeed[c / 2] = values[c];
     if (sorted) {
-      result.F[r] = cells[14];
-      result.Y[r] = cells[15];
+      result.F.push_back(cells[14]);
+      result.Y.push_back(cells[15]);
     }
     ++r;
   }
@@ -442,11 +478,13 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
 
   if (!sorted) {
     for (auto* list : PairLists(result))
-      StableSortByValue(*list, [](const SpeedDirection& e) { return e.value; });
-    StableSortByValue(result.Peak, [](double v) { return v; });
+      StableSortByValue(
+          *list, [](const SpeedDirection& e) { return e.value; }, buffers.pairs);
+    StableSortByValue(
+        result.Peak, [](double v) { return v; }, buffers.peaks);
     for (std::size_t i = 0; i < size; ++i) {
-      result.F[i] = static_cast<double>(i + 1) / (static_cast<double>(L) + 1.0);
-      result.Y[i] = ReducedVariate(result.F[i]);
+      result.F.push_back(static_cast<double>(i + 1) / (static_cast<double>(L) + 1.0));
+      result.Y.push_back(ReducedVariate(result.F[i]));
     }
   }
   if (!ComputeQuantile(result, R, W))
@@ -455,29 +493,37 @@ bool ReadYmaxResultInto(YmaxResult& result, const std::string& path, int32_t L, 
   return true;
 }
 
-// WriteYmaxTable into `out` (emptied first, its memory kept).
-bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& result,
-                        std::string& out) {
-  if (L < 0) return false;
+// The text of WriteYmaxTable in the first bytes of `out`, their count
+// returned: the memory `out` holds is written over as it is (from table to
+// table it is not zero-filled again) and grown when a table needs more.
+// Empty when L < 0 or a list holds fewer than L entries.
+std::optional<std::size_t> FormatYmaxTable(int32_t L, const YmaxResult& result, std::string& out) {
+  if (L < 0) return std::nullopt;
   const auto size = static_cast<std::size_t>(L);
   for (const auto* list : PairLists(result))
-    if (list->size() < size) return false;
-  if (result.Peak.size() < size || result.F.size() < size || result.Y.size() < size) return false;
+    if (list->size() < size) return std::nullopt;
+  if (result.Peak.size() < size || result.F.size() < size || result.Y.size() < size)
+    return std::nullopt;
 
   // A row: thirteen fields of 10, the rank in 10, F and Y in 12, 15 commas
   // and the line end.
   constexpr std::size_t kRowBytes = 13 * 10 + 10 + 2 * 12 + 16;
-  out.clear();
-  out.reserve((size + 1) * kRowBytes);
-  out += kYmaxHeader;
-  out += '\n';
+  const std::string_view header = kYmaxHeader;
+  std::size_t used = 0;
+  const auto room = [&](std::size_t bytes) {
+    if (out.size() < used + bytes) out.resize(std::max(used + bytes, out.size() + out.size() / 2));
+  };
+  room(header.size() + 1 + size * kRowBytes);
+  std::memcpy(out.data(), header.data(), header.size());
+  used = header.size();
+  out[used++] = '\n';
   const auto lists = PairLists(result);
+  std::string slow;
   // A row is written in place through the fast writer; a row with a value
   // it cannot write as {fmt} does is written again field by field.
   for (std::size_t r = 0; r < size; ++r) {
-    const std::size_t at = out.size();
-    out.resize(at + kRowBytes);
-    char* p = out.data() + at;
+    room(kRowBytes);
+    char* p = out.data() + used;
     bool plain = true;
     for (const auto* list : lists) {
       plain &= PutFixed<10, 2>(p, (*list)[r].value);
@@ -490,45 +536,40 @@ bool WriteYmaxTableWith(const std::string& path, int32_t L, const YmaxResult& re
     plain &= PutFixed<12, 8>(p, result.F[r]);
     plain &= PutFixed<12, 8>(p, result.Y[r]);
     p[-1] = '\n';
-    if (plain) continue;
-    out.resize(at);
-    for (const auto* list : lists) {
-      AppendFixed<10, 2>(out, (*list)[r].value);
-      out += ',';
-      AppendFixed<10, 2>(out, (*list)[r].direction);
-      out += ',';
+    if (plain) {
+      used += kRowBytes;
+      continue;
     }
-    AppendFixed<10, 2>(out, result.Peak[r]);
-    out += ',';
+    slow.clear();
+    for (const auto* list : lists) {
+      AppendFixed<10, 2>(slow, (*list)[r].value);
+      slow += ',';
+      AppendFixed<10, 2>(slow, (*list)[r].direction);
+      slow += ',';
+    }
+    AppendFixed<10, 2>(slow, result.Peak[r]);
+    slow += ',';
     char rank[10];
     tg::put_i<10>(rank, static_cast<int64_t>(r + 1));
-    out.append(rank, sizeof rank);
-    out += ',';
-    AppendFixed<12, 8>(out, result.F[r]);
-    out += ',';
-    AppendFixed<12, 8>(out, result.Y[r]);
-    out += '\n';
+    slow.append(rank, sizeof rank);
+    slow += ',';
+    AppendFixed<12, 8>(slow, result.F[r]);
+    slow += ',';
+    AppendFixed<12, 8>(slow, result.Y[r]);
+    slow += '\n';
+    room(slow.size());
+    std::memcpy(out.data() + used, slow.data(), slow.size());
+    used += slow.size();
   }
-  return WriteWholeFile(path, out);
+  return used;
 }
 
-}  // namespace
-
-bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
-                    ErrorSlot error) {
-  std::string text;
-  return ReadYmaxResultInto(result, path, L, R, W, error, text);
-}
-
-bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result) {
-  std::string out;
-  return WriteYmaxTableWith(path, L, result, out);
-}
-
-bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L, int32_t R,
-                         YmaxSummary& summary, double W) {
+// The &ymxV_Parameters text of WriteYmaxParameters, `summary` filled; empty
+// (`summary` untouched) when there is no recurrence quantile.
+std::optional<std::string> YmaxParametersText(YmaxResult& result, int32_t L, int32_t R,
+                                              YmaxSummary& summary, double W) {
   const std::optional<Quantile> q = ComputeQuantile(result, R, W);
-  if (!q) return false;
+  if (!q) return std::nullopt;
   const int32_t k = q->k;
   const int32_t k1 = k + 1 < static_cast<int32_t>(result.F.size()) &&
                              k + 1 < static_cast<int32_t>(result.ymxAve.size()) &&
@@ -567,47 +608,39 @@ bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L,
   out += '\n';
   WriteRowBlock(out, summary.Data_index_1.front(), 1);
   out += "/\n";
-  WriteWholeFile(path, out);  // a file that cannot be written is skipped
+  return out;
+}
+
+}  // namespace
+
+bool ReadYmaxResult(YmaxResult& result, const std::string& path, int32_t L, int32_t R, double W,
+                    ErrorSlot error) {
+  TableBuffers buffers;
+  return ReadYmaxResultInto(result, path, L, R, W, error, buffers);
+}
+
+bool WriteYmaxTable(const std::string& path, int32_t L, const YmaxResult& result) {
+  std::string out;
+  const std::optional<std::size_t> used = FormatYmaxTable(L, result, out);
+  return used && WriteWholeFile(path, std::string_view(out.data(), *used));
+}
+
+bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L, int32_t R,
+                         YmaxSummary& summary, double W) {
+  const std::optional<std::string> text = YmaxParametersText(result, L, R, summary, W);
+  if (!text) return false;
+  WriteWholeFile(path, *text);  // a file that cannot be written is skipped
   return true;
 }
 
 namespace {
 
-// Runs `work(i, buffers)` for i = 0 .. n - 1 on up to kMaxSummaryThreads
-// threads (the calling one among them), each with its own Buffers; an
-// exception of one is rethrown here after all have stopped.
+// Runs `work(i, buffers)` for every site on up to kMaxSummaryThreads threads.
 template <typename Buffers, typename Work>
 void ForEachSite(std::size_t n, const Work& work) {
-  const std::size_t threads = std::min<std::size_t>(
-      {n, kMaxSummaryThreads, std::max(1u, std::thread::hardware_concurrency())});
-  if (threads <= 1) {
-    Buffers buffers;
-    for (std::size_t i = 0; i < n; ++i) work(i, buffers);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::vector<std::exception_ptr> failures(threads);
-  auto worker = [&](std::size_t t) {
-    try {
-      Buffers buffers;
-      for (std::size_t i; (i = next++) < n;) work(i, buffers);
-    } catch (...) {
-      failures[t] = std::current_exception();
-      next = n;  // the others stop after their current site
-    }
-  };
-  // The calling thread is worker 0; a thread that cannot be started leaves
-  // its share to the others.
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  try {
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);
-  } catch (const std::system_error&) {
-  }
-  worker(0);
-  for (std::thread& th : pool) th.join();
-  for (const std::exception_ptr& f : failures)
-    if (f) std::rethrow_exception(f);
+  tg::for_each_index<Buffers>(
+      n, std::min<std::size_t>(kMaxSummaryThreads, static_cast<std::size_t>(tg::run_threads())),
+      work);
 }
 
 }  // namespace
@@ -635,32 +668,36 @@ bool SummarizeYmaxResults(const std::string& typhoonCaseRoot, std::vector<YmaxSu
           error, tg::kErrorRead,
           fmt::format("{}: the design site '{}' cannot name a file", folder, site.SiteName));
 
-  // Each worker keeps its text buffers from site to site: fresh megabytes
-  // for every table would be faulted in and trimmed away again each time.
-  struct Buffers {
-    std::string text, out;
-  };
   const auto stem = [&](std::size_t i) { return folder + c.Sites[i].SiteName + "_result_ymxV"; };
   // Every table is read before anything is written: one that is cut,
   // damaged or missing stops the summary with every file as it was. Each
-  // site reads and writes its own files and fills its own entries, so the
-  // sites run on several threads and the waits for the disk overlap.
+  // site reads its own file and fills its own entries, so the sites run on
+  // several threads.
   std::vector<std::optional<tg::Error>> failures(c.Sites.size());
-  ForEachSite<Buffers>(c.Sites.size(), [&](std::size_t i, Buffers& buffers) {
+  ForEachSite<TableBuffers>(c.Sites.size(), [&](std::size_t i, TableBuffers& buffers) {
     summaries[i].SiteName = c.Sites[i].SiteName;
     ReadYmaxResultInto(results[i], stem(i) + ".txt", c.L, c.Recurrence_period, c.MovingAvarageRange,
-                       &failures[i], buffers.text);
+                       &failures[i], buffers);
   });
   for (std::optional<tg::Error>& failure : failures)
     if (failure) {
       if (error != nullptr) *error = std::move(failure);
       return false;
     }
-  ForEachSite<Buffers>(c.Sites.size(), [&](std::size_t i, Buffers& buffers) {
-    WriteYmaxTableWith(stem(i) + "_S.txt", c.L, results[i], buffers.out);
-    WriteYmaxParameters(stem(i) + "_S.log", results[i], c.L, c.Recurrence_period, summaries[i],
-                        c.MovingAvarageRange);
+  // The sorted tables and their parameter files, written as one group (see
+  // FileWriteGroup for what that guarantees): each as soon as it is made,
+  // all put in place at the end, in site order. A file that cannot be
+  // written is skipped.
+  FileWriteGroup files;
+  ForEachSite<std::string>(c.Sites.size(), [&](std::size_t i, std::string& out) {
+    const auto order = static_cast<int64_t>(2 * i);
+    if (const std::optional<std::size_t> used = FormatYmaxTable(c.L, results[i], out))
+      files.Write(order, stem(i) + "_S.txt", std::string_view(out.data(), *used));
+    if (const std::optional<std::string> text = YmaxParametersText(
+            results[i], c.L, c.Recurrence_period, summaries[i], c.MovingAvarageRange))
+      files.Write(order + 1, stem(i) + "_S.log", *text);
   });
+  files.Commit();
   return true;
 }
 

@@ -87,7 +87,10 @@ bool WriteYmaxParameters(const std::string& path, YmaxResult& result, int32_t L,
 
 // For every design site of case `c`, in order, one summary and one result:
 // reads <root>/<case>/<site>_result_ymxV.txt with the case's L,
-// Recurrence_period and MovingAvarageRange and writes its _S.txt and _S.log.
+// Recurrence_period and MovingAvarageRange and writes its _S.txt and _S.log
+// (all sites' files as one FileWriteGroup, put in place in site order once
+// every table has been read and summarised; a file that cannot be written
+// keeps its earlier bytes).
 // Every table is read whole first: it must hold exactly L rows (blank lines
 // skipped) of 13 finite numbers each. False with a coded error naming the
 // file and line, and no file written, when a table is missing, cut, longer

@@ -13,8 +13,16 @@
 // below one) does not hold: its floor is also measured as a process of its
 // own, started as tgcase is (io_floor_process), and printed beside.
 //
+// The floor writes new files; each run of a command is timed the same way,
+// the files its run before made removed first (not timed). With --replace
+// a run replaces the files of the run before it instead: on ext4 with
+// online discard each file removed costs a few milliseconds of its own, and
+// each file that replaces one waits for the disk (FileWriteGroup), which
+// the floor's new files never do.
+//
 // usage: bench_tgcase [--runs N] [--dir FOLDER] [--keep] [--tgcase PATH]
-//                     [--only convert|open-save]
+//                     [--only convert|open-save] [--replace]
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -80,14 +88,19 @@ std::map<fs::path, fs::file_time_type> Snapshot(const fs::path& folder) {
   return files;
 }
 
-// Runs `args` on tgcase `runs` times, each run followed by its floor.
+// Runs `args` on tgcase `runs` times, each run followed by its floor; the
+// outputs of a run are removed before the next unless `replace`.
 bool Measure(const std::string& label, const std::string& tgcase,
-             const std::vector<std::string>& args, const fs::path& folder, int runs) {
+             const std::vector<std::string>& args, const fs::path& folder, int runs, bool replace) {
   // The inputs: what the project holds before the command first runs.
   std::vector<fs::path> inputs;
   for (const auto& [path, time] : Snapshot(folder)) inputs.push_back(path);
   tg::bench::run_figures figures, process_figures;
+  std::vector<fs::path> made;  // by the run before
   for (int r = 0; r < runs; ++r) {
+    if (!replace)
+      for (const fs::path& p : made)
+        if (std::find(inputs.begin(), inputs.end(), p) == inputs.end()) fs::remove(p);
     const auto before = Snapshot(folder);
     const double cpu0 = tg::testing::children_cpu_seconds();
     const auto t0 = std::chrono::steady_clock::now();
@@ -106,6 +119,7 @@ bool Measure(const std::string& label, const std::string& tgcase,
       const auto was = before.find(path);
       if (was == before.end() || was->second != time) outputs.push_back(path);
     }
+    made = outputs;
     const fs::path scratch = folder.parent_path() / "floor_scratch";
     figures.add({wall, cpu}, tg::bench::io_floor(inputs, outputs, scratch));
     process_figures.add({wall, cpu}, tg::bench::io_floor_process(inputs, outputs, scratch));
@@ -128,9 +142,11 @@ int main(int argc, char** argv) {
   fs::path dir = fs::temp_directory_path() / "bench_tgcase";
   std::string tgcase = TGCASE_PATH;
   std::string only;
+  bool replace = false;
   for (int i = 1; i < argc; ++i) {
     const std::string key = argv[i];
     if (key == "--keep") keep = true;
+    if (key == "--replace") replace = true;
     if (i + 1 >= argc) continue;
     if (key == "--runs")
       runs = std::atoi(argv[++i]);
@@ -146,13 +162,13 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "convert") {
       const std::string project = GenerateProject(dir / "convert", 100, 10000);
       if (!Measure("convert (100 sites x 10,000 years)", tgcase,
-                   {"convert", project, "--years", "10000"}, dir / "convert", runs))
+                   {"convert", project, "--years", "10000"}, dir / "convert", runs, replace))
         return 1;
     }
     if (only.empty() || only == "open-save") {
       const std::string project = GenerateProject(dir / "open-save", 1000, 0);
       if (!Measure("open-save (1,000 sites)", tgcase, {"open-save", project}, dir / "open-save",
-                   runs))
+                   runs, replace))
         return 1;
     }
   } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "common/run_threads.h"
 #include "common/testkit/testkit.h"
 #include "gui/foundation/core/kit/file_writer.h"
 
@@ -85,6 +88,68 @@ TEST(WriteWholeFile, FailuresReportFalseAndLeaveTheOldFileWhole) {
   EXPECT_FALSE(written);
   EXPECT_EQ(tt::read_file(dir / "case.tvi"), "old content");
   EXPECT_EQ(Entries(dir.path()).size(), 2u);  // folder/ and case.tvi
+}
+
+// A group: nothing changes before Commit() (a job that stops before it
+// leaves every earlier file, and no temporary file), then every file is in
+// place, written from several threads, the old ones replaced whole.
+TEST(FileWriteGroup, ChangesNothingUntilCommitThenPutsEveryFileInPlace) {
+  tt::TempDir dir;
+  tt::write_file(dir / "old.txt", "old");
+  ASSERT_EQ(::chmod((dir / "old.txt").c_str(), 0640), 0);
+  {
+    FileWriteGroup abandoned;
+    EXPECT_TRUE(abandoned.Write(dir / "old.txt", "lost"));
+    EXPECT_TRUE(abandoned.Write(dir / "new.txt", "lost"));
+    EXPECT_EQ(Entries(dir.path()).size(), 3u);  // old.txt and two temporary files
+  }
+  EXPECT_EQ(tt::read_file(dir / "old.txt"), "old");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"old.txt"});
+
+  FileWriteGroup files;
+  constexpr std::size_t kFiles = 40;
+  tg::for_each_index<char>(kFiles, 4, [&](std::size_t i, char&) {
+    EXPECT_TRUE(files.Write(static_cast<int64_t>(i), dir / ("f" + std::to_string(i)),
+                            std::string(1000 + i, char('a' + i % 26))));
+  });
+  ASSERT_TRUE(files.Write(kFiles, dir / "old.txt", "new\n"));
+  EXPECT_EQ(tt::read_file(dir / "old.txt"), "old");
+  EXPECT_TRUE(files.Commit());
+  EXPECT_EQ(tt::read_file(dir / "old.txt"), "new\n");
+  EXPECT_EQ(ModeOf(dir / "old.txt"), 0640u);
+  for (std::size_t i = 0; i < kFiles; ++i)
+    EXPECT_EQ(tt::read_file(dir / ("f" + std::to_string(i))),
+              std::string(1000 + i, char('a' + i % 26)));
+  EXPECT_EQ(Entries(dir.path()).size(), kFiles + 1);  // no temporary file left
+  EXPECT_TRUE(files.Commit());                        // an empty group commits nothing
+}
+
+// Two writes to one target: the later order stands, whichever came first;
+// without orders, the later call. A file that cannot be written fails the
+// commit and leaves its target alone; the others are put in place.
+TEST(FileWriteGroup, TheLaterOrderStandsAndAFailureStopsNoOtherFile) {
+  tt::TempDir dir;
+  FileWriteGroup ordered;
+  ASSERT_TRUE(ordered.Write(5, dir / "a.txt", "five"));
+  ASSERT_TRUE(ordered.Write(1, dir / "a.txt", "one"));
+  ASSERT_TRUE(ordered.Commit());
+  EXPECT_EQ(tt::read_file(dir / "a.txt"), "five");
+
+  FileWriteGroup calls;
+  ASSERT_TRUE(calls.Write(dir / "a.txt", "first"));
+  ASSERT_TRUE(calls.Write(dir / "a.txt", "second"));
+  ASSERT_TRUE(calls.Commit());
+  EXPECT_EQ(tt::read_file(dir / "a.txt"), "second");
+
+  tt::write_file(dir / "folder/inside.txt", "keep");
+  FileWriteGroup files;
+  EXPECT_FALSE(files.Write(dir / "missing/x.txt", "x"));
+  EXPECT_FALSE(files.Write(dir / "folder", "x"));  // a folder is no file
+  EXPECT_TRUE(files.Write(dir / "b.txt", "b"));
+  EXPECT_FALSE(files.Commit());
+  EXPECT_EQ(tt::read_file(dir / "b.txt"), "b");
+  EXPECT_EQ(tt::read_file(dir / "folder/inside.txt"), "keep");
+  EXPECT_EQ(Entries(dir.path()).size(), 3u);  // a.txt, b.txt, folder/
 }
 
 TEST(DetectLineEnd, FirstLineDecides) {

@@ -1,9 +1,12 @@
 // The annual-maximum tables: reading Gale5's table, the sorted table and its
 // parameter file, the per-site summary and the historical annual maxima.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,6 +238,54 @@ TEST(YmaxSummary, TiesKeepTheirOrder) {
   EXPECT_EQ(result.conymxAve[0].direction, 30.0);
   EXPECT_EQ(result.conymxAve[1].direction, 10.0);
   EXPECT_EQ(result.conymxAve[2].direction, 20.0);
+}
+
+// Each column sorted as std::stable_sort sorts it (ties in file order,
+// -0.00 equal to 0.00), whether its values are whole hundredths (the fixed
+// "%10.2f" layout Gale5 writes, sorted on those) or not ("%10.3f").
+TEST(YmaxSummary, ColumnsSortAsStableSortWhateverTheirDecimals) {
+  for (const int decimals : {2, 3}) {
+    SCOPED_TRACE(decimals);
+    std::mt19937 rng(20261218 + decimals);
+    // Few distinct values, so that ties are many.
+    const auto value = [&](bool speed) {
+      const int k = int(rng() % 40);
+      if (speed && k == 0) return -0.0;
+      return speed ? k * 0.25 + (decimals == 3 ? 0.001 * (k % 3) : 0.0) : (k * 9) % 360 + 0.5;
+    };
+    constexpr int kYears = 500;
+    std::vector<Row> rows(kYears);
+    std::string text = std::string(kRawHeader) + "\n";
+    for (Row& r : rows) {
+      for (std::size_t c = 0; c < r.size(); ++c) {
+        // The value the file holds, as its text reads.
+        const std::string field = fmt::format("{:10.{}f}", value(c % 2 == 0), decimals);
+        r[c] = std::strtod(field.c_str(), nullptr);
+        text += (c ? "," : "") + field;
+      }
+      text += "\n";
+    }
+    tt::TempDir dir;
+    tt::write_file(dir / "t.txt", text);
+    YmaxResult result;
+    ASSERT_TRUE(ReadYmaxResult(result, dir / "t.txt", kYears, 2, 0.0));
+    const std::vector<SpeedDirection>* lists[] = {&result.ymxg,    &result.ymxgAve,
+                                                  &result.ymx,     &result.ymxAve,
+                                                  &result.con_ymx, &result.conymxAve};
+    for (std::size_t p = 0; p < 6; ++p) {
+      std::vector<SpeedDirection> want;
+      for (const Row& r : rows) want.push_back({r[2 * p], r[2 * p + 1]});
+      std::stable_sort(
+          want.begin(), want.end(),
+          [](const SpeedDirection& a, const SpeedDirection& b) { return a.value < b.value; });
+      ASSERT_EQ(lists[p]->size(), want.size());
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        ASSERT_EQ(std::signbit((*lists[p])[i].value), std::signbit(want[i].value)) << p << " " << i;
+        ASSERT_EQ((*lists[p])[i].value, want[i].value) << p << " " << i;
+        ASSERT_EQ((*lists[p])[i].direction, want[i].direction) << p << " " << i;
+      }
+    }
+  }
 }
 
 // A simulation length above the limit is refused before any list is sized.
