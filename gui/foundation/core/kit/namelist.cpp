@@ -10,6 +10,7 @@
 
 #include "common/free_format.h"
 #include "common/paths.h"
+#include "common/text.h"
 
 namespace tg::gui {
 
@@ -78,15 +79,13 @@ std::string EntryForm(std::string_view strippedLine) {
   return t;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A key for comparison: blanks removed, '%' read as '.', upper case; into
 // `k`, which it replaces.
 void KeyFormInto(std::string_view key, std::string& k) {
   k.assign(key);
   std::size_t n = 0;
   for (const char c : k)
-    if (c != ' ') k[n++] = c == '%' ? '.' : UpperAscii(c);
+    if (c != ' ') k[n++] = c == '%' ? '.' : tg::upper_ascii(c);
   k.resize(n);
 }
 std::string KeyForm(std::string_view key) {
@@ -107,7 +106,7 @@ const std::string& LookupKey(std::string_view key) {
 const std::string& LookupGroup(std::string_view group) {
   thread_local std::string buffer;
   buffer.assign(group);
-  for (char& c : buffer) c = UpperAscii(c);
+  for (char& c : buffer) c = tg::upper_ascii(c);
   return buffer;
 }
 

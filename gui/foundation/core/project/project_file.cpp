@@ -15,7 +15,7 @@ namespace tg::gui {
 
 namespace {
 
-constexpr const char* kHeader = "=== TALVEN Gale Project File ===";
+constexpr const char* kProjectHeader = "=== TALVEN Gale Project File ===";
 constexpr const char* kGeneralGroup = "General";
 constexpr const char* kTyphoonGroup = "TyphoonCase";
 constexpr const char* kOffshoreGroup = "TyphoonOfsCase";
@@ -98,7 +98,7 @@ bool SaveCases(const ProjectData& project, const std::vector<CaseData>& cases, i
 
 bool WriteProjectFile(const std::string& path, const ProjectData& project, ErrorSlot error) {
   std::string out;
-  WriteNamelistCommentLine(out, kHeader);
+  WriteNamelistCommentLine(out, kProjectHeader);
   out += '\n';
   WriteNamelistGroup(out, kGeneralGroup);
   WriteNamelistString(out, "Title", project.Title, {}, true);
@@ -115,7 +115,8 @@ bool WriteProjectFile(const std::string& path, const ProjectData& project, Error
 bool ReadProjectFile(const std::string& path, ProjectData& project, ErrorSlot error) {
   CheckedNamelist file;
   if (!file.Open(path)) return file.Result(error);
-  if (file.File().Lines().empty() || file.File().Lines().front().find(kHeader) == std::string::npos)
+  if (file.File().Lines().empty() ||
+      file.File().Lines().front().find(kProjectHeader) == std::string::npos)
     return Fail(error, tg::kErrorRead, fmt::format("{}: not a project file", file.Name()), 1);
   file.RequireGroup(kGeneralGroup);
 
