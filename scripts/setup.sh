@@ -2,13 +2,14 @@
 # Installs what the build and the tests need on a Debian 12 machine (as root)
 # and builds the programs of the release tree in build/: the engines, tgcase
 # and the desktop programs (target talven_programs). scripts/test.sh builds
-# the tests and benchmarks.
+# the tests and benchmarks. lld, where installed, is the link step's linker
+# (CMakeLists.txt takes it only when it is there).
 set -e
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 need=""
-for p in build-essential cmake ninja-build libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
+for p in build-essential cmake ninja-build lld libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
          qt6-base-dev qt6-svg-dev fonts-ipafont-gothic xvfb xauth poppler-utils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
 done

@@ -25,7 +25,6 @@ int32_t sub(int32_t a, int32_t b) {
 }
 
 size_t count(int32_t n) { return n > 0 ? static_cast<size_t>(n) : 0; }
-int32_t size32(size_t n) { return static_cast<int32_t>(n); }
 
 // Below these sizes each family uses its plain recurrence.
 constexpr size_t kArithPlainMax = 16;  // plain while n <= 16

@@ -35,8 +35,6 @@ namespace {
   stop_with(text, tag, std::string("program terminated by ") + std::string(who));
 }
 
-int32_t size32(size_t n) { return static_cast<int32_t>(n); }
-
 template <class V>
 V reallocate_vector(const V& old, int32_t n, std::string_view who) {
   V fresh;

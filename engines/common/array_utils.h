@@ -16,6 +16,10 @@
 
 namespace tg {
 
+// An array's element count as the 32-bit count the routines take and report
+// (their arrays stay far below 2^31 elements).
+inline int32_t size32(size_t n) { return static_cast<int32_t>(n); }
+
 // A two-dimensional array stored column by column. Element access is 0-based:
 // m(r, c) with 0 <= r < rows(), 0 <= c < cols().
 template <class T>

@@ -48,10 +48,8 @@ GroupSpec& GroupSpec::add_component_array(
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_alpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_alpha(c) || is_digit(c) || c == '_'; }
+bool is_name_char(char c) { return is_alpha(c) || is_ascii_digit(c) || c == '_'; }
 bool is_quote(char c) { return c == '\'' || c == '"'; }
 
 // One item of a value list: `repeat` copies of a value, or of a null (an
@@ -248,7 +246,7 @@ int read_items(Cursor& cur, std::vector<Item>& items, GroupFailure& why) {
     why.line = cur.line() + 1;
     // A repeat count: digits followed at once by '*'.
     std::size_t digits = 0;
-    while (is_digit(cur.peek_at(digits))) ++digits;
+    while (is_ascii_digit(cur.peek_at(digits))) ++digits;
     if (digits > 0 && cur.peek_at(digits) == '*') {
       uint64_t r = 0;
       for (std::size_t i = 0; i < digits; ++i) {
@@ -300,7 +298,7 @@ bool is_number_form(std::string_view s, bool& integral) {
   std::size_t digits = 0;
   bool point = false;
   for (; i < s.size(); ++i) {
-    if (is_digit(s[i])) {
+    if (is_ascii_digit(s[i])) {
       ++digits;
     } else if (s[i] == '.' && !point) {
       point = true;
@@ -318,7 +316,7 @@ bool is_number_form(std::string_view s, bool& integral) {
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   if (i == s.size()) return false;
   for (; i < s.size(); ++i)
-    if (!is_digit(s[i])) return false;
+    if (!is_ascii_digit(s[i])) return false;
   return true;
 }
 

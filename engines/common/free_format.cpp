@@ -9,7 +9,8 @@
 namespace tg {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// The blanks that separate values within one line (its LF is already gone).
+bool is_value_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // One value of a record as the scanner found it.
 struct Token {
@@ -31,7 +32,7 @@ class RecordScanner {
       return repeated_;
     }
     for (;;) {
-      while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
+      while (pos_ < line_.size() && is_value_blank(line_[pos_])) ++pos_;
       if (pos_ < line_.size()) break;
       // A record that runs out of values goes on to the next line.
       if (!lines_.next(line_)) return Token{Token::end, {}};
@@ -51,7 +52,7 @@ class RecordScanner {
       t.text = quoted();
     } else {
       const std::size_t start = pos_;
-      while (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' &&
+      while (pos_ < line_.size() && !is_value_blank(line_[pos_]) && line_[pos_] != ',' &&
              line_[pos_] != '/') {
         if (line_[pos_] == '*' && repeat_prefix(start)) return next();
         ++pos_;
@@ -74,10 +75,10 @@ class RecordScanner {
     Token t{Token::null, {}};
     if (pos_ < line_.size() && (line_[pos_] == '\'' || line_[pos_] == '"')) {
       t = Token{Token::value, quoted()};
-    } else if (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' &&
+    } else if (pos_ < line_.size() && !is_value_blank(line_[pos_]) && line_[pos_] != ',' &&
                line_[pos_] != '/') {
       const std::size_t s = pos_;
-      while (pos_ < line_.size() && !is_blank(line_[pos_]) && line_[pos_] != ',' &&
+      while (pos_ < line_.size() && !is_value_blank(line_[pos_]) && line_[pos_] != ',' &&
              line_[pos_] != '/')
         ++pos_;
       t = Token{Token::value, line_.substr(s, pos_ - s)};
@@ -109,7 +110,7 @@ class RecordScanner {
 
   // Blanks and at most one comma after a value belong to that value.
   void skip_separator() {
-    while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
+    while (pos_ < line_.size() && is_value_blank(line_[pos_])) ++pos_;
     if (pos_ < line_.size() && line_[pos_] == ',') ++pos_;
   }
 

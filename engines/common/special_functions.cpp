@@ -110,8 +110,6 @@ float gammp_known_gln(float a, float x, float gln) {
 constexpr std::string_view kBracketMessage = "rtbis: root must be bracketed";
 constexpr std::string_view kBracketMessage007 = "rtbis: root must be bracketed, error code 007";
 
-int32_t size32(size_t n) { return static_cast<int32_t>(n); }
-
 // Shared body of gser_v and gcf_v: all elements iterate together, each
 // stopping when it converges; the result is the same as the scalar routine's.
 enum class GammaPart { kSeries, kFraction };

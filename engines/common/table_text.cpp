@@ -85,8 +85,6 @@ int32_t count_fields(std::string_view line, char delimiter) {
 
 namespace {
 
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
 // The value of eight digits read as one little-endian word, or false when one
 // of the bytes is not a digit: three multiplications instead of eight steps
 // (the profile tables' E16.8 values carry eight digits after the point).
@@ -129,7 +127,7 @@ struct DecimalDigits {
   bool exact = true;  // false: more digits than the quick path holds
   const char* const whole = p;
   while (p < end && *p == '0') ++p;
-  for (; p < end && is_digit(*p); ++p) {
+  for (; p < end && is_ascii_digit(*p); ++p) {
     if (significant < 19) {
       n = n * 10 + uint64_t(*p - '0');
       ++significant;
@@ -156,7 +154,7 @@ struct DecimalDigits {
       scale -= 8;
       p += 8;
     }
-    for (; p < end && is_digit(*p); ++p) {
+    for (; p < end && is_ascii_digit(*p); ++p) {
       if (significant < 19) {
         n = n * 10 + uint64_t(*p - '0');
         ++significant;
@@ -174,7 +172,7 @@ struct DecimalDigits {
     if (p < end && (*p == '-' || *p == '+')) ++p;
     const char* const power = p;
     int exponent = 0;
-    for (; p < end && is_digit(*p); ++p)
+    for (; p < end && is_ascii_digit(*p); ++p)
       if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
     if (p == power) return false;
     scale += minus ? -exponent : exponent;

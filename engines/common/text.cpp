@@ -148,8 +148,6 @@ int open_status(const std::string& path) {
   return errno != 0 ? errno : ENOENT;
 }
 
-static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 std::string_view trim_view(std::string_view t) {
   std::size_t b = 0, e = t.size();
   while (b < e && is_blank(t[b])) ++b;

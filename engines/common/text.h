@@ -9,6 +9,17 @@
 
 namespace tg {
 
+// White space of a text line, the line end included: blank, tab, CR, LF.
+inline constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// c with a..z made A..Z; every other byte as it is.
+inline constexpr char upper_ascii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// An ASCII decimal digit.
+inline constexpr bool is_ascii_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
 // The UTF-8 byte-order mark that some editors put at the start of a file.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 

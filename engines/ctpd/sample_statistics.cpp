@@ -6,11 +6,6 @@
 
 namespace tg::ctpd {
 
-namespace {
-// t(i), 1-based.
-float at(std::span<const float> t, int32_t i) { return t[static_cast<std::size_t>(i - 1)]; }
-}  // namespace
-
 float arithmetic_mean(std::span<const float> x) {
   double sum = 0;
   for (float v : x) sum += static_cast<double>(v);

@@ -4,11 +4,6 @@
 
 namespace tg::ctpd {
 
-namespace {
-// t(i), 1-based.
-float at(std::span<const float> t, int32_t i) { return t[static_cast<std::size_t>(i - 1)]; }
-}  // namespace
-
 int32_t locate_sorted(float x, std::span<const float> t) {
   const auto n = static_cast<int32_t>(t.size());
   if (n < 1) return 0;

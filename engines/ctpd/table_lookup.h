@@ -8,6 +8,9 @@
 
 namespace tg::ctpd {
 
+// t(i), 1-based.
+inline float at(std::span<const float> t, int32_t i) { return t[static_cast<std::size_t>(i - 1)]; }
+
 // Index i (1-based) of the interval t(i) <= x < t(i+1) of the ascending table
 // t; n when x equals the last entry (checked before anything else), 0 when x
 // lies outside [t(1), t(n)] (or the table is empty), -1 when some neighbour

@@ -13,7 +13,7 @@ namespace tg::ctpd {
 
 namespace {
 
-constexpr std::size_t kHeaderWidth = 1000;
+constexpr std::size_t kProfileHeaderWidth = 1000;
 constexpr std::size_t kLineWidth = 10000;
 constexpr std::size_t kNoColumn = std::size_t(-1);
 
@@ -58,7 +58,7 @@ bool read_plain_profile(std::string_view bytes, tpd_profile& profile, const tpd_
   const std::size_t first = text.find_first_not_of(" \t");
   std::string header = first == std::string_view::npos ? std::string()
                                                        : std::string(text.substr(first));
-  if (header.size() > kHeaderWidth) header.resize(kHeaderWidth);
+  if (header.size() > kProfileHeaderWidth) header.resize(kProfileHeaderWidth);
 
   const int32_t levels = n < 1 ? 0 : n;
   std::vector<float> data;
@@ -121,7 +121,7 @@ int32_t parse_tpd_profile(std::string_view bytes, const std::string& name, tpd_p
   const int32_t c = ts::count_fields(text, " ");
   const std::size_t first = text.find_first_not_of(" \t");
   std::string header = first == std::string::npos ? std::string() : text.substr(first);
-  if (header.size() > kHeaderWidth) header.resize(kHeaderWidth);
+  if (header.size() > kProfileHeaderWidth) header.resize(kProfileHeaderWidth);
   profile.header = trim_right(header);
 
   profile.levels = n < 1 ? 0 : n;

@@ -21,8 +21,6 @@ namespace tg::gale3 {
 
 namespace {
 
-constexpr int32_t kVars = 5;
-
 // Five values as "%10.4f" joined by `separator`.
 std::string row_text(const std::array<double, kVars>& v, char separator) {
   std::string line;

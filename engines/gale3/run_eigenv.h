@@ -2,9 +2,13 @@
 // means, covariance, eigenvalues and eigenvectors.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tg::gale3 {
+
+// The variables of a sample row, and of the decorrelated rows <sid>z.txt holds.
+inline constexpr int32_t kVars = 5;
 
 // The keep file, spelt one way here; readers find it without regard to case.
 inline std::string keep_file_name(const std::string& sid) { return sid + "-keep.txt"; }

@@ -17,7 +17,7 @@ namespace tg::gale3 {
 namespace {
 
 // Five values, each as E15.9 followed by a TAB.
-std::string tab_row(const double (&values)[5]) {
+std::string e15_tab_row(const double (&values)[5]) {
   std::string row;
   for (double v : values) {
     append_e(row, v, 15, 9);
@@ -106,10 +106,10 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
     const int st = margins_reader.read_row(label, r[0], r[1], r[2], r[3], r[4]);
     if (st != kReadOk) read_error_stop(margins_file, st);
   }
-  for (const auto& row : margin) model.line(tab_row(row));
+  for (const auto& row : margin) model.line(e15_tab_row(row));
   console(FreeLine() << "MPDF of z to be written into ***H file");
   console(FreeLine() << "an bn aw bn mix-parameter");
-  for (const auto& row : margin) console_line(tab_row(row));
+  for (const auto& row : margin) console_line(e15_tab_row(row));
 
   const std::string matrix_path = step4 + "matrix" + sid + ".txt";
   trace.line(matrix_path);
@@ -126,12 +126,12 @@ void MakeHFile(const std::string& sid, const std::string& dirds, const std::stri
   model.line(FreeLine() << read_text_line(matrix_file, matrix_path));
   double mean[5] = {};
   read_reals(matrix_reader, mean);
-  model.line(tab_row(mean));
+  model.line(e15_tab_row(mean));
   model.line(FreeLine() << read_text_line(matrix_file, matrix_path));
   for (int r = 0; r < 5; ++r) {
     double row[5] = {};
     read_reals(matrix_reader, row);
-    model.line(tab_row(row));
+    model.line(e15_tab_row(row));
   }
   trace.write(work_folder + "trace_MakeHFile.txt");
   model.write(model_path);

@@ -18,7 +18,7 @@ namespace {
 
 using Row = std::array<double, 5>;
 
-std::string tab_row(const Row& values) {
+std::string f10_tab_row(const Row& values) {
   std::string line;
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (k > 0) line += '\t';
@@ -64,9 +64,9 @@ void make_matrix(const std::string& sid, const std::string& zck_folder,
 
   TextOut out(step4_folder + "matrix" + sid + ".txt");
   out.line(FreeLine() << "Averagevalue");
-  out.line(tab_row(mean));
+  out.line(f10_tab_row(mean));
   out.line(FreeLine() << "Inverse Matrix");
-  for (const Row& row : m) out.line(tab_row(row));
+  for (const Row& row : m) out.line(f10_tab_row(row));
 }
 
 void run_matrix(const Gale3Run& run) {

@@ -25,8 +25,6 @@ namespace tg::gale3 {
 
 namespace {
 
-constexpr int32_t kVars = 5;
-
 struct MarginalLines {
   double slope_norm = 0, intercept_norm = 0;
   double slope_wei = 0, intercept_wei = 0;

@@ -13,7 +13,7 @@ namespace tg::galeground {
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / 3.141592653589793;
+constexpr double kRowRadToDeg = 180.0 / 3.141592653589793;
 
 std::string right(std::string_view text, int width) { return fmt::format("{:>{}}", text, width); }
 
@@ -63,7 +63,7 @@ std::string point_fields(const GroundPoint& p, const PointWind& w, const std::st
                            w.distance / 1000.0,
                            p.rm / 1000.0,
                            p.c * 3.6,
-                           p.heading * kRadToDeg,
+                           p.heading * kRowRadToDeg,
                            w.usn,
                            w.usn_dir};
   for (double v : values) {

@@ -30,12 +30,6 @@ using namespace blenddesk_dialog;
 
 namespace {
 
-constexpr int kIndexRole = Qt::UserRole;
-
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::exists(path, error);
-}
 
 }  // namespace
 

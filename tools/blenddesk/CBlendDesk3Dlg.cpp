@@ -42,13 +42,6 @@ namespace bd = tg::blenddesk;
 
 namespace {
 
-constexpr int kIndexRole = Qt::UserRole;
-
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::exists(path, error);
-}
-
 // "$(Description)" of a file-name pattern replaced by a site's label.
 std::string SiteFile(const std::string& folder, const std::string& label, const char* suffix) {
   return folder + label + suffix;

@@ -18,13 +18,6 @@ namespace tg::tools {
 
 using namespace blenddesk_dialog;
 
-namespace {
-
-constexpr const char* kXLabel = "-ln(-ln(F))";
-constexpr const char* kYLabel = "Ｕ(m/s)";
-
-}  // namespace
-
 // The picture area: paints the graph from the dialog's bitmap.
 class CDlgViewGraph::Picture : public QFrame {
  public:
@@ -120,8 +113,8 @@ int CDlgViewGraph::OnLoadData(int wParam, int /*lParam*/) {
   m_Scale = blenddesk::BuildReturnPeriodScale();
   m_DefaultRanges = blenddesk::LoadedAxisRanges();
   if (three) m_Cell.ranges = m_DefaultRanges;
-  m_Cell.xLabel = kXLabel;
-  m_Cell.yLabel = kYLabel;
+  m_Cell.xLabel = kGumbelXLabel;
+  m_Cell.yLabel = kGumbelYLabel;
   if (wParam == 1) return three ? LoadBlendDesk3() : LoadBlendDesk1();
   if (wParam == 0 || (wParam >= 3 && wParam <= 6)) {
     m_Cache.MarkForRedraw();

@@ -32,6 +32,10 @@ class UiService;
 
 namespace tg::tools {
 
+// The axis labels of the Gumbel graphs.
+inline constexpr const char* kGumbelXLabel = "-ln(-ln(F))";
+inline constexpr const char* kGumbelYLabel = "Ｕ(m/s)";
+
 class CDlgList;
 
 class CDlgViewGraph : public QDialog {

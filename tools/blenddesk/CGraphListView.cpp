@@ -13,9 +13,6 @@ namespace tg::tools {
 
 namespace {
 
-constexpr const char* kXLabel = "-ln(-ln(F))";
-constexpr const char* kYLabel = "Ｕ(m/s)";
-
 bool Contains(const zeth::RECT& rc, const QPoint& p) {
   return p.x() >= rc.left && p.x() < rc.right && p.y() >= rc.top && p.y() < rc.bottom;
 }
@@ -35,8 +32,8 @@ int CGraphListView::OnLoadData(int wParam, int lParam) {
   gui::WaitCursor wait(m_host->Ui());
   for (GumbelCell& cell : m_Cells) {
     cell.ranges = blenddesk::LoadedAxisRanges();
-    cell.xLabel = kXLabel;
-    cell.yLabel = kYLabel;
+    cell.xLabel = kGumbelXLabel;
+    cell.yLabel = kGumbelYLabel;
   }
   switch (wParam) {
     case 0:

@@ -6,8 +6,10 @@
 
 #include <QComboBox>
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/error.h"
@@ -24,6 +26,15 @@
 #include "tools/common/tool_command_line.h"
 
 namespace tg::tools::blenddesk_dialog {
+
+// The item data role of the list rows that holds a row's index.
+inline constexpr int kIndexRole = Qt::UserRole;
+
+// Whether a file or folder is at `path` (an empty path names none).
+inline bool Exists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::exists(path, error);
+}
 
 inline QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 inline std::string ToStd(const QString& text) { return text.toStdString(); }

@@ -12,14 +12,14 @@ using tg::LineReader;
 
 namespace {
 
-LineReader reader_of(const std::string& text) {
+LineReader hgf_reader(const std::string& text) {
   LineReader r;
   r.set_text(text, "grid.hgf");
   return r;
 }
 
 TEST(CtpdHgfHeader, ReadsHeaderAndLeavesTheDataLine) {
-  LineReader f = reader_of("%HGF1.00\n%COLS120\n'%ROWS 80'\n%% comment\n1 2 3\n");
+  LineReader f = hgf_reader("%HGF1.00\n%COLS120\n'%ROWS 80'\n%% comment\n1 2 3\n");
   int32_t cols = -1, rows = -1;
   read_hgf_header(f, cols, rows);
   EXPECT_EQ(cols, 120);
@@ -28,7 +28,7 @@ TEST(CtpdHgfHeader, ReadsHeaderAndLeavesTheDataLine) {
   ASSERT_TRUE(f.next(line));
   EXPECT_EQ(line, "1 2 3");
 
-  LineReader bare = reader_of("7 8\n");
+  LineReader bare = hgf_reader("7 8\n");
   read_hgf_header(bare, cols, rows);
   EXPECT_EQ(cols, 0);
   EXPECT_EQ(rows, 0);
@@ -46,7 +46,7 @@ TEST(CtpdHgfHeader, FatalHeadersNameCauseAndFile) {
       {"%ROWS\n", "read error"},
   };
   for (const Case& c : cases) {
-    LineReader f = reader_of(c.text);
+    LineReader f = hgf_reader(c.text);
     int32_t cols = 0, rows = 0;
     try {
       read_hgf_header(f, cols, rows);
@@ -94,7 +94,7 @@ TEST(CtpdMapHeader, StatusTable) {
        2, 1},
   };
   for (const Case& c : cases) {
-    LineReader f = reader_of(c.text);
+    LineReader f = hgf_reader(c.text);
     int32_t status = -1;
     const map_header h = read_map_header(f, status);
     EXPECT_EQ(status, c.status) << c.text;
@@ -119,7 +119,7 @@ TEST(CtpdMapHeader, StatusTable) {
   // A value of the wrong type, an empty one, a pair cut short by its comma.
   for (const char* bad : {"<TALVEN_MAP lon-lat>\nn_lon = x,\n", "<TALVEN_MAP lon-lat>\nd_lat = ,\n",
                           "<TALVEN_MAP lon-lat>\nbase_latitude = 35, 15,\n"}) {
-    LineReader f = reader_of(bad);
+    LineReader f = hgf_reader(bad);
     int32_t status = 0;
     EXPECT_THROW(read_map_header(f, status), tg::Error) << bad;
   }

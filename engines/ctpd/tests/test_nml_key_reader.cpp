@@ -12,7 +12,7 @@ using namespace tg::ctpd;
 
 namespace {
 
-LineReader reader_of(const std::string& text) {
+LineReader tvi_reader(const std::string& text) {
   LineReader r;
   r.set_text(text, "talven.tvi");
   return r;
@@ -51,7 +51,7 @@ const char* const kNest =
     "/\n";
 
 TEST(CtpdKeyReader, StatusesAndValueRules) {
-  LineReader f = reader_of(kNest);
+  LineReader f = tvi_reader(kNest);
   int32_t i = -1, status = -1;
   // First occurrence of the key in the first group; group-line text unseen;
   // capitals are another key.
@@ -131,7 +131,7 @@ TEST(CtpdKeyReader, StatusesAndValueRules) {
 TEST(CtpdKeyReader, LineWidthsAndIntArrays) {
   // The value's second number starts after column 256 of the line.
   const std::string line = " k = 1" + std::string(260, ' ') + "2\n";
-  LineReader f = reader_of("&g\n" + line + "/\n");
+  LineReader f = tvi_reader("&g\n" + line + "/\n");
   std::array<int32_t, 2> v{0, 0};
   int32_t status = -1;
   read_nml_key_int_array(f, "g", "k", v, status);  // 16384 wide: sees both
@@ -145,7 +145,7 @@ TEST(CtpdKeyReader, LineWidthsAndIntArrays) {
   EXPECT_EQ(console.str(), "&g\nk = 1\n 1\n");
 
   // The echo variant does not stop at "/"; repeat counts fill elements.
-  LineReader g = reader_of("x\n&h\n/\n k = 3*7\n");
+  LineReader g = tvi_reader("x\n&h\n/\n k = 3*7\n");
   std::array<int32_t, 3> w{};
   std::ostringstream echo;
   read_nml_key_int_array_echo(g, "h", "k", 3, w, status, echo);
@@ -206,13 +206,13 @@ TEST_F(CtpdDataBlock, ReadsTheAskedBlockScaled) {
 }
 
 TEST(CtpdDataMarker, SkipsToTheLineAfterTheMarker) {
-  LineReader f = reader_of("x\n &DATA\n&data\n&DATA   \nnext\n");
+  LineReader f = tvi_reader("x\n &DATA\n&data\n&DATA   \nnext\n");
   skip_to_data_marker(f);
   std::string line;
   ASSERT_TRUE(f.next(line));
   EXPECT_EQ(line, "next");
 
-  LineReader none = reader_of("x\n&DAT\n");
+  LineReader none = tvi_reader("x\n&DAT\n");
   try {
     skip_to_data_marker(none);
     FAIL() << "no marker must be fatal";

@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kDrawdataUsage =
     "usage: tgcase drawdata samples-obs CORREL OUT\n"
     "       tgcase drawdata samples-sim SAMPLES OUT\n"
     "       tgcase drawdata incidence Y2OUT FIRST LAST OUT\n"
     "       tgcase drawdata odm NONODMPARA OC OUT\n"
     "       tgcase drawdata anmax ANMAX OUT\n";
 
-int Usage() {
-  fmt::print(stderr, "{}", kUsage);
+int DrawdataUsage() {
+  fmt::print(stderr, "{}", kDrawdataUsage);
   return 1;
 }
 
@@ -75,7 +75,7 @@ bool OutputNamedLikeInput(std::initializer_list<std::string> inputs, const std::
 }
 
 int DrawDataCommand(int argc, char** argv) {
-  if (argc < 3) return Usage();
+  if (argc < 3) return DrawdataUsage();
   const std::string kind = argv[2];
   std::vector<std::string> args(argv + 3, argv + argc);
   // Every argument but the output is an engine file or a number.
@@ -83,7 +83,7 @@ int DrawDataCommand(int argc, char** argv) {
   std::optional<tg::Error> error;
 
   if (kind == "samples-obs" || kind == "samples-sim") {
-    if (args.size() != 2) return Usage();
+    if (args.size() != 2) return DrawdataUsage();
     if (OutputNamedLikeInput({args[0]}, args[1])) return 1;
     tg::gui::CorrelationSamples s;
     if (!tg::gui::ReadCorrelationSamples(in(0), s, kind == "samples-obs", &error)) {
@@ -92,9 +92,9 @@ int DrawDataCommand(int argc, char** argv) {
     return tg::gui::WriteCorrelExpectDrawData(args[1], s) ? 0 : WriteFailed(args[1]);
   }
   if (kind == "incidence") {
-    if (args.size() != 4) return Usage();
+    if (args.size() != 4) return DrawdataUsage();
     const std::optional<int32_t> first = ParseYear(args[1]), last = ParseYear(args[2]);
-    if (!first || !last) return Usage();
+    if (!first || !last) return DrawdataUsage();
     if (OutputNamedLikeInput({args[0]}, args[3])) return 1;
     tg::gui::IncidenceData d;
     if (!tg::gui::ReadYearTyphoonIds(in(0), *first, *last, d, &error)) {
@@ -103,7 +103,7 @@ int DrawDataCommand(int argc, char** argv) {
     return tg::gui::WriteIncidenceDrawData(args[3], d) ? 0 : WriteFailed(args[3]);
   }
   if (kind == "odm") {
-    if (args.size() != 3) return Usage();
+    if (args.size() != 3) return DrawdataUsage();
     if (OutputNamedLikeInput({args[0], args[1]}, args[2])) return 1;
     tg::gui::OdmParameters p;
     if (!tg::gui::ReadNonOdmParameters(in(0), p, &error) ||
@@ -113,7 +113,7 @@ int DrawDataCommand(int argc, char** argv) {
     return tg::gui::WriteOdmDrawData(args[2], p) ? 0 : WriteFailed(args[2]);
   }
   if (kind == "anmax") {
-    if (args.size() != 2) return Usage();
+    if (args.size() != 2) return DrawdataUsage();
     if (OutputNamedLikeInput({args[0]}, args[1])) return 1;
     std::vector<tg::gui::AnnualMaxPoint> points;
     if (!tg::gui::ReadAnnualMaxima(in(0), points, &error)) {
@@ -121,5 +121,5 @@ int DrawDataCommand(int argc, char** argv) {
     }
     return tg::gui::WriteAnnualMaxDrawData(args[1], points) ? 0 : WriteFailed(args[1]);
   }
-  return Usage();
+  return DrawdataUsage();
 }

@@ -29,7 +29,7 @@ using tg::gui::kPeriodBaseYear;
 
 namespace {
 
-constexpr int kShownPathChars = 69;
+constexpr int kShownDbPathChars = 69;
 constexpr const char* kBestTrackFolder = "RDSCt/";
 constexpr const char* kTyphoonList = "typ_list.txt";
 constexpr const char* kUnavailable = "The database is unavailable for the specified period.";
@@ -167,8 +167,8 @@ void CDlgToolTyphoonDB::UpdateEnabledStates() {
 
 void CDlgToolTyphoonDB::ShowPaths() {
   m_folderEdit->setText(
-      QString::fromStdString(CompactPath(m_record.Typhoon_DB_Path, kShownPathChars)));
-  m_fileEdit->setText(QString::fromStdString(CompactPath(m_infoFile, kShownPathChars)));
+      QString::fromStdString(CompactPath(m_record.Typhoon_DB_Path, kShownDbPathChars)));
+  m_fileEdit->setText(QString::fromStdString(CompactPath(m_infoFile, kShownDbPathChars)));
   m_folderEdit->setCursorPosition(0);
   m_fileEdit->setCursorPosition(0);
 }

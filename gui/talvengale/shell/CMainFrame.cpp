@@ -132,15 +132,15 @@ static_assert(std::size(kLookStyles) == std::size(kLookIds));
 constexpr std::initializer_list<int> kOptionCommands = {
     ID_OPTION_CONDITION, ID_OPTION_LIMITATION,  ID_OPTION_ROUGHNESS,
     ID_OPTION_AVERAGING, ID_OPTION_UNCERTAINTY, ID_OPTION_DESIGN_DIRECTION};
-constexpr std::initializer_list<int> kViewCommands = {ID_VIEW_BEST_TRACK,
-                                                      ID_VIEW_PREDICTION_SITES,
-                                                      ID_VIEW_HIDDEN_1,
-                                                      ID_VIEW_HIDDEN_2,
-                                                      ID_VIEW_TC_PARAMETERS,
-                                                      ID_VIEW_TOPOGRAPHIC_MULTIPLIER,
-                                                      0,
-                                                      ID_VIEW_ANNUAL_MAXIMUM,
-                                                      ID_VIEW_WIND_SPEED_CLASS};
+constexpr std::initializer_list<int> kViewMenuCommands = {ID_VIEW_BEST_TRACK,
+                                                          ID_VIEW_PREDICTION_SITES,
+                                                          ID_VIEW_HIDDEN_1,
+                                                          ID_VIEW_HIDDEN_2,
+                                                          ID_VIEW_TC_PARAMETERS,
+                                                          ID_VIEW_TOPOGRAPHIC_MULTIPLIER,
+                                                          0,
+                                                          ID_VIEW_ANNUAL_MAXIMUM,
+                                                          ID_VIEW_WIND_SPEED_CLASS};
 
 }  // namespace
 
@@ -317,7 +317,7 @@ void CMainFrame::BuildMenus() {
   AddItems(AddPopup(run, tr("&All")), {ID_RUN_ALL_START, ID_RUN_ALL_RESTART});
   AddItems(run, {0, ID_RUN_STOP});
   QMenu* view = AddPopup(tr("&View"));
-  AddItems(view, kViewCommands);
+  AddItems(view, kViewMenuCommands);
   AddItems(view, {0});
   AddViewBarItems(view);
   QMenu* tool = AddPopup(tr("&Tool"));
@@ -357,7 +357,7 @@ QMenu* CMainFrame::MakeCaseMenu(QWidget* parent) {
   addMain(menu->addMenu(tr("&Run")), {ID_RUN_START, ID_RUN_RESTART});
   menu->addSeparator();
   QMenu* view = menu->addMenu(tr("&View"));
-  addMain(view, kViewCommands);
+  addMain(view, kViewMenuCommands);
   QList<QMenu*> popups = menu->findChildren<QMenu*>();
   popups.prepend(menu);
   for (QMenu* popup : popups) {

@@ -20,7 +20,6 @@ namespace {
 
 using zeth::RECT;
 
-constexpr zeth::COLORREF kBlackRef = zeth::RGB(0, 0, 0);
 constexpr zeth::COLORREF kWhiteRef = zeth::RGB(255, 255, 255);
 constexpr zeth::COLORREF kGuideGrey = zeth::RGB(200, 200, 200);
 

@@ -21,6 +21,9 @@ class CZethDrawTool;
 
 namespace tg::views {
 
+// The charts' ink.
+inline constexpr zeth::COLORREF kBlackRef = zeth::RGB(0, 0, 0);
+
 // The Gumbel plot's fixed axes: x -2 to 8 step 2, y 0 to 60 m/s step 10.
 PanelAxes GumbelAxes();
 inline constexpr const char* kGumbelXLabel = "-ln(-ln(F))";

@@ -10,7 +10,7 @@ constexpr const char* kLineEnd = "\r\n";
 
 // A text as one CSV field: in double quotes, a quote inside doubled, so that
 // commas and quotes in a site name keep it one field.
-std::string Quoted(const std::string& text) {
+std::string CsvField(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
     if (c == '"') out += '"';
@@ -27,7 +27,7 @@ std::string Line(const std::vector<std::string>& texts, std::size_t quoted) {
   std::string line;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) line += ',';
-    line += i < quoted ? Quoted(texts[i]) : texts[i];
+    line += i < quoted ? CsvField(texts[i]) : texts[i];
   }
   return line + kLineEnd;
 }

@@ -88,7 +88,7 @@ QImage CaseListScene() {
   return Grab(dialog);
 }
 
-const bool kRegistered =
+const bool kMainDialogScenesRegistered =
     gui::RegisterScreenshotScene("comparetpd_main_dialog", &MainDialogScene) &&
     gui::RegisterScreenshotScene("comparetpd_site_dialog", &SiteDialogScene) &&
     gui::RegisterScreenshotScene("comparetpd_detail_dialog", &DetailDialogScene) &&

@@ -53,7 +53,8 @@ QImage SiteViewScene() {
   return dialog.grab().toImage();
 }
 
-const bool kRegistered = gui::RegisterScreenshotScene("comparetpd_site_view", &SiteViewScene);
+const bool kSiteViewSceneRegistered =
+    gui::RegisterScreenshotScene("comparetpd_site_view", &SiteViewScene);
 
 }  // namespace
 }  // namespace tg::comparetpd

@@ -24,11 +24,9 @@ namespace {
 
 using gui::Named;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 // A report list of (heading, sample text) columns.
-QTreeWidget* ReportList(int id, QWidget* parent,
-                        const std::vector<std::pair<const char*, const char*>>& columns) {
+QTreeWidget* SingleChoiceList(int id, QWidget* parent,
+                              const std::vector<std::pair<const char*, const char*>>& columns) {
   QStringList headings;
   QStringList samples;
   for (const auto& [heading, sample] : columns) {
@@ -51,10 +49,11 @@ CDlgSelectCase::CDlgSelectCase(const SurfClipSettings& clip, gui::UiService* ui,
   m_projectFile->EnableFileBrowseButton();
   m_title = Named(new QLineEdit(this), 1101);
   m_title->setReadOnly(true);
-  m_caseList = ReportList(
+  m_caseList = SingleChoiceList(
       1026, this,
       {{"Name", "12345678901234567890"}, {"Description", "123456789012345678901234567890"}});
-  m_detailList = ReportList(1027, this, {{"Year", "123456"}, {"No.", "123456"}, {"Use", "123"}});
+  m_detailList =
+      SingleChoiceList(1027, this, {{"Year", "123456"}, {"No.", "123456"}, {"Use", "123"}});
   m_ok = Named(new QPushButton(tr("OK"), this), 1001);
   auto* cancel = Named(new QPushButton(QStringLiteral("キャンセル"), this), 1002);
   m_ok->setAutoDefault(false);
@@ -94,14 +93,14 @@ void CDlgSelectCase::ReloadSurfProject() {
   std::string folder = m_clip.m_projectFolder;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   const std::string path = folder + m_clip.m_projectFileName;
-  m_projectFile->setText(Q(path));
+  m_projectFile->setText(QString::fromStdString(path));
   std::optional<tg::Error> error;
   if (!m_clip.m_projectFileName.empty() && !LoadSurfProject({}, path, m_project, nullptr, &error)) {
     m_project = SurfProjectData{};
     if (m_ui != nullptr && !IsAbsentFile(error, path)) tools::ShowRefusedFile(*m_ui, error, path);
   } else if (!m_clip.m_projectFileName.empty()) {
     m_clip.m_projectTitle = m_project.m_title;
-    m_title->setText(Q(m_project.m_title));
+    m_title->setText(QString::fromStdString(m_project.m_title));
     for (std::size_t i = 0; i < m_project.m_cases.size(); ++i) {
       if (tg::iequals(m_project.m_cases[i].m_label, m_clip.m_caseName))
         m_clip.m_caseIndex = static_cast<int>(i);  // the last match wins
@@ -125,7 +124,8 @@ void CDlgSelectCase::FillCaseList() {
   m_caseList->clear();
   for (std::size_t i = 0; i < m_project.m_cases.size(); ++i) {
     const SurfCaseData& c = m_project.m_cases[i];
-    auto* item = new QTreeWidgetItem(QStringList{Q(c.m_label), Q(c.m_description)});
+    auto* item = new QTreeWidgetItem(
+        QStringList{QString::fromStdString(c.m_label), QString::fromStdString(c.m_description)});
     item->setData(0, Qt::UserRole, static_cast<int>(i));
     m_caseList->addTopLevelItem(item);
   }
@@ -145,9 +145,10 @@ void CDlgSelectCase::FillCaseDetail() {
   const int index = m_clip.m_caseIndex;
   if (index < 0 || index >= static_cast<int>(m_project.m_cases.size())) return;
   for (const SurfTyphoonEntry& e : m_project.m_cases[static_cast<std::size_t>(index)].m_typhoons) {
-    auto* item = new QTreeWidgetItem(
-        QStringList{Q(fmt::format("{:04d}", e.m_year)), Q(fmt::format("{:02d}", e.m_number)),
-                    e.m_target != 0 ? QStringLiteral("o") : QString()});
+    auto* item =
+        new QTreeWidgetItem(QStringList{QString::fromStdString(fmt::format("{:04d}", e.m_year)),
+                                        QString::fromStdString(fmt::format("{:02d}", e.m_number)),
+                                        e.m_target != 0 ? QStringLiteral("o") : QString()});
     item->setData(0, Qt::UserRole, e.m_index);
     m_detailList->addTopLevelItem(item);
   }

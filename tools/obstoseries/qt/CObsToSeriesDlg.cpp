@@ -47,8 +47,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 // A report list of (heading, sample text) columns whose rows are selected several at a time.
-QTreeWidget* ReportList(int id, QWidget* parent,
-                        const std::vector<std::pair<const char*, const char*>>& columns) {
+QTreeWidget* MultiChoiceList(int id, QWidget* parent,
+                             const std::vector<std::pair<const char*, const char*>>& columns) {
   QStringList headings;
   QStringList samples;
   for (const auto& [heading, sample] : columns) {
@@ -141,15 +141,15 @@ void CObsToSeriesDlg::BuildControls() {
   auto* infoBox = new QGroupBox(tr("AMeDAS data information"), this);
   m_allMonths = Named(new QCheckBox(tr("All"), infoBox), 1031);
   m_allMonths->setVisible(false);
-  m_monthList = ReportList(1026, infoBox,
-                           {{"Year", "123456"},
-                            {"Month", "123456"},
-                            {"Folder", "12345678901234567890"},
-                            {"Files", "123456"}});
+  m_monthList = MultiChoiceList(1026, infoBox,
+                                {{"Year", "123456"},
+                                 {"Month", "123456"},
+                                 {"Folder", "12345678901234567890"},
+                                 {"Files", "123456"}});
   auto* deleteMonth = Button(tr("&Delete..."), 1006, infoBox);
-  m_siteList =
-      ReportList(1027, infoBox,
-                 {{"No.", "123456"}, {"Site Name", "123456789012345"}, {"Site ID", "12345678"}});
+  m_siteList = MultiChoiceList(
+      1027, infoBox,
+      {{"No.", "123456"}, {"Site Name", "123456789012345"}, {"Site ID", "12345678"}});
   auto* newSite = Button(tr("&New..."), 1007, infoBox);
   m_editSite = Button(tr("&Edit..."), 1005, infoBox);
   m_deleteSite = Button(tr("D&elete..."), 1008, infoBox);

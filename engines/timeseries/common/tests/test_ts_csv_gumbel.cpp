@@ -12,7 +12,7 @@ namespace {
 
 using tg::ts::datetime_rec;
 
-datetime_rec at(int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi) {
+datetime_rec minute_at(int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi) {
   datetime_rec r;
   r.year = y, r.month = mo, r.day = d, r.hour = h, r.minute = mi;
   return r;
@@ -20,13 +20,13 @@ datetime_rec at(int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi) {
 
 TEST(TsCsvGumbel, CompareOrdersHour24BetweenTheDays) {
   int32_t r = 9;
-  tg::ts::datetime_compare(at(2001, 1, 1, 24, 0), at(2001, 1, 2, 0, 0), r);
+  tg::ts::datetime_compare(minute_at(2001, 1, 1, 24, 0), minute_at(2001, 1, 2, 0, 0), r);
   EXPECT_EQ(r, -1);
-  tg::ts::datetime_compare(at(2001, 1, 1, 24, 0), at(2001, 1, 1, 23, 50), r);
+  tg::ts::datetime_compare(minute_at(2001, 1, 1, 24, 0), minute_at(2001, 1, 1, 23, 50), r);
   EXPECT_EQ(r, 1);
-  tg::ts::datetime_compare(at(2001, 9, 11, 14, 30), at(2001, 9, 11, 14, 30), r);
+  tg::ts::datetime_compare(minute_at(2001, 9, 11, 14, 30), minute_at(2001, 9, 11, 14, 30), r);
   EXPECT_EQ(r, 0);
-  tg::ts::datetime_compare(at(2000, 12, 31, 24, 0), at(2001, 1, 1, 0, 10), r);
+  tg::ts::datetime_compare(minute_at(2000, 12, 31, 24, 0), minute_at(2001, 1, 1, 0, 10), r);
   EXPECT_EQ(r, -1);
 }
 

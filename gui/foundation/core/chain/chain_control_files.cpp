@@ -66,20 +66,7 @@ void AppendGeneral(std::string& out, const std::string& caseFolder, const CaseSe
 std::string Real8(double value) { return FormatReal(8, false, value); }
 
 // A value the engines would refuse, or that cannot be written as a number,
-// stops the writer before anything is written: a coded error naming the file
-// and the value.
-bool Refuse(ErrorSlot error, const std::string& path, std::string_view what, double value,
-            std::string_view range) {
-  return Fail(error, tg::kErrorRead, fmt::format("{}: {} = {} ({})", path, what, value, range));
-}
-
-// Finite values of the closest-approach and generation settings.
-bool CheckFinite(const std::string& path, ErrorSlot error,
-                 std::initializer_list<std::pair<const char*, double>> values) {
-  for (const auto& [name, value] : values)
-    if (!std::isfinite(value)) return Refuse(error, path, name, value, "not a finite number");
-  return true;
-}
+// stops the writer before anything is written (RefuseValue, CheckFinite).
 
 // What Gale5 takes of every site and of the case's sigmas.
 bool CheckGale5Values(const CaseSettings& c, const std::string& path, ErrorSlot error) {

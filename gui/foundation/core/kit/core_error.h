@@ -5,9 +5,15 @@
 // the key, line or value at fault.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "common/error.h"
 
@@ -30,6 +36,21 @@ inline bool FailOpen(ErrorSlot slot, std::string_view path) {
 }
 inline bool FailWrite(ErrorSlot slot, std::string_view path) {
   return Fail(slot, tg::kErrorInternal, std::string("cannot write ").append(path));
+}
+
+// A value the engines would refuse, or that cannot be written as a number:
+// a coded error naming the file, the value and the range it must keep.
+inline bool RefuseValue(ErrorSlot error, const std::string& path, std::string_view what,
+                        double value, std::string_view range) {
+  return Fail(error, tg::kErrorRead, fmt::format("{}: {} = {} ({})", path, what, value, range));
+}
+
+// True when every named value is finite; the first that is not is refused.
+inline bool CheckFinite(const std::string& path, ErrorSlot error,
+                        std::initializer_list<std::pair<const char*, double>> values) {
+  for (const auto& [name, value] : values)
+    if (!std::isfinite(value)) return RefuseValue(error, path, name, value, "not a finite number");
+  return true;
 }
 
 // A refusal of a file that is there (damaged), as opposed to one that is

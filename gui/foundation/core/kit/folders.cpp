@@ -12,13 +12,12 @@
 #include <sys/stat.h>
 
 #include "common/paths.h"
+#include "common/text.h"
 #include "gui/foundation/core/kit/paths.h"
 
 namespace tg::gui {
 
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Length of the UTF-8 character that begins with byte c.
 std::size_t CharLength(char c) {
@@ -42,7 +41,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
       n += std::min(CharLength(name[n]), name.size() - n);
-    } else if (p < pattern.size() && UpperAscii(pattern[p]) == UpperAscii(name[n])) {
+    } else if (p < pattern.size() && tg::upper_ascii(pattern[p]) == tg::upper_ascii(name[n])) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {
@@ -68,7 +67,7 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
 bool ExtensionEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    if (tg::upper_ascii(a[i]) != tg::upper_ascii(b[i])) return false;
   return true;
 }
 
@@ -106,7 +105,7 @@ std::vector<std::string> ListMatches(const Pattern& pattern) {
   return names;
 }
 
-std::string WithoutTrailingSlashes(std::string s) {
+std::string WithoutTrailingSlashesKeepingRoot(std::string s) {
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }
@@ -116,7 +115,7 @@ std::string WithoutTrailingSlashes(std::string s) {
 std::string DeletableFolder(std::string_view folder) {
   const std::string f = tg::to_slash(folder);
   if (f.empty() || f[0] != '/') return {};
-  const std::string normal = WithoutTrailingSlashes(MakeAbsolutePath(f, "/"));
+  const std::string normal = WithoutTrailingSlashesKeepingRoot(MakeAbsolutePath(f, "/"));
   return normal == "/" ? std::string() : normal;
 }
 
@@ -214,9 +213,10 @@ void FindFilesRecursive(std::string_view pattern, std::vector<std::string>& name
 }
 
 bool CopyFolderTree(std::string_view sourceText, std::string_view destinationText) {
-  const std::string source = tg::find_path(WithoutTrailingSlashes(tg::to_slash(sourceText)));
+  const std::string source =
+      tg::find_path(WithoutTrailingSlashesKeepingRoot(tg::to_slash(sourceText)));
   const std::string destination =
-      tg::find_path(WithoutTrailingSlashes(tg::to_slash(destinationText)));
+      tg::find_path(WithoutTrailingSlashesKeepingRoot(tg::to_slash(destinationText)));
   if (source.empty() || destination.empty() || !IsFolder(source) || !IsFolder(destination))
     return false;
   const std::string realSource = RealPath(source);

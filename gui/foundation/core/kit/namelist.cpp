@@ -13,6 +13,7 @@
 #include "common/free_format.h"
 #include "common/paths.h"
 #include "common/table_text.h"
+#include "common/text.h"
 
 namespace tg::gui {
 
@@ -81,8 +82,6 @@ std::string EntryForm(std::string_view strippedLine) {
   return t;
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Eight bytes of text as one word, for tests of eight bytes at a time.
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHigh = 0x8080808080808080ull;
@@ -119,7 +118,7 @@ void KeyFormInto(std::string_view key, std::string& k, std::size_t at = 0) {
     std::memcpy(out, &w, 8);
   }
   for (; in < end; ++in)
-    if (const char c = *in; c != ' ') *out++ = c == '%' ? '.' : UpperAscii(c);
+    if (const char c = *in; c != ' ') *out++ = c == '%' ? '.' : tg::upper_ascii(c);
   k.resize(at + static_cast<std::size_t>(out - first));
 }
 
@@ -134,7 +133,7 @@ const std::string& LookupKey(std::string_view key) {
 const std::string& LookupGroup(std::string_view group) {
   thread_local std::string buffer;
   buffer.assign(group);
-  for (char& c : buffer) c = UpperAscii(c);
+  for (char& c : buffer) c = tg::upper_ascii(c);
   return buffer;
 }
 

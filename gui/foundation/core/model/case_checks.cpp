@@ -17,20 +17,6 @@
 namespace tg::gui {
 namespace {
 
-// A value the engines would refuse, or that cannot be written as a number:
-// a coded error naming the file and the value.
-bool Refuse(ErrorSlot error, const std::string& path, std::string_view what, double value,
-            std::string_view range) {
-  return Fail(error, tg::kErrorRead, fmt::format("{}: {} = {} ({})", path, what, value, range));
-}
-
-bool Finite(const std::string& path, ErrorSlot error,
-            std::initializer_list<std::pair<const char*, double>> values) {
-  for (const auto& [name, value] : values)
-    if (!std::isfinite(value)) return Refuse(error, path, name, value, "not a finite number");
-  return true;
-}
-
 // A real as an engine reads it from a control file: the text written at
 // seven decimals parsed into single precision. Nothing when it does not read
 // (not finite, or beyond single precision).
@@ -65,44 +51,44 @@ bool CheckCaseZ0(const CaseSettings& c, const std::string& path, ErrorSlot error
 bool CheckBasePoint(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   const double lat = c.BaseSite.Latitude, lon = c.BaseSite.Longitude;
   if (!std::isfinite(lat) || std::fabs(lat) > 90.0)
-    return Refuse(error, path, "base latitude", lat, "-90 to 90 degrees");
+    return RefuseValue(error, path, "base latitude", lat, "-90 to 90 degrees");
   if (!std::isfinite(lon) || std::fabs(lon) > 360.0)
-    return Refuse(error, path, "base longitude", lon, "-360 to 360 degrees");
+    return RefuseValue(error, path, "base longitude", lon, "-360 to 360 degrees");
   if (!std::isfinite(c.Height) || !kCaseHeightLimits.Holds(c.Height))
-    return Refuse(error, path, "Height", c.Height,
-                  fmt::format("0 to below {} m", kCaseHeightLimits.high));
+    return RefuseValue(error, path, "Height", c.Height,
+                       fmt::format("0 to below {} m", kCaseHeightLimits.high));
   return true;
 }
 
 bool CheckSimulationLength(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (kSimulationLengthLimits.Holds(c.L)) return true;
-  return Refuse(error, path, "simulation length L", c.L,
-                fmt::format("1 to {} years", kMaxSimulationLength));
+  return RefuseValue(error, path, "simulation length L", c.L,
+                     fmt::format("1 to {} years", kMaxSimulationLength));
 }
 
 bool CheckRecurrencePeriod(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (IsRecurrencePeriodValid(c.Recurrence_period, c.L)) return true;
-  return Refuse(error, path, "Recurrence_period", c.Recurrence_period,
-                fmt::format("above 1, at most the simulation length {} years", c.L));
+  return RefuseValue(error, path, "Recurrence_period", c.Recurrence_period,
+                     fmt::format("above 1, at most the simulation length {} years", c.L));
 }
 
 bool CheckSearchRadius(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   if (std::isfinite(c.rsim) && kSearchRadiusLimits.Holds(c.rsim)) return true;
-  return Refuse(error, path, "rsim", c.rsim,
-                fmt::format("above 0, at most {} km", kSearchRadiusLimits.high));
+  return RefuseValue(error, path, "rsim", c.rsim,
+                     fmt::format("above 0, at most {} km", kSearchRadiusLimits.high));
 }
 
 bool CheckGale3Bounds(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   const auto ds = AsWrittenReal(c.ds_min);
   if (!ds || !tg::gale3::ds_min_in_range(*ds))
-    return Refuse(error, path, "ds_min", c.ds_min,
-                  fmt::format("above 0, at most {} km", tg::gale3::kMaxDsMin));
+    return RefuseValue(error, path, "ds_min", c.ds_min,
+                       fmt::format("above 0, at most {} km", tg::gale3::kMaxDsMin));
   for (const auto& [name, value] : {std::pair<const char*, double>{"dp_min", c.dp_min},
                                     {"rm_min", c.rm_min},
                                     {"cc_min", c.cc_min}}) {
     const auto v = AsWrittenReal(value);
     if (!v || !tg::gale3::parameter_min_in_range(*v))
-      return Refuse(
+      return RefuseValue(
           error, path, name, value,
           fmt::format("0 for no limit, or above 0 and below {}", tg::gale3::kMaxParameterMin));
   }
@@ -117,11 +103,11 @@ bool CheckDatabasePeriod(int32_t begin, int32_t end, const std::string& path, Er
 
 bool CheckSigmas(double sigmaSpeed, double sigmaRatio, const std::string& path, ErrorSlot error) {
   if (!std::isfinite(sigmaSpeed) || !kSigmaSpeedLimits.Holds(sigmaSpeed))
-    return Refuse(error, path, "sigma_speed", sigmaSpeed,
-                  fmt::format("0 to below {} m/s", kSigmaSpeedLimits.high));
+    return RefuseValue(error, path, "sigma_speed", sigmaSpeed,
+                       fmt::format("0 to below {} m/s", kSigmaSpeedLimits.high));
   if (!std::isfinite(sigmaRatio) || !kSigmaRatioLimits.Holds(sigmaRatio))
-    return Refuse(error, path, "sigma_ratio", sigmaRatio,
-                  fmt::format("0 to {}", kSigmaRatioLimits.high));
+    return RefuseValue(error, path, "sigma_ratio", sigmaRatio,
+                       fmt::format("0 to {}", kSigmaRatioLimits.high));
   return true;
 }
 
@@ -131,8 +117,8 @@ bool CheckDesignSite(const DesignSite& s, const std::string& path, ErrorSlot err
     return Fail(error, tg::kErrorInternal,
                 fmt::format("{}: design site '{}' cannot name a file", path, s.SiteName));
   if (!std::isfinite(s.Height) || !kSiteHeightLimits.Holds(s.Height))
-    return Refuse(error, path, fmt::format("height of design site '{}'", s.SiteName), s.Height,
-                  fmt::format("above 0, below {} m", kSiteHeightLimits.high));
+    return RefuseValue(error, path, fmt::format("height of design site '{}'", s.SiteName), s.Height,
+                       fmt::format("above 0, below {} m", kSiteHeightLimits.high));
   return true;
 }
 
@@ -167,7 +153,7 @@ bool CheckCase(const CaseSettings& c, const std::string& path, ErrorSlot error) 
 bool CheckCaseValues(const CaseSettings& c, const std::string& path, ErrorSlot error) {
   return CheckBasePoint(c, path, error) && CheckSimulationLength(c, path, error) &&
          CheckRecurrencePeriod(c, path, error) && CheckSearchRadius(c, path, error) &&
-         Finite(path, error, {{"pc0", c.pc0}, {"GammaE", c.GammaE}}) &&
+         CheckFinite(path, error, {{"pc0", c.pc0}, {"GammaE", c.GammaE}}) &&
          CheckGale3Bounds(c, path, error) &&
          CheckDatabasePeriod(c.TyphoonDb.Period_Beginning, c.TyphoonDb.Period_End, path, error) &&
          CheckDatabasePeriod(c.db_period_begin, c.db_period_end, path, error) &&
@@ -179,10 +165,10 @@ bool CheckCaseValues(const CaseSettings& c, const std::string& path, ErrorSlot e
 
 bool CheckWsrParameters(const CalucWsrParameters& p, const std::string& path, ErrorSlot error) {
   if (!kRecurrencePeriodLimits.Holds(p.Recurrence_period))
-    return Refuse(error, path, "Recurrence_period", p.Recurrence_period,
-                  fmt::format("above 1 year, at most {}", kMaxSimulationLength));
+    return RefuseValue(error, path, "Recurrence_period", p.Recurrence_period,
+                       fmt::format("above 1 year, at most {}", kMaxSimulationLength));
   return CheckDatabasePeriod(p.PeriodBeginning, p.PeriodEnd, path, error) &&
-         Finite(path, error, {{"GammaE", p.GammaE}});
+         CheckFinite(path, error, {{"GammaE", p.GammaE}});
 }
 
 }  // namespace tg::gui

@@ -11,7 +11,7 @@ namespace tg::gui {
 
 namespace {
 
-constexpr const char* kHeader = "=== TALVEN Gale Project Settings ===";
+constexpr const char* kSettingsHeader = "=== TALVEN Gale Project Settings ===";
 constexpr const char* kProjectGroup = "nml_TGProjSettings";
 constexpr const char* kDesignSiteGroup = "nml_TGSetting_DesignSite";
 
@@ -100,7 +100,7 @@ bool WriteProjectSettings(const std::string& path, const ProjectSettings& settin
                           ErrorSlot error) {
   if (!CheckProjectSettings(settings, path, error)) return false;
   std::string out;
-  WriteNamelistCommentLine(out, kHeader);
+  WriteNamelistCommentLine(out, kSettingsHeader);
   out += '\n';
   WriteNamelistGroup(out, kProjectGroup);
   WriteNamelistLogical(out, "IsCalcWCD", settings.IsCalcWCD, "風速階級毎の出現頻度の集計");

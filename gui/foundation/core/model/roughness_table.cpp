@@ -11,7 +11,7 @@ namespace tg::gui {
 
 namespace {
 
-constexpr const char* kGroup = "FlatRoughness";
+constexpr const char* kRoughnessGroup = "FlatRoughness";
 
 }  // namespace
 
@@ -23,25 +23,25 @@ bool ReadRoughnessTable(const std::string& path, std::vector<RoughnessClass>& ta
     return file.Result(error);
   }
   int32_t n = 0;
-  if (file.RequireGroup(kGroup))
-    file.Int(kGroup, "RoughnessNum", n, Between(0, kMaxRoughnessClasses), Need::Required);
+  if (file.RequireGroup(kRoughnessGroup))
+    file.Int(kRoughnessGroup, "RoughnessNum", n, Between(0, kMaxRoughnessClasses), Need::Required);
   if (!file.Ok()) return file.Result(error);
   std::vector<RoughnessClass> read(static_cast<std::size_t>(n));
   for (int i = 1; i <= n && file.Ok(); ++i) {
     RoughnessClass& entry = read[static_cast<std::size_t>(i - 1)];
     const std::string prefix = fmt::format("Roughness({})%", i);
-    file.Text(kGroup, prefix + "Class", entry.Class);
+    file.Text(kRoughnessGroup, prefix + "Class", entry.Class);
     // A power-law exponent of the wind profile, above 0 and at most 1.
-    file.Real(kGroup, prefix + "Alpha", entry.Alpha, {0.0, 1.0, true, false});
+    file.Real(kRoughnessGroup, prefix + "Alpha", entry.Alpha, {0.0, 1.0, true, false});
     // A roughness length is a length above 0, below the wind engines' limit.
-    file.Real(kGroup, prefix + "Z0", entry.Z0, kRoughnessLimits);
+    file.Real(kRoughnessGroup, prefix + "Z0", entry.Z0, kRoughnessLimits);
   }
   // Entries beyond the count: the count disagrees with the file.
   for (const char* key : {"Class", "Alpha", "Z0"}) {
     const std::string beyond = fmt::format("Roughness({})%{}", n + 1, key);
-    if (file.Ok() && file.HasKey(kGroup, beyond))
+    if (file.Ok() && file.HasKey(kRoughnessGroup, beyond))
       file.Fail(fmt::format("RoughnessNum = {} but the file holds {}", n, beyond),
-                file.LineOf(kGroup, beyond));
+                file.LineOf(kRoughnessGroup, beyond));
   }
   if (!file.Ok()) return file.Result(error);
   table = std::move(read);

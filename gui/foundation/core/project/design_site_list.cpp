@@ -15,7 +15,7 @@ namespace tg::gui {
 
 namespace {
 
-constexpr const char* kGroup = "General";
+constexpr const char* kSiteListGroup = "General";
 
 // A value in single quotes, an inner quote doubled as the namelist reader
 // expects it.
@@ -52,15 +52,15 @@ std::string StripSiteDataPrefix(const std::string& value) {
 // "deg min sec" (fewer parts allowed) as decimal degrees within `limits`.
 std::optional<double> ReadPosition(CheckedNamelist& file, const std::string& key,
                                    ValueLimits limits) {
-  const auto parts = file.Reals(kGroup, key, 3, false, Need::Required);
+  const auto parts = file.Reals(kSiteListGroup, key, 3, false, Need::Required);
   if (!parts) return std::nullopt;
   double v[3] = {0.0, 0.0, 0.0};
   for (std::size_t k = 0; k < parts->size(); ++k) v[k] = (*parts)[k];
   const double decimal = v[0] + v[1] / 60.0 + v[2] / 3600.0;
   if (!limits.Holds(decimal)) {
     file.Fail(fmt::format("{} = {} is not a position on the globe", key,
-                          ReadNamelistValue(file.File(), kGroup, key)),
-              file.LineOf(kGroup, key));
+                          ReadNamelistValue(file.File(), kSiteListGroup, key)),
+              file.LineOf(kSiteListGroup, key));
     return std::nullopt;
   }
   return decimal;
@@ -73,17 +73,17 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
   CheckedNamelist file;
   if (!file.Open(path)) return file.Result(error);
   const std::string folder = SplitFolderAndFileName(path).folder;
-  file.RequireGroup(kGroup);
+  file.RequireGroup(kSiteListGroup);
   int32_t siteNum = 0;
-  file.Int(kGroup, "SiteNum", siteNum, Between(0, kMaxDesignSites), Need::Required);
+  file.Int(kSiteListGroup, "SiteNum", siteNum, Between(0, kMaxDesignSites), Need::Required);
   if (!file.Ok()) return file.Result(error);
 
   std::string works;
-  file.Text(kGroup, "TALVEN_Works_Project_File", works);
+  file.Text(kSiteListGroup, "TALVEN_Works_Project_File", works);
   double z0 = 0.0;
-  const bool hasZ0 =
-      file.HasKey(kGroup, "Z0") && !ReadNamelistValue(file.File(), kGroup, "Z0").empty();
-  file.Real(kGroup, "Z0", z0, kRoughnessLimits);
+  const bool hasZ0 = file.HasKey(kSiteListGroup, "Z0") &&
+                     !ReadNamelistValue(file.File(), kSiteListGroup, "Z0").empty();
+  file.Real(kSiteListGroup, "Z0", z0, kRoughnessLimits);
   std::vector<DesignSite> sites(static_cast<std::size_t>(siteNum));
 
   // The keys of a site, "Site(<i>).<name>", made in one buffer.
@@ -94,7 +94,7 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
   };
   auto filePath = [&](std::string_view name, std::string& member) {
     std::string v;
-    file.Text(kGroup, key(name), v);
+    file.Text(kSiteListGroup, key(name), v);
     if (!v.empty()) member = MakeAbsolutePath(StripSiteDataPrefix(v), folder);
   };
   for (std::size_t i = 0; i < sites.size() && file.Ok(); ++i) {
@@ -102,22 +102,22 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
     prefix = fmt::format("Site({}).", i + 1);
     // A site's name, position and height must be there: a list cut inside a
     // site, or a count above the sites it holds, is refused.
-    file.Text(kGroup, key("SiteName"), s.SiteName, Need::Required);
+    file.Text(kSiteListGroup, key("SiteName"), s.SiteName, Need::Required);
     if (const auto v = ReadPosition(file, key("Latitude"), Between(-90.0, 90.0))) s.Latitude = *v;
     if (const auto v = ReadPosition(file, key("Longitude"), Between(-180.0, 360.0)))
       s.Longitude = *v;
-    file.Real(kGroup, key("Height"), s.Height, kListedSiteHeightLimits, Need::Required);
+    file.Real(kSiteListGroup, key("Height"), s.Height, kListedSiteHeightLimits, Need::Required);
     filePath("roughness_file", s.roughness_file);
     filePath("ratio_file", s.ratio_file);
     filePath("output_file", s.output_file);
     filePath("dws_result_file", s.dws_result_file);
     // 1 a design-wind-speed result; any other whole number a speed-up ratio
     // text file (0).
-    file.Int(kGroup, key("ratio_file_type"), s.ratio_file_type);
+    file.Int(kSiteListGroup, key("ratio_file_type"), s.ratio_file_type);
     if (s.ratio_file_type != 1) s.ratio_file_type = 0;
-    file.Logical(kGroup, key("use_specified_ymax"), s.use_specified_ymax);
+    file.Logical(kSiteListGroup, key("use_specified_ymax"), s.use_specified_ymax);
     std::string ymax;
-    file.Text(kGroup, key("ymax_file"), ymax);
+    file.Text(kSiteListGroup, key("ymax_file"), ymax);
     if (!ymax.empty()) s.ymax_file = ResolveRelativePath(StripSiteDataPrefix(ymax), folder);
   }
   // A site's name names its output files: two names that differ only in
@@ -130,13 +130,13 @@ bool ReadDesignSiteList(const std::string& path, const std::vector<RoughnessClas
       file.Fail(fmt::format("{} = '{}' repeats the name of Site({}) (names compare without "
                             "regard to case)",
                             key, sites[i].SiteName, at->second + 1),
-                file.LineOf(kGroup, key));
+                file.LineOf(kSiteListGroup, key));
     }
   }
   const std::string next = fmt::format("Site({}).SiteName", sites.size() + 1);
-  if (file.Ok() && file.HasKey(kGroup, next))
+  if (file.Ok() && file.HasKey(kSiteListGroup, next))
     file.Fail(fmt::format("SiteNum = {} but the list holds {}", siteNum, next),
-              file.LineOf(kGroup, next));
+              file.LineOf(kSiteListGroup, next));
   if (!file.Result(error)) return false;
   file.PassNotes(&c.LoadNotes);
 

@@ -15,7 +15,7 @@ namespace tg::gui {
 
 namespace {
 
-constexpr const char* kHeader = "=== TALVEN Gale Project File ===";
+constexpr const char* kProjectHeader = "=== TALVEN Gale Project File ===";
 constexpr const char* kGeneralGroup = "General";
 constexpr const char* kTyphoonGroup = "TyphoonCase";
 constexpr const char* kOffshoreGroup = "TyphoonOfsCase";
@@ -98,7 +98,7 @@ bool SaveCases(const ProjectData& project, const std::vector<CaseData>& cases, i
 
 bool WriteProjectFile(const std::string& path, const ProjectData& project, ErrorSlot error) {
   std::string out;
-  WriteNamelistCommentLine(out, kHeader);
+  WriteNamelistCommentLine(out, kProjectHeader);
   out += '\n';
   WriteNamelistGroup(out, kGeneralGroup);
   WriteNamelistString(out, "Title", project.Title, {}, true);
@@ -115,7 +115,7 @@ bool WriteProjectFile(const std::string& path, const ProjectData& project, Error
 bool ReadProjectFile(const std::string& path, ProjectData& project, ErrorSlot error) {
   CheckedNamelist file;
   if (!file.Open(path)) return file.Result(error);
-  if (file.File().LineCount() == 0 || file.File().Line(0).find(kHeader) == std::string_view::npos)
+  if (file.File().LineCount() == 0 || file.File().Line(0).find(kProjectHeader) == std::string_view::npos)
     return Fail(error, tg::kErrorRead, fmt::format("{}: not a project file", file.Name()), 1);
   file.RequireGroup(kGeneralGroup);
 

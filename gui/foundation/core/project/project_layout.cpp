@@ -26,7 +26,7 @@ constexpr LayoutFolder kLayout[] = {
     {"Library/WS_Ratio/", kLibraryDenied},
 };
 
-std::string WithoutTrailingSlashes(std::string_view path) {
+std::string WithoutTrailingSeparators(std::string_view path) {
   while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.remove_suffix(1);
   return std::string(path);
 }
@@ -64,7 +64,7 @@ std::string EffectiveProjectName(std::string_view text) {
 
 std::string NewProjectFolder(std::string_view chosenFolder, std::string_view name, bool ownFolder) {
   if (chosenFolder.empty()) return {};
-  std::string folder = WithoutTrailingSlashes(tg::to_slash(chosenFolder)) + "/";
+  std::string folder = WithoutTrailingSeparators(tg::to_slash(chosenFolder)) + "/";
   if (ownFolder) folder += std::string(name) + "/";
   return folder;
 }
@@ -80,7 +80,7 @@ std::string NearestExistingFolder(std::string_view folder) {
   std::string path = tg::trim(folder);
   if (path.empty() || tg::folder_exists(path)) return path;
   for (;;) {
-    path = WithoutTrailingSlashes(path);
+    path = WithoutTrailingSeparators(path);
     if (path.empty()) return "/";
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return path;  // a relative name: nothing above it
@@ -91,7 +91,7 @@ std::string NearestExistingFolder(std::string_view folder) {
 
 std::string NewProjectStartFolder(std::string_view documents, std::string_view home) {
   for (const std::string_view candidate : {documents, home}) {
-    const std::string found = WithoutTrailingSlashes(NearestExistingFolder(candidate));
+    const std::string found = WithoutTrailingSeparators(NearestExistingFolder(candidate));
     if (!found.empty() && tg::folder_exists(found)) return found;
   }
   return "/";

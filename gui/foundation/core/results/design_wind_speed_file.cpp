@@ -18,7 +18,7 @@ namespace tg::gui {
 
 namespace {
 
-constexpr const char* kGroup = "talven_peak";
+constexpr const char* kPeakGroup = "talven_peak";
 constexpr int kColumns = 26;
 constexpr int kClassPColumn = 3;
 // The missing mark as the table stores it.
@@ -88,25 +88,25 @@ bool ReadDesignWindSpeedFile(const std::string& path, DesignWindSpeedResult& res
 
   DesignWindSpeedResult r;
   double version = 1.0;
-  file.Text(kGroup, "ver", r.ver);
+  file.Text(kPeakGroup, "ver", r.ver);
   if (!r.ver.empty()) {
     r.ver = tg::trim(r.ver);
-    if (const auto v = file.ParseReal(r.ver, "ver", file.LineOf(kGroup, "ver"))) version = *v;
+    if (const auto v = file.ParseReal(r.ver, "ver", file.LineOf(kPeakGroup, "ver"))) version = *v;
   }
-  file.Text(kGroup, "description", r.site.label);
+  file.Text(kPeakGroup, "description", r.site.label);
   r.site.label = tg::trim(r.site.label);
   // Degrees, minutes and seconds; parts left out keep their values.
   const auto dms = [&](const char* key, double(&to)[3]) {
-    if (const auto v = file.Reals(kGroup, key, 3, false, Need::Optional))
+    if (const auto v = file.Reals(kPeakGroup, key, 3, false, Need::Optional))
       for (std::size_t k = 0; k < v->size(); ++k) to[k] = (*v)[k];
   };
   dms("latitude", r.site.latitudeDms);
   dms("longitude", r.site.longitudeDms);
-  file.Real(kGroup, "height", r.site.height);
-  file.Real(kGroup, "elevation", r.elevation);
+  file.Real(kPeakGroup, "height", r.site.height);
+  file.Real(kPeakGroup, "elevation", r.elevation);
   int32_t count = 0;
-  file.Int(kGroup, "n_wind_direction", count, Between(0, kMaxWindDirections), Need::Required);
-  file.Int(kGroup, "guideline", r.guideline);
+  file.Int(kPeakGroup, "n_wind_direction", count, Between(0, kMaxWindDirections), Need::Required);
+  file.Int(kPeakGroup, "guideline", r.guideline);
   if (!file.Ok()) return file.Result(error);
   r.rows.resize(static_cast<std::size_t>(count));
 

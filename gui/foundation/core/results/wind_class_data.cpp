@@ -15,7 +15,7 @@
 namespace tg::gui {
 namespace {
 
-constexpr const char* kGroup = "class_parameter";
+constexpr const char* kClassGroup = "class_parameter";
 
 // A whole number of up to 64 bits (minute counts pass 2^31) written as the
 // engine writes it; empty when it is not one.
@@ -34,11 +34,12 @@ bool ReadWindClassData(const std::string& path, WsClassCaseRecord& record, Error
   read.classes.clear();
 
   const auto readInt64 = [&](const char* key, int64_t& field, int64_t most) {
-    const std::optional<std::string> v = file.Value(kGroup, key, Need::Optional);
+    const std::optional<std::string> v = file.Value(kClassGroup, key, Need::Optional);
     if (!v || tg::trim(*v).empty()) return;
     const std::optional<int64_t> n = WholeInt64(*v);
     if (!n || *n < 0 || *n > most)
-      file.Fail(fmt::format("{} = {} is not a count", key, tg::trim(*v)), file.LineOf(kGroup, key));
+      file.Fail(fmt::format("{} = {} is not a count", key, tg::trim(*v)),
+                file.LineOf(kClassGroup, key));
     else
       field = *n;
   };
@@ -48,18 +49,18 @@ bool ReadWindClassData(const std::string& path, WsClassCaseRecord& record, Error
     field = static_cast<int32_t>(n);
   };
   int32_t kind = read.dataKind + 1;
-  file.Int(kGroup, "wsc_kind", kind);
+  file.Int(kClassGroup, "wsc_kind", kind);
   read.dataKind = kind - 1 < 0 ? 0 : kind - 1;
-  file.Int(kGroup, read.dataKind == 1 ? "observation_year" : "simu_year", read.simulationYears,
+  file.Int(kClassGroup, read.dataKind == 1 ? "observation_year" : "simu_year", read.simulationYears,
            Between(0, std::numeric_limits<int32_t>::max()));
   readInt64("simu_minute", read.simu_minute, std::numeric_limits<int64_t>::max());
   readInt64("tc_minute", read.tc_minute, std::numeric_limits<int64_t>::max());
   readInt64("ec_minute", read.ec_minute, std::numeric_limits<int64_t>::max());
   readCount("tc_num", read.tc_num);
   readCount("ec_num", read.ec_num);
-  file.Real(kGroup, "tc_ratio", read.tc_ratio);
-  file.Int(kGroup, "class_num", read.classCount, Between(0, kMaxWindClasses), Need::Required);
-  file.Real(kGroup, "class_width", read.classWidth);
+  file.Real(kClassGroup, "tc_ratio", read.tc_ratio);
+  file.Int(kClassGroup, "class_num", read.classCount, Between(0, kMaxWindClasses), Need::Required);
+  file.Real(kClassGroup, "class_width", read.classWidth);
   if (!file.Ok()) return file.Result(error);
 
   const std::vector<std::string>& lines = file.File().Lines();

@@ -76,7 +76,8 @@ QImage DesignSiteViewScene() {
   return dialog.grab().toImage();
 }
 
-const bool kRegistered = tg::gui::RegisterScreenshotScene("designsite_view", &DesignSiteViewScene);
+const bool kDesignsiteScenesRegistered =
+    tg::gui::RegisterScreenshotScene("designsite_view", &DesignSiteViewScene);
 
 }  // namespace
 

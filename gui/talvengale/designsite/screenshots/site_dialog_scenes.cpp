@@ -149,7 +149,7 @@ QImage SiteDialogScene() {
   return dialog.grab().toImage();
 }
 
-const bool kRegistered =
+const bool kSiteDialogScenesRegistered =
     tg::gui::RegisterScreenshotScene("designsite_create", &CreateDialogScene) &&
     tg::gui::RegisterScreenshotScene("designsite_edit", &EditDialogScene) &&
     tg::gui::RegisterScreenshotScene("designsite_site", &SiteDialogScene);

@@ -62,7 +62,7 @@ bool RegisterMapScenes() {
   return true;
 }
 
-const bool kRegistered = RegisterMapScenes();
+const bool kMapScenesRegistered = RegisterMapScenes();
 
 }  // namespace
 

@@ -171,7 +171,7 @@ QImage RunFailedScene() {
   return image;
 }
 
-const bool kRegistered =
+const bool kRunScenesRegistered =
     tg::gui::RegisterScreenshotScene("talvengale_run_in_progress", &RunInProgressScene);
 const bool kFailed = tg::gui::RegisterScreenshotScene("talvengale_run_failed", &RunFailedScene);
 

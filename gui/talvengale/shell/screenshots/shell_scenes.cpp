@@ -122,7 +122,7 @@ QImage TreeMenusScene() {
   return sheet;
 }
 
-const bool kRegistered =
+const bool kShellScenesRegistered =
     tg::gui::RegisterScreenshotScene("talvengale_main_window", &MainWindowScene);
 const bool kTreeMenus = tg::gui::RegisterScreenshotScene("talvengale_tree_menus", &TreeMenusScene);
 

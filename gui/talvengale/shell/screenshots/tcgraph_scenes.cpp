@@ -94,7 +94,7 @@ bool RegisterTcGraphScenes() {
   return true;
 }
 
-const bool kRegistered = RegisterTcGraphScenes();
+const bool kTcgraphScenesRegistered = RegisterTcGraphScenes();
 
 }  // namespace
 

@@ -149,7 +149,7 @@ bool RegisterTopoScenes() {
   return true;
 }
 
-const bool kRegistered = RegisterTopoScenes();
+const bool kTopoScenesRegistered = RegisterTopoScenes();
 
 }  // namespace
 }  // namespace tg::views

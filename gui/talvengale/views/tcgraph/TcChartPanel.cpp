@@ -17,7 +17,6 @@ namespace {
 
 using zeth::RECT;
 
-constexpr zeth::COLORREF kBlackRef = zeth::RGB(0, 0, 0);
 constexpr zeth::COLORREF kWhiteRef = zeth::RGB(255, 255, 255);
 constexpr zeth::COLORREF kHatchGrey = zeth::RGB(0x80, 0x80, 0x80);
 

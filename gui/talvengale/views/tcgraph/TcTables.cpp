@@ -12,8 +12,6 @@ namespace {
 
 using zeth::RECT;
 
-constexpr zeth::COLORREF kBlackRef = zeth::RGB(0, 0, 0);
-
 void Line(CZethDrawTool& tool, int x1, int y1, int x2, int y2) {
   tool.MoveTo(x1, y1);
   tool.LineTo(x2, y2);
