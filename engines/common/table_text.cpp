@@ -185,6 +185,25 @@ struct DecimalDigits {
   return true;
 }
 
+// The digits of a plain number from `p` on, with at most one point, up to the
+// first other byte (`p` is left there): `n` the digits as one integer (exact
+// up to 19 digits; callers take at most 15), `count` how many, `point` how
+// many came before the point (-1: no point).
+[[gnu::always_inline]] inline void scan_plain_digits(const char*& p, const char* end, uint64_t& n,
+                                                     int& count, int& point) {
+  for (; p < end; ++p) {
+    const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+    if (digit < 10) {
+      n = n * 10 + digit;
+      ++count;
+    } else if (*p == '.' && point < 0) {
+      point = count;
+    } else {
+      break;
+    }
+  }
+}
+
 // A whole cell: the common one first, up to 15 digits with at most one point
 // and no exponent, in one plain pass (the same n, leading zeros adding
 // nothing, and scale); anything else through scan_decimal.
@@ -196,17 +215,7 @@ struct DecimalDigits {
     const char* q = negative ? p + 1 : p;
     uint64_t m = 0;
     int count = 0, point = -1;
-    for (; q < end; ++q) {
-      const unsigned digit = unsigned(static_cast<unsigned char>(*q)) - unsigned('0');
-      if (digit < 10) {
-        m = m * 10 + digit;
-        ++count;
-      } else if (*q == '.' && point < 0) {
-        point = count;
-      } else {
-        break;
-      }
-    }
+    scan_plain_digits(q, end, m, count, point);
     if (q == end && count >= 1 && count <= 15) {
       d.negative = negative;
       d.exact = true;
@@ -323,17 +332,7 @@ inline bool row_field_scalar(const char*& p, const char* end, char delimiter, do
   if (negative) ++p;
   uint64_t n = 0;
   int digits = 0, point = -1;
-  for (; p < end; ++p) {
-    const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
-    if (digit < 10) {
-      n = n * 10 + digit;
-      ++digits;
-    } else if (*p == '.' && point < 0) {
-      point = digits;
-    } else {
-      break;
-    }
-  }
+  scan_plain_digits(p, end, n, digits, point);
   if (digits < 1 || digits > 15) return false;
   while (p < end && blank(*p)) ++p;
   delimited = p < end;
