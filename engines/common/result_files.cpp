@@ -1,5 +1,6 @@
 #include "common/result_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -124,6 +125,14 @@ void ResultFiles::File::close() {
   if (m_file == nullptr) return;
   const bool flushed = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
   const int flush_errno = errno;
+  // A rename over an existing file makes the file system place the new
+  // file's blocks and start writing them, in the rename (so that a crash
+  // cannot leave the name empty). Started here, that work runs on the thread
+  // that closes the result (a run's several writers at once) rather than in
+  // commit(), one result after another; the rename then finds it done.
+  struct stat st;
+  if (flushed && !m_direct && ::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    ::sync_file_range(::fileno(m_file), 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: errors show below
   const bool closed = std::fclose(m_file) == 0;
   m_file = nullptr;
   m_written = true;

@@ -407,6 +407,9 @@ void write_year_files(YearDivision& y, const DivisionFiles& files) noexcept {
     // Each result exists afterwards, empty or not.
     files.tc_year->write(y.tc);
     files.ec_year->write(y.ec);
+    // Closed on this thread: the year files are closed in parallel.
+    files.tc_year->close();
+    files.ec_year->close();
   } catch (...) {
     y.error = std::current_exception();
   }

@@ -193,8 +193,10 @@ std::size_t remap_series(const std::string& input, ResultFiles::File& output,
                          bool interpolate, const Bounds& bounds) {
   std::size_t marked = 0;
   // The file is read once; the first pass over its lines finds the widest
-  // data line, which fixes the cells of every row.
-  std::string bytes;
+  // data line, which fixes the cells of every row. Each thread reads its
+  // files into one buffer: a fresh buffer per file would be mapped, faulted in
+  // and unmapped again each time, and every unmap stalls all the run's threads.
+  thread_local std::string bytes;
   const bool opened = read_file_bytes(input, bytes);
   LineScanner in(bytes);
   std::size_t columns = 0;
@@ -265,6 +267,7 @@ std::size_t remap_series(const std::string& input, ResultFiles::File& output,
   // A series without data would leave a result of headers only.
   if (data_rows == 0) error_stop(kErrorRead, 0, input, int64_t(in.line_number()));
   out.close();
+  output.close();  // on this thread: the results are closed in parallel
   return marked;
 }
 

@@ -1,14 +1,10 @@
 #include "timeseries/tsremap/tsremap_run.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <filesystem>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -21,6 +17,7 @@
 #include "common/result_files.h"
 #include "common/run_threads.h"
 #include "common/text.h"
+#include "common/work_ahead.h"
 #include "timeseries/common/ts_rows.h"
 #include "timeseries/tsremap/series_correction.h"
 
@@ -155,73 +152,35 @@ void run_tsremap(const EngineFrame& frame, TsRemapParameters& p, bool from_argum
   // this thread reports them in order: a file's console lines, then its
   // outcome. The first file in order that fails ends the run with its error,
   // as one thread would (the files after it are not reported, and no result
-  // replaces its target).
+  // replaces its target). A failure is carried back as it happened, so that
+  // the file is not read again to meet it.
   struct Outcome {
     std::size_t marked = 0;
     std::exception_ptr error;
-    bool done = false;
   };
-  std::vector<Outcome> outcomes(inputs.size());
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::atomic<std::size_t> next_file{0};
-  std::atomic<bool> stop{false};
-  const auto correct_files = [&]() {
-    for (std::size_t i; !stop && (i = next_file++) < inputs.size();) {
-      Outcome o;
-      try {
-        o.marked = remap_series(inputs[i], *outputs[i], layout, table, p.INTERPOLATION_WD, bounds);
-      } catch (...) {
-        o.error = std::current_exception();
-      }
-      o.done = true;
-      const std::lock_guard<std::mutex> lock(mutex);
-      outcomes[i] = o;
-      finished.notify_all();
+  const auto correct = [&](std::size_t i) {
+    Outcome o;
+    try {
+      o.marked = remap_series(inputs[i], *outputs[i], layout, table, p.INTERPOLATION_WD, bounds);
+    } catch (...) {
+      o.error = std::current_exception();
     }
+    return o;
   };
-  const std::size_t thread_count =
-      std::min<std::size_t>(std::size_t(run_threads()), inputs.size());
-  // Every thread ends before this function does, whichever way it leaves
-  // (before the results' temporary files are removed on a failure).
-  struct Threads {
-    std::vector<std::thread> list;
-    std::atomic<bool>& stop;
-    void join_all() {
-      stop = true;
-      for (std::thread& t : list)
-        if (t.joinable()) t.join();
-      list.clear();
-    }
-    ~Threads() { join_all(); }
-  } threads{{}, stop};
-  // A thread that cannot start leaves its files to the others (this one
-  // corrects them all when none starts).
-  try {
-    for (std::size_t t = 0; t < thread_count; ++t) threads.list.emplace_back(correct_files);
-  } catch (const std::system_error&) {
-  }
-  if (threads.list.empty()) correct_files();
-  const auto join_all = [&]() { threads.join_all(); };
+  // A window of every file: what waits to be reported is a count.
+  WorkAhead<Outcome> ahead(inputs.size(), inputs.size(), run_threads(), correct);
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     console_line("");
     console_line("infile =[" + inputs[i] + "]");
     console_line("outfile=[" + outputs[i]->target() + "]");
-    Outcome o;
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      finished.wait(lock, [&] { return outcomes[i].done; });
-      o = outcomes[i];
-    }
-    if (o.error) {
-      join_all();
-      std::rethrow_exception(o.error);
-    }
+    std::optional<Outcome> done = ahead.take(i);
+    const Outcome o = done ? std::move(*done) : correct(i);
+    if (o.error) std::rethrow_exception(o.error);
     if (o.marked > 0)
       console_line("rows with a missing mark (888.0 or 999.0), written uncorrected: " +
                    std::to_string(o.marked));
   }
-  join_all();
+  ahead.stop();
   results.commit();
   console_line("");
 }
