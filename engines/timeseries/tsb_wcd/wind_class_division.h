@@ -57,7 +57,7 @@ bool read_speed_line(std::string_view line, int32_t position, const std::string&
 // caller. Returns 0, or the errno of an open that fails (nothing handed on).
 int32_t read_speeds(const std::string& path, int32_t header_lines, int32_t position, int threads,
                     const std::function<void(float)>& each,
-                    std::size_t stretch_bytes = std::size_t(4) << 20);
+                    std::size_t stretch_bytes = std::size_t(256) << 10);
 
 // The inputs of one division.
 struct DivisionInput {
