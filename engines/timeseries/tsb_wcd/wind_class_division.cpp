@@ -44,14 +44,16 @@ std::string count_text(int64_t value) { return fmt_i(value, 12); }
 int32_t count_file(const std::string& path, int32_t header_lines, int32_t position,
                    const DivisionInput& in, const char* tag, std::vector<int64_t>& counts,
                    int64_t& records) {
-  const auto each = [&](float speed) {
-    ++records;
-    if (records == 1 || records % kProgressEvery == 0) {
-      FreeLine line;
-      line << tag << fmt_i(records, 10) << " =" << speed;
-      console(line);
+  const auto each = [&](std::span<const float> speeds) {
+    for (const float speed : speeds) {
+      ++records;
+      if (records == 1 || records % kProgressEvery == 0) {
+        FreeLine line;
+        line << tag << fmt_i(records, 10) << " =" << speed;
+        console(line);
+      }
+      if (in.classes >= 1) ++counts[std::size_t(wind_class(speed, in.width, in.classes) - 1)];
     }
-    if (in.classes >= 1) ++counts[std::size_t(wind_class(speed, in.width, in.classes) - 1)];
   };
   if (const int32_t status = read_speeds(path, header_lines, position, run_threads(), each);
       status != 0) {
@@ -303,7 +305,8 @@ struct SpeedStretch {
 }  // namespace
 
 int32_t read_speeds(const std::string& path, int32_t header_lines, int32_t position, int threads,
-                    const std::function<void(float)>& each, std::size_t stretch_bytes) {
+                    const std::function<void(std::span<const float>)>& each,
+                    std::size_t stretch_bytes) {
   FdCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) return errno != 0 ? errno : EIO;
   struct stat st{};
@@ -317,7 +320,7 @@ int32_t read_speeds(const std::string& path, int32_t header_lines, int32_t posit
     errno = 0;
     if (!records.open(path, header_lines, position)) return errno != 0 ? errno : EIO;
     float speed = 0.0F;
-    while (records.next(speed)) each(speed);
+    while (records.next(speed)) each(std::span<const float>(&speed, 1));
     return 0;
   }
   const uint64_t size = uint64_t(st.st_size);
@@ -391,7 +394,7 @@ int32_t read_speeds(const std::string& path, int32_t header_lines, int32_t posit
     std::optional<SpeedStretch> r;
     if (ahead) r = ahead->take(i);
     if (!r) r = prepare(i);
-    for (const float speed : r->speeds) each(speed);
+    each(r->speeds);
     line_number += r->lines;
     if (r->refused) {
       if (ahead) ahead->stop();
