@@ -1,20 +1,20 @@
 #include "timeseries/tsb_wcd/wind_class_division.h"
 
-#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "common/console.h"
 #include "common/error.h"
@@ -138,9 +138,7 @@ bool read_speed_line(std::string_view line, int32_t position, const std::string&
   // A comma right after a value (blanks between) separates; any other comma
   // closes an empty field.
   bool after_value = false;
-  const auto bad_value = [&]() {
-    error_stop(kErrorRead, 0, file, line_number);
-  };
+  const auto bad_value = [&]() { error_stop(kErrorRead, 0, file, line_number); };
   const char* p = line.data();
   const char* const end = p + line.size();
   while (p < end) {
@@ -232,8 +230,7 @@ class ByteWindow {
       m_capacity = grown;
     }
     while (m_size < want) {
-      const ssize_t n =
-          ::pread(fd, m_data.get() + m_size, want - m_size, off_t(m_begin + m_size));
+      const ssize_t n = ::pread(fd, m_data.get() + m_size, want - m_size, off_t(m_begin + m_size));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;
       if (n == 0) break;  // the file was cut meanwhile: its bytes end here
@@ -296,10 +293,10 @@ bool skip_header(int fd, uint64_t size, int32_t header_lines, uint64_t& start, i
 // it, each read whole.
 struct SpeedStretch {
   std::vector<float> speeds;
-  int64_t lines = 0;      // lines read, a refused one included (the last)
-  bool refused = false;   // the general reader refuses the last line read
+  int64_t lines = 0;     // lines read, a refused one included (the last)
+  bool refused = false;  // the general reader refuses the last line read
   std::string refused_line;
-  bool ended = false;     // a read failed: the lines end after these, as LineStream ends them
+  bool ended = false;  // a read failed: the lines end after these, as LineStream ends them
 };
 
 }  // namespace
@@ -309,7 +306,7 @@ int32_t read_speeds(const std::string& path, int32_t header_lines, int32_t posit
                     std::size_t stretch_bytes) {
   FdCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) return errno != 0 ? errno : EIO;
-  struct stat st{};
+  struct stat st {};
   uint64_t start = 0;
   int64_t skipped = 0;
   if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||

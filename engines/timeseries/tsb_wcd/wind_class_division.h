@@ -52,10 +52,10 @@ bool read_speed_line(std::string_view line, int32_t position, const std::string&
                      int64_t line_number, float& speed);
 
 // The speeds of a record file as SpeedRecords reads them, handed to `each` in
-// file order a run of records at a time, with the same refusals (the first one in the file, its line
-// named), the work spread over `threads` threads: the data lines are cut into
-// stretches of about `stretch_bytes` at line ends and read ahead of the
-// caller. Returns 0, or the errno of an open that fails (nothing handed on).
+// file order a run of records at a time, with the same refusals (the first one in the file, its
+// line named), the work spread over `threads` threads: the data lines are cut into stretches of
+// about `stretch_bytes` at line ends and read ahead of the caller. Returns 0, or the errno of an
+// open that fails (nothing handed on).
 int32_t read_speeds(const std::string& path, int32_t header_lines, int32_t position, int threads,
                     const std::function<void(std::span<const float>)>& each,
                     std::size_t stretch_bytes = std::size_t(256) << 10);

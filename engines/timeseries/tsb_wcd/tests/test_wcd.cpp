@@ -585,13 +585,27 @@ TEST(SpeedStretches, ReadAsOneLineAfterTheOtherWhereverTheStretchesEnd) {
   std::string rows;
   for (int i = 0; i < 400; ++i) {
     switch (i % 7) {
-      case 0: rows += fmt::format("{:5d},{:5d},{:12.6f},9.5\r\n", i, 1, i * 0.25); break;
-      case 1: rows += fmt::format("{} 2 {}\n", i, i * 0.5); break;
-      case 2: rows += "2*7,,\n"; break;
-      case 3: rows += "1,2/\r\n"; break;
-      case 4: rows += "\r\n"; break;
-      case 5: rows += fmt::format("1, 2, {}e1, x\n", i); break;
-      default: rows += fmt::format("  {}, {}, 0.{}\n", i, i, i); break;
+      case 0:
+        rows += fmt::format("{:5d},{:5d},{:12.6f},9.5\r\n", i, 1, i * 0.25);
+        break;
+      case 1:
+        rows += fmt::format("{} 2 {}\n", i, i * 0.5);
+        break;
+      case 2:
+        rows += "2*7,,\n";
+        break;
+      case 3:
+        rows += "1,2/\r\n";
+        break;
+      case 4:
+        rows += "\r\n";
+        break;
+      case 5:
+        rows += fmt::format("1, 2, {}e1, x\n", i);
+        break;
+      default:
+        rows += fmt::format("  {}, {}, 0.{}\n", i, i, i);
+        break;
     }
   }
   rows += "3 4 5.5";
@@ -609,8 +623,8 @@ TEST(SpeedStretches, ReadAsOneLineAfterTheOtherWhereverTheStretchesEnd) {
     const ReadOutcome want = read_in_order(path, c.header, 3);
     ASSERT_TRUE(want.refusal.empty()) << want.refusal;
     ASSERT_EQ(want.speeds.size(), c.header > 1000 ? 0U : 344U);
-    for (const std::size_t stretch : {std::size_t(64), std::size_t(97), std::size_t(1000),
-                                      std::size_t(1) << 20})
+    for (const std::size_t stretch :
+         {std::size_t(64), std::size_t(97), std::size_t(1000), std::size_t(1) << 20})
       for (const int threads : {1, 3}) {
         SCOPED_TRACE(fmt::format("header {}, stretch {}, threads {}", c.header, stretch, threads));
         EXPECT_EQ(read_in_stretches(path, c.header, 3, threads, stretch), want);
@@ -623,8 +637,8 @@ TEST(SpeedStretches, FirstRefusalInTheFileWithItsLineAfterTheSpeedsBeforeIt) {
   const std::string path = dir / "rows.csv";
   std::string rows = "h\n";
   for (int i = 0; i < 300; ++i) {
-    if (i == 170) rows += "1,abc,3\n";     // the first refusal, far into the file
-    if (i == 260) rows += "1,2\n";         // a short row after it, never reached
+    if (i == 170) rows += "1,abc,3\n";  // the first refusal, far into the file
+    if (i == 260) rows += "1,2\n";      // a short row after it, never reached
     if (i == 280) rows += "1,2.0.0,3\n";
     rows += fmt::format("{},{},{}.5\n", i, i, i % 50);
   }
@@ -637,8 +651,7 @@ TEST(SpeedStretches, FirstRefusalInTheFileWithItsLineAfterTheSpeedsBeforeIt) {
       SCOPED_TRACE(fmt::format("stretch {}, threads {}", stretch, threads));
       EXPECT_EQ(read_in_stretches(path, 1, 3, threads, stretch), want);
     }
-  EXPECT_EQ(tg::wcd::read_speeds(dir / "none.csv", 0, 1, 2, [](std::span<const float>) {}),
-            ENOENT);
+  EXPECT_EQ(tg::wcd::read_speeds(dir / "none.csv", 0, 1, 2, [](std::span<const float>) {}), ENOENT);
 }
 
 }  // namespace
