@@ -491,6 +491,7 @@ inline __attribute__((always_inline)) ByteKinds byte_kinds(const char* p) {
 // The same, 32 bytes at a time, on processors with AVX2.
 __attribute__((target("avx2"))) inline ByteKinds byte_kinds_avx2(const char* p) {
   ByteKinds k;
+#pragma GCC unroll 2
   for (int i = 0; i < 2; ++i) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
     const auto bits = [i](__m256i is) __attribute__((target("avx2"))) {
@@ -584,6 +585,11 @@ inline __attribute__((always_inline)) bool plain_field_with(std::string_view lin
     if (start == kNone) {
       // Past the values before the wanted one, a value at a time.
       uint64_t s = starts;
+      // A block whose values all lie before the wanted one is passed whole.
+      if (const int32_t c = std::popcount(s); seen + c < position) {
+        seen += c;
+        s = 0;
+      }
       while (s != 0 && seen + 1 < position) {
         s &= s - 1;
         ++seen;

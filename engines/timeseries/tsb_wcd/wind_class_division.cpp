@@ -1,19 +1,29 @@
 #include "timeseries/tsb_wcd/wind_class_division.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "common/console.h"
 #include "common/error.h"
 #include "common/error_stop.h"
 #include "common/fixed_format.h"
 #include "common/free_format.h"
+#include "common/run_threads.h"
 #include "common/table_text.h"
+#include "common/work_ahead.h"
 #include "timeseries/common/ts_engine.h"
 
 namespace tg::wcd {
@@ -34,21 +44,21 @@ std::string count_text(int64_t value) { return fmt_i(value, 12); }
 int32_t count_file(const std::string& path, int32_t header_lines, int32_t position,
                    const DivisionInput& in, const char* tag, std::vector<int64_t>& counts,
                    int64_t& records) {
-  SpeedRecords file;
-  errno = 0;
-  if (!file.open(path, header_lines, position)) {
-    console_line(fmt::format(" Cannot find file or folder!! [{}] ecode=(1)", path));
-    return errno != 0 ? errno : EIO;
-  }
-  float speed = 0.0F;
-  while (file.next(speed)) {
-    ++records;
-    if (records == 1 || records % kProgressEvery == 0) {
-      FreeLine line;
-      line << tag << fmt_i(records, 10) << " =" << speed;
-      console(line);
+  const auto each = [&](std::span<const float> speeds) {
+    for (const float speed : speeds) {
+      ++records;
+      if (records == 1 || records % kProgressEvery == 0) {
+        FreeLine line;
+        line << tag << fmt_i(records, 10) << " =" << speed;
+        console(line);
+      }
+      if (in.classes >= 1) ++counts[std::size_t(wind_class(speed, in.width, in.classes) - 1)];
     }
-    if (in.classes >= 1) ++counts[std::size_t(wind_class(speed, in.width, in.classes) - 1)];
+  };
+  if (const int32_t status = read_speeds(path, header_lines, position, run_threads(), each);
+      status != 0) {
+    console_line(fmt::format(" Cannot find file or folder!! [{}] ecode=(1)", path));
+    return status;
   }
   return 0;
 }
@@ -113,22 +123,22 @@ bool SpeedRecords::next(float& speed) {
     // any other line is read value by value.
     std::string_view field;
     if (find_plain_field(line, m_position, field) && read_decimal_float(field, speed)) return true;
-    if (read_line(line, speed)) return true;
+    if (read_speed_line(line, m_position, m_lines.name(), int64_t(m_lines.line_number()), speed))
+      return true;
   }
   return false;
 }
 
-bool SpeedRecords::read_line(std::string_view line, float& speed) {
-  const auto want = std::size_t(m_position);
+bool read_speed_line(std::string_view line, int32_t position, const std::string& file,
+                     int64_t line_number, float& speed) {
+  const auto want = std::size_t(position);
   std::size_t k = 0;
   // The speed, 0 until a value at its position sets it.
   float value = 0.0F;
   // A comma right after a value (blanks between) separates; any other comma
   // closes an empty field.
   bool after_value = false;
-  const auto bad_value = [&]() {
-    error_stop(kErrorRead, 0, m_lines.name(), int64_t(m_lines.line_number()));
-  };
+  const auto bad_value = [&]() { error_stop(kErrorRead, 0, file, line_number); };
   const char* p = line.data();
   const char* const end = p + line.size();
   while (p < end) {
@@ -189,9 +199,210 @@ bool SpeedRecords::read_line(std::string_view line, float& speed) {
   // A record is one line: a line with values that ends before the speed
   // is a short row, never the start of a record on the next line.
   if (k > 0 || after_value) {
-    error_stop(kErrorRead, kReadShortRow, m_lines.name(), int64_t(m_lines.line_number()));
+    error_stop(kErrorRead, kReadShortRow, file, line_number);
   }
   return false;  // a blank line
+}
+
+namespace {
+
+struct FdCloser {
+  int fd = -1;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Bytes read at an offset into a buffer that a thread keeps from one stretch
+// to the next (no allocation, no zero-filling per stretch).
+class ByteWindow {
+ public:
+  // Reads the bytes [from, to) of `fd` after those already held when `from`
+  // is where they end, else in their place. False on a read error.
+  bool read(int fd, uint64_t from, uint64_t to) {
+    if (from != m_begin + m_size) m_begin = from, m_size = 0;
+    const std::size_t want = std::size_t(to - m_begin);
+    if (want > m_capacity) {
+      std::size_t grown = std::max(want, m_capacity * 2);
+      auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+      std::copy(m_data.get(), m_data.get() + m_size, bigger.get());
+      m_data = std::move(bigger);
+      m_capacity = grown;
+    }
+    while (m_size < want) {
+      const ssize_t n = ::pread(fd, m_data.get() + m_size, want - m_size, off_t(m_begin + m_size));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;  // the file was cut meanwhile: its bytes end here
+      m_size += std::size_t(n);
+    }
+    return true;
+  }
+  uint64_t begin() const { return m_begin; }
+  uint64_t end() const { return m_begin + m_size; }
+  const char* at(uint64_t offset) const { return m_data.get() + (offset - m_begin); }
+  // The first LF at or after `offset` within the bytes held, or end().
+  uint64_t find_lf(uint64_t offset) const {
+    const void* lf = offset < end() ? std::memchr(at(offset), '\n', end() - offset) : nullptr;
+    return lf ? uint64_t(static_cast<const char*>(lf) - m_data.get()) + m_begin : end();
+  }
+
+ private:
+  std::unique_ptr<char[]> m_data;
+  std::size_t m_capacity = 0, m_size = 0;
+  uint64_t m_begin = 0;
+};
+
+// Where the data lines start: after `header_lines` lines taken as LineStream
+// takes them, and how many lines were skipped (fewer at a short file).
+bool skip_header(int fd, uint64_t size, int32_t header_lines, uint64_t& start, int64_t& skipped) {
+  start = 0;
+  skipped = 0;
+  if (header_lines <= 0) return true;
+  ByteWindow bytes;
+  for (uint64_t want = uint64_t(1) << 16;; want *= 4) {
+    const uint64_t n = std::min(want, size);
+    if (!bytes.read(fd, 0, n)) return false;
+    LineScanner lines(std::string_view(bytes.at(0), std::size_t(bytes.end())));
+    std::string_view line;
+    skipped = 0;
+    while (skipped < header_lines && lines.next(line)) ++skipped;
+    const bool whole = bytes.end() == size || bytes.end() < n;
+    if (skipped < header_lines && whole) {
+      start = bytes.end();
+      return true;
+    }
+    if (skipped == header_lines) {
+      // The last header line ends at its LF (a CR before it), or at the end
+      // of the bytes: then its LF may come in the next block.
+      uint64_t pos = uint64_t(line.data() + line.size() - bytes.at(0));
+      if (pos < bytes.end() && *bytes.at(pos) == '\r') ++pos;
+      if (pos < bytes.end() && *bytes.at(pos) == '\n') {
+        start = pos + 1;
+        return true;
+      }
+      if (whole) {
+        start = bytes.end();
+        return true;
+      }
+    }
+  }
+}
+
+// The records of one stretch of the data lines: the lines that start within
+// it, each read whole.
+struct SpeedStretch {
+  std::vector<float> speeds;
+  int64_t lines = 0;     // lines read, a refused one included (the last)
+  bool refused = false;  // the general reader refuses the last line read
+  std::string refused_line;
+  bool ended = false;  // a read failed: the lines end after these, as LineStream ends them
+};
+
+}  // namespace
+
+int32_t read_speeds(const std::string& path, int32_t header_lines, int32_t position, int threads,
+                    const std::function<void(std::span<const float>)>& each,
+                    std::size_t stretch_bytes) {
+  FdCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return errno != 0 ? errno : EIO;
+  struct stat st {};
+  uint64_t start = 0;
+  int64_t skipped = 0;
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      !skip_header(file.fd, uint64_t(st.st_size), header_lines, start, skipped)) {
+    // Not a plain file (a pipe, a device, a folder) or unreadable: one line
+    // after the other, with LineStream's verdict.
+    SpeedRecords records;
+    errno = 0;
+    if (!records.open(path, header_lines, position)) return errno != 0 ? errno : EIO;
+    float speed = 0.0F;
+    while (records.next(speed)) each(std::span<const float>(&speed, 1));
+    return 0;
+  }
+  const uint64_t size = uint64_t(st.st_size);
+  const uint64_t stride = std::max<uint64_t>(stretch_bytes, 64);
+  const std::size_t count = start < size ? std::size_t((size - start + stride - 1) / stride) : 0;
+  const int fd = file.fd;
+
+  // Stretch i holds the lines that start in [start + i * stride, its next);
+  // a line starts at `start` or after an LF.
+  const auto prepare = [&path, position, size, start, stride, fd](std::size_t i) {
+    thread_local ByteWindow bytes;
+    SpeedStretch r;
+    const uint64_t lo = start + i * stride;
+    const uint64_t hi = std::min(size, lo + stride);
+    // From the byte before lo (an LF there makes lo a line start), to past hi
+    // by a little, more while the last line goes on.
+    const uint64_t from = lo > 0 ? lo - 1 : 0;
+    uint64_t to = std::min(size, hi + 4096);
+    if (!bytes.read(fd, from, to)) {
+      r.ended = true;
+      return r;
+    }
+    uint64_t first = lo;
+    if (i > 0) {
+      first = bytes.find_lf(from) + 1;
+      if (first > hi) return r;  // no line starts here
+    }
+    uint64_t last = hi == size ? bytes.end() : bytes.find_lf(hi - 1);
+    while (last == bytes.end() && bytes.end() < size) {
+      const uint64_t searched = bytes.end();
+      to = std::min(size, searched + std::max<uint64_t>(stride, 4096));
+      if (!bytes.read(fd, searched, to)) {
+        r.ended = true;
+        return r;
+      }
+      last = bytes.find_lf(searched);
+    }
+    const uint64_t stop = std::min(last + 1, bytes.end());
+    // The scanner sees the LF before a line that is not the file's first, so
+    // that only the file's own first bytes may be a byte-order mark.
+    const uint64_t view_from = first > 0 ? first - 1 : 0;
+    LineScanner lines(std::string_view(bytes.at(view_from), std::size_t(stop - view_from)));
+    std::string_view line, field;
+    if (first > 0) lines.next(line);
+    r.speeds.reserve(std::size_t((stop - first) / 64 + 1));
+    while (lines.next(line)) {
+      ++r.lines;
+      float speed = 0.0F;
+      if (find_plain_field(line, position, field) && read_decimal_float(field, speed)) {
+        r.speeds.push_back(speed);
+        continue;
+      }
+      try {
+        if (read_speed_line(line, position, path, 0, speed)) r.speeds.push_back(speed);
+      } catch (const Error&) {
+        // Its line number is known in file order only: the caller reads the
+        // line again and stops there.
+        r.refused = true;
+        r.refused_line.assign(line);
+        break;
+      }
+    }
+    return r;
+  };
+
+  std::optional<WorkAhead<SpeedStretch>> ahead;
+  if (count > 1 && threads > 1)
+    ahead.emplace(count, std::size_t(threads) * 2, threads, std::function(prepare));
+  int64_t line_number = skipped;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::optional<SpeedStretch> r;
+    if (ahead) r = ahead->take(i);
+    if (!r) r = prepare(i);
+    each(r->speeds);
+    line_number += r->lines;
+    if (r->refused) {
+      if (ahead) ahead->stop();
+      float speed = 0.0F;
+      read_speed_line(r->refused_line, position, path, line_number, speed);
+      // The line refused above reads the same here, so this is not reached.
+      error_stop(kErrorRead, 0, path, line_number);
+    }
+    if (r->ended) break;
+  }
+  return 0;
 }
 
 std::string ws_class_text(const DivisionInput& in, const ClassCounts& counts) {

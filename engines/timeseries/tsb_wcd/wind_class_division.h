@@ -2,7 +2,10 @@
 // ws_class.dat that TSB_WCD writes from them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +40,25 @@ class SpeedRecords {
   bool next(float& speed);
 
  private:
-  // The speed of one line read value by value: false for a blank line.
-  bool read_line(std::string_view line, float& speed);
-
   // Read 128 KiB at a time: a chunk stays in the cache while it is scanned.
   LineStream m_lines{std::size_t(128) << 10};
   int32_t m_position = 1;
 };
+
+// The speed of one record line read value by value, by SpeedRecords' rules:
+// false for a blank line; a bad value or a short row is error stop 2 naming
+// `file` and `line_number`.
+bool read_speed_line(std::string_view line, int32_t position, const std::string& file,
+                     int64_t line_number, float& speed);
+
+// The speeds of a record file as SpeedRecords reads them, handed to `each` in
+// file order a run of records at a time, with the same refusals (the first one in the file, its
+// line named), the work spread over `threads` threads: the data lines are cut into stretches of
+// about `stretch_bytes` at line ends and read ahead of the caller. Returns 0, or the errno of an
+// open that fails (nothing handed on).
+int32_t read_speeds(const std::string& path, int32_t header_lines, int32_t position, int threads,
+                    const std::function<void(std::span<const float>)>& each,
+                    std::size_t stretch_bytes = std::size_t(256) << 10);
 
 // The inputs of one division.
 struct DivisionInput {

@@ -2,6 +2,8 @@
 // whole runs from the control files the tools write (kind 1 as TalvenGale
 // writes it per design site, kind 2 as BlendDesk1 writes it).
 #include <algorithm>
+#include <cerrno>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/error.h"
 #include "common/free_format.h"
 #include "common/testkit/testkit.h"
 #include "timeseries/tsb_wcd/wind_class_division.h"
@@ -538,6 +541,117 @@ TEST(WcdEngine, UnreadableRecordStopsWithCodeTwoNamingFileAndLine) {
   EXPECT_EQ(r.exit_code, 2) << r.output;
   EXPECT_THAT(r.output, ::testing::ContainsRegex("s\\.csv.*3"));
   EXPECT_FALSE(exists(dir / "site01_ws_class.dat"));
+}
+
+// What a reader gives for a file: the speeds in order, and the refusal that
+// ends it (empty when none).
+struct ReadOutcome {
+  std::vector<float> speeds;
+  std::string refusal;
+  bool operator==(const ReadOutcome&) const = default;
+};
+
+ReadOutcome read_in_order(const std::string& path, int32_t header, int32_t position) {
+  ReadOutcome out;
+  tg::wcd::SpeedRecords r;
+  EXPECT_TRUE(r.open(path, header, position));
+  try {
+    for (float s = 0.0F; r.next(s);) out.speeds.push_back(s);
+  } catch (const tg::Error& e) {
+    out.refusal = e.what();
+  }
+  return out;
+}
+
+ReadOutcome read_in_stretches(const std::string& path, int32_t header, int32_t position,
+                              int threads, std::size_t stretch) {
+  ReadOutcome out;
+  try {
+    const auto each = [&](std::span<const float> s) {
+      out.speeds.insert(out.speeds.end(), s.begin(), s.end());
+    };
+    EXPECT_EQ(tg::wcd::read_speeds(path, header, position, threads, each, stretch), 0);
+  } catch (const tg::Error& e) {
+    out.refusal = e.what();
+  }
+  return out;
+}
+
+TEST(SpeedStretches, ReadAsOneLineAfterTheOtherWhereverTheStretchesEnd) {
+  TempDir dir;
+  const std::string path = dir / "rows.csv";
+  // Rows of every form, CR LF and LF, blank lines, a long header line (past
+  // the first block read for the header) and a last line without LF.
+  std::string rows;
+  for (int i = 0; i < 400; ++i) {
+    switch (i % 7) {
+      case 0:
+        rows += fmt::format("{:5d},{:5d},{:12.6f},9.5\r\n", i, 1, i * 0.25);
+        break;
+      case 1:
+        rows += fmt::format("{} 2 {}\n", i, i * 0.5);
+        break;
+      case 2:
+        rows += "2*7,,\n";
+        break;
+      case 3:
+        rows += "1,2/\r\n";
+        break;
+      case 4:
+        rows += "\r\n";
+        break;
+      case 5:
+        rows += fmt::format("1, 2, {}e1, x\n", i);
+        break;
+      default:
+        rows += fmt::format("  {}, {}, 0.{}\n", i, i, i);
+        break;
+    }
+  }
+  rows += "3 4 5.5";
+  struct Case {
+    std::string head;
+    int32_t header;
+  };
+  const Case cases[] = {{"", 0},
+                        {"\xEF\xBB\xBF", 0},
+                        {"\xEF\xBB\xBFyear,id,speed\r\n", 1},
+                        {"h1\nh2\r\n" + std::string(70000, 'h') + "\n", 3},
+                        {"h\n", 5000}};
+  for (const Case& c : cases) {
+    write_file(path, c.head + rows);
+    const ReadOutcome want = read_in_order(path, c.header, 3);
+    ASSERT_TRUE(want.refusal.empty()) << want.refusal;
+    ASSERT_EQ(want.speeds.size(), c.header > 1000 ? 0U : 344U);
+    for (const std::size_t stretch :
+         {std::size_t(64), std::size_t(97), std::size_t(1000), std::size_t(1) << 20})
+      for (const int threads : {1, 3}) {
+        SCOPED_TRACE(fmt::format("header {}, stretch {}, threads {}", c.header, stretch, threads));
+        EXPECT_EQ(read_in_stretches(path, c.header, 3, threads, stretch), want);
+      }
+  }
+}
+
+TEST(SpeedStretches, FirstRefusalInTheFileWithItsLineAfterTheSpeedsBeforeIt) {
+  TempDir dir;
+  const std::string path = dir / "rows.csv";
+  std::string rows = "h\n";
+  for (int i = 0; i < 300; ++i) {
+    if (i == 170) rows += "1,abc,3\n";  // the first refusal, far into the file
+    if (i == 260) rows += "1,2\n";      // a short row after it, never reached
+    if (i == 280) rows += "1,2.0.0,3\n";
+    rows += fmt::format("{},{},{}.5\n", i, i, i % 50);
+  }
+  write_file(path, rows);
+  const ReadOutcome want = read_in_order(path, 1, 3);
+  ASSERT_THAT(want.refusal, HasSubstr("line 172"));
+  ASSERT_EQ(want.speeds.size(), 170U);
+  for (const std::size_t stretch : {std::size_t(64), std::size_t(500), std::size_t(1) << 20})
+    for (const int threads : {1, 4}) {
+      SCOPED_TRACE(fmt::format("stretch {}, threads {}", stretch, threads));
+      EXPECT_EQ(read_in_stretches(path, 1, 3, threads, stretch), want);
+    }
+  EXPECT_EQ(tg::wcd::read_speeds(dir / "none.csv", 0, 1, 2, [](std::span<const float>) {}), ENOENT);
 }
 
 }  // namespace
