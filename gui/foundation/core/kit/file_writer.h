@@ -90,7 +90,8 @@ class FileWriteGroup {
   // put in place; a file that fails keeps its earlier bytes (its temporary
   // file removed) and does not stop the others. The group is empty
   // afterwards and may be used again. `failed`, when given, receives the
-  // targets (as written) of the files that were not put in place.
+  // paths (as given to Write) of the files that were written but could not
+  // be put in place, in their order (a Write that failed was told then).
   bool Commit(std::vector<std::string>* failed = nullptr);
 
  private:
