@@ -135,14 +135,15 @@ bool FileWriteGroup::Stage(int64_t order, const std::string& path, std::string_v
                            LineEnd lineEnd) {
   Staged staged;
   staged.order = order;
+  staged.path = path;
   struct stat st;
   bool ok = ResolveTarget(path, staged.target, st, staged.replaces);
   const int fd =
       ok ? WriteTemporary(staged.target, st, staged.replaces, text, lineEnd, staged.temporary) : -1;
   if (fd >= 0) {
-    // The write-back of a file that replaces another starts now (a request,
+    // The write-back of a file Commit() waits for starts now (a request,
     // which returns without waiting); Commit() waits for its end.
-    if (staged.replaces) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (WaitsFor(staged)) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     ok = ::close(fd) == 0;
     if (!ok) ::unlink(staged.temporary.c_str());
   }
@@ -155,7 +156,22 @@ bool FileWriteGroup::Stage(int64_t order, const std::string& path, std::string_v
   return true;
 }
 
-bool FileWriteGroup::Commit() {
+namespace {
+
+// True when the temporary file at `path` is on the disk (fdatasync).
+bool FlushTemporary(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool flushed = fd >= 0 && ::fdatasync(fd) == 0;
+  if (fd >= 0) flushed = (::close(fd) == 0) && flushed;
+  return flushed;
+}
+
+// Threads that wait for the disk or rename during a FileWriteGroup::Commit().
+constexpr std::size_t kMaxGroupCommitThreads = 8;
+
+}  // namespace
+
+bool FileWriteGroup::Commit(std::vector<std::string>* failed) {
   const std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<Staged> staged = std::move(m_staged);
   m_staged.clear();
@@ -164,6 +180,29 @@ bool FileWriteGroup::Commit() {
   m_calls = 0;
   std::stable_sort(staged.begin(), staged.end(),
                    [](const Staged& a, const Staged& b) { return a.order < b.order; });
+  const auto report = [&](const std::vector<char>& done) {
+    for (std::size_t i = 0; i < staged.size(); ++i)
+      if (!done[i] && failed != nullptr) failed->push_back(staged[i].path);
+    return ok && std::find(done.begin(), done.end(), 0) == done.end();
+  };
+  if (m_wait == Wait::everyFile) {
+    // Every file on the disk first, then the renames in order: a crash
+    // leaves each target whole, and a later file in place only after the
+    // earlier ones. The waits run on several threads, so that the file
+    // system commits the files together instead of one journal commit
+    // after another (their write-back runs since each was written). A file
+    // that fails keeps its target as it was.
+    std::vector<char> done(staged.size(), 0);
+    tg::for_each_index<char>(
+        staged.size(), std::min<std::size_t>(kMaxGroupCommitThreads, std::size_t(tg::run_threads())),
+        [&](std::size_t i, char&) { done[i] = FlushTemporary(staged[i].temporary) ? 1 : 0; });
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+      if (done[i] && ::rename(staged[i].temporary.c_str(), staged[i].target.c_str()) != 0)
+        done[i] = 0;
+      if (!done[i]) ::unlink(staged[i].temporary.c_str());
+    }
+    return report(done);
+  }
   // The files of one target in order, one chain each; the chains run on
   // several threads, so that the waits of one file (for the disk, for the
   // removal of the file it replaces) overlap those of the others.
@@ -175,27 +214,21 @@ bool FileWriteGroup::Commit() {
     chains[at->second].push_back(i);
   }
   std::vector<char> done(staged.size(), 0);
-  constexpr std::size_t kMaxCommitThreads = 8;
   tg::for_each_index<char>(chains.size(),
-                           std::min<std::size_t>(kMaxCommitThreads, std::size_t(tg::run_threads())),
+                           std::min<std::size_t>(kMaxGroupCommitThreads, std::size_t(tg::run_threads())),
                            [&](std::size_t c, char&) {
                              for (const std::size_t i : chains[c]) {
                                const Staged& s = staged[i];
                                // A file that replaces another is on the disk before its rename
                                // (the request made at writing has mostly done the work by now).
-                               bool flushed = true;
-                               if (s.replaces) {
-                                 const int fd = ::open(s.temporary.c_str(), O_RDONLY | O_CLOEXEC);
-                                 flushed = fd >= 0 && ::fdatasync(fd) == 0;
-                                 if (fd >= 0) flushed = (::close(fd) == 0) && flushed;
-                               }
+                               const bool flushed = !s.replaces || FlushTemporary(s.temporary);
                                if (flushed && ::rename(s.temporary.c_str(), s.target.c_str()) == 0)
                                  done[i] = 1;
                                else
                                  ::unlink(s.temporary.c_str());
                              }
                            });
-  return ok && std::find(done.begin(), done.end(), 0) == done.end();
+  return report(done);
 }
 
 bool WriteFileTo(FileWriteGroup* group, const std::string& path, std::string_view text) {

@@ -57,11 +57,19 @@ bool WriteWholeFile(const std::string& path, std::string_view text, LineEnd line
 //     wait (no earlier bytes can be lost): a power cut soon after the job may
 //     leave such a new file empty or cut, as the kernel had not yet written
 //     it; the readers refuse a cut file, and the job run again writes it.
+// A group made with FileWriteGroup::Wait::everyFile (what a user saves as
+// one, such as a project and its case files) also starts the write-back of
+// each new file as it is written, and its Commit() first waits until every
+// file of the group is on the disk, then renames them one by one in their
+// order: each file is then as safe as WriteWholeFile makes it, while the
+// disk writes all of them at once.
 // WriteWholeFile, which waits for every file it writes, stays the writer of
-// what a user saves (projects, cases, settings, control files).
+// single files a user saves (settings, control files).
 class FileWriteGroup {
  public:
-  FileWriteGroup() = default;
+  // Which files Commit() waits for before their rename.
+  enum class Wait { replacedFiles, everyFile };
+  explicit FileWriteGroup(Wait wait = Wait::replacedFiles) : m_wait(wait) {}
   ~FileWriteGroup();
   FileWriteGroup(const FileWriteGroup&) = delete;
   FileWriteGroup& operator=(const FileWriteGroup&) = delete;
@@ -81,18 +89,24 @@ class FileWriteGroup {
   // several threads. True when every file written so far was written and
   // put in place; a file that fails keeps its earlier bytes (its temporary
   // file removed) and does not stop the others. The group is empty
-  // afterwards and may be used again.
-  bool Commit();
+  // afterwards and may be used again. `failed`, when given, receives the
+  // paths (as given to Write) of the files that were written but could not
+  // be put in place, in their order (a Write that failed was told then).
+  bool Commit(std::vector<std::string>* failed = nullptr);
 
  private:
   struct Staged {
     int64_t order = 0;
+    std::string path;       // as written
     std::string target;     // the file to replace (a link followed)
     std::string temporary;  // beside it
     bool replaces = false;  // the target existed when the file was written
   };
   bool Stage(int64_t order, const std::string& path, std::string_view text, LineEnd lineEnd);
 
+  bool WaitsFor(const Staged& s) const { return s.replaces || m_wait == Wait::everyFile; }
+
+  const Wait m_wait;
   std::mutex m_mutex;
   std::vector<Staged> m_staged;
   int64_t m_calls = 0;  // writes without an order so far

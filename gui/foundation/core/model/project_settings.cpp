@@ -97,7 +97,7 @@ bool CheckProjectSettings(const ProjectSettings& settings, const std::string& pa
 }
 
 bool WriteProjectSettings(const std::string& path, const ProjectSettings& settings,
-                          ErrorSlot error) {
+                          ErrorSlot error, FileWriteGroup* group) {
   if (!CheckProjectSettings(settings, path, error)) return false;
   std::string out;
   WriteNamelistCommentLine(out, kSettingsHeader);
@@ -127,7 +127,7 @@ bool WriteProjectSettings(const std::string& path, const ProjectSettings& settin
                        FormatRangeValue(y.Center), first ? "\t! min, max, pitch, center" : "");
   }
   out += "/\n";
-  if (!WriteWholeFile(path, out)) return FailWrite(error, path);
+  if (!WriteFileTo(group, path, out)) return FailWrite(error, path);
   return true;
 }
 

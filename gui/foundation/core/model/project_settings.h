@@ -15,6 +15,8 @@
 
 namespace tg::gui {
 
+class FileWriteGroup;
+
 inline constexpr const char* kProjectSettingsFileName = "ProjectSettings.tgenv";
 
 // A colour: red in the low byte, then green, then blue.
@@ -110,9 +112,10 @@ bool CheckProjectSettings(const ProjectSettings& settings, const std::string& pa
 // one file writer): the switch, the sigmas, the design-site image size and the
 // three charts' ranges (the reals at seven decimals, whole numbers with
 // ".0"). False, with any old file whole, when the file cannot be written or
-// CheckProjectSettings refuses the record.
+// CheckProjectSettings refuses the record. With a `group` the file is
+// staged there and put in place by its Commit().
 bool WriteProjectSettings(const std::string& path, const ProjectSettings& settings,
-                          ErrorSlot error = nullptr);
+                          ErrorSlot error = nullptr, FileWriteGroup* group = nullptr);
 
 // Reads a settings file over the defaults: -1 when the file cannot be opened
 // (then `settings` is left as it was), otherwise 1 after resetting `settings`

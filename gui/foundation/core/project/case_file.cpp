@@ -163,7 +163,8 @@ void ReadTyphoonList(CheckedNamelist& file, std::vector<TyphoonListEntry>& list)
 
 }  // namespace
 
-bool WriteCaseFile(const std::string& path, const CaseSettings& c, int caseKind, ErrorSlot error) {
+bool WriteCaseFile(const std::string& path, const CaseSettings& c, int caseKind, ErrorSlot error,
+                   FileWriteGroup* group) {
   const std::string folder = SplitFolderAndFileName(path).folder;
   std::string out;
   WriteNamelistCommentLine(out, caseKind == kOffshoreCase ? kOffshoreHeader : kTyphoonHeader);
@@ -219,7 +220,7 @@ bool WriteCaseFile(const std::string& path, const CaseSettings& c, int caseKind,
   for (std::size_t i = 0; i < c.TDB_List.size(); ++i)
     out += FormatListRow(i + 1, c.TDB_List[i]) + "\n";
   out += "/\n";
-  return WriteWholeFile(path, out) || FailWrite(error, path);
+  return WriteFileTo(group, path, out) || FailWrite(error, path);
 }
 
 bool ReadCaseFile(const std::string& path, CaseData& c, const std::vector<RoughnessClass>& table,

@@ -13,6 +13,8 @@
 
 namespace tg::gui {
 
+class FileWriteGroup;
+
 inline constexpr const char* kCaseFileName = "CaseData.tvi";
 
 // The case kind that selects the offshore header line.
@@ -23,9 +25,10 @@ inline constexpr int kOffshoreCase = 1;
 // minutes and seconds, one &TDB_List row per typhoon (a date that is not a
 // valid calendar time as -001, -1, -1, -1, -1). `caseKind` kOffshoreCase
 // writes the offshore header line, any other value the typhoon one. False,
-// with any old file whole, when the file cannot be written.
+// with any old file whole, when the file cannot be written. With a `group`
+// the file is staged there and put in place by its Commit().
 bool WriteCaseFile(const std::string& path, const CaseSettings& c, int caseKind,
-                   ErrorSlot error = nullptr);
+                   ErrorSlot error = nullptr, FileWriteGroup* group = nullptr);
 
 // Reads a case file into `c`, which should be freshly constructed: the rows of
 // &TDB_List are appended to its typhoon list. Optional keys that are absent

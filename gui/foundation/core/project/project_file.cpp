@@ -82,21 +82,22 @@ bool CheckCaseNames(const std::vector<CaseData>& cases, const char* kind, ErrorS
 }
 
 bool SaveCases(const ProjectData& project, const std::vector<CaseData>& cases, int kind,
-               ErrorSlot error) {
+               ErrorSlot error, FileWriteGroup& group) {
   for (const CaseData& c : cases) {
     // A case that could not be read is never written over its files.
     if (!IsCaseReadable(c)) continue;
     const std::string folder = GetCaseFolder(&c, &project, kind);
     // A folder that cannot be made shows as the case file that cannot be written.
     if (!tg::folder_exists(folder)) tg::make_folder(folder);
-    if (!WriteCaseFile(folder + kCaseFileName, c, kind, error)) return false;
+    if (!WriteCaseFile(folder + kCaseFileName, c, kind, error, &group)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-bool WriteProjectFile(const std::string& path, const ProjectData& project, ErrorSlot error) {
+bool WriteProjectFile(const std::string& path, const ProjectData& project, ErrorSlot error,
+                      FileWriteGroup* group) {
   std::string out;
   WriteNamelistCommentLine(out, kProjectHeader);
   out += '\n';
@@ -108,7 +109,7 @@ bool WriteProjectFile(const std::string& path, const ProjectData& project, Error
   WriteCaseGroup(out, kTyphoonGroup, project.TyphoonCases);
   out += '\n';
   WriteCaseGroup(out, kOffshoreGroup, project.OffshoreCases);
-  if (!WriteWholeFile(path, out)) return FailWrite(error, path);
+  if (!WriteFileTo(group, path, out)) return FailWrite(error, path);
   return true;
 }
 
@@ -157,16 +158,30 @@ bool SaveProject(const ProjectData& project, const std::string& path,
   if (!CheckCaseNames(project.TyphoonCases, "typhoon", error) ||
       !CheckCaseNames(project.OffshoreCases, "offshore", error))
     return false;
-  if (!SaveCases(project, project.TyphoonCases, kTyphoonCaseKind, error) ||
-      !SaveCases(project, project.OffshoreCases, kOffshoreCaseKind, error))
+  // The files go into one group: the disk writes all of them at once, and
+  // each is renamed into place (in the order below) only once it is on the
+  // disk, so a crash leaves every file whole, old or new (see
+  // FileWriteGroup::Wait::everyFile). A file that cannot be written stops
+  // what follows it; the files before it are still put in place.
+  FileWriteGroup group(FileWriteGroup::Wait::everyFile);
+  if (!SaveCases(project, project.TyphoonCases, kTyphoonCaseKind, error, group) ||
+      !SaveCases(project, project.OffshoreCases, kOffshoreCaseKind, error, group)) {
+    group.Commit();
     return false;
-
+  }
   std::optional<tg::Error> settingsError;
-  const bool settingsWritten =
-      WriteProjectSettings(project.Folder + kProjectSettingsFileName, settings, &settingsError);
-  if (!WriteProjectFile(path, project, error)) return false;
-  if (!settingsWritten && error != nullptr) *error = settingsError;
-  return settingsWritten;
+  const bool settingsStaged = WriteProjectSettings(project.Folder + kProjectSettingsFileName,
+                                                   settings, &settingsError, &group);
+  if (!WriteProjectFile(path, project, error, &group)) {
+    group.Commit();
+    return false;
+  }
+  std::vector<std::string> failed;
+  group.Commit(&failed);
+  // The first file, in the order written, that could not be put in place.
+  if (!failed.empty()) return FailWrite(error, failed.front());
+  if (!settingsStaged && error != nullptr) *error = settingsError;
+  return settingsStaged;
 }
 
 }  // namespace tg::gui

@@ -14,6 +14,8 @@
 
 namespace tg::gui {
 
+class FileWriteGroup;
+
 inline constexpr const char* kProjectFileExtension = ".tgp";
 
 // The most cases of one kind a project file may list.
@@ -22,9 +24,10 @@ inline constexpr int kMaxProjectCases = 1000;
 // Writes the project file (UTF-8, LF, through the one file writer): the
 // header comment, &General with Title, CaseNum and OfsCaseNum, then
 // &TyphoonCase and &TyphoonOfsCase with one "Case(n).Label" entry per case.
-// False, with any old file whole, when the file cannot be written.
+// False, with any old file whole, when the file cannot be written. With a
+// `group` the file is staged there and put in place by its Commit().
 bool WriteProjectFile(const std::string& path, const ProjectData& project,
-                      ErrorSlot error = nullptr);
+                      ErrorSlot error = nullptr, FileWriteGroup* group = nullptr);
 
 // Reads a project file into `project`, which is first reset to a default
 // project: the title (quotes and blanks around it removed; an empty one keeps
@@ -62,6 +65,14 @@ bool OpenProject(const std::string& path, ProjectData& project, ProjectSettings&
 // written stops the save with false; files already written stay. A settings
 // file that cannot be written makes the result false, naming the file, but
 // the project file is still written.
+// What a save guarantees: every file is written to a temporary file beside
+// it and renamed over it only once its bytes are on the disk (the files of
+// one save are flushed together, then renamed in the order above). After a
+// crash or a power cut at any moment each file holds either its earlier or
+// its new bytes, whole; a crash during the renames may leave the earlier
+// files of the save new and the later ones old. A file whose flush or
+// rename fails keeps its earlier bytes and makes the result false, naming
+// it.
 bool SaveProject(const ProjectData& project, const std::string& path,
                  const ProjectSettings& settings, ErrorSlot error = nullptr);
 

@@ -152,6 +152,34 @@ TEST(FileWriteGroup, TheLaterOrderStandsAndAFailureStopsNoOtherFile) {
   EXPECT_EQ(Entries(dir.path()).size(), 3u);  // a.txt, b.txt, folder/
 }
 
+// A group that waits for every file: new and replaced files alike are put in
+// place, in order (the later write to one target stands); a file that cannot
+// be renamed (its target became a folder after the write) keeps its target,
+// leaves no temporary file, is named in `failed`, and stops no other file.
+TEST(FileWriteGroup, WaitingForEveryFileReportsTheFilesNotPutInPlace) {
+  tt::TempDir dir;
+  tt::write_file(dir / "old.txt", "old");
+  FileWriteGroup files(FileWriteGroup::Wait::everyFile);
+  ASSERT_TRUE(files.Write(dir / "new.txt", "new"));
+  ASSERT_TRUE(files.Write(dir / "blocked", "x"));
+  ASSERT_TRUE(files.Write(dir / "old.txt", "first"));
+  ASSERT_TRUE(files.Write(dir / "old.txt", "second"));
+  ASSERT_EQ(::mkdir((dir / "blocked").c_str(), 0755), 0);
+  EXPECT_EQ(tt::read_file(dir / "old.txt"), "old");
+  std::vector<std::string> failed;
+  EXPECT_FALSE(files.Commit(&failed));
+  EXPECT_EQ(failed, std::vector<std::string>{dir / "blocked"});
+  EXPECT_EQ(tt::read_file(dir / "new.txt"), "new");
+  EXPECT_EQ(tt::read_file(dir / "old.txt"), "second");
+  EXPECT_EQ(Entries(dir.path()).size(), 3u);  // new.txt, old.txt, blocked/
+
+  failed.clear();
+  ASSERT_TRUE(files.Write(dir / "new.txt", "again"));
+  EXPECT_TRUE(files.Commit(&failed));
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(tt::read_file(dir / "new.txt"), "again");
+}
+
 TEST(DetectLineEnd, FirstLineDecides) {
   EXPECT_EQ(DetectLineEnd("a\r\nb\n"), LineEnd::crlf);
   EXPECT_EQ(DetectLineEnd("a\nb\r\n"), LineEnd::lf);
