@@ -96,10 +96,18 @@ inline char* put_f(char* p, double value) {
   // x * 2^-53; away from a tie by more than twice that, rounding x to the
   // nearest integer rounds the exact value the same way.
   if (x < 4.0e15) {  // false for NaN and infinities as well
-    const int64_t n = static_cast<int64_t>(x);
-    const double frac = x - static_cast<double>(n);
-    if (std::fabs(frac - 0.5) > x * 2.3e-16) {
-      const uint64_t r = static_cast<uint64_t>(n) + (frac > 0.5 ? 1u : 0u);
+    // x rounded to the nearest integer by one addition: above 2^52 a double
+    // holds integers only, and the integer stands in the low bits. Its
+    // distance from x is exact (the two lie within a factor of two of each
+    // other, or x is below one half), so the test below is the same as that
+    // of x's fraction against one half.
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double shifted = x + kTwo52;
+    const double residual = (shifted - kTwo52) - x;
+    if (std::fabs(std::fabs(residual) - 0.5) > x * 2.3e-16) {
+      uint64_t r;
+      std::memcpy(&r, &shifted, sizeof r);
+      r -= std::bit_cast<uint64_t>(kTwo52);
       constexpr uint64_t scale = field_detail::kPow10u[D];
       const uint64_t whole = r / scale;
       const bool negative = std::signbit(value);
