@@ -36,6 +36,22 @@ struct DigitPairs {
 };
 inline constexpr DigitPairs kDigitPairs{};
 
+// The eight decimal digits of n < 10^8 as ASCII, the most significant in the
+// lowest byte (little-endian order): n split into two halves of four digits,
+// each split into digit pairs and the pairs into digits, all lanes at once
+// by multiplications with reciprocals that are exact over their ranges
+// (10486 / 2^20 for a division by 100 below 10^4, 103 / 2^10 for one by 10
+// below 100; checked over every n).
+inline uint64_t eight_digits(uint32_t n) {
+  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
+  const uint64_t high_pairs = ((halves * 10486) >> 20) & ((0x7FULL << 32) | 0x7FULL);
+  const uint64_t pairs = ((halves - 100 * high_pairs) << 16) + high_pairs;
+  uint64_t digits = (pairs * 103) >> 10;
+  digits &= (0xFULL << 48) | (0xFULL << 32) | (0xFULL << 16) | 0xFULL;
+  digits += (pairs - 10 * digits) << 8;
+  return digits + 0x3030303030303030ULL;
+}
+
 // Writes the decimal digits of v ending just before `end`, at least
 // `min_digits` of them (zero-padded); returns the first.
 inline char* put_digits_back(char* end, uint64_t v, int min_digits) {
@@ -80,10 +96,18 @@ inline char* put_f(char* p, double value) {
   // x * 2^-53; away from a tie by more than twice that, rounding x to the
   // nearest integer rounds the exact value the same way.
   if (x < 4.0e15) {  // false for NaN and infinities as well
-    const int64_t n = static_cast<int64_t>(x);
-    const double frac = x - static_cast<double>(n);
-    if (std::fabs(frac - 0.5) > x * 2.3e-16) {
-      const uint64_t r = static_cast<uint64_t>(n) + (frac > 0.5 ? 1u : 0u);
+    // x rounded to the nearest integer by one addition: above 2^52 a double
+    // holds integers only, and the integer stands in the low bits. Its
+    // distance from x is exact (the two lie within a factor of two of each
+    // other, or x is below one half), so the test below is the same as that
+    // of x's fraction against one half.
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double shifted = x + kTwo52;
+    const double residual = (shifted - kTwo52) - x;
+    if (std::fabs(std::fabs(residual) - 0.5) > x * 2.3e-16) {
+      uint64_t r;
+      std::memcpy(&r, &shifted, sizeof r);
+      r -= std::bit_cast<uint64_t>(kTwo52);
       constexpr uint64_t scale = field_detail::kPow10u[D];
       const uint64_t whole = r / scale;
       const bool negative = std::signbit(value);
@@ -93,13 +117,20 @@ inline char* put_f(char* p, double value) {
         // The decimals: a fixed number of digit pairs from the right.
         uint32_t f = static_cast<uint32_t>(r - whole * scale);
         char* q = p + W;
+        if constexpr (D >= 4 && D <= 8 && std::endian::native == std::endian::little) {
+          // All decimals at once, the last D of eight digits.
+          const uint64_t digits = field_detail::eight_digits(f);
+          q -= D;
+          std::memcpy(q, reinterpret_cast<const char*>(&digits) + (8 - D), D);
+        } else {
 #pragma GCC unroll 4
-        for (int i = 0; i < D / 2; ++i) {
-          q -= 2;
-          std::memcpy(q, field_detail::kDigitPairs.d + 2 * (f % 100), 2);
-          f /= 100;
+          for (int i = 0; i < D / 2; ++i) {
+            q -= 2;
+            std::memcpy(q, field_detail::kDigitPairs.d + 2 * (f % 100), 2);
+            f /= 100;
+          }
+          if (D % 2 != 0) *--q = static_cast<char>('0' + f);
         }
-        if (D % 2 != 0) *--q = static_cast<char>('0' + f);
         *--q = '.';
         uint32_t w = static_cast<uint32_t>(whole);
         if constexpr (W - D - 1 >= 4 && std::endian::native == std::endian::little) {

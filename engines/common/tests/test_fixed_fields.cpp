@@ -1,6 +1,7 @@
 // The fixed fields written straight into a row against the common fixed-field
 // writers, which they must match byte for byte.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -90,6 +91,20 @@ TEST(FixedFields, FixedFieldsMatchCommonWriter) {
   check_values<10, 2>(rng);
   check_values<12, 5>(rng);
   check_values<10, 5>(rng);
+}
+
+// The eight-digit conversion behind the wider decimals, against printf over
+// a stride through 0..10^8 that meets every digit in every place, and the
+// ends of each four-digit half.
+TEST(FixedFields, EightDigitsMatchPrintf) {
+  const auto check = [](uint32_t n) {
+    char want[16];
+    std::snprintf(want, sizeof want, "%08u", n);
+    const uint64_t digits = field_detail::eight_digits(n);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&digits), 8), std::string(want, 8));
+  };
+  for (uint32_t n = 0; n < 100000000; n += 997) check(n);
+  for (uint32_t n : {9999u, 10000u, 99990000u, 99999999u, 12345678u, 10000001u}) check(n);
 }
 
 template <int W, int D>
